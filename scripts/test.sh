@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test suite, the content validator, and the
+# same suites again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+JOBS="$(nproc)"
+
+echo "== tests"
+ctest --test-dir build --output-on-failure -j"$JOBS"
+
+if [ -x build/tools/gecko-validate ]; then
+  echo "== content validator"
+  build/tools/gecko-validate data
+fi
+
+if [ "${GECKO_SKIP_SANITIZERS:-0}" != "1" ]; then
+  echo "== tests under ASan + UBSan"
+  GECKO_BUILD_DIR=build-asan GECKO_BUILD_TYPE=Debug GECKO_CMAKE_ARGS="-DGECKO_SANITIZE=ON -DGECKO_BUILD_BENCH=OFF" \
+    ./scripts/setup.sh
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j"$JOBS"
+fi

@@ -1,0 +1,80 @@
+#include "app/AppAssets.h"
+
+#include "endless/EndlessModeManager.h"
+#include "endless/EndlessModeScoreManager.h"
+#include "endless/EndlessModeStageManager.h"
+#include "engagement/CTAPopupManager.h"
+#include "engagement/CutscenesManager.h"
+#include "engagement/FeedbackManager.h"
+#include "engagement/TutoPopupManager.h"
+#include "foundation/ApplicationManager.h"
+#include "foundation/CameraManager.h"
+#include "foundation/DataPersistentManager.h"
+#include "foundation/GameStateManager.h"
+#include "hazards/CollectiblesManager.h"
+#include "hazards/EnemiesManager.h"
+#include "progression/EconomyManager.h"
+#include "progression/SkinsManager.h"
+#include "progression/UpgradeManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/LocalizationManager.h"
+#include "services/SoundManager.h"
+#include "story/LevelsManager.h"
+#include "story/PlayerManager.h"
+#include "world/EnvironmentArtManager.h"
+
+namespace gecko {
+
+namespace {
+template <class T>
+T& Make(AssetDatabase& db) {
+    return db.Create<T>(T::kTypeName);
+}
+
+// Assets whose designer values live in Config/.
+template <class T>
+T& MakeConfigured(AssetDatabase& db) {
+    T& a = Make<T>(db);
+    LoadDesignerConfig(a, T::kTypeName);
+    return a;
+}
+}  // namespace
+
+GameStateManager* CreateGameAssets(Engine& engine) {
+    AssetDatabase& db = engine.Assets();
+    GameStateManager& g = db.Create<GameStateManager>("GameStateManager");
+
+    g.m_onGameOver = &db.Create<GameEvent>("OnGameOver");
+    g.m_onEndlessModeGameOver = &db.Create<GameEvent>("OnEndlessModeGameOver");
+
+    LevelsManager& levels = MakeConfigured<LevelsManager>(db);
+    levels.m_onGameplayUIUpdated = &db.Create<GameEvent>("OnGameplayUIUpdated");
+    levels.m_onStageCompleted = &db.Create<GameEvent>("OnStageCompleted");
+    levels.m_onGameCompleted = &db.Create<GameEvent>("OnGameCompleted");
+    levels.m_onNewLevelReached = &db.Create<GameEvent>("OnNewLevelReached");
+    g.m_levelsManager = &levels;
+
+    g.m_applicationManager = &Make<ApplicationManager>(db);
+    g.m_enemiesManager = &Make<EnemiesManager>(db);
+    g.m_cutscenesManager = &Make<CutscenesManager>(db);
+    g.m_environmentArtManager = &Make<EnvironmentArtManager>(db);
+    g.m_cameraManager = &MakeConfigured<CameraManager>(db);
+    g.m_playerManager = &Make<PlayerManager>(db);
+    g.m_dataPersistentManager = &Make<DataPersistentManager>(db);
+    g.m_collectiblesManager = &Make<CollectiblesManager>(db);
+    g.m_economyManager = &Make<EconomyManager>(db);
+    g.m_upgradeManager = &Make<UpgradeManager>(db);
+    g.m_soundManager = &Make<SoundManager>(db);
+    g.m_CTAPopupManager = &Make<CTAPopupManager>(db);
+    g.m_TutoPopupManager = &Make<TutoPopupManager>(db);
+    g.m_localizationManager = &Make<LocalizationManager>(db);
+    g.m_analyticsManager = &Make<AnalyticsManager>(db);
+    g.m_feedbackManager = &Make<FeedbackManager>(db);
+    g.m_endlessModeScoreManager = &Make<EndlessModeScoreManager>(db);
+    g.m_endlessModeManager = &Make<EndlessModeManager>(db);
+    g.m_endlessModeStageManager = &Make<EndlessModeStageManager>(db);
+    g.m_skinsManager = &Make<SkinsManager>(db);
+    return &g;
+}
+
+}  // namespace gecko

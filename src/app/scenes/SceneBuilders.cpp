@@ -1,0 +1,17 @@
+#include "app/scenes/SceneBuilders.h"
+
+#include "foundation/GameStateManager.h"
+
+namespace gecko {
+
+void RegisterGameScenes(Engine& engine) {
+    engine.RegisterScene(kMenuScene, 0, BuildMenuScene);
+    engine.RegisterScene(kGameplayScene, 1, BuildGameplayScene);
+}
+
+void AddStartupObject(Engine& engine) {
+    GameObject& o = engine.CreateObject("SingletonReference");
+    o.AddComponent<SingletonReference>().m_gamestateManager = GameStateManager::Instance();
+}
+
+}  // namespace gecko

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Object.h"
+
+namespace gecko {
+
+class GameObject;
+class Transform;
+class Collider;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *m_gameObject; }
+    Transform& transform() const;
+    // Copy for cloning a live object; components that cannot be copied return null.
+    virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+    virtual const char* TypeName() const { return "Component"; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Behaviour;
+    GameObject* m_gameObject = nullptr;
+};
+
+// A component with the engine's lifecycle. Hooks run on the main thread in
+// the order written down in the engine (Engine.h).
+class Behaviour : public Component {
+public:
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_onEnableCalled = false;  // between OnEnable and OnDisable
+    bool m_everActive = false;
+    bool m_registered = false;
+    bool m_startQueued = false;
+};
+
+// Copyable behaviours opt into cloning with this base: class X : public Cloneable<X> {}.
+template <class Derived, class Base = Behaviour>
+class Cloneable : public Base {
+public:
+    std::unique_ptr<Component> CloneComponent() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace gecko

@@ -1,0 +1,456 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Log.h"
+
+namespace gecko {
+namespace {
+Engine* g_current = nullptr;
+long long g_nextEngineId = 1;
+}
+
+Engine::Engine() : m_id(g_nextEngineId++), m_previous(g_current) {
+    g_current = this;
+    m_activeScene.m_name = "";
+    m_persistentScene.m_name = "DontDestroyOnLoad";
+}
+
+Engine::~Engine() {
+    m_routines.Clear();
+    m_timers.CancelAll();
+    // Free objects without lifecycle calls: the process (or test) is ending.
+    m_behaviours.clear();
+    for (auto& o : m_objects) o->ExpireLife();
+    m_objects.clear();
+    m_assets.Clear();
+    g_current = m_previous;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(name);
+    GameObject& ref = *obj;
+    ref.m_scene = &m_activeScene;
+    m_objects.push_back(std::move(obj));
+    if (parent) {
+        ref.m_transform.SetParent(parent, false);  // also refreshes the active state
+    } else {
+        ref.RefreshHierarchyActive(true);
+    }
+    return ref;
+}
+
+void Engine::EndConstruction() {
+    if (--m_constructionDepth > 0) return;
+    m_constructionDepth = 0;
+    // Wake everything built in the scope, in creation order.
+    auto pending = std::move(m_pendingActivation);
+    m_pendingActivation.clear();
+    for (GameObject* o : pending) {
+        if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+        for (auto& c : std::vector<Component*>([&] {
+                 std::vector<Component*> v;
+                 for (auto& cc : o->m_components) v.push_back(cc.get());
+                 return v;
+             }()))
+            if (auto* b = dynamic_cast<Behaviour*>(c)) ActivateBehaviour(*b);
+    }
+}
+
+GameObject* Engine::Instantiate(const Template& t, Transform* parent) {
+    if (!t.build) {
+        Log::Error("Instantiate: template '" + t.name + "' has no recipe");
+        return nullptr;
+    }
+    BeginConstruction();
+    GameObject& root = CreateObject(t.name + "(Clone)", parent);
+    t.build(root);
+    EndConstruction();
+    return &root;
+}
+
+void Engine::CloneInto(const GameObject& src, GameObject& dst) {
+    dst.m_tag = src.m_tag;
+    dst.m_layer = src.m_layer;
+    dst.m_transform.SetLocalPosition(src.m_transform.LocalPosition());
+    dst.m_transform.SetLocalRotation(src.m_transform.LocalRotation());
+    dst.m_transform.SetLocalScale(src.m_transform.LocalScale());
+    for (auto& c : src.m_components) {
+        if (c->IsDestroyed()) continue;
+        auto copy = c->CloneComponent();
+        if (!copy) {
+            Log::Warning(std::string("Clone: component ") + c->TypeName() + " of '" + src.Name() + "' cannot be copied");
+            continue;
+        }
+        // A copied behaviour starts its own life: flags reset.
+        if (auto* b = dynamic_cast<Behaviour*>(copy.get())) {
+            bool enabled = b->m_enabled;
+            b->m_awoken = b->m_started = b->m_onEnableCalled = b->m_everActive = b->m_registered = false;
+            b->m_startQueued = false;
+            b->m_enabled = enabled;
+        }
+        dst.AttachComponent(std::move(copy));
+    }
+    for (Transform* ch : src.m_transform.Children()) {
+        const GameObject& sc = ch->gameObject();
+        if (sc.IsDestroyed()) continue;
+        GameObject& dc = CreateObject(sc.Name(), &dst.m_transform);
+        CloneInto(sc, dc);
+        dc.SetActive(sc.ActiveSelf());
+    }
+}
+
+GameObject* Engine::Clone(const GameObject& original, Transform* parent) {
+    BeginConstruction();
+    GameObject& root = CreateObject(original.Name() + "(Clone)", parent);
+    CloneInto(original, root);
+    root.SetActive(original.ActiveSelf());
+    EndConstruction();
+    return &root;
+}
+
+void Engine::MarkForDestroy(GameObject& obj) {
+    if (obj.m_destroyRequested) return;
+    obj.m_destroyRequested = true;
+    for (auto& c : obj.m_components) c->m_destroyRequested = true;
+    for (Transform* ch : obj.m_transform.Children()) MarkForDestroy(ch->gameObject());
+}
+
+void Engine::Destroy(GameObject* obj) {
+    if (!obj || obj->m_destroyRequested) return;
+    MarkForDestroy(*obj);
+    m_destroyQueue.push_back(obj);
+    if (!m_inFrame) FlushDestroyed();
+}
+
+void Engine::Destroy(Component* c) {
+    if (!c || c->m_destroyRequested) return;
+    c->m_destroyRequested = true;
+    m_componentDestroyQueue.push_back(c);
+    if (!m_inFrame) FlushDestroyed();
+}
+
+void Engine::DontDestroyOnLoad(GameObject& obj) {
+    GameObject* root = &obj.transform().Root()->gameObject();
+    std::function<void(GameObject&)> mark = [&](GameObject& o) {
+        o.m_scene = &m_persistentScene;
+        for (Transform* c : o.m_transform.Children()) mark(c->gameObject());
+    };
+    mark(*root);
+}
+
+void Engine::FlushDestroyed() {
+    while (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()) {
+        auto comps = std::move(m_componentDestroyQueue);
+        m_componentDestroyQueue.clear();
+        for (Component* c : comps) {
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                if (b->m_onEnableCalled) {
+                    b->m_onEnableCalled = false;
+                    b->OnDisable();
+                }
+                if (b->m_awoken) b->OnDestroy();
+                m_routines.StopAllOf(b);
+                std::erase(m_behaviours, b);
+                std::erase(m_startQueue, b);
+            }
+            c->ExpireLife();
+            auto& list = c->m_gameObject->m_components;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+
+        auto objs = std::move(m_destroyQueue);
+        m_destroyQueue.clear();
+        std::vector<GameObject*> all;
+        std::function<void(GameObject*)> collect = [&](GameObject* o) {
+            all.push_back(o);
+            for (Transform* ch : o->m_transform.Children()) collect(&ch->gameObject());
+        };
+        for (GameObject* o : objs) collect(o);
+        // Lifecycle first, while every object of the trees still exists.
+        for (GameObject* o : all) {
+            for (auto& c : o->m_components) {
+                auto* b = dynamic_cast<Behaviour*>(c.get());
+                if (!b) continue;
+                if (b->m_onEnableCalled) {
+                    b->m_onEnableCalled = false;
+                    b->OnDisable();
+                }
+                if (b->m_awoken) b->OnDestroy();
+            }
+        }
+        for (GameObject* o : all) {
+            m_routines.StopAllOnObject(o);
+            for (auto& c : o->m_components) {
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                    std::erase(m_behaviours, b);
+                    std::erase(m_startQueue, b);
+                }
+                c->ExpireLife();
+            }
+            o->ExpireLife();
+            o->m_activeInHierarchy = false;
+        }
+        for (GameObject* o : objs) {
+            if (Transform* p = o->m_transform.Parent()) p->RemoveChild(&o->m_transform);
+            o->m_transform.m_parent = nullptr;
+        }
+        std::erase_if(m_pendingActivation, [](GameObject* o) { return o->m_destroyRequested; });
+        std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return o->m_destroyRequested; });
+    }
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+    for (auto& o : m_objects)
+        if (!o->IsDestroyed() && o->ActiveInHierarchy() && o->m_tag == tag) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+    for (auto& o : m_objects)
+        if (!o->IsDestroyed() && o->ActiveInHierarchy() && o->m_name == name) return o.get();
+    return nullptr;
+}
+
+void Engine::RegisterBehaviour(Behaviour& b, GameObject&) {
+    if (b.m_registered) return;
+    b.m_registered = true;
+    m_behaviours.push_back(&b);
+}
+
+void Engine::ActivateBehaviour(Behaviour& b) {
+    if (m_constructionDepth > 0) {
+        GameObject* o = &b.gameObject();
+        if (std::find(m_pendingActivation.begin(), m_pendingActivation.end(), o) == m_pendingActivation.end())
+            m_pendingActivation.push_back(o);
+        return;
+    }
+    if (b.IsDestroyed()) return;
+    if (!b.m_awoken) {
+        b.m_awoken = true;
+        b.Awake();
+        if (!b.gameObject().ActiveInHierarchy() || b.IsDestroyed()) return;
+    }
+    if (b.m_enabled && !b.m_onEnableCalled) {
+        b.m_onEnableCalled = true;
+        b.m_everActive = true;
+        b.OnEnable();
+        if (!b.m_started && !b.m_startQueued) {
+            b.m_startQueued = true;
+            m_startQueue.push_back(&b);
+        }
+    }
+}
+
+void Engine::DeactivateBehaviour(Behaviour& b) {
+    if (b.m_onEnableCalled) {
+        b.m_onEnableCalled = false;
+        b.OnDisable();
+    }
+}
+
+void Engine::OnObjectActivated(GameObject& obj) {
+    std::vector<Component*> comps;
+    for (auto& c : obj.m_components) comps.push_back(c.get());
+    for (Component* c : comps)
+        if (auto* b = dynamic_cast<Behaviour*>(c)) ActivateBehaviour(*b);
+}
+
+void Engine::OnObjectDeactivated(GameObject& obj) {
+    // Routines end when their object goes inactive.
+    m_routines.StopAllOnObject(&obj);
+    std::vector<Component*> comps;
+    for (auto& c : obj.m_components) comps.push_back(c.get());
+    for (Component* c : comps)
+        if (auto* b = dynamic_cast<Behaviour*>(c)) DeactivateBehaviour(*b);
+}
+
+void Engine::RunStarts() {
+    // Starts may create objects that queue further starts; run until quiet.
+    while (!m_startQueue.empty()) {
+        auto queue = std::move(m_startQueue);
+        m_startQueue.clear();
+        for (Behaviour* b : queue) {
+            b->m_startQueued = false;
+            if (b->m_started || b->IsDestroyed()) continue;
+            if (!b->IsActiveAndEnabled()) {
+                // Keep waiting until it is enabled again.
+                continue;
+            }
+            b->m_started = true;
+            b->Start();
+        }
+    }
+}
+
+void Engine::RunPass(void (Behaviour::*hook)()) {
+    size_t n = m_behaviours.size();
+    for (size_t i = 0; i < n && i < m_behaviours.size(); ++i) {
+        Behaviour* b = m_behaviours[i];
+        if (!b->m_started || !b->m_onEnableCalled || b->IsDestroyed()) continue;
+        (b->*hook)();
+    }
+}
+
+void Engine::AddSystem(EngineSystem* s) {
+    if (std::find(m_systems.begin(), m_systems.end(), s) == m_systems.end()) m_systems.push_back(s);
+}
+
+void Engine::RemoveSystem(EngineSystem* s) { std::erase(m_systems, s); }
+
+void Engine::Post(std::function<void()> fn) {
+    std::lock_guard lock(m_postMutex);
+    m_posted.push_back(std::move(fn));
+}
+
+void Engine::Step(float realDelta) {
+    m_inFrame = true;
+    Clock& c = m_clock;
+    c.frameCount++;
+    c.timeScale = c.pendingTimeScale;
+    c.unscaledDeltaTime = realDelta;
+    c.unscaledTime += realDelta;
+    c.deltaTime = std::min(realDelta, c.maximumDeltaTime) * c.timeScale;
+    c.time += c.deltaTime;
+    m_timers.SetNow(c.time, c.unscaledTime);
+
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard lock(m_postMutex);
+        posted.swap(m_posted);
+    }
+    for (auto& fn : posted) fn();
+
+    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->BeginFrame();
+
+    if (c.timeScale > 0.f) {
+        c.fixedAccumulator += c.deltaTime;
+        float frameDelta = c.deltaTime;
+        // Steps are counted in scaled time.
+        double step = double(c.fixedDeltaTime);
+        while (c.fixedAccumulator + 1e-7 >= step) {
+            c.fixedAccumulator -= step;
+            c.inFixedStep = true;
+            c.deltaTime = c.fixedDeltaTime;
+            RunStarts();
+            RunPass(&Behaviour::FixedUpdate);
+            for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->PhysicsStep();
+            c.fixedTime += c.fixedDeltaTime;
+            c.inFixedStep = false;
+            c.deltaTime = frameDelta;
+        }
+    }
+
+    RunStarts();
+    RunPass(&Behaviour::Update);
+    m_routines.Tick();
+    m_timers.Tick(c.time, c.unscaledTime);
+    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->AfterRoutines();
+    RunPass(&Behaviour::LateUpdate);
+    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->AfterLateUpdate();
+    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->Draw();
+    RunStarts();
+    FlushDestroyed();
+    m_inFrame = false;
+    if (!m_pendingScene.empty()) {
+        std::string name = std::move(m_pendingScene);
+        m_pendingScene.clear();
+        DoLoadScene(name);
+    }
+}
+
+void Engine::RegisterScene(const std::string& name, int buildIndex, SceneBuilder builder) {
+    for (auto& e : m_sceneEntries)
+        if (e.name == name) {
+            e.buildIndex = buildIndex;
+            e.builder = std::move(builder);
+            return;
+        }
+    m_sceneEntries.push_back({name, buildIndex, std::move(builder)});
+}
+
+bool Engine::HasScene(const std::string& name) const {
+    return std::any_of(m_sceneEntries.begin(), m_sceneEntries.end(), [&](auto& e) { return e.name == name; });
+}
+
+void Engine::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
+        return;
+    }
+    if (m_inFrame)
+        m_pendingScene = name;
+    else
+        DoLoadScene(name);
+}
+
+void Engine::LoadScene(int buildIndex) {
+    for (auto& e : m_sceneEntries)
+        if (e.buildIndex == buildIndex) return LoadScene(e.name);
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+    const SceneEntry* entry = nullptr;
+    for (auto& e : m_sceneEntries)
+        if (e.name == name) entry = &e;
+    if (!entry) return;
+    SceneBuilder builder = entry->builder;
+    int buildIndex = entry->buildIndex;
+
+    m_timers.OnSceneChange();
+    for (auto& o : m_objects)
+        if (o->m_scene == &m_activeScene && !o->m_transform.Parent()) {
+            if (!o->m_destroyRequested) {
+                MarkForDestroy(*o);
+                m_destroyQueue.push_back(o.get());
+            }
+        }
+    FlushDestroyed();
+    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->OnSceneUnloaded();
+
+    m_activeScene.m_name = name;
+    m_activeScene.m_buildIndex = buildIndex;
+    ++m_sceneLoads;
+    BeginConstruction();
+    builder(*this);
+    EndConstruction();
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    std::vector<Behaviour*> list = m_behaviours;
+    for (Behaviour* b : list)
+        if (b->IsActiveAndEnabled() && !b->IsDestroyed()) b->OnApplicationPause(paused);
+}
+
+void Engine::Quit() {
+    if (m_quitting) return;
+    m_quitting = true;
+    std::vector<Behaviour*> list = m_behaviours;
+    for (Behaviour* b : list)
+        if (b->IsActiveAndEnabled() && !b->IsDestroyed()) b->OnApplicationQuit();
+}
+
+namespace Time {
+float DeltaTime() { return Engine::Current().GetClock().deltaTime; }
+float UnscaledDeltaTime() { return Engine::Current().GetClock().unscaledDeltaTime; }
+float TimeSinceStart() { return float(Engine::Current().GetClock().time); }
+double TimeAsDouble() { return Engine::Current().GetClock().time; }
+float UnscaledTime() { return float(Engine::Current().GetClock().unscaledTime); }
+double UnscaledTimeAsDouble() { return Engine::Current().GetClock().unscaledTime; }
+float RealtimeSinceStartup() { return float(Engine::Current().GetClock().unscaledTime); }
+float TimeScale() { return Engine::Current().GetClock().pendingTimeScale; }
+void SetTimeScale(float s) { Engine::Current().GetClock().pendingTimeScale = s < 0 ? 0 : s; }
+float FixedDeltaTime() { return Engine::Current().GetClock().fixedDeltaTime; }
+long long FrameCount() { return Engine::Current().GetClock().frameCount; }
+}  // namespace Time
+
+}  // namespace gecko

@@ -1,0 +1,223 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/core/Asset.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Timers.h"
+
+namespace gecko {
+
+class Engine;
+
+// A loaded scene: a name, a build index and the objects created while it is active.
+class Scene {
+public:
+    const std::string& Name() const { return m_name; }
+    int BuildIndex() const { return m_buildIndex; }
+
+private:
+    friend class Engine;
+    std::string m_name;
+    int m_buildIndex = -1;
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+// Hooks for engine facilities that take part in the frame (input, physics,
+// tweens, visibility, drawing). Called in the fixed order of Engine::Step.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeginFrame() {}        // after queued completions, before physics
+    virtual void PhysicsStep() {}       // after each fixed step's updates (triggers)
+    virtual void AfterRoutines() {}     // tweens
+    virtual void AfterLateUpdate() {}   // visibility notifications
+    virtual void Draw() {}
+    virtual void OnSceneUnloaded() {}
+};
+
+// A named recipe that builds an object tree; instances are named after it + "(Clone)".
+struct Template {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// The frame loop, the object world and the scenes.
+//
+// Lifecycle contract (pinned by tests):
+// - Awake runs once, when the object is created active or first activated; OnEnable at each
+//   activation. Objects built by a scene builder or a template all exist before any of them wakes.
+// - Start runs once before the behaviour's first Update or FixedUpdate; for objects created during
+//   a frame, before the end of that frame.
+// - Destroy takes effect at the end of the frame: OnDisable (if enabled), then OnDestroy (only for
+//   behaviours that woke), then the object is gone and every Ref to it reads empty.
+// - Frame: queued completions, BeginFrame, fixed steps (FixedUpdate, PhysicsStep), Update,
+//   routines, timers, AfterRoutines (tweens), LateUpdate, AfterLateUpdate, Draw, late Starts,
+//   destruction, pending scene load. Things created during a pass start in the next one.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // --- objects
+    GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+    // Deep copy of a live object tree; components without a copy are left out (logged).
+    GameObject* Clone(const GameObject& original, Transform* parent = nullptr);
+    void Destroy(GameObject* obj);
+    void Destroy(Component* c);
+    void DontDestroyOnLoad(GameObject& obj);
+
+    // While a construction scope is open, wakes and enables wait until it closes.
+    void BeginConstruction() { ++m_constructionDepth; }
+    void EndConstruction();
+
+    GameObject* FindWithTag(const std::string& tag) const;
+    GameObject* Find(const std::string& name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : m_objects) {
+            if (o->IsDestroyed() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : m_objects) {
+            if (o->IsDestroyed() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    int ObjectCount() const { return static_cast<int>(m_objects.size()); }
+
+    // --- scenes
+    void RegisterScene(const std::string& name, int buildIndex, SceneBuilder builder);
+    // Loads at the end of the current frame (or at once when no frame is running).
+    void LoadScene(const std::string& name);
+    void LoadScene(int buildIndex);
+    bool HasScene(const std::string& name) const;
+    const Scene& ActiveScene() const { return m_activeScene; }
+    int SceneLoadCount() const { return m_sceneLoads; }
+
+    // --- frame
+    void Step(float realDeltaSeconds);
+    bool InFrame() const { return m_inFrame; }
+    void AddSystem(EngineSystem* s);
+    void RemoveSystem(EngineSystem* s);
+    void Post(std::function<void()> fn);  // thread-safe; runs at the start of the next frame
+
+    // --- application
+    void SendApplicationPause(bool paused);
+    void Quit();
+    bool IsQuitting() const { return m_quitting; }
+    bool QuitRequested() const { return m_quitRequested; }
+    void RequestQuit() { m_quitRequested = true; }
+    int TargetFrameRate() const { return m_targetFrameRate; }
+    void SetTargetFrameRate(int f) { m_targetFrameRate = f; }
+    int VSyncCount() const { return m_vSyncCount; }
+    void SetVSyncCount(int v) { m_vSyncCount = v; }
+
+    RoutineScheduler& Routines() { return m_routines; }
+    AssetDatabase& Assets() { return m_assets; }
+    // Distinguishes engines created one after another (tests), so per-type
+    // static caches can tell a stale value from the current run's.
+    long long Id() const { return m_id; }
+    TimerScheduler& Timers() { return m_timers; }
+
+    // --- time (read through Time::)
+    struct Clock {
+        double time = 0, unscaledTime = 0, fixedTime = 0;
+        float deltaTime = 0, unscaledDeltaTime = 0;
+        float timeScale = 1, pendingTimeScale = 1;
+        float fixedDeltaTime = 0.02f;
+        float maximumDeltaTime = 1.f / 3.f;
+        long long frameCount = 0;
+        bool inFixedStep = false;
+        double fixedAccumulator = 0;
+    };
+    Clock& GetClock() { return m_clock; }
+
+    // Used by GameObject/Behaviour.
+    void OnObjectActivated(GameObject& obj);
+    void OnObjectDeactivated(GameObject& obj);
+    void RegisterBehaviour(Behaviour& b, GameObject& obj);
+    void ActivateBehaviour(Behaviour& b);
+    void DeactivateBehaviour(Behaviour& b);
+
+private:
+    void RunStarts();
+    void RunPass(void (Behaviour::*hook)());
+    void FlushDestroyed();
+    void DoLoadScene(const std::string& name);
+    void MarkForDestroy(GameObject& obj);
+    void CloneInto(const GameObject& src, GameObject& dst);
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Behaviour*> m_behaviours;
+    std::vector<Behaviour*> m_startQueue;
+    std::vector<GameObject*> m_pendingActivation;
+    std::vector<GameObject*> m_destroyQueue;
+    std::vector<Component*> m_componentDestroyQueue;
+    std::vector<EngineSystem*> m_systems;
+    int m_constructionDepth = 0;
+
+    struct SceneEntry {
+        std::string name;
+        int buildIndex;
+        SceneBuilder builder;
+    };
+    std::vector<SceneEntry> m_sceneEntries;
+    Scene m_activeScene;
+    Scene m_persistentScene;
+    std::string m_pendingScene;
+    int m_sceneLoads = 0;
+
+    AssetDatabase m_assets;
+    RoutineScheduler m_routines;
+    TimerScheduler m_timers;
+    long long m_id = 0;
+    Clock m_clock;
+    bool m_inFrame = false;
+    bool m_quitting = false;
+    bool m_quitRequested = false;
+    int m_targetFrameRate = -1;
+    int m_vSyncCount = 1;
+
+    std::mutex m_postMutex;
+    std::vector<std::function<void()>> m_posted;
+    Engine* m_previous = nullptr;
+};
+
+// Static view of the current engine's clock.
+namespace Time {
+float DeltaTime();          // fixedDeltaTime inside a physics step
+float UnscaledDeltaTime();
+float TimeSinceStart();     // game time
+double TimeAsDouble();
+float UnscaledTime();
+double UnscaledTimeAsDouble();
+float RealtimeSinceStartup();
+float TimeScale();
+void SetTimeScale(float scale);  // takes effect from the next frame
+float FixedDeltaTime();
+long long FrameCount();
+}  // namespace Time
+
+}  // namespace gecko

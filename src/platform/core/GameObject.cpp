@@ -1,0 +1,65 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+
+namespace gecko {
+
+Transform& Component::transform() const { return m_gameObject->transform(); }
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (m_enabled == enabled) return;
+    m_enabled = enabled;
+    if (!m_gameObject || !m_gameObject->ActiveInHierarchy() || IsDestroyed()) return;
+    if (enabled)
+        Engine::Current().ActivateBehaviour(*this);
+    else
+        Engine::Current().DeactivateBehaviour(*this);
+}
+
+bool Behaviour::IsActiveAndEnabled() const {
+    return m_enabled && m_gameObject && m_gameObject->ActiveInHierarchy() && m_onEnableCalled;
+}
+
+GameObject::GameObject(std::string name) : m_name(std::move(name)), m_transform(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+    c->m_gameObject = this;
+    Component* raw = c.get();
+    m_components.push_back(std::move(c));
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        Engine::Current().RegisterBehaviour(*b, *this);
+        if (m_activeInHierarchy) Engine::Current().ActivateBehaviour(*b);
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    Transform* p = m_transform.Parent();
+    RefreshHierarchyActive(p ? p->gameObject().ActiveInHierarchy() : true);
+}
+
+void GameObject::OnParentChanged() {
+    Transform* p = m_transform.Parent();
+    RefreshHierarchyActive(p ? p->gameObject().ActiveInHierarchy() : true);
+}
+
+void GameObject::RefreshHierarchyActive(bool parentActive) {
+    bool now = parentActive && m_activeSelf && !m_destroyRequested;
+    if (now == m_activeInHierarchy) return;
+    m_activeInHierarchy = now;
+    // Parents before children on the way up; children before parents on the way down.
+    if (now) {
+        Engine::Current().OnObjectActivated(*this);
+        for (Transform* c : std::vector<Transform*>(m_transform.Children()))
+            c->gameObject().RefreshHierarchyActive(m_activeInHierarchy);
+    } else {
+        for (Transform* c : std::vector<Transform*>(m_transform.Children()))
+            c->gameObject().RefreshHierarchyActive(false);
+        Engine::Current().OnObjectDeactivated(*this);
+    }
+}
+
+}  // namespace gecko

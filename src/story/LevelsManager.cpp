@@ -1,0 +1,10 @@
+#include "story/LevelsManager.h"
+
+namespace gecko {
+
+void LevelsManager::Init() {
+    m_spawnedNodes = {};
+    m_player = Ref<GameObject>(Engine::Current().FindWithTag(PLAYER_TAG));
+}
+
+}  // namespace gecko

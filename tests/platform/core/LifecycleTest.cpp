@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+using namespace gecko;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::string i) : id(std::move(i)) {}
+    std::string id;
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override { Log("Update"); }
+    void FixedUpdate() override { Log("FixedUpdate"); }
+    void LateUpdate() override { Log("LateUpdate"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+    void OnApplicationPause(bool p) override { Log(p ? "Pause" : "Resume"); }
+    void OnApplicationQuit() override { Log("Quit"); }
+
+private:
+    void Log(const char* e) {
+        if (g_events) g_events->push_back(id + ":" + e);
+    }
+};
+
+Recorder& AddRecorder(GameObject& o, const std::string& id) {
+    return o.AddComponent<Recorder>(id);
+}
+
+struct LifecycleTest : ::testing::Test {
+    Engine engine;
+    std::vector<std::string> events;
+    void SetUp() override { g_events = &events; }
+    void TearDown() override { g_events = nullptr; }
+    void Clear() { events.clear(); }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, SceneObjectsAllWakeBeforeAnyStartAndFrameOrderIsFixed) {
+    engine.RegisterScene("S", 0, [](Engine& e) {
+        auto& parent = e.CreateObject("parent");
+        AddRecorder(parent, "parent");
+        auto& child = e.CreateObject("child", &parent.transform());
+        AddRecorder(child, "child");
+    });
+    engine.LoadScene("S");
+    // Nothing wakes while the builder is still creating objects.
+    EXPECT_EQ(events, (std::vector<std::string>{"parent:Awake", "parent:OnEnable", "child:Awake", "child:OnEnable"}));
+    Clear();
+    engine.Step(0.02f);  // exactly one physics step
+    EXPECT_EQ(events, (std::vector<std::string>{"parent:Start", "child:Start", "parent:FixedUpdate", "child:FixedUpdate",
+                                                "parent:Update", "child:Update", "parent:LateUpdate",
+                                                "child:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndEnablesEachTime) {
+    auto& o = engine.CreateObject("o");
+    o.SetActive(false);
+    AddRecorder(o, "o");
+    EXPECT_TRUE(events.empty());
+    o.SetActive(true);
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"o:Awake", "o:OnEnable", "o:OnDisable", "o:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ActivationPropagatesThroughHierarchy) {
+    auto& root = engine.CreateObject("root");
+    auto& child = engine.CreateObject("child", &root.transform());
+    AddRecorder(child, "child");
+    Clear();
+    root.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    child.SetActive(false);
+    root.SetActive(true);  // child stays off by its own flag
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    child.SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"child:OnDisable", "child:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndSkipsNeverActiveObjects) {
+    auto& a = engine.CreateObject("a");
+    AddRecorder(a, "a");
+    auto& never = engine.CreateObject("never");
+    never.SetActive(false);
+    AddRecorder(never, "never");
+    Ref<GameObject> ra(&a), rn(&never);
+
+    struct Killer : Behaviour {
+        GameObject* a = nullptr;
+        GameObject* n = nullptr;
+        void Update() override {
+            Engine::Current().Destroy(a);
+            Engine::Current().Destroy(n);
+        }
+    };
+    auto& k = engine.CreateObject("killer").AddComponent<Killer>();
+    k.a = &a;
+    k.n = &never;
+    Clear();
+    engine.Step(0.01f);
+    // Destroyed during the Update pass: no further calls, then disable and destroy at the end of the frame.
+    EXPECT_EQ(events, (std::vector<std::string>{"a:Start", "a:Update", "a:OnDisable", "a:OnDestroy"}));
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rn);
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringFrameStartsBeforeFrameEnds) {
+    struct Spawner : Behaviour {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            AddRecorder(Engine::Current().CreateObject("late"), "late");
+        }
+    };
+    engine.CreateObject("spawner").AddComponent<Spawner>();
+    engine.Step(0.005f);
+    EXPECT_EQ(events, (std::vector<std::string>{"late:Awake", "late:OnEnable", "late:Start"}));
+    Clear();
+    engine.Step(0.005f);
+    EXPECT_EQ(events, (std::vector<std::string>{"late:Update", "late:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, PauseAndQuitReachActiveBehavioursOnly) {
+    AddRecorder(engine.CreateObject("on"), "on");
+    auto& off = engine.CreateObject("off");
+    AddRecorder(off, "off");
+    off.SetActive(false);
+    Clear();
+    engine.SendApplicationPause(true);
+    engine.SendApplicationPause(false);
+    engine.Quit();
+    EXPECT_EQ(events, (std::vector<std::string>{"on:Pause", "on:Resume", "on:Quit"}));
+}
+
+TEST_F(LifecycleTest, PhysicsStepsFollowScaledTimeAndStopAtZeroScale) {
+    auto& r = AddRecorder(engine.CreateObject("r"), "r");
+    (void)r;
+    engine.Step(0.0f);  // start
+    Clear();
+    for (int i = 0; i < 60; ++i) engine.Step(1.f / 60.f);
+    auto fixed = std::count(events.begin(), events.end(), "r:FixedUpdate");
+    EXPECT_EQ(fixed, 50);
+    Time::SetTimeScale(0.f);
+    Clear();
+    double t = Time::TimeAsDouble();
+    for (int i = 0; i < 10; ++i) engine.Step(1.f / 60.f);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "r:FixedUpdate"), 0);
+    EXPECT_EQ(Time::TimeAsDouble(), t);
+    EXPECT_EQ(Time::DeltaTime(), 0.f);
+    Time::SetTimeScale(2.f);
+    Clear();
+    for (int i = 0; i < 30; ++i) engine.Step(1.f / 60.f);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "r:FixedUpdate"), 50);
+}
+
+TEST_F(LifecycleTest, SceneLoadDestroysSceneObjectsButKeepsPersistentOnes) {
+    engine.RegisterScene("A", 0, [](Engine& e) { e.CreateObject("a"); });
+    engine.RegisterScene("B", 1, [](Engine& e) { e.CreateObject("b"); });
+    engine.LoadScene("A");
+    auto& keep = engine.CreateObject("keep");
+    engine.DontDestroyOnLoad(keep);
+    Ref<GameObject> a(engine.Find("a"));
+    engine.LoadScene(1);
+    EXPECT_FALSE(a);
+    EXPECT_NE(engine.Find("keep"), nullptr);
+    EXPECT_NE(engine.Find("b"), nullptr);
+    EXPECT_EQ(engine.ActiveScene().Name(), "B");
+}
+
+TEST_F(LifecycleTest, TemplatesBuildNamedClonesAndLiveClonesCopyState) {
+    struct Counter : Cloneable<Counter> {
+        int value = 0;
+        int awakes = 0;
+        void Awake() override { ++awakes; }
+    };
+    Template t{"Node", [](GameObject& root) {
+                   root.AddComponent<Counter>().value = 5;
+                   Engine::Current().CreateObject("Paths", &root.transform());
+               }};
+    GameObject* a = engine.Instantiate(t);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Name(), "Node(Clone)");
+    EXPECT_EQ(a->transform().ChildCount(), 1);
+    a->GetComponent<Counter>()->value = 9;
+    a->transform().SetLocalPosition({1, 2, 3});
+    GameObject* b = engine.Clone(*a);
+    EXPECT_EQ(b->Name(), "Node(Clone)(Clone)");
+    EXPECT_EQ(b->GetComponent<Counter>()->value, 9);
+    EXPECT_EQ(b->GetComponent<Counter>()->awakes, 2) << "copied state, then its own wake";
+    EXPECT_EQ(b->transform().LocalPosition(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(b->transform().GetChild(0)->gameObject().Name(), "Paths");
+}
+
+TEST_F(LifecycleTest, FindByTagAndTypeSeeOnlyActiveObjects) {
+    auto& p = engine.CreateObject("p");
+    p.SetTag("Player");
+    AddRecorder(p, "p");
+    EXPECT_EQ(engine.FindWithTag("Player"), &p);
+    EXPECT_NE(engine.FindObjectOfType<Recorder>(), nullptr);
+    p.SetActive(false);
+    EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_NE(engine.FindObjectOfType<Recorder>(true), nullptr);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/AppAssets.h"
+#include "foundation/GameStateManager.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace gecko::test {
+
+// A fresh folder under the system temp dir, removed afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// An engine with every game asset created, an in-memory preference store and
+// a private data folder: what one headless run of the game has.
+struct GameTestEnv {
+    TempDir dataDir;
+    Engine engine;
+    GameStateManager* registry = nullptr;
+    GameTestEnv();
+    ~GameTestEnv();
+    void Frames(int n, float dt = 1.f / 60.f) {
+        for (int i = 0; i < n; ++i) engine.Step(dt);
+    }
+};
+
+std::string ReadFile(const std::filesystem::path& p);
+void WriteFile(const std::filesystem::path& p, const std::string& text);
+
+}  // namespace gecko::test
