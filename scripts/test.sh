@@ -9,6 +9,9 @@ JOBS="$(nproc)"
 echo "== tests"
 ctest --test-dir build --output-on-failure -j"$JOBS"
 
+echo "== content self-check"
+python3 tools/sprites/check_content.py
+
 if [ -x build/tools/gecko-validate ]; then
   echo "== content validator"
   build/tools/gecko-validate data
