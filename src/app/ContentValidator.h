@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gecko {
+
+// One problem in the content: the file, the field (JSON pointer or a short
+// description) and what is wrong.
+struct ContentProblem {
+    std::string file;
+    std::string field;
+    std::string message;
+    std::string Text() const { return file + ": " + field + ": " + message; }
+};
+
+// Checks every data file under a resource root with the game's own readers
+// and the consistency the game relies on (templates and sprites exist, links
+// resolve, one end node per stage, stage numbers 1..n, art on configured
+// layers, configured backgrounds).
+std::vector<ContentProblem> ValidateContent(const std::filesystem::path& root);
+
+}  // namespace gecko

@@ -1,0 +1,86 @@
+#include "app/Presentation.h"
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/null/NullRenderDevice.h"
+#include "platform/render/scene/SceneRenderer.h"
+#include "platform/render/sdl/SdlVideo.h"
+
+namespace gecko {
+
+std::vector<std::string> GameSortingLayers() {
+    return {"BACKGROUND_LAYER_3",   "BACKGROUND_LAYER_2",   "BACKGROUND_LAYER_1", "MIDDLEGROUND_LAYER_3",
+            "MIDDLEGROUND_LAYER_2", "MIDDLEGROUND_LAYER_1", "Default",            "Gameplay",
+            "FOREGROUND_LAYER_3",   "FOREGROUND_LAYER_2",   "FOREGROUND_LAYER_1", "UI"};
+}
+
+Presentation::Presentation() = default;
+Presentation::~Presentation() { Close(); }
+
+bool Presentation::Open(Mode mode, Engine& engine) {
+    Close();
+    m_mode = mode;
+    if (mode == Mode::Null) {
+        m_null = std::make_unique<NullRenderDevice>();
+    } else {
+        m_video = std::make_unique<SdlVideo>();
+        VideoOptions o;
+        o.offscreen = mode == Mode::Offscreen;
+        o.softwareRenderer = mode == Mode::Offscreen;
+        if (!m_video->Open(o)) {
+            m_error = m_video->LastError();
+            m_video.reset();
+            return false;
+        }
+        Log::Info("Renderer: " + m_video->RendererName());
+    }
+    m_renderer = std::make_unique<SceneRenderer>(engine, Device());
+    m_renderer->SetSortingLayers(GameSortingLayers());
+    return true;
+}
+
+void Presentation::Close() {
+    m_renderer.reset();
+    if (m_video) m_video->Close();
+    m_video.reset();
+    m_null.reset();
+}
+
+RenderDevice& Presentation::Device() {
+    if (m_video) return m_video->Device();
+    return *m_null;
+}
+
+void Presentation::SetDrawing(bool on) {
+    if (m_renderer) m_renderer->SetEnabled(on);
+}
+
+void Presentation::PumpEvents(Engine& engine) {
+    if (!m_video) return;
+    m_events.clear();
+    m_video->PollEvents(m_events);
+    InputSystem* input = InputSystem::Current();
+    for (const PlatformEvent& e : m_events) {
+        switch (e.type) {
+            case PlatformEventType::Quit: engine.RequestQuit(); break;
+            case PlatformEventType::PointerDown:
+                if (input && (e.pointer == PointerKind::Touch || e.button == 1))
+                    input->QueuePointerDown(e.position.x, e.position.y, static_cast<int>(e.pointerId));
+                break;
+            case PlatformEventType::PointerUp:
+                if (input && (e.pointer == PointerKind::Touch || e.button == 1))
+                    input->QueuePointerUp(e.position.x, e.position.y, static_cast<int>(e.pointerId));
+                break;
+            case PlatformEventType::PointerMove:
+                if (input) input->QueuePointerMove(e.position.x, e.position.y, static_cast<int>(e.pointerId));
+                break;
+            case PlatformEventType::AppPaused: engine.SendApplicationPause(true); break;
+            case PlatformEventType::AppResumed: engine.SendApplicationPause(false); break;
+            case PlatformEventType::Resize: break;
+        }
+    }
+}
+
+bool Presentation::SaveScreenshot(const std::string& file) { return Device().SaveScreenshot(file); }
+
+}  // namespace gecko

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/PlatformEvent.h"
+#include "platform/render/RenderDevice.h"
+
+namespace gecko {
+
+class SceneRenderer;
+class SdlVideo;
+class NullRenderDevice;
+
+// Where frames go: a window (SDL), an offscreen SDL target for screenshots,
+// or the null device of headless runs. One place picks the backend.
+class Presentation {
+public:
+    enum class Mode { Null, Window, Offscreen };
+
+    Presentation();
+    ~Presentation();
+
+    // False when the mode cannot start (no display for a window); Error() says why.
+    bool Open(Mode mode, Engine& engine);
+    void Close();
+    Mode GetMode() const { return m_mode; }
+    const std::string& Error() const { return m_error; }
+
+    RenderDevice& Device();
+    SceneRenderer& Renderer() { return *m_renderer; }
+    // Drawing can be skipped on frames nobody looks at (headless, screenshot runs before the last frame).
+    void SetDrawing(bool on);
+
+    // Window events into the engine (input, pause, quit).
+    void PumpEvents(Engine& engine);
+    bool SaveScreenshot(const std::string& file);
+
+private:
+    Mode m_mode = Mode::Null;
+    std::string m_error;
+    std::unique_ptr<SdlVideo> m_video;
+    std::unique_ptr<NullRenderDevice> m_null;
+    std::unique_ptr<SceneRenderer> m_renderer;
+    std::vector<PlatformEvent> m_events;
+};
+
+// Sorting layers back to front, for the scene renderer: the environment
+// layers from deepest to nearest, with the gameplay layer just above the
+// first middleground layer.
+std::vector<std::string> GameSortingLayers();
+
+}  // namespace gecko

@@ -1,0 +1,137 @@
+#include "platform/render/scene/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/render/scene/Camera.h"
+#include "platform/render/scene/Renderer.h"
+#include "platform/resources/Resources.h"
+
+namespace gecko {
+
+namespace {
+std::vector<WorldDrawable*>& Registry() {
+    static std::vector<WorldDrawable*> r;
+    return r;
+}
+
+// Size buckets keep the number of rasterisations small while sprites zoom.
+int Bucket(float pixels) {
+    if (pixels <= 8.f) return 8;
+    int b = 8;
+    while (b < pixels && b < 4096) b = b * 5 / 4 + 1;
+    return b;
+}
+}  // namespace
+
+WorldDrawable::WorldDrawable() { Registry().push_back(this); }
+WorldDrawable::WorldDrawable(const WorldDrawable&) { Registry().push_back(this); }
+WorldDrawable::~WorldDrawable() { std::erase(Registry(), this); }
+const std::vector<WorldDrawable*>& WorldDrawable::All() { return Registry(); }
+
+std::filesystem::path SpriteLibrary::FileOf(const std::string& name) {
+    auto it = m_files.find(name);
+    if (it != m_files.end()) return it->second;
+    std::filesystem::path found;
+    for (const char* ext : {".svg", ".png"}) {
+        std::filesystem::path p = Resources::Resolve("Sprites/" + name + ext);
+        std::error_code ec;
+        if (!p.empty() && std::filesystem::is_regular_file(p, ec)) {
+            found = p;
+            break;
+        }
+    }
+    if (found.empty() && !m_missingLogged[name]) {
+        m_missingLogged[name] = true;
+        Log::Error("Sprite '" + name + "' not found under " + (Resources::Root() / "Sprites").string());
+    }
+    m_files[name] = found;
+    return found;
+}
+
+TextureId SpriteLibrary::Get(const std::string& name, float pixelWidth, float pixelHeight) {
+    if (name.empty()) return {};
+    std::filesystem::path file = FileOf(name);
+    if (file.empty()) return {};
+    return m_device.LoadTexture(file, Bucket(pixelWidth), Bucket(pixelHeight));
+}
+
+SceneRenderer::SceneRenderer(Engine& engine, RenderDevice& device) : m_engine(engine), m_device(device), m_sprites(device) {
+    engine.AddSystem(this);
+}
+
+SceneRenderer::~SceneRenderer() { m_engine.RemoveSystem(this); }
+
+int SceneRenderer::LayerIndex(const std::string& name) const {
+    for (size_t i = 0; i < m_layers.size(); ++i)
+        if (m_layers[i] == name) return static_cast<int>(i);
+    return 0;
+}
+
+void SceneRenderer::Draw() {
+    if (!m_enabled) return;
+    Camera* cam = Camera::Main();
+    m_device.BeginFrame(cam ? cam->backgroundColor : Color::Black());
+    m_lastDrawCount = 0;
+    if (cam) {
+        Vector3 axis = cam->transparencySortAxis;
+        PixelSize screen = m_device.ScreenSize();
+        float h = static_cast<float>(screen.height);
+        m_items.clear();
+        int seq = 0;
+        // Seen from above, depth never hides a sprite: cull on the ground plane only.
+        Vector3 cp = cam->transform().Position();
+        float halfH = cam->orthographicSize * 1.05f;
+        float halfW = halfH * (static_cast<float>(screen.width) / std::max(1.f, h));
+        float minX = cp.x - halfW, maxX = cp.x + halfW, minZ = cp.z - halfH, maxZ = cp.z + halfH;
+        for (SpriteRenderer* r : m_engine.FindObjectsOfType<SpriteRenderer>()) {
+            if (!r->IsActiveAndEnabled() || r->sprite.empty() || r->color.a <= 0.f) continue;
+            Bounds b = r->GetBounds();
+            Vector3 bmin = b.Min(), bmax = b.Max();
+            if (bmax.x < minX || bmin.x > maxX || bmax.z < minZ || bmin.z > maxZ) continue;
+            Vector3 p = r->transform().Position();
+            m_items.push_back({LayerIndex(r->sortingLayerName), Vector3::Dot(p, axis), r->sortingOrder, seq++, r, nullptr});
+        }
+        for (WorldDrawable* d : WorldDrawable::All()) {
+            if (!d->ShouldDraw()) continue;
+            m_items.push_back({LayerIndex(d->SortingLayer()), Vector3::Dot(d->SortPosition(), axis), d->SortingOrder(),
+                               seq++, nullptr, d});
+        }
+        std::sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.axisDistance != b.axisDistance) return a.axisDistance > b.axisDistance;
+            if (a.order != b.order) return a.order < b.order;
+            return a.seq < b.seq;
+        });
+        for (const Item& it : m_items) {
+            if (it.drawable) {
+                it.drawable->DrawWorld(m_device, *cam);
+                ++m_lastDrawCount;
+                continue;
+            }
+            SpriteRenderer* r = it.sprite;
+            const Transform& t = r->transform();
+            float hw = r->size.x * 0.5f * (r->flipX ? -1.f : 1.f);
+            float hh = r->size.y * 0.5f * (r->flipY ? -1.f : 1.f);
+            // Texture top is +z (up the screen) in the sprite's plane.
+            Vector3 corners[4] = {t.TransformPoint({-hw, 0, hh}), t.TransformPoint({hw, 0, hh}),
+                                  t.TransformPoint({hw, 0, -hh}), t.TransformPoint({-hw, 0, -hh})};
+            Quad q;
+            for (int i = 0; i < 4; ++i) {
+                Vector3 s = cam->WorldToScreenPoint(corners[i]);
+                q[static_cast<size_t>(i)] = {s.x, h - s.y};
+            }
+            float pw = Vector2::Distance(q[0], q[1]);
+            float ph = Vector2::Distance(q[1], q[2]);
+            TextureId tex = m_sprites.Get(r->sprite, pw, ph);
+            if (!tex) continue;
+            m_device.DrawSprite(tex, q, r->color);
+            ++m_lastDrawCount;
+        }
+    }
+    for (auto& pass : m_overlays) pass(m_device);
+    m_device.EndFrame();
+}
+
+}  // namespace gecko

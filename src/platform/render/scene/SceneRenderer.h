@@ -1,0 +1,88 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/RenderDevice.h"
+
+namespace gecko {
+
+class Camera;
+class SpriteRenderer;
+
+// Finds sprite files by name and keeps one texture per name and size bucket.
+class SpriteLibrary {
+public:
+    explicit SpriteLibrary(RenderDevice& device) : m_device(device) {}
+    // Texture for a sprite drawn about pixelWidth x pixelHeight on screen.
+    TextureId Get(const std::string& name, float pixelWidth, float pixelHeight);
+    std::filesystem::path FileOf(const std::string& name);  // empty when there is none
+
+private:
+    RenderDevice& m_device;
+    std::unordered_map<std::string, std::filesystem::path> m_files;
+    std::unordered_map<std::string, bool> m_missingLogged;
+};
+
+// Something that draws itself in the world pass besides sprites (the gecko mesh, trails).
+class WorldDrawable {
+public:
+    WorldDrawable();
+    virtual ~WorldDrawable();
+    WorldDrawable(const WorldDrawable&);
+    WorldDrawable& operator=(const WorldDrawable&) { return *this; }
+    static const std::vector<WorldDrawable*>& All();
+    virtual bool ShouldDraw() const = 0;  // active and enabled
+    virtual void DrawWorld(RenderDevice& device, const Camera& camera) = 0;
+    virtual std::string SortingLayer() const { return "Default"; }
+    virtual int SortingOrder() const { return 0; }
+    virtual Vector3 SortPosition() const = 0;
+};
+
+// Draws the scene through the main camera: sprites sorted by sorting layer,
+// then by distance along the camera's transparency sort axis (far first),
+// then by order in layer; then screen overlays (UI).
+class SceneRenderer : public EngineSystem {
+public:
+    SceneRenderer(Engine& engine, RenderDevice& device);
+    ~SceneRenderer() override;
+
+    void SetSortingLayers(std::vector<std::string> layersBackToFront) { m_layers = std::move(layersBackToFront); }
+    void Draw() override;
+    SpriteLibrary& Sprites() { return m_sprites; }
+    RenderDevice& Device() { return m_device; }
+    int LastDrawCount() const { return m_lastDrawCount; }
+    // A renderer that is off skips whole frames (headless runs nobody watches).
+    void SetEnabled(bool on) { m_enabled = on; }
+    bool Enabled() const { return m_enabled; }
+
+    // Screen-space passes after the world (UI canvases), in registration order.
+    void AddOverlay(std::function<void(RenderDevice&)> pass) { m_overlays.push_back(std::move(pass)); }
+    void ClearOverlays() { m_overlays.clear(); }
+
+private:
+    int LayerIndex(const std::string& name) const;
+
+    Engine& m_engine;
+    RenderDevice& m_device;
+    SpriteLibrary m_sprites;
+    std::vector<std::string> m_layers{"Default"};
+    std::vector<std::function<void(RenderDevice&)>> m_overlays;
+    int m_lastDrawCount = 0;
+    bool m_enabled = true;
+
+    struct Item {
+        int layer;
+        float axisDistance;
+        int order;
+        int seq;
+        SpriteRenderer* sprite;
+        WorldDrawable* drawable;
+    };
+    std::vector<Item> m_items;
+};
+
+}  // namespace gecko

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/ContentValidator.h"
+#include "support/TestEnv.h"
+
+using namespace gecko;
+
+namespace {
+
+// A valid two-node stage with one template, then one fault per case.
+const char* kTemplate = R"({"m_paths": [{"m_path": [{"x":0,"y":0,"z":0},{"x":1,"y":0,"z":0},{"x":1,"y":0,"z":1},{"x":0,"y":0,"z":1}]}],
+  "m_enemies": [{"m_enemyType": "FIRE", "m_selectedPath": 0, "m_endPathInstruction": "Reverse"}]})";
+const char* kStage1 = R"({"m_stageIndex": 1, "m_nodes": [
+  {"m_index": 0, "m_isLevelStart": true, "m_nodeName": "Loop", "m_nextNodes": [1]},
+  {"m_index": 1, "m_nodeName": "Loop"}]})";
+
+struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> breakIt;
+    const char* expected;  // a fragment of the problem text
+};
+
+const char* kArtConfig = R"({"m_environtmentLayers": [{"m_environtmentLayerType": 4, "m_zPosition": 1}],
+  "m_backgrounds": [{"m_backgroundName": "Moss", "m_backgroundSprite": "bg_moss"}],
+  "m_arts": [{"m_artType": 1, "m_spriteAtlas": {"m_sprites": ["tree_a"]}}]})";
+const char* kLayout = R"({"m_artName": "Forest", "m_infiniteBackground": "Moss",
+  "m_artInfos": [{"m_artName": "tree_a", "m_layer": "MIDDLEGROUND_LAYER_1"}]})";
+
+void WriteValidTree(const std::filesystem::path& root) {
+    test::WriteFile(root / "Enemies" / "Loop.json", kTemplate);
+    std::string stage = kStage1;
+    stage.replace(stage.find("\"m_nodes\""), 0, "\"m_stageArtName\": \"Forest\", ");
+    test::WriteFile(root / "Stages" / "Stage1.json", stage);
+    test::WriteFile(root / "Config" / "EnvironmentArtManager.json", kArtConfig);
+    test::WriteFile(root / "LevelArts" / "Forest.json", kLayout);
+    for (const char* sprite : {"bg_moss", "tree_a", "tree_b"})
+        test::WriteFile(root / "Sprites" / (std::string(sprite) + ".svg"), "<svg xmlns='http://www.w3.org/2000/svg'/>");
+}
+
+void ReplaceIn(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+    std::string t = test::ReadFile(file);
+    t.replace(t.find(from), from.size(), to);
+    test::WriteFile(file, t);
+}
+
+}  // namespace
+
+TEST(ContentValidator, ValidTreePasses) {
+    test::TempDir dir;
+    WriteValidTree(dir.Path());
+    auto problems = ValidateContent(dir.Path());
+    for (auto& p : problems) ADD_FAILURE() << p.Text();
+}
+
+TEST(ContentValidator, CatchesEachBrokenFixture) {
+    const Case cases[] = {
+        {"malformed json", [](auto& r) { test::WriteFile(r / "Stages" / "Stage1.json", "{\"m_nodes\": ["); },
+         "Stage1.json: (file)"},
+        {"wrong type", [](auto& r) {
+             test::WriteFile(r / "Stages" / "Stage1.json",
+                             R"({"m_stageIndex": 1, "m_nodes": [{"m_index": 0, "m_isLevelStart": true, "m_nodeName": "Loop", "m_position": 3}]})");
+         }, "/m_nodes/0/m_position"},
+        {"unknown enemy name", [](auto& r) {
+             std::string t = kTemplate;
+             t.replace(t.find("FIRE"), 4, "Fire");
+             test::WriteFile(r / "Enemies" / "Loop.json", t);
+         }, "/m_enemies/0/m_enemyType: unknown enemy kind \"Fire\""},
+        {"lower-case end rule", [](auto& r) {
+             std::string t = kTemplate;
+             t.replace(t.find("Reverse"), 7, "reverse");
+             test::WriteFile(r / "Enemies" / "Loop.json", t);
+         }, "/m_enemies/0/m_endPathInstruction"},
+        {"missing template", [](auto& r) { std::filesystem::rename(r / "Enemies" / "Loop.json", r / "Enemies" / "Other.json"); },
+         "/m_nodes/0/m_nodeName: no node template \"Loop\""},
+        {"dangling link", [](auto& r) {
+             test::WriteFile(r / "Stages" / "Stage1.json",
+                             R"({"m_stageIndex": 1, "m_nodes": [{"m_index": 0, "m_isLevelStart": true, "m_nodeName": "Loop", "m_nextNodes": [1, 5]},
+                                {"m_index": 1, "m_nodeName": "Loop"}]})");
+         }, "/m_nodes/0/m_nextNodes/1: no node 5"},
+        {"two end nodes", [](auto& r) {
+             test::WriteFile(r / "Stages" / "Stage1.json",
+                             R"({"m_stageIndex": 1, "m_nodes": [{"m_index": 0, "m_isLevelStart": true, "m_nodeName": "Loop"},
+                                {"m_index": 1, "m_nodeName": "Loop"}]})");
+         }, "exactly one end node, found 2"},
+        {"level start on the end node", [](auto& r) {
+             test::WriteFile(r / "Stages" / "Stage1.json",
+                             R"({"m_stageIndex": 1, "m_nodes": [{"m_index": 0, "m_isLevelStart": true, "m_nodeName": "Loop", "m_nextNodes": [1]},
+                                {"m_index": 1, "m_isLevelStart": true, "m_nodeName": "Loop"}]})");
+         }, "/m_nodes/1/m_isLevelStart"},
+        {"duplicate stage number", [](auto& r) { test::WriteFile(r / "Stages" / "Stage2.json", kStage1); },
+         "stage 1 is already defined by Stage1.json"},
+        {"gap in stage numbers", [](auto& r) {
+             std::string s = kStage1;
+             s.replace(s.find("\"m_stageIndex\": 1"), 17, "\"m_stageIndex\": 3");
+             test::WriteFile(r / "Stages" / "Stage2.json", s);
+         }, "expected 2, found 3"},
+        {"links that loop", [](auto& r) {
+             test::WriteFile(r / "Stages" / "Stage1.json",
+                             R"({"m_stageIndex": 1, "m_nodes": [{"m_index": 0, "m_isLevelStart": true, "m_nodeName": "Loop", "m_nextNodes": [1]},
+                                {"m_index": 1, "m_nodeName": "Loop", "m_nextNodes": [2, 0]}, {"m_index": 2, "m_nodeName": "Loop"}]})");
+         }, "the links loop back"},
+        {"art on a layer that is not configured",
+         [](auto& r) { ReplaceIn(r / "LevelArts" / "Forest.json", "MIDDLEGROUND_LAYER_1", "FOREGROUND_LAYER_2"); },
+         "/m_artInfos/0/m_layer: layer \"FOREGROUND_LAYER_2\" is not configured"},
+        {"background that is not configured",
+         [](auto& r) { ReplaceIn(r / "LevelArts" / "Forest.json", "\"Moss\"", "\"Ash\""); },
+         "background \"Ash\" is not configured"},
+        {"missing art sprite", [](auto& r) { std::filesystem::remove(r / "Sprites" / "tree_a.svg"); },
+         "no sprite \"tree_a\" in Sprites"},
+        {"sprite outside every atlas", [](auto& r) { ReplaceIn(r / "LevelArts" / "Forest.json", "tree_a", "tree_b"); },
+         "sprite \"tree_b\" is in no art atlas"},
+        {"unknown art layout", [](auto& r) { ReplaceIn(r / "LevelArts" / "Forest.json", "\"Forest\"", "\"Marsh\""); },
+         "no art layout \"Forest\" in LevelArts"},
+        {"bad point count", [](auto& r) {
+             std::string t = kTemplate;
+             t.replace(t.find(",{\"x\":1,\"y\":0,\"z\":0}"), 40, "");
+             test::WriteFile(r / "Enemies" / "Loop.json", t);
+         }, "2 points is not a Bezier point list"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        WriteValidTree(dir.Path());
+        c.breakIt(dir.Path());
+        auto problems = ValidateContent(dir.Path());
+        bool found = false;
+        std::string all;
+        for (auto& p : problems) {
+            all += p.Text() + "\n";
+            found = found || p.Text().find(c.expected) != std::string::npos;
+        }
+        EXPECT_TRUE(found) << c.name << ": expected \"" << c.expected << "\" in:\n" << all;
+    }
+}
