@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gecko {
+
+struct TextAsset {
+    std::string name;                // file name without extension
+    std::string text;
+    std::filesystem::path fullPath;  // where it was read from
+};
+
+// Read-only content under the resource root (data/ by default).
+// Resource paths take '/' or '\' as separators ("Stages\Stage1",
+// "EndlessMode/NodeList", "Stages\" for a folder) and never leave the root:
+// ".." and absolute paths are refused with a logged error.
+// When a name has no exact match, a match ignoring ASCII letter case is used,
+// so "Localization/english" finds "Localization/English.json".
+class Resources {
+public:
+    static std::filesystem::path DefaultRoot();  // the repository's data/
+    static std::filesystem::path Root();
+    static void SetRoot(const std::filesystem::path& root);  // --resources DIR
+
+    // A text asset by name without extension: "<path>.json", else "<path>.txt".
+    // A missing asset gives nullopt quietly; an unreadable one logs an error.
+    static std::optional<std::string> LoadText(std::string_view path);
+    // Every text asset directly in the folder, in byte-wise file-name order.
+    static std::vector<TextAsset> LoadAllText(std::string_view folder);
+    // The file for a resource path as given (sprites and other files); empty
+    // when the path is refused. The file need not exist.
+    static std::filesystem::path Resolve(std::string_view path);
+    // Regular files directly in the folder whose extension matches (".svg" or
+    // "svg"; empty for all), in byte-wise file-name order.
+    static std::vector<std::filesystem::path> ListFiles(std::string_view folder, std::string_view extension = "");
+
+    // Resource path -> its parts ("Stages\\Stage1" -> {"Stages", "Stage1"});
+    // nullopt, with a logged error, for a path that would leave the root.
+    static std::optional<std::vector<std::string>> SplitPath(std::string_view path);
+};
+
+}  // namespace gecko

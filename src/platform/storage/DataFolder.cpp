@@ -1,0 +1,186 @@
+#include "platform/storage/DataFolder.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "platform/core/Log.h"
+
+namespace gecko {
+namespace {
+
+std::filesystem::path& RootStorage() {
+    static std::filesystem::path root;
+    return root;
+}
+
+std::string OsReason(int err) { return std::strerror(err); }
+
+void Fail(const char* what, const std::filesystem::path& path, const std::string& reason) {
+    Log::Error(std::string("DataFolder: cannot ") + what + " " + path.string() + ": " + reason);
+}
+
+// Writes all of text, riding out short writes and signals.
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes a rename inside the folder durable.
+bool SyncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok;
+}
+
+}  // namespace
+
+std::filesystem::path DataFolder::DefaultRoot() {
+    // XDG says a relative XDG_DATA_HOME is to be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return std::filesystem::path(xdg) / "GeckoRun";
+    }
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    }
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "GeckoRun";
+    Log::Warning("DataFolder: no home folder; saving under ./GeckoRun");
+    return std::filesystem::path("GeckoRun");
+}
+
+std::filesystem::path DataFolder::Root() {
+    std::filesystem::path& root = RootStorage();
+    if (root.empty()) root = DefaultRoot();
+    return root;
+}
+
+void DataFolder::SetRoot(const std::filesystem::path& root) { RootStorage() = root; }
+
+std::filesystem::path DataFolder::Full(const std::filesystem::path& path) {
+    return path.is_absolute() ? path : Root() / path;
+}
+
+bool DataFolder::FolderExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(Full(path), ec);
+}
+
+bool DataFolder::FileExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(Full(path), ec);
+}
+
+bool DataFolder::CreateFolder(const std::filesystem::path& path) {
+    const std::filesystem::path full = Full(path);
+    std::error_code ec;
+    std::filesystem::create_directories(full, ec);
+    if (ec) {
+        Fail("create folder", full, ec.message());
+        return false;
+    }
+    if (!std::filesystem::is_directory(full, ec)) {
+        Fail("create folder", full, OsReason(EEXIST));
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> DataFolder::ReadText(const std::filesystem::path& path) {
+    const std::filesystem::path full = Full(path);
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail("read", full, OsReason(errno));
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            Fail("read", full, OsReason(err));
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool DataFolder::WriteTextAtomic(const std::filesystem::path& path, const std::string& text) {
+    const std::filesystem::path full = Full(path);
+    if (!full.has_filename()) {
+        Fail("write", full, OsReason(EISDIR));
+        return false;
+    }
+    std::filesystem::path folder = full.parent_path();
+    if (folder.empty()) folder = ".";
+
+    // The temporary sits next to the target so the rename stays on one file system.
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder / ("." + full.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                         std::to_string(counter++));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        Fail("write", full, OsReason(errno));
+        return false;
+    }
+
+    auto abandon = [&](int err) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        Fail("write", full, OsReason(err));
+        return false;
+    };
+    if (!WriteAll(fd, text)) return abandon(errno);
+    if (::fsync(fd) != 0) return abandon(errno);
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon(errno);
+    if (::rename(temp.c_str(), full.c_str()) != 0) return abandon(errno);
+    if (!SyncFolder(folder)) {
+        // The new content is in place but may not survive a power cut.
+        Fail("make durable", full, OsReason(errno));
+        return false;
+    }
+    return true;
+}
+
+bool DataFolder::DeleteFile(const std::filesystem::path& path) {
+    const std::filesystem::path full = Full(path);
+    if (::unlink(full.c_str()) == 0 || errno == ENOENT) return true;
+    Fail("delete", full, OsReason(errno));
+    return false;
+}
+
+}  // namespace gecko
