@@ -16,6 +16,8 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *m_gameObject; }
+    // False for a component not (yet) attached to an object.
+    bool HasGameObject() const { return m_gameObject != nullptr; }
     Transform& transform() const;
     // Copy for cloning a live object; components that cannot be copied return null.
     virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }

@@ -1,0 +1,280 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
+
+namespace gecko {
+namespace {
+
+// Construction order: the newest live system is the current one.
+std::vector<InputSystem*>& Instances() {
+    static auto* list = new std::vector<InputSystem*>();
+    return *list;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- InputSystem
+
+InputSystem::InputSystem(Engine& engine, int screenWidth, int screenHeight)
+    : m_engine(engine), m_width(std::max(1, screenWidth)), m_height(std::max(1, screenHeight)) {
+    m_engine.AddSystem(this);
+    Instances().push_back(this);
+}
+
+InputSystem::~InputSystem() {
+    for (ScriptedInput* s : m_scripts) s->m_inputAlive = false;
+    m_engine.RemoveSystem(this);
+    std::erase(Instances(), this);
+}
+
+InputSystem* InputSystem::Current() { return Instances().empty() ? nullptr : Instances().back(); }
+
+void InputSystem::QueuePointerDown(float x, float y, int id) { m_queue.push_back({Event::Kind::Down, x, y, id}); }
+void InputSystem::QueuePointerUp(float x, float y, int id) { m_queue.push_back({Event::Kind::Up, x, y, id}); }
+void InputSystem::QueuePointerMove(float x, float y, int id) { m_queue.push_back({Event::Kind::Move, x, y, id}); }
+
+void InputSystem::SetAxis(const std::string& name, float value) {
+    value = std::isfinite(value) ? Mathf::Clamp(value, -1.f, 1.f) : 0.f;
+    for (auto& [n, v] : m_axes)
+        if (n == name) {
+            v = value;
+            return;
+        }
+    m_axes.emplace_back(name, value);
+}
+
+float InputSystem::Axis(const std::string& name) const {
+    for (const auto& [n, v] : m_axes)
+        if (n == name) return v;
+    return 0.f;
+}
+
+void InputSystem::SetScreenSize(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        Log::Warning("InputSystem: ignored screen size " + std::to_string(w) + "x" + std::to_string(h));
+        return;
+    }
+    m_width = w;
+    m_height = h;
+}
+
+void InputSystem::SetPointer(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    // Windows count rows from the top; the engine's screen space is y up.
+    m_position = Vector3(x, static_cast<float>(m_height) - y, 0.f);
+}
+
+void InputSystem::BeginFrame() {
+    for (ScriptedInput* s : std::vector<ScriptedInput*>(m_scripts)) s->BeginFrame();
+
+    const Vector3 previous = m_position;
+    m_down = m_up = false;
+    size_t i = 0;
+    for (; i < m_queue.size(); ++i) {
+        const Event& e = m_queue[i];
+        if (e.kind == Event::Kind::Down) {
+            if (m_held) {  // a press without a release in between: only the position counts
+                SetPointer(e.x, e.y);
+                continue;
+            }
+            if (m_up) break;  // released this frame already: press next frame
+            m_down = m_held = true;
+        } else if (e.kind == Event::Kind::Up) {
+            if (!m_held) {
+                SetPointer(e.x, e.y);
+                continue;
+            }
+            if (m_down) break;  // pressed this frame: let the game see it held first
+            m_held = false;
+            m_up = true;
+        }
+        SetPointer(e.x, e.y);
+    }
+    m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(i));
+    UpdateTouches(!(m_position == previous));
+}
+
+void InputSystem::UpdateTouches(bool moved) {
+    m_touches.clear();
+    if (!m_touchSupported) return;
+    if (!m_down && !m_held && !m_up) return;
+    Touch t;
+    t.fingerId = 0;
+    t.position = Vector2(m_position.x, m_position.y);
+    if (m_down)
+        t.phase = TouchPhase::Began;
+    else if (m_up)
+        t.phase = TouchPhase::Ended;
+    else
+        t.phase = moved ? TouchPhase::Moved : TouchPhase::Stationary;
+    m_touches.push_back(t);
+}
+
+// ---------------------------------------------------------------- Input
+
+namespace Input {
+bool GetMouseButtonDown(int button) {
+    const InputSystem* s = InputSystem::Current();
+    return button == 0 && s && s->ButtonDown();
+}
+bool GetMouseButtonUp(int button) {
+    const InputSystem* s = InputSystem::Current();
+    return button == 0 && s && s->ButtonUp();
+}
+bool GetMouseButton(int button) {
+    const InputSystem* s = InputSystem::Current();
+    return button == 0 && s && s->ButtonHeld();
+}
+Vector3 MousePosition() {
+    const InputSystem* s = InputSystem::Current();
+    return s ? s->Position() : Vector3::Zero();
+}
+int TouchCount() {
+    const InputSystem* s = InputSystem::Current();
+    return s ? static_cast<int>(s->Touches().size()) : 0;
+}
+Touch GetTouch(int index) {
+    const InputSystem* s = InputSystem::Current();
+    if (!s || index < 0 || index >= static_cast<int>(s->Touches().size())) {
+        Log::Error("Input.GetTouch: index " + std::to_string(index) + " out of bounds");
+        return Touch{};
+    }
+    return s->Touches()[static_cast<size_t>(index)];
+}
+bool TouchSupported() {
+    const InputSystem* s = InputSystem::Current();
+    return s && s->IsTouchSupported();
+}
+float GetAxis(const std::string& name) {
+    const InputSystem* s = InputSystem::Current();
+    return s ? s->Axis(name) : 0.f;
+}
+int ScreenWidth() {
+    const InputSystem* s = InputSystem::Current();
+    return s ? s->Width() : 1080;
+}
+int ScreenHeight() {
+    const InputSystem* s = InputSystem::Current();
+    return s ? s->Height() : 1920;
+}
+}  // namespace Input
+
+// ---------------------------------------------------------------- tap scripts
+
+bool LoadTapScript(const std::string& file, std::vector<ScriptedTap>& out) {
+    out.clear();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error(file + ": cannot open the tap script");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) {
+        Log::Error(file + ": not valid JSON");
+        return false;
+    }
+    if (!j.is_array()) {
+        Log::Error(file + ": expected an array of taps");
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const nlohmann::json& e = j[i];
+        const std::string where = file + ": /" + std::to_string(i);
+        if (!e.is_object()) {
+            Log::Error(where + ": expected an object");
+            ok = false;
+            continue;
+        }
+        ScriptedTap tap;
+        bool entryOk = true;
+        auto number = [&](const char* key, float& dst) {
+            auto it = e.find(key);
+            if (it == e.end()) {
+                Log::Error(where + "/" + key + ": missing");
+                entryOk = false;
+            } else if (!it->is_number()) {
+                Log::Error(where + "/" + key + ": expected a number");
+                entryOk = false;
+            } else {
+                dst = it->get<float>();
+            }
+        };
+        auto f = e.find("frame");
+        if (f == e.end()) {
+            Log::Error(where + "/frame: missing");
+            entryOk = false;
+        } else if (f->is_number_integer()) {
+            tap.frame = f->get<long long>();
+        } else if (f->is_number_float() && std::isfinite(f->get<double>()) && std::fabs(f->get<double>()) < 9e15) {
+            tap.frame = static_cast<long long>(f->get<double>());
+            Log::Warning(where + "/frame: expected an integer, truncated to " + std::to_string(tap.frame));
+        } else {
+            Log::Error(where + "/frame: expected an integer");
+            entryOk = false;
+        }
+        if (entryOk && tap.frame < 0) {
+            Log::Error(where + "/frame: must not be negative");
+            entryOk = false;
+        }
+        number("x", tap.x);
+        number("y", tap.y);
+        if (!entryOk) {
+            ok = false;
+            continue;
+        }
+        out.push_back(tap);
+    }
+    // Play in frame order whatever order they were written in.
+    std::stable_sort(out.begin(), out.end(), [](const ScriptedTap& a, const ScriptedTap& b) { return a.frame < b.frame; });
+    return ok;
+}
+
+// ---------------------------------------------------------------- ScriptedInput
+
+ScriptedInput::ScriptedInput(Engine& engine, InputSystem& input, std::vector<ScriptedTap> taps)
+    : m_engine(engine), m_input(input), m_taps(std::move(taps)) {
+    std::stable_sort(m_taps.begin(), m_taps.end(),
+                     [](const ScriptedTap& a, const ScriptedTap& b) { return a.frame < b.frame; });
+    m_engine.AddSystem(this);
+    m_input.m_scripts.push_back(this);
+}
+
+ScriptedInput::~ScriptedInput() {
+    m_engine.RemoveSystem(this);
+    if (m_inputAlive) std::erase(m_input.m_scripts, this);
+}
+
+void ScriptedInput::BeginFrame() {
+    if (!m_inputAlive) return;
+    const long long frame = m_engine.GetClock().frameCount;
+    if (frame == m_fedFrame) return;
+    m_fedFrame = frame;
+    // Releases first: a tap on the frame after another then presses again.
+    std::vector<ScriptedTap> later;
+    for (const ScriptedTap& t : m_release) {
+        if (t.frame + 1 <= frame)
+            m_input.QueuePointerUp(t.x, t.y);
+        else
+            later.push_back(t);
+    }
+    m_release = std::move(later);
+    while (m_next < m_taps.size() && m_taps[m_next].frame <= frame) {
+        const ScriptedTap& t = m_taps[m_next++];
+        m_input.QueuePointerMove(t.x, t.y);
+        m_input.QueuePointerDown(t.x, t.y);
+        m_release.push_back(t);
+    }
+}
+
+}  // namespace gecko

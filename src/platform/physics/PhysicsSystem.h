@@ -1,0 +1,49 @@
+#pragma once
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace gecko {
+
+class Collider;
+class Rigidbody;
+
+// Computes trigger enter/exit notifications after each physics step.
+//
+// Only pairs with a Rigidbody on at least one side are tested (each body's
+// colliders against every other collider), so hundreds of static or
+// path-driven enemy volumes cost one test each per body. A collider that is
+// disabled, deactivated or destroyed leaves its pairs silently; it enters
+// again once usable and overlapping. Enter and exit reach the active, enabled
+// behaviours of the collider's object (and of its body's object when that is
+// a parent); callbacks may destroy or deactivate anything.
+class PhysicsSystem : public EngineSystem {
+public:
+    explicit PhysicsSystem(Engine& engine);
+    ~PhysicsSystem() override;
+    void PhysicsStep() override;
+    void OnSceneUnloaded() override {
+        m_overlaps.clear();
+        m_order.clear();
+    }
+
+    // Pairs overlapping at the last step.
+    size_t OverlapCount() const { return m_overlaps.size(); }
+    // Called by a collider going away, so its address cannot be mistaken for a later one's.
+    static void ForgetCollider(const Collider* c);
+
+private:
+    using Key = std::pair<const void*, const void*>;
+    static Key MakeKey(const Collider* a, const Collider* b);
+    void Deliver(Collider& self, Collider& other, bool enter);
+
+    Engine& m_engine;
+    std::set<std::pair<const void*, const void*>> m_overlaps;  // pairs overlapping at the last step
+    std::vector<Key> m_order;  // the same pairs as found (body side first), in the order found
+    std::vector<Collider*> m_bodyColliders;                    // scratch, reused every step
+};
+
+}  // namespace gecko

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/math/Vector.h"
+#include "platform/render/RenderDevice.h"
+
+namespace gecko {
+
+// Where a picture of fixed size sits inside a window of another size: scaled uniformly as large
+// as fits, centred, with bars on the two spare sides.
+struct Letterbox {
+    PixelRect area;     // the picture inside the window, in window units
+    float scale = 0.f;  // window units per picture pixel
+
+    static Letterbox Fit(PixelSize picture, float windowWidth, float windowHeight);
+
+    // A window point in picture pixels (not clamped: bars map outside the picture).
+    Vector2 ToPicture(Vector2 windowPoint) const;
+};
+
+}  // namespace gecko

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/math/Vector.h"
+
+namespace gecko {
+
+enum class PlatformEventType {
+    Quit,
+    PointerDown,
+    PointerUp,
+    PointerMove,
+    AppPaused,   // lost focus or went to the background
+    AppResumed,
+    Resize,
+};
+
+enum class PointerKind { Mouse, Touch };
+
+// A window-system event reduced to what the game reads.
+struct PlatformEvent {
+    PlatformEventType type = PlatformEventType::Quit;
+    // Pointer events: reference-resolution pixels from the top-left of the picture. A pointer
+    // over the letterbox bars lies outside [0, width) x [0, height).
+    Vector2 position;
+    PointerKind pointer = PointerKind::Mouse;
+    std::int64_t pointerId = 0;  // finger id for touches; 0 for the mouse
+    int button = 0;              // mouse button of a down/up (1 left, 2 middle, 3 right), else 0
+    // Resize: new drawable size in pixels.
+    int width = 0;
+    int height = 0;
+};
+
+}  // namespace gecko

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "platform/math/Vector.h"
+
+namespace gecko {
+
+// The game draws at this resolution; windows letterbox it.
+inline constexpr int kReferenceWidth = 1080;
+inline constexpr int kReferenceHeight = 1920;
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    constexpr bool operator==(const PixelSize&) const = default;
+};
+
+// Handle of a loaded texture. The default value is invalid; drawing it draws nothing.
+struct TextureId {
+    std::uint32_t value = 0;
+    constexpr bool IsValid() const { return value != 0; }
+    constexpr explicit operator bool() const { return IsValid(); }
+    constexpr bool operator==(const TextureId&) const = default;
+};
+
+// Axis-aligned rectangle in pixels, from its top-left corner.
+struct PixelRect {
+    float x = 0.f;
+    float y = 0.f;
+    float width = 0.f;
+    float height = 0.f;
+    constexpr bool operator==(const PixelRect&) const = default;
+};
+
+// Screen-space corners, y down: top-left, top-right, bottom-right, bottom-left.
+// The texture's top-left lands on the first corner, so a rotated quad is just four points.
+using Quad = std::array<Vector2, 4>;
+
+// A centred quad of the given size, turned by degrees (counter-clockwise as seen on screen).
+Quad MakeQuad(Vector2 center, Vector2 size, float degrees = 0.f);
+
+struct Vertex {
+    Vector2 position;  // screen pixels, y down
+    Color color;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// The device level of the renderer: a target of fixed pixel size, textures, and draw calls
+// issued between BeginFrame and EndFrame, in painter's order.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // Pixel size of the drawing target (the reference resolution for the game's backends).
+    virtual PixelSize ScreenSize() const = 0;
+
+    virtual void BeginFrame(Color clear) = 0;
+    virtual void EndFrame() = 0;
+
+    // SVG or PNG. An SVG is rasterised to fit inside pixelWidth x pixelHeight (aspect kept;
+    // non-positive sizes mean the file's own size). Cached by file and size. A missing or bad
+    // file logs an error naming it and returns an invalid id.
+    virtual TextureId LoadTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) = 0;
+    // Pixel size of a loaded texture; zero for an invalid id.
+    virtual PixelSize TextureSize(TextureId id) const = 0;
+
+    // Draws the texture (or the part of it given by source, in texture pixels) onto the quad,
+    // multiplied by tint.
+    virtual void DrawSprite(TextureId id, const Quad& corners, Color tint,
+                            std::optional<PixelRect> source = std::nullopt) = 0;
+    // Untextured triangles, three vertices each, colours blended across each triangle.
+    virtual void DrawTriangles(std::span<const Vertex> vertices) = 0;
+    virtual void DrawRect(const PixelRect& rect, Color color) = 0;
+
+    // Text in UTF-8, '\n' starts a new line. position.y is the top of the first line; position.x
+    // is the left edge, centre or right edge of each line depending on align.
+    virtual void DrawText(std::string_view utf8, int fontPixelSize, Vector2 position, Color color,
+                          TextAlign align = TextAlign::Left) = 0;
+    // Width of the widest line and height of all lines, in pixels.
+    virtual Vector2 MeasureText(std::string_view utf8, int fontPixelSize) = 0;
+
+    // Writes the last finished frame as a PNG; false (logged) when it cannot.
+    virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+};
+
+}  // namespace gecko

@@ -1,0 +1,120 @@
+#include "platform/render/scene/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+
+namespace gecko {
+namespace {
+
+// Cameras in the order they were enabled; Refs, so cameras freed without a
+// disable (an engine torn down) drop out by themselves.
+std::vector<Ref<Camera>>& EnabledCameras() {
+    static auto* list = new std::vector<Ref<Camera>>();
+    return *list;
+}
+
+bool Live(const Camera* c) { return c && !c->IsDestroyed() && c->HasGameObject() && c->IsActiveAndEnabled(); }
+
+}  // namespace
+
+void Camera::OnEnable() {
+    auto& list = EnabledCameras();
+    std::erase_if(list, [this](const Ref<Camera>& r) { return !r || r.Get() == this; });
+    list.emplace_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase_if(EnabledCameras(), [this](const Ref<Camera>& r) { return !r || r.Get() == this; });
+}
+
+std::vector<Camera*> Camera::AllEnabled() {
+    std::vector<Camera*> out;
+    for (const Ref<Camera>& r : EnabledCameras())
+        if (Camera* c = r.Get(); Live(c)) out.push_back(c);
+    return out;
+}
+
+Camera* Camera::Main() {
+    for (const Ref<Camera>& r : EnabledCameras())
+        if (Camera* c = r.Get(); Live(c) && c->gameObject().CompareTag("MainCamera")) return c;
+    // While a scene is being built, cameras are not enabled yet; an object
+    // waking in the same build may still ask for the main camera.
+    if (!Engine::HasCurrent()) return nullptr;
+    for (Camera* c : Engine::Current().FindObjectsOfType<Camera>())
+        if (c->Enabled() && !c->IsDestroyed() && c->gameObject().CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+int Camera::PixelWidth() const { return Input::ScreenWidth(); }
+int Camera::PixelHeight() const { return Input::ScreenHeight(); }
+float Camera::Aspect() const {
+    int h = PixelHeight();
+    return h > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(h) : 1.f;
+}
+
+// Camera space: x right, y up, z along forward; the ortho box is
+// [-halfWidth, halfWidth] x [-size, size] x [near, far]. Scale is ignored.
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    const Transform& t = transform();
+    Vector3 local = Quaternion::Inverse(t.Rotation()) * (world - t.Position());
+    float halfH = orthographicSize;
+    float halfW = HalfWidth();
+    float vx = std::fabs(halfW) > 1e-12f ? local.x / (2.f * halfW) + 0.5f : 0.5f;
+    float vy = std::fabs(halfH) > 1e-12f ? local.y / (2.f * halfH) + 0.5f : 0.5f;
+    return {vx, vy, local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+    const Transform& t = transform();
+    Vector3 local((viewport.x - 0.5f) * 2.f * HalfWidth(), (viewport.y - 0.5f) * 2.f * orthographicSize, viewport.z);
+    return t.Position() + t.Rotation() * local;
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
+    return {screen.x / static_cast<float>(std::max(1, PixelWidth())),
+            screen.y / static_cast<float>(std::max(1, PixelHeight())), screen.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
+    return {viewport.x * static_cast<float>(PixelWidth()), viewport.y * static_cast<float>(PixelHeight()), viewport.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+Bounds Camera::ViewBounds() const {
+    const Transform& t = transform();
+    const Vector3 p = t.Position();
+    const Quaternion q = t.Rotation();
+    const float hw = std::fabs(HalfWidth()), hh = std::fabs(orthographicSize);
+    const float zn = std::min(nearClipPlane, farClipPlane), zf = std::max(nearClipPlane, farClipPlane);
+    Bounds b{p + q * Vector3(-hw, -hh, zn), {}};
+    for (float x : {-hw, hw})
+        for (float y : {-hh, hh})
+            for (float z : {zn, zf}) b.Encapsulate(p + q * Vector3(x, y, z));
+    return b;
+}
+
+bool Camera::SeesBounds(const Bounds& b) const {
+    // In camera space the view is an axis-aligned box; the world box becomes
+    // the box around its rotated self (exact for the game's top-down camera).
+    const Transform& t = transform();
+    const Quaternion inv = Quaternion::Inverse(t.Rotation());
+    const Vector3 c = inv * (b.center - t.Position());
+    const Vector3 ax = inv * Vector3::Right(), ay = inv * Vector3::Up(), az = inv * Vector3::Forward();
+    const Vector3 e = b.extents;
+    const Vector3 ext(std::fabs(ax.x) * e.x + std::fabs(ay.x) * e.y + std::fabs(az.x) * e.z,
+                      std::fabs(ax.y) * e.x + std::fabs(ay.y) * e.y + std::fabs(az.y) * e.z,
+                      std::fabs(ax.z) * e.x + std::fabs(ay.z) * e.y + std::fabs(az.z) * e.z);
+    const float hw = std::fabs(HalfWidth()), hh = std::fabs(orthographicSize);
+    const float zn = std::min(nearClipPlane, farClipPlane), zf = std::max(nearClipPlane, farClipPlane);
+    return c.x - ext.x <= hw && c.x + ext.x >= -hw && c.y - ext.y <= hh && c.y + ext.y >= -hh &&
+           c.z - ext.z <= zf && c.z + ext.z >= zn;
+}
+
+}  // namespace gecko

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Vector.h"
+
+namespace gecko {
+
+// An orthographic camera. It looks along its transform's forward; the game's
+// camera has rotation Euler (90, 0, 0): forward -y, up +z. Screen points are
+// pixels with the origin at the bottom-left and z = distance along forward;
+// viewport points run 0..1.
+class Camera : public Behaviour {
+public:
+    bool orthographic = true;
+    float orthographicSize = 5.f;  // half the view height in world units
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.f;
+    Vector3 transparencySortAxis{0, 0, 1};
+    Color backgroundColor{0.2f, 0.35f, 0.2f, 1.f};
+    int depth = 0;
+
+    // The first enabled camera (in order of enabling) on an active object tagged "MainCamera".
+    static Camera* Main();
+    // Every enabled camera on an active object, in order of enabling.
+    static std::vector<Camera*> AllEnabled();
+
+    float Aspect() const;  // screen width / height (the input system's screen, 1080x1920 without one)
+    int PixelWidth() const;
+    int PixelHeight() const;
+    float HalfWidth() const { return orthographicSize * Aspect(); }  // world units
+
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+
+    // World-space box of what the camera sees (between near and far planes).
+    Bounds ViewBounds() const;
+    bool SeesBounds(const Bounds& b) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<Camera>(*this); }
+    const char* TypeName() const override { return "Camera"; }
+};
+
+}  // namespace gecko

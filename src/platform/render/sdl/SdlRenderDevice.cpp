@@ -1,0 +1,352 @@
+#include "platform/render/sdl/SdlRenderDevice.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+#include "platform/core/Log.h"
+#include "platform/render/Letterbox.h"
+#include "platform/render/TextureKey.h"
+#include "platform/render/sdl/SdlTextCache.h"
+
+namespace gecko {
+namespace {
+
+Uint8 Channel(float v) {
+    if (!(v > 0.f)) return 0;  // also catches NaN
+    if (v >= 1.f) return 255;
+    return Uint8(v * 255.f + 0.5f);
+}
+
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+// Removes the file when a write did not finish, so no half-written picture is left behind.
+struct TempFile {
+    std::filesystem::path path;
+    bool keep = false;
+    ~TempFile() {
+        std::error_code ec;
+        if (!keep) std::filesystem::remove(path, ec);
+    }
+};
+
+// The SVG text, or empty with a reason. SDL_image leaks the parsed image when a file has no
+// size, and takes any text as an SVG, so files without an <svg> element and a size (width and
+// height, or a viewBox, on the <svg> element) are turned away here.
+std::string ReadSvg(const std::filesystem::path& file, std::string& reason) {
+    constexpr std::uintmax_t kMaxSvgBytes = 16u << 20;
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+    if (ec || bytes == 0 || bytes > kMaxSvgBytes) {
+        reason = ec ? ec.message() : (bytes == 0 ? "empty file" : "file too large for a sprite");
+        return {};
+    }
+    std::string text(size_t(bytes), '\0');
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(text.data(), std::streamsize(text.size()))) {
+        reason = "cannot read the file";
+        return {};
+    }
+    const size_t svg = text.find("<svg");
+    const size_t close = svg == std::string::npos ? svg : text.find('>', svg);
+    const std::string_view tag = close == std::string::npos ? std::string_view{}
+                                                            : std::string_view(text).substr(svg, close - svg);
+    const bool sized = tag.find("viewBox") != std::string_view::npos ||
+                       (tag.find("width") != std::string_view::npos && tag.find("height") != std::string_view::npos);
+    if (!sized) {
+        reason = "not an SVG with a size";
+        return {};
+    }
+    return text;
+}
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, FontSearch fonts, PixelSize size)
+    : m_renderer(renderer), m_window(window), m_size(size) {
+    m_vertices.reserve(4096);
+    m_indices.reserve(6144);
+    m_text = std::make_unique<SdlTextCache>(renderer, std::move(fonts));
+    m_target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.width, size.height);
+    if (!m_target) {
+        m_error = std::string("cannot make the ") + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                  " render target: " + SDL_GetError();
+        return;
+    }
+    // The picture replaces whatever is under it when letterboxed; it is scaled smoothly.
+    SDL_SetTextureBlendMode(m_target, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(m_target, SDL_ScaleModeLinear);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(m_renderer, m_target);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_SetRenderTarget(m_renderer, nullptr);
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    m_text.reset();
+    for (Texture& t : m_textures)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    if (m_target) {
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        SDL_DestroyTexture(m_target);
+    }
+}
+
+void SdlRenderDevice::BeginFrame(Color clear) {
+    if (!m_target) return;
+    m_vertices.clear();
+    m_indices.clear();
+    m_batchTexture = nullptr;
+    m_batches = 0;
+    m_inFrame = true;
+    SDL_SetRenderTarget(m_renderer, m_target);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderDevice::EndFrame() {
+    if (!m_inFrame) return;
+    m_inFrame = false;
+    Flush();
+    m_lastBatches = m_batches;
+    m_batches = 0;
+    m_hasFrame = true;
+    if (m_window) Present();
+    // Between frames the window is the target: SDL maps pointer events through the current
+    // target's viewport, and they must come out in window pixels.
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    m_text->EndFrame();
+}
+
+void SdlRenderDevice::Present() {
+    int outW = 0, outH = 0;
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    const Letterbox box = Letterbox::Fit(m_size, float(outW), float(outH));
+    if (box.scale > 0.f) {
+        const SDL_FRect dst{box.area.x, box.area.y, box.area.width, box.area.height};
+        SDL_RenderCopyF(m_renderer, m_target, nullptr, &dst);
+    }
+    SDL_RenderPresent(m_renderer);
+}
+
+TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
+    const std::string key = TextureCacheKey(file, pixelWidth, pixelHeight);
+    if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
+
+    TextureId id;
+    SDL_Surface* surface = nullptr;
+    std::error_code ec;
+    std::string reason;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        reason = "file not found";
+    } else if (IsSvgFile(file)) {
+        const int w = std::min(std::max(pixelWidth, 0), kMaxTextureSide);
+        const int h = std::min(std::max(pixelHeight, 0), kMaxTextureSide);
+        const std::string text = ReadSvg(file, reason);
+        if (!text.empty()) {
+            if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()))) {
+                surface = IMG_LoadSizedSVG_RW(rw, w, h);
+                SDL_RWclose(rw);
+            }
+            if (surface && (surface->w <= 0 || surface->h <= 0)) {
+                SDL_FreeSurface(surface);
+                surface = nullptr;
+                reason = "not a drawable SVG";
+            }
+        }
+    } else {
+        surface = IMG_Load(file.c_str());
+    }
+    if (!surface && reason.empty()) reason = IMG_GetError();
+
+    SDL_Texture* texture = nullptr;
+    if (surface) {
+        texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+        if (!texture) reason = SDL_GetError();
+    }
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        m_textures.push_back({texture, {surface->w, surface->h}});
+        id = TextureId{std::uint32_t(m_textures.size())};
+    } else {
+        Log::Error("Cannot load texture " + file.string() + ": " + (reason.empty() ? "unknown error" : reason));
+    }
+    if (surface) SDL_FreeSurface(surface);
+    m_cache.emplace(key, id);
+    return id;
+}
+
+SDL_Texture* SdlRenderDevice::Resolve(TextureId id, PixelSize* size) const {
+    if (!id.IsValid() || id.value > m_textures.size()) return nullptr;
+    const Texture& t = m_textures[id.value - 1];
+    if (size) *size = t.size;
+    return t.texture;
+}
+
+PixelSize SdlRenderDevice::TextureSize(TextureId id) const {
+    PixelSize size;
+    Resolve(id, &size);
+    return size;
+}
+
+void SdlRenderDevice::Use(SDL_Texture* texture) {
+    if (texture != m_batchTexture) {
+        Flush();
+        m_batchTexture = texture;
+    }
+}
+
+void SdlRenderDevice::PushQuad(const Quad& q, Color color, float u0, float v0, float u1, float v1) {
+    const SDL_Color c = ToSdl(color);
+    const int base = int(m_vertices.size());
+    m_vertices.push_back({{q[0].x, q[0].y}, c, {u0, v0}});
+    m_vertices.push_back({{q[1].x, q[1].y}, c, {u1, v0}});
+    m_vertices.push_back({{q[2].x, q[2].y}, c, {u1, v1}});
+    m_vertices.push_back({{q[3].x, q[3].y}, c, {u0, v1}});
+    const int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    m_indices.insert(m_indices.end(), idx, idx + 6);
+}
+
+void SdlRenderDevice::Flush() {
+    if (!m_indices.empty()) {
+        SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), int(m_vertices.size()), m_indices.data(),
+                           int(m_indices.size()));
+        ++m_batches;
+    }
+    m_vertices.clear();
+    m_indices.clear();
+}
+
+void SdlRenderDevice::DrawSprite(TextureId id, const Quad& corners, Color tint, std::optional<PixelRect> source) {
+    PixelSize size;
+    SDL_Texture* texture = Resolve(id, &size);
+    if (!texture || !m_inFrame) return;
+    float u0 = 0.f, v0 = 0.f, u1 = 1.f, v1 = 1.f;
+    if (source && size.width > 0 && size.height > 0) {
+        u0 = source->x / float(size.width);
+        v0 = source->y / float(size.height);
+        u1 = (source->x + source->width) / float(size.width);
+        v1 = (source->y + source->height) / float(size.height);
+    }
+    Use(texture);
+    PushQuad(corners, tint, u0, v0, u1, v1);
+}
+
+void SdlRenderDevice::DrawTriangles(std::span<const Vertex> vertices) {
+    const size_t whole = vertices.size() / 3 * 3;
+    if (whole == 0 || !m_inFrame) return;
+    Use(nullptr);
+    int index = int(m_vertices.size());
+    for (size_t i = 0; i < whole; ++i) {
+        const Vertex& v = vertices[i];
+        m_vertices.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {0.f, 0.f}});
+        m_indices.push_back(index++);
+    }
+}
+
+void SdlRenderDevice::DrawRect(const PixelRect& r, Color color) {
+    if (!m_inFrame || r.width <= 0.f || r.height <= 0.f) return;
+    Use(nullptr);
+    const Quad q{Vector2{r.x, r.y}, Vector2{r.x + r.width, r.y}, Vector2{r.x + r.width, r.y + r.height},
+                 Vector2{r.x, r.y + r.height}};
+    PushQuad(q, color, 0.f, 0.f, 0.f, 0.f);
+}
+
+void SdlRenderDevice::DrawText(std::string_view utf8, int fontPixelSize, Vector2 position, Color color,
+                               TextAlign align) {
+    if (utf8.empty() || fontPixelSize <= 0 || !m_inFrame) return;
+    const float skip = float(m_text->LineSkip(fontPixelSize));
+    float y = std::round(position.y);
+    size_t start = 0;
+    while (true) {
+        const size_t end = utf8.find('\n', start);
+        const std::string_view line = utf8.substr(start, end == std::string_view::npos ? end : end - start);
+        if (const SdlTextCache::Line* l = m_text->Get(line, fontPixelSize)) {
+            float x = position.x;
+            if (align == TextAlign::Center) x -= float(l->width) * 0.5f;
+            if (align == TextAlign::Right) x -= float(l->width);
+            x = std::round(x);  // whole pixels keep glyph edges crisp
+            const float w = float(l->width), h = float(l->height);
+            Use(l->texture);
+            PushQuad({Vector2{x, y}, Vector2{x + w, y}, Vector2{x + w, y + h}, Vector2{x, y + h}}, color, 0.f, 0.f,
+                     1.f, 1.f);
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+        y += skip;
+    }
+}
+
+Vector2 SdlRenderDevice::MeasureText(std::string_view utf8, int fontPixelSize) {
+    if (utf8.empty() || fontPixelSize <= 0) return {};
+    int widest = 0;
+    int lines = 0;
+    size_t start = 0;
+    while (true) {
+        const size_t end = utf8.find('\n', start);
+        const std::string_view line = utf8.substr(start, end == std::string_view::npos ? end : end - start);
+        widest = std::max(widest, m_text->LineWidth(line, fontPixelSize));
+        ++lines;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    if (!m_text->HasFont()) return {};
+    const int height = (lines - 1) * m_text->LineSkip(fontPixelSize) + m_text->FontHeight(fontPixelSize);
+    return {float(widest), float(height)};
+}
+
+bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    if (!m_target) {
+        Log::Error("Cannot save screenshot " + name + ": " + m_error);
+        return false;
+    }
+    if (!m_hasFrame) {
+        Log::Error("Cannot save screenshot " + name + ": no frame has been drawn yet");
+        return false;
+    }
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, m_size.width, m_size.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!pixels) {
+        Log::Error("Cannot save screenshot " + name + ": " + SDL_GetError());
+        return false;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, m_target);
+    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) == 0;
+    SDL_SetRenderTarget(m_renderer, previous);
+    std::string reason = ok ? "" : SDL_GetError();
+
+    std::error_code ec;
+    if (ok && file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    // Written beside the target and renamed, so a failed write never leaves a broken PNG.
+    TempFile temp{file.string() + ".part"};
+    if (ok) {
+        ok = IMG_SavePNG(pixels, temp.path.c_str()) == 0;
+        if (!ok) reason = IMG_GetError();
+    }
+    if (ok) {
+        std::filesystem::rename(temp.path, file, ec);
+        ok = !ec;
+        if (!ok) reason = ec.message();
+    }
+    SDL_FreeSurface(pixels);
+    if (!ok) {
+        Log::Error("Cannot save screenshot " + name + ": " + reason);
+        return false;
+    }
+    temp.keep = true;
+    Log::Info("Screenshot saved: " + name);
+    return true;
+}
+
+}  // namespace gecko

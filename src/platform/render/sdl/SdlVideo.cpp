@@ -1,0 +1,197 @@
+#include "platform/render/sdl/SdlVideo.h"
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/Letterbox.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
+
+namespace gecko {
+
+SdlVideo::SdlVideo() = default;
+
+SdlVideo::~SdlVideo() { Close(); }
+
+void SdlVideo::Fail(const std::string& what) {
+    m_error = what + ": " + SDL_GetError();
+    Log::Error(m_error);
+    Close();
+}
+
+bool SdlVideo::Open(const VideoOptions& options) {
+    Close();
+    m_error.clear();
+    m_offscreen = options.offscreen;
+    // Offscreen needs no video driver at all; events still work for injected quits.
+    const std::uint32_t subsystem = m_offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO;
+    if (SDL_InitSubSystem(subsystem) != 0) {
+        Fail(m_offscreen ? "Cannot start SDL events" : "Cannot open the window");
+        return false;
+    }
+    m_subsystem = subsystem;
+
+    const PixelSize reference{kReferenceWidth, kReferenceHeight};
+    if (m_offscreen) {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, reference.width, reference.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!m_surface) {
+            Fail("Cannot make the offscreen picture");
+            return false;
+        }
+        m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+        if (!m_renderer) {
+            Fail("Cannot make the software renderer");
+            return false;
+        }
+    } else {
+        // Touches already arrive as touches; mouse copies of them would tap twice.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        const int w = options.windowWidth > 0 ? options.windowWidth : 540;
+        const int h = options.windowHeight > 0 ? options.windowHeight : 960;
+        m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!m_window) {
+            Fail("Cannot open the window");
+            return false;
+        }
+        const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        if (!options.softwareRenderer)
+            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+        if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!m_renderer) {
+            Fail("Cannot make a renderer for the window");
+            return false;
+        }
+    }
+
+    m_device = std::make_unique<SdlRenderDevice>(m_renderer, m_window, options.fonts, reference);
+    if (!m_device->Ready()) {
+        const std::string reason = m_device->Error();
+        m_device.reset();
+        m_error = "Cannot start drawing: " + reason;
+        Log::Error(m_error);
+        Close();
+        return false;
+    }
+    m_paused = false;
+    Log::Info("Video: " + RendererName() + (m_offscreen ? " renderer, offscreen " : " renderer, window ") +
+              std::to_string(reference.width) + "x" + std::to_string(reference.height) + " picture");
+    return true;
+}
+
+void SdlVideo::Close() {
+    m_device.reset();  // textures go before their renderer
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    m_renderer = nullptr;
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    if (m_surface) SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+    if (m_subsystem) SDL_QuitSubSystem(m_subsystem);
+    m_subsystem = 0;
+}
+
+std::string SdlVideo::RendererName() const {
+    SDL_RendererInfo info;
+    if (!m_renderer || SDL_GetRendererInfo(m_renderer, &info) != 0) return "";
+    return info.name ? info.name : "";
+}
+
+RenderDevice& SdlVideo::Device() { return *m_device; }
+SdlRenderDevice& SdlVideo::SdlDevice() { return *m_device; }
+
+Vector2 SdlVideo::ToReference(float windowX, float windowY) const {
+    // The renderer has already turned pointer positions into output pixels (they differ from
+    // window units on high-density screens), so the picture is placed in output pixels too.
+    int w = kReferenceWidth, h = kReferenceHeight;
+    if (m_window && m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return Letterbox::Fit({kReferenceWidth, kReferenceHeight}, float(w), float(h)).ToPicture({windowX, windowY});
+}
+
+bool SdlVideo::Translate(const SDL_Event& e, PlatformEvent& out) {
+    out = PlatformEvent{};
+    switch (e.type) {
+        case SDL_QUIT:
+            out.type = PlatformEventType::Quit;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+            out.type = e.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::PointerDown : PlatformEventType::PointerUp;
+            out.position = ToReference(float(e.button.x), float(e.button.y));
+            out.button = e.button.button;
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            out.type = PlatformEventType::PointerMove;
+            out.position = ToReference(float(e.motion.x), float(e.motion.y));
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+            out.type = e.type == SDL_FINGERDOWN ? PlatformEventType::PointerDown
+                       : e.type == SDL_FINGERUP ? PlatformEventType::PointerUp
+                                                : PlatformEventType::PointerMove;
+            // Finger positions come normalised to the window.
+            int w = kReferenceWidth, h = kReferenceHeight;
+            if (m_window && m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+            out.position = ToReference(e.tfinger.x * float(w), e.tfinger.y * float(h));
+            out.pointer = PointerKind::Touch;
+            out.pointerId = e.tfinger.fingerId;
+            return true;
+        }
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (m_paused) return false;
+            m_paused = true;
+            out.type = PlatformEventType::AppPaused;
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (!m_paused) return false;
+            m_paused = false;
+            out.type = PlatformEventType::AppResumed;
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                // Focus and background both pause; reporting each change once keeps the game
+                // from pausing twice when a phone sends both.
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (m_paused) return false;
+                    m_paused = true;
+                    out.type = PlatformEventType::AppPaused;
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!m_paused) return false;
+                    m_paused = false;
+                    out.type = PlatformEventType::AppResumed;
+                    return true;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    out.type = PlatformEventType::Resize;
+                    out.width = e.window.data1;
+                    out.height = e.window.data2;
+                    if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &out.width, &out.height);
+                    return true;
+                }
+                default:
+                    return false;
+            }
+        default:
+            return false;
+    }
+}
+
+void SdlVideo::PollEvents(std::vector<PlatformEvent>& out) {
+    if (!m_subsystem) return;
+    SDL_Event e;
+    PlatformEvent pe;
+    while (SDL_PollEvent(&e))
+        if (Translate(e, pe)) out.push_back(pe);
+}
+
+std::vector<PlatformEvent> SdlVideo::PollEvents() {
+    std::vector<PlatformEvent> out;
+    PollEvents(out);
+    return out;
+}
+
+}  // namespace gecko

@@ -1,0 +1,67 @@
+#include "platform/ui/EventSystem.h"
+
+#include "platform/input/Input.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UIRaycaster.h"
+
+namespace gecko {
+
+EventSystem* EventSystem::Current() {
+    if (!Engine::HasCurrent()) return nullptr;
+    for (EventSystem* e : Engine::Current().FindObjectsOfType<EventSystem>())
+        if (e->IsActiveAndEnabled() && !e->gameObject().IsDestroyed()) return e;
+    return nullptr;
+}
+
+EventSystem& EventSystem::Ensure(Engine& engine) {
+    for (EventSystem* e : engine.FindObjectsOfType<EventSystem>())
+        if (e->IsActiveAndEnabled() && !e->gameObject().IsDestroyed()) return *e;
+    return engine.CreateObject("EventSystem").AddComponent<EventSystem>();
+}
+
+void EventSystem::Update() {
+    if (!InputSystem::Current() || Current() != this) return;
+    Process(Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
+            UIRaycaster::PointerPosition());
+}
+
+Selectable* EventSystem::ControlAt(Vector2 position) const {
+    GameObject* hit = UIRaycaster::TopmostHit(Engine::Current(), position);
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->Parent())
+        for (Selectable* s : t->gameObject().GetComponents<Selectable>())
+            if (s->IsActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+void EventSystem::Process(bool down, bool held, bool up, Vector2 position) {
+    if (down) {
+        if (Selectable* old = m_pressed.Get()) old->OnPointerUp(position);
+        m_pressed.Reset();
+        Selectable* target = ControlAt(position);
+        if (InputField* focused = InputField::Focused(); focused && focused != target) focused->DeactivateInputField();
+        if (target && target->IsInteractable()) {
+            m_pressed = target;
+            target->OnPointerDown(position);
+        }
+    }
+    Selectable* pressed = m_pressed.Get();
+    if (!pressed) return;
+    if (held && !down) pressed->OnDrag(position);
+    if (up) {
+        m_pressed.Reset();
+        pressed->OnPointerUp(position);
+        if (ControlAt(position) == pressed && pressed->IsInteractable()) pressed->OnPointerClick();
+    } else if (!held && !down) {
+        // The release was missed (the system was off meanwhile): let go without a click.
+        m_pressed.Reset();
+        pressed->OnPointerUp(position);
+    }
+}
+
+void EventSystem::OnDisable() {
+    if (Selectable* p = m_pressed.Get()) p->OnPointerUp({});
+    m_pressed.Reset();
+}
+
+}  // namespace gecko

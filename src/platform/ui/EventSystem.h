@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/math/Vector.h"
+
+namespace gecko {
+
+class Selectable;
+
+// Turns the primary pointer into control presses, once per frame in its Update. A press goes
+// to the first active control at or above the topmost element under the pointer (an element
+// on top blocks everything below it); the control is clicked when the pointer is released
+// over that same control while it is still interactable. Pressing anywhere takes the focus
+// away from an input field that had it. Only the first active event system of the scene acts.
+class EventSystem : public Cloneable<EventSystem> {
+public:
+    void Update() override;
+    // One frame of pointer state (position: screen pixels, origin bottom-left).
+    void Process(bool down, bool held, bool up, Vector2 position);
+    Selectable* Pressed() const { return m_pressed.Get(); }
+
+    static EventSystem* Current();
+    // The scene's event system, made on an object "EventSystem" when there is none.
+    static EventSystem& Ensure(Engine& engine);
+
+    void OnDisable() override;
+    const char* TypeName() const override { return "EventSystem"; }
+
+private:
+    Selectable* ControlAt(Vector2 position) const;
+    Ref<Selectable> m_pressed;
+};
+
+}  // namespace gecko

@@ -1,0 +1,102 @@
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/ui/RichText.h"
+
+namespace gecko {
+
+std::string Label::PlainText() const { return richText ? StripRichText(text) : text; }
+
+void Label::DrawGraphic(RenderDevice& device, SpriteLibrary*, const PixelRect& rect, float alpha, float scale) {
+    if (text.empty() || fontSize <= 0) return;
+    Color base = color;
+    base.a *= alpha;
+    if (base.a <= 0.f) return;
+
+    std::vector<TextLine> lines;
+    if (richText) {
+        lines = ParseRichText(text, base, fontSize);
+    } else {
+        size_t start = 0;
+        while (true) {
+            size_t nl = text.find('\n', start);
+            std::string part = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            TextLine line;
+            if (!part.empty()) line.push_back({part, base, fontSize});
+            lines.push_back(std::move(line));
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
+    }
+
+    auto pixels = [&](int size, float k) { return std::max(1, static_cast<int>(std::lround(float(size) * scale * k))); };
+
+    struct Placed {
+        const TextRun* run;
+        int px;
+        Vector2 extent;
+    };
+    auto measure = [&](float k, std::vector<std::vector<Placed>>& out, std::vector<float>& widths,
+                       std::vector<float>& heights) {
+        out.assign(lines.size(), {});
+        widths.assign(lines.size(), 0.f);
+        heights.assign(lines.size(), 0.f);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            for (const TextRun& r : lines[i]) {
+                if (r.text.empty() || r.color.a <= 0.f) continue;
+                int px = pixels(r.size, k);
+                Vector2 e = device.MeasureText(r.text, px);
+                out[i].push_back({&r, px, e});
+                widths[i] += e.x;
+                heights[i] = std::max(heights[i], e.y);
+            }
+            // An empty line still takes a line's height.
+            if (heights[i] <= 0.f) heights[i] = device.MeasureText("A", pixels(fontSize, k)).y;
+        }
+    };
+
+    std::vector<std::vector<Placed>> placed;
+    std::vector<float> widths, heights;
+    float k = 1.f;
+    measure(k, placed, widths, heights);
+    if (autoShrink && rect.width > 0.f) {
+        float widest = *std::max_element(widths.begin(), widths.end());
+        if (widest > rect.width) {
+            k = rect.width / widest;
+            measure(k, placed, widths, heights);
+        }
+    }
+
+    float total = 0.f;
+    for (float h : heights) total += h;
+    float y = rect.y;
+    if (verticalAlignment == VerticalAlign::Middle) y += (rect.height - total) * 0.5f;
+    if (verticalAlignment == VerticalAlign::Bottom) y += rect.height - total;
+
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const auto& runs = placed[i];
+        if (runs.size() == 1) {
+            // One style on the line: let the device align it, as plain labels are drawn.
+            float x = alignment == TextAlign::Left     ? rect.x
+                      : alignment == TextAlign::Center ? rect.x + rect.width * 0.5f
+                                                       : rect.x + rect.width;
+            device.DrawText(runs[0].run->text, runs[0].px, {x, y + heights[i] - runs[0].extent.y}, runs[0].run->color,
+                            alignment);
+        } else if (!runs.empty()) {
+            float x = alignment == TextAlign::Left     ? rect.x
+                      : alignment == TextAlign::Center ? rect.x + (rect.width - widths[i]) * 0.5f
+                                                       : rect.x + rect.width - widths[i];
+            // Runs of different sizes share the line's bottom.
+            for (const Placed& p : runs) {
+                device.DrawText(p.run->text, p.px, {x, y + heights[i] - p.extent.y}, p.run->color, TextAlign::Left);
+                x += p.extent.x;
+            }
+        }
+        y += heights[i];
+    }
+}
+
+}  // namespace gecko

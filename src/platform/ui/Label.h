@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Graphic.h"
+
+namespace gecko {
+
+enum class VerticalAlign { Top, Middle, Bottom };
+
+// A rich-text label. Colour and size tags are applied run by run (see RichText.h); bold and
+// italic are parsed and dropped, since the device draws one face. With richText off the text
+// shows as written. Lines break at '\n' only.
+class Label : public Cloneable<Label, Graphic> {
+public:
+    std::string text;
+    int fontSize = 36;  // pixels at the reference resolution
+    TextAlign alignment = TextAlign::Left;
+    VerticalAlign verticalAlignment = VerticalAlign::Middle;
+    bool richText = true;
+    bool autoShrink = false;  // shrink the font so the widest line fits the rectangle's width
+
+    void SetText(std::string t) { text = std::move(t); }
+    const std::string& Text() const { return text; }
+    // What the player reads: the text without its tags.
+    std::string PlainText() const;
+
+    void DrawGraphic(RenderDevice& device, SpriteLibrary* sprites, const PixelRect& rect, float alpha,
+                     float scale) override;
+    const char* TypeName() const override { return "Label"; }
+};
+
+}  // namespace gecko

@@ -1,0 +1,96 @@
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "platform/render/scene/SceneRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace gecko {
+
+namespace {
+Vector2& Screen() {
+    static Vector2 s{static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
+    return s;
+}
+
+void Visit(const GameObject& obj, const UILayout& layout, float alpha, bool blocks, int order, bool isRoot,
+           std::vector<UIElement>& out) {
+    if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
+    if (!isRoot)
+        if (const Canvas* nested = obj.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
+    if (const CanvasGroup* g = obj.GetComponent<CanvasGroup>(); g && g->Enabled()) {
+        float a = std::clamp(g->alpha, 0.f, 1.f);
+        if (g->ignoreParentGroups) {
+            alpha = a;
+            blocks = g->blocksRaycasts;
+        } else {
+            alpha *= a;
+            blocks = blocks && g->blocksRaycasts;
+        }
+    }
+    PixelRect rect = layout.ToDevice(Screen().y);
+    float scale = std::abs(layout.scale.y);
+    for (Graphic* gr : obj.GetComponents<Graphic>())
+        if (gr->Enabled()) out.push_back({gr, rect, alpha, scale, blocks, order});
+    for (Transform* ch : obj.transform().Children()) {
+        const GameObject& child = ch->gameObject();
+        Visit(child, RectTransform::ChildLayout(layout, child), alpha, blocks, order, false, out);
+    }
+}
+}  // namespace
+
+Vector2 UISystem::ScreenSize() { return Screen(); }
+
+void UISystem::SetScreenSize(PixelSize size) {
+    if (size.width > 0 && size.height > 0) Screen() = {static_cast<float>(size.width), static_cast<float>(size.height)};
+}
+
+std::vector<Canvas*> UISystem::RootCanvases(Engine& engine) {
+    std::vector<Canvas*> out;
+    for (Canvas* c : engine.FindObjectsOfType<Canvas>())
+        if (c->IsActiveAndEnabled() && !c->gameObject().IsDestroyed() && c->IsRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+std::vector<UIElement> UISystem::Collect(Engine& engine) {
+    std::vector<UIElement> out;
+    for (Canvas* c : RootCanvases(engine)) {
+        const GameObject& root = c->gameObject();
+        Visit(root, RectTransform::RootLayout(root), 1.f, true, c->sortingOrder, true, out);
+    }
+    return out;
+}
+
+void UISystem::Draw(Engine& engine, RenderDevice& device, SpriteLibrary* sprites) {
+    SetScreenSize(device.ScreenSize());
+    for (const UIElement& e : Collect(engine)) {
+        if (e.alpha <= 0.f) continue;
+        e.graphic->DrawGraphic(device, sprites, e.rect, e.alpha, e.scale);
+    }
+}
+
+void UISystem::Install(Engine& engine, SceneRenderer& renderer) {
+    // The renderer owns the pass, and the engine outlives the renderer.
+    renderer.AddOverlay([&engine, &renderer](RenderDevice& device) { Draw(engine, device, &renderer.Sprites()); });
+}
+
+GameObject& UISystem::CreateCanvas(Engine& engine, const std::string& name, int sortingOrder) {
+    GameObject& obj = engine.CreateObject(name);
+    obj.SetLayer(kUILayer);
+    obj.AddComponent<RectTransform>().Stretch();
+    obj.AddComponent<Canvas>().sortingOrder = sortingOrder;
+    return obj;
+}
+
+GameObject& UISystem::CreateElement(Engine& engine, const std::string& name, Transform* parent) {
+    GameObject& obj = engine.CreateObject(name, parent);
+    obj.SetLayer(kUILayer);
+    obj.AddComponent<RectTransform>();
+    return obj;
+}
+
+}  // namespace gecko

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/scene/Camera.h"
+#include "platform/render/scene/Renderer.h"
+#include "platform/render/scene/VisibilitySystem.h"
+
+using namespace gecko;
+
+namespace {
+
+class VisibilityLog : public Behaviour {
+public:
+    explicit VisibilityLog(std::vector<std::string>* out) : m_out(out) {}
+    void OnBecameVisible() override { m_out->push_back(gameObject().Name() + ":visible"); }
+    void OnBecameInvisible() override { m_out->push_back(gameObject().Name() + ":invisible"); }
+
+private:
+    std::vector<std::string>* m_out;
+};
+
+struct SceneVisibilityTest : ::testing::Test {
+    Engine engine;
+    VisibilitySystem visibility{engine};
+    std::vector<std::string> events;
+    Camera* cam = nullptr;
+
+    void SetUp() override {
+        GameObject& c = engine.CreateObject("Main Camera");
+        c.SetTag("MainCamera");
+        c.transform().SetPosition({0, 10, 0});
+        c.transform().SetEulerAngles({90, 0, 0});
+        cam = &c.AddComponent<Camera>();  // sees x in about +-2.8, z in +-5
+    }
+    SpriteRenderer& Sprite(const std::string& name, Vector3 at) {
+        GameObject& o = engine.CreateObject(name);
+        o.transform().SetPosition(at);
+        auto& r = o.AddComponent<SpriteRenderer>();
+        o.AddComponent<VisibilityLog>(&events);
+        return r;
+    }
+    std::vector<std::string> Frame() {
+        events.clear();
+        engine.Step(1.f / 60.f);
+        return events;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(SceneVisibilityTest, EntersAndLeavesTheViewOnceEach) {
+    SpriteRenderer& bug = Sprite("Bug", {0, 0, 0});
+    SpriteRenderer& far = Sprite("Far", {0, 0, 30});
+    EXPECT_EQ(Frame(), (Lines{"Bug:visible"}));
+    EXPECT_TRUE(bug.IsVisible());
+    EXPECT_FALSE(far.IsVisible());
+    EXPECT_EQ(Frame(), Lines{});
+
+    bug.transform().SetPosition({0, 0, 5.4f});  // its lower edge still inside
+    EXPECT_EQ(Frame(), Lines{});
+    bug.transform().SetPosition({0, 0, 5.6f});
+    EXPECT_EQ(Frame(), (Lines{"Bug:invisible"}));
+    cam->transform().SetPosition({0, 10, 28});  // the camera follows the course
+    EXPECT_EQ(Frame(), (Lines{"Far:visible"}));
+}
+
+TEST_F(SceneVisibilityTest, DeactivatedRenderersTurnInvisibleAndComeBack) {
+    SpriteRenderer& bug = Sprite("Bug", {1, 0, 1});
+    Frame();
+    bug.gameObject().SetActive(false);
+    EXPECT_EQ(Frame(), Lines{}) << "its own behaviours are asleep";
+    EXPECT_FALSE(bug.IsVisible());
+    bug.gameObject().SetActive(true);
+    EXPECT_EQ(Frame(), (Lines{"Bug:visible"}));
+
+    // A switched-off renderer on a live object: the object's behaviours hear it.
+    bug.SetEnabled(false);
+    EXPECT_EQ(Frame(), (Lines{"Bug:invisible"}));
+}
+
+TEST_F(SceneVisibilityTest, NoCameraSeesNothingAndAnyCameraIsEnough) {
+    Sprite("Bug", {0, 0, 0});
+    cam->SetEnabled(false);
+    EXPECT_EQ(Frame(), Lines{});
+    GameObject& side = engine.CreateObject("Side camera");  // untagged cameras count too
+    side.transform().SetPosition({0, 10, 0});
+    side.transform().SetEulerAngles({90, 0, 0});
+    side.AddComponent<Camera>();
+    EXPECT_EQ(Frame(), (Lines{"Bug:visible"}));
+}
+
+TEST_F(SceneVisibilityTest, SpriteBoundsLieFlatAndFollowRotationAndScale) {
+    SpriteRenderer& s = Sprite("Leaf", {2, -1, 3});
+    s.size = {2.f, 1.f};
+    s.transform().SetLocalScale({2, 2, 2});
+    Bounds b = s.GetBounds();
+    EXPECT_NEAR(b.extents.x, 2.f, 1e-5f);
+    EXPECT_NEAR(b.extents.y, 0.f, 1e-5f);
+    EXPECT_NEAR(b.extents.z, 1.f, 1e-5f);
+    s.transform().SetEulerAngles({0, 90, 0});
+    b = s.GetBounds();
+    EXPECT_NEAR(b.extents.x, 1.f, 1e-4f);
+    EXPECT_NEAR(b.extents.z, 2.f, 1e-4f);
+    EXPECT_NEAR(b.center.x, 2.f, 1e-5f);
+}
+
+TEST_F(SceneVisibilityTest, CallbacksMayDestroyRenderers) {
+    SpriteRenderer& a = Sprite("A", {0, 0, 0});
+    Sprite("B", {0.5f, 0, 0});
+    struct Killer : Behaviour {
+        Engine* engine;
+        GameObject* victim;
+        void OnBecameVisible() override { engine->Destroy(victim); }
+    };
+    auto& k = a.gameObject().AddComponent<Killer>();
+    k.engine = &engine;
+    k.victim = engine.Find("B");
+    Frame();  // both were found visible before any callback ran
+    EXPECT_EQ(engine.Find("B"), nullptr);
+    EXPECT_EQ(Frame(), Lines{});
+}
+
+}  // namespace
