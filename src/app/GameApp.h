@@ -8,6 +8,11 @@
 namespace gecko {
 
 class GameStateManager;
+class PlaySystems;
+class ScriptedInput;
+class AutoplayBot;
+class Presentation;
+class SdlHapticDevice;
 
 // Owns the engine and the game's assets for one run: start-up, the frame
 // loop (headless or windowed) and the shutdown.
@@ -24,15 +29,25 @@ public:
 
     Engine& GetEngine() { return *m_engine; }
     GameStateManager* Registry() const { return m_registry; }
+    PlaySystems* Systems() const { return m_playSystems.get(); }
+    AutoplayBot* Bot() const { return m_bot.get(); }
+    Presentation* GetPresentation() const { return m_presentation.get(); }
     const AppOptions& Options() const { return m_options; }
 
 private:
     int RunHeadless();
     int RunWindowed();
+    int RunScreenshot();
+    bool OpenPresentation();
 
     AppOptions m_options;
     std::unique_ptr<Engine> m_engine;
     GameStateManager* m_registry = nullptr;
+    std::unique_ptr<PlaySystems> m_playSystems;
+    std::unique_ptr<ScriptedInput> m_scriptedInput;
+    std::unique_ptr<AutoplayBot> m_bot;
+    std::unique_ptr<Presentation> m_presentation;
+    std::unique_ptr<SdlHapticDevice> m_haptics;
     bool m_shutDown = false;
 };
 

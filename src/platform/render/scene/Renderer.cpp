@@ -49,14 +49,22 @@ Bounds Renderer::GetBounds() const {
     return {transform().Position(), Vector3::Zero()};
 }
 
+Vector3 SpriteRenderer::LocalCorner(int i) const {
+    const float hx = size.x * 0.5f * (flipX ? -1.f : 1.f);
+    const float hv = size.y * 0.5f * (flipY ? -1.f : 1.f);
+    const float sx = (i == 0 || i == 3) ? -hx : hx;
+    const float sv = (i < 2) ? hv : -hv;
+    return plane == SpritePlane::Ground ? Vector3(sx, 0.f, sv) : Vector3(sx, sv, 0.f);
+}
+
 Bounds SpriteRenderer::GetBounds() const {
-    if (!HasGameObject()) return {{}, Vector3(std::fabs(size.x) * 0.5f, 0.f, std::fabs(size.y) * 0.5f)};
+    if (!HasGameObject()) {
+        Vector3 c = LocalCorner(1);
+        return {{}, Vector3(std::fabs(c.x), std::fabs(c.y), std::fabs(c.z))};
+    }
     const Matrix4x4& m = transform().LocalToWorld();
-    const float hx = size.x * 0.5f, hz = size.y * 0.5f;
-    Bounds b{m.MultiplyPoint(Vector3(-hx, 0.f, -hz)), {}};
-    b.Encapsulate(m.MultiplyPoint(Vector3(hx, 0.f, -hz)));
-    b.Encapsulate(m.MultiplyPoint(Vector3(-hx, 0.f, hz)));
-    b.Encapsulate(m.MultiplyPoint(Vector3(hx, 0.f, hz)));
+    Bounds b{m.MultiplyPoint(LocalCorner(0)), {}};
+    for (int i = 1; i < 4; ++i) b.Encapsulate(m.MultiplyPoint(LocalCorner(i)));
     return b;
 }
 

@@ -38,16 +38,28 @@ private:
     size_t m_registryIndex = 0;
 };
 
-// A flat sprite lying in the x/z plane of its transform (seen from the top
-// camera), `size` world units at scale 1, centred on the transform.
+// Which plane of its transform a sprite lies in.
+enum class SpritePlane {
+    Ground,   // local x/z: flat on the ground, seen by the top camera as it is
+    Upright,  // local x/y, the common engine's sprite plane; turned 90 degrees about x it faces the top camera
+};
+
+// A flat sprite, `size` world units at scale 1, centred on the transform; the
+// texture's top edge points along local +z (Ground) or +y (Upright).
 class SpriteRenderer : public Renderer {
 public:
+    SpritePlane plane = SpritePlane::Ground;
+    // Take the size from the image itself (its pixel size / pixelsPerUnit) the first time it is drawn.
+    bool nativeSize = false;
+    float pixelsPerUnit = 100.f;
     std::string sprite;        // sprite name, looked up by the art system
     Vector2 size{1.f, 1.f};    // world units (x, z) at scale 1
     bool flipX = false;
     bool flipY = false;
 
     Bounds GetBounds() const override;
+    // Corner i of the sprite in its local plane: top-left, top-right, bottom-right, bottom-left.
+    Vector3 LocalCorner(int i) const;
     std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<SpriteRenderer>(*this); }
     const char* TypeName() const override { return "SpriteRenderer"; }
 };

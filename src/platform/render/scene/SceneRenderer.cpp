@@ -50,6 +50,16 @@ std::filesystem::path SpriteLibrary::FileOf(const std::string& name) {
     return found;
 }
 
+PixelSize SpriteLibrary::NativeSize(const std::string& name) {
+    auto it = m_native.find(name);
+    if (it != m_native.end()) return it->second;
+    PixelSize size;
+    std::filesystem::path file = FileOf(name);
+    if (!file.empty()) size = m_device.TextureSize(m_device.LoadTexture(file, 0, 0));
+    m_native[name] = size;
+    return size;
+}
+
 TextureId SpriteLibrary::Get(const std::string& name, float pixelWidth, float pixelHeight) {
     if (name.empty()) return {};
     std::filesystem::path file = FileOf(name);
@@ -87,6 +97,12 @@ void SceneRenderer::Draw() {
         float minX = cp.x - halfW, maxX = cp.x + halfW, minZ = cp.z - halfH, maxZ = cp.z + halfH;
         for (SpriteRenderer* r : m_engine.FindObjectsOfType<SpriteRenderer>()) {
             if (!r->IsActiveAndEnabled() || r->sprite.empty() || r->color.a <= 0.f) continue;
+            if (r->nativeSize) {
+                PixelSize n = m_sprites.NativeSize(r->sprite);
+                if (n.width > 0 && r->pixelsPerUnit > 0.f)
+                    r->size = {float(n.width) / r->pixelsPerUnit, float(n.height) / r->pixelsPerUnit};
+                r->nativeSize = false;
+            }
             Bounds b = r->GetBounds();
             Vector3 bmin = b.Min(), bmax = b.Max();
             if (bmax.x < minX || bmin.x > maxX || bmax.z < minZ || bmin.z > maxZ) continue;
@@ -112,20 +128,33 @@ void SceneRenderer::Draw() {
             }
             SpriteRenderer* r = it.sprite;
             const Transform& t = r->transform();
-            float hw = r->size.x * 0.5f * (r->flipX ? -1.f : 1.f);
-            float hh = r->size.y * 0.5f * (r->flipY ? -1.f : 1.f);
-            // Texture top is +z (up the screen) in the sprite's plane.
-            Vector3 corners[4] = {t.TransformPoint({-hw, 0, hh}), t.TransformPoint({hw, 0, hh}),
-                                  t.TransformPoint({hw, 0, -hh}), t.TransformPoint({-hw, 0, -hh})};
+            const Matrix4x4& m = t.LocalToWorld();
             Quad q;
             for (int i = 0; i < 4; ++i) {
-                Vector3 s = cam->WorldToScreenPoint(corners[i]);
+                Vector3 s = cam->WorldToScreenPoint(m.MultiplyPoint(r->LocalCorner(i)));
                 q[static_cast<size_t>(i)] = {s.x, h - s.y};
             }
             float pw = Vector2::Distance(q[0], q[1]);
             float ph = Vector2::Distance(q[1], q[2]);
             TextureId tex = m_sprites.Get(r->sprite, pw, ph);
             if (!tex) continue;
+            if (m_style) {
+                SpriteStyle style = m_style(*r);
+                if (style.swaySpeed > 0.f) {
+                    // Each plant sways on its own phase so a field of grass does not move as one.
+                    Vector3 p = t.Position();
+                    float phase = p.x * 1.7f + p.z * 0.9f;
+                    float sway = std::sin(Time::TimeSinceStart() * style.swaySpeed * 6.2831853f + phase) * pw * 0.06f;
+                    q[0].x += sway;
+                    q[1].x += sway;
+                }
+                if (style.dropShadow) {
+                    Quad shadow = q;
+                    float off = std::max(4.f, pw * 0.06f);
+                    for (auto& c : shadow) c = {c.x + off, c.y + off};
+                    m_device.DrawSprite(tex, shadow, Color{0.f, 0.f, 0.f, 0.35f * r->color.a});
+                }
+            }
             m_device.DrawSprite(tex, q, r->color);
             ++m_lastDrawCount;
         }

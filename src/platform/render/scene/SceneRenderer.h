@@ -20,11 +20,14 @@ public:
     // Texture for a sprite drawn about pixelWidth x pixelHeight on screen.
     TextureId Get(const std::string& name, float pixelWidth, float pixelHeight);
     std::filesystem::path FileOf(const std::string& name);  // empty when there is none
+    // The image's own pixel size (zero when there is no such sprite).
+    PixelSize NativeSize(const std::string& name);
 
 private:
     RenderDevice& m_device;
     std::unordered_map<std::string, std::filesystem::path> m_files;
     std::unordered_map<std::string, bool> m_missingLogged;
+    std::unordered_map<std::string, PixelSize> m_native;
 };
 
 // Something that draws itself in the world pass besides sprites (the gecko mesh, trails).
@@ -42,6 +45,12 @@ public:
     virtual Vector3 SortPosition() const = 0;
 };
 
+// How one sprite is drawn beyond its image (the game's materials decide).
+struct SpriteStyle {
+    float swaySpeed = 0.f;    // wind: the top edge sways at this speed (0 = still)
+    bool dropShadow = false;  // a soft dark copy under the sprite
+};
+
 // Draws the scene through the main camera: sprites sorted by sorting layer,
 // then by distance along the camera's transparency sort axis (far first),
 // then by order in layer; then screen overlays (UI).
@@ -51,6 +60,7 @@ public:
     ~SceneRenderer() override;
 
     void SetSortingLayers(std::vector<std::string> layersBackToFront) { m_layers = std::move(layersBackToFront); }
+    void SetStyleProvider(std::function<SpriteStyle(const SpriteRenderer&)> f) { m_style = std::move(f); }
     void Draw() override;
     SpriteLibrary& Sprites() { return m_sprites; }
     RenderDevice& Device() { return m_device; }
@@ -71,6 +81,7 @@ private:
     SpriteLibrary m_sprites;
     std::vector<std::string> m_layers{"Default"};
     std::vector<std::function<void(RenderDevice&)>> m_overlays;
+    std::function<SpriteStyle(const SpriteRenderer&)> m_style;
     int m_lastDrawCount = 0;
     bool m_enabled = true;
 
