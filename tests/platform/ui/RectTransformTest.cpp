@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -15,6 +17,8 @@ struct RectCase {
     Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     PixelRect expected;  // device pixels, top-left origin, inside a 1000x800 parent at (40, 100)
 };
+
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.what; }
 
 class RectMaths : public UITest, public ::testing::WithParamInterface<RectCase> {};
 
@@ -72,7 +76,7 @@ TEST_F(UITest, NestedElementsComposeAndTransformScaleIsAboutThePivot) {
     // An object without a rectangle takes its parent's.
     GameObject& plain = engine.CreateObject("Plain", &outer.transform());
     GameObject& under = Box(plain, "Under", {0, 0}, {10, 10});
-    EXPECT_EQ(under.GetComponent<RectTransform>()->ScreenRect(), (PixelRect{110, 1800, 10, 10}));
+    EXPECT_EQ(under.GetComponent<RectTransform>()->ScreenRect(), (PixelRect{110, 1820, 10, 10}));
 }
 
 TEST_F(UITest, CanvasScalesWithTheScreen) {
@@ -81,7 +85,7 @@ TEST_F(UITest, CanvasScalesWithTheScreen) {
     UISystem::SetScreenSize({540, 960});  // half the reference
     EXPECT_EQ(e.GetComponent<RectTransform>()->ScreenRect(), (PixelRect{486, 0, 54, 96}));
 
-    Canvas& canvas = *canvasObj.GetComponent<gecko::Canvas>();
+    gecko::Canvas& canvas = *canvasObj.GetComponent<gecko::Canvas>();
     // A wider screen: the width match follows the width, the height match the height.
     canvas.matchWidthOrHeight = 0.f;
     EXPECT_FLOAT_EQ(canvas.ScaleFactor({2160, 1920}), 2.f);

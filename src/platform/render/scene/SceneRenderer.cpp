@@ -95,8 +95,10 @@ void SceneRenderer::Draw() {
         float halfH = cam->orthographicSize * 1.05f;
         float halfW = halfH * (static_cast<float>(screen.width) / std::max(1.f, h));
         float minX = cp.x - halfW, maxX = cp.x + halfW, minZ = cp.z - halfH, maxZ = cp.z + halfH;
-        for (SpriteRenderer* r : m_engine.FindObjectsOfType<SpriteRenderer>()) {
-            if (!r->IsActiveAndEnabled() || r->sprite.empty() || r->color.a <= 0.f) continue;
+        for (Renderer* base : Renderer::All()) {
+            if (!base->IsActiveAndEnabled()) continue;
+            auto* r = dynamic_cast<SpriteRenderer*>(base);
+            if (!r || r->sprite.empty() || r->color.a <= 0.f) continue;
             if (r->nativeSize) {
                 PixelSize n = m_sprites.NativeSize(r->sprite);
                 if (n.width > 0 && r->pixelsPerUnit > 0.f)

@@ -1,0 +1,165 @@
+// Rendered frames through the SDL renderer. Run under a display (the bench
+// script starts Xvfb with Mesa's software OpenGL): without one the
+// benchmarks skip with a message.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/Presentation.h"
+#include "platform/render/null/NullRenderDevice.h"
+#include "platform/render/scene/SceneRenderer.h"
+#include "platform/storage/PreferenceStore.h"
+
+using namespace gecko;
+
+namespace {
+
+// The largest stage: the one with the most nodes and art.
+constexpr int kLargestStage = 4;
+constexpr int kWarmupFrames = 180;
+
+std::filesystem::path BenchDataDir() {
+    auto dir = std::filesystem::temp_directory_path() / "gecko-render-bench";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void ReportPercentiles(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["budget_share_p50"] = ms[ms.size() / 2] / 16.7;
+}
+
+// A story run of the largest stage in a real window, warmed up.
+struct StageRun {
+    std::unique_ptr<GameApp> app;
+    bool ok = false;
+    std::string error;
+
+    StageRun() {
+        AppOptions o;
+        o.story = true;
+        o.dataDir = BenchDataDir().string();
+        o.seed = 1;
+        o.frameTime = 1.f / 60.f;
+        // Start on the largest stage.
+        PreferenceStore store;
+        store.Open(std::filesystem::path(o.dataDir) / PreferenceStore::kFileName);
+        store.SetInt("STAGE_INDEX", kLargestStage);
+        store.SetInt("IS_FIRST_CUTSCENE_PLAYED", 1);
+        store.Close();
+        app = std::make_unique<GameApp>(o);
+        if (!app->Boot() || !app->GetPresentation() ||
+            app->GetPresentation()->GetMode() != Presentation::Mode::Window) {
+            error = "no window (run under a display, e.g. scripts/bench.sh)";
+            return;
+        }
+        app->RunFrames(kWarmupFrames);
+        ok = true;
+    }
+};
+
+StageRun& Run() {
+    static StageRun run;
+    return run;
+}
+
+void BM_RenderedFrame_FullStage(benchmark::State& state) {
+    StageRun& run = Run();
+    if (!run.ok) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        run.app->GetEngine().Step(1.f / 60.f);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["sprites"] = run.app->GetPresentation()->Renderer().LastDrawCount();
+    ReportPercentiles(state, ms);
+}
+BENCHMARK(BM_RenderedFrame_FullStage)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same sprites (count, sizes, textures, tints) drawn by a bare SDL loop:
+// a 1080x1920 target, one geometry call per sprite, letterboxed into the window.
+void BM_RenderedFrame_BareSdl(benchmark::State& state) {
+    StageRun& run = Run();
+    if (!run.ok) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    // What the engine drew: replay its frame into a recording device.
+    NullRenderDevice recorder;
+    {
+        SceneRenderer capture(run.app->GetEngine(), recorder);
+        capture.Draw();
+    }
+    const auto& sprites = recorder.LastFrame().sprites;
+
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960, 0);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
+                                    : nullptr;
+    if (!renderer) {
+        state.SkipWithError(SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        return;
+    }
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kReferenceWidth, kReferenceHeight);
+    std::map<uint32_t, SDL_Texture*> textures;
+    for (const auto& s : sprites) {
+        if (textures.count(s.id.value)) continue;
+        PixelSize size = recorder.TextureSize(s.id);
+        SDL_RWops* rw = SDL_RWFromFile(recorder.TextureFile(s.id).string().c_str(), "rb");
+        SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, size.width, size.height) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        textures[s.id.value] = surf ? SDL_CreateTextureFromSurface(renderer, surf) : nullptr;
+        if (surf) SDL_FreeSurface(surf);
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetRenderDrawColor(renderer, 40, 80, 40, 255);
+        SDL_RenderClear(renderer);
+        for (const auto& s : sprites) {
+            SDL_Texture* tex = textures[s.id.value];
+            if (!tex) continue;
+            SDL_Color c{Uint8(s.tint.r * 255), Uint8(s.tint.g * 255), Uint8(s.tint.b * 255), Uint8(s.tint.a * 255)};
+            SDL_Vertex v[4] = {{{s.corners[0].x, s.corners[0].y}, c, {0, 0}},
+                               {{s.corners[1].x, s.corners[1].y}, c, {1, 0}},
+                               {{s.corners[2].x, s.corners[2].y}, c, {1, 1}},
+                               {{s.corners[3].x, s.corners[3].y}, c, {0, 1}}};
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer, tex, v, 4, idx, 6);
+        }
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderClear(renderer);
+        SDL_FRect dst{0, 0, 540, 960};
+        SDL_RenderCopyF(renderer, target, nullptr, &dst);
+        SDL_RenderPresent(renderer);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["sprites"] = static_cast<double>(sprites.size());
+    ReportPercentiles(state, ms);
+    for (auto& [id, tex] : textures)
+        if (tex) SDL_DestroyTexture(tex);
+    SDL_DestroyTexture(target);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+}
+BENCHMARK(BM_RenderedFrame_BareSdl)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace

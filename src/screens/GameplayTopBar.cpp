@@ -1,0 +1,174 @@
+#include "screens/GameplayTopBar.h"
+
+#include "endless/EndlessModeStageManager.h"
+#include "foundation/GameStateManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+#include "progression/EconomyManager.h"
+#include "screens/GameplayUIController.h"
+#include "story/LevelController.h"
+
+namespace gecko {
+
+namespace {
+
+constexpr Color kBarColor{0.04f, 0.09f, 0.06f, 0.78f};
+constexpr Color kAccentColor{0.55f, 0.85f, 0.45f, 0.6f};
+constexpr Color kTextColor = Color::White();
+constexpr Color kSecondaryTextColor{1.f, 1.f, 1.f, 0.8f};
+constexpr float kIcon = 56.f;
+constexpr float kMargin = 36.f;
+
+// Right-hand column, from the right edge leftwards (anchored at the bar's right middle).
+constexpr float kCoinsTextX = -24.f, kCoinsTextW = 130.f;
+constexpr float kCoinIconX = kCoinsTextX - kCoinsTextW - 8.f;
+constexpr float kShieldsTextX = kCoinIconX - kIcon - 20.f, kShieldsTextW = 56.f;
+constexpr float kShieldIconX = kShieldsTextX - kShieldsTextW - 8.f;
+
+GameObject& Group(Engine& engine, const std::string& name, Transform& parent) {
+    GameObject& g = UISystem::CreateElement(engine, name, &parent);
+    g.GetComponent<RectTransform>()->Stretch();
+    return g;
+}
+
+Label& AddLabel(Engine& engine, const std::string& name, Transform& parent, Vector2 anchor, Vector2 pivot,
+                Vector2 pos, Vector2 size, TextAlign align, int fontSize = GameplayTopBar::kFontSize, Color color = kTextColor) {
+    GameObject& obj = UISystem::CreateElement(engine, name, &parent);
+    obj.GetComponent<RectTransform>()->Place(anchor, pivot, pos, size);
+    Label& l = obj.AddComponent<Label>();
+    l.fontSize = fontSize;
+    l.color = color;
+    l.alignment = align;
+    l.autoShrink = true;
+    l.raycastTarget = false;  // the bar behind takes the hits
+    return l;
+}
+
+void AddIcon(Engine& engine, const std::string& name, const std::string& sprite, Transform& parent, float x) {
+    GameObject& obj = UISystem::CreateElement(engine, name, &parent);
+    obj.GetComponent<RectTransform>()->Place({1.f, 0.5f}, {1.f, 0.5f}, {x, 0.f}, {kIcon, kIcon});
+    Image& img = obj.AddComponent<Image>();
+    img.sprite = sprite;
+    img.preserveAspect = true;
+    img.raycastTarget = false;
+}
+
+Label& AddShields(Engine& engine, Transform& group, const std::string& labelName) {
+    AddIcon(engine, "ShieldIcon", "hud_shield", group, kShieldIconX);
+    return AddLabel(engine, labelName, group, {1.f, 0.5f}, {1.f, 0.5f}, {kShieldsTextX, 0.f},
+                    {kShieldsTextW, 100.f}, TextAlign::Left);
+}
+
+}  // namespace
+
+void GameplayTopBar::RefreshMode() {
+    EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
+    bool endless = esm && esm->m_isEndlessModeEnabled;
+    if (GameObject* g = m_storyGroup.Get()) g->SetActive(!endless);
+    if (GameObject* g = m_endlessGroup.Get()) g->SetActive(endless);
+}
+
+void GameplayTopBar::RefreshCoins() {
+    Label* l = m_coinsText.Get();
+    EconomyManager* eco = GameStateManager::EconomyManager();
+    if (l && eco) l->SetText(eco->GetFormattedMoney(eco->Money()));
+}
+
+void GameplayTopBar::OnEventRaised(std::string text) {
+    if (Label* l = m_coinsText.Get()) l->SetText(std::move(text));
+}
+
+void GameplayTopBar::OnEnable() {
+    EconomyManager* eco = GameStateManager::EconomyManager();
+    m_listening = eco ? eco->m_str_onEconomyChanged : nullptr;
+    if (m_listening) m_listening->RegisterListener(this);
+}
+
+void GameplayTopBar::Start() {
+    RefreshMode();
+    RefreshCoins();
+}
+
+void GameplayTopBar::OnDisable() {
+    if (m_listening) m_listening->UnregisterListener(this);
+    m_listening = nullptr;
+}
+
+GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelController, int sortingOrder) {
+    engine.BeginConstruction();
+    GameObject& canvas = UISystem::CreateCanvas(engine, "GameplayTopBar", sortingOrder);
+    Transform& root = canvas.transform();
+
+    GameObject& bar = UISystem::CreateElement(engine, "TopBar", &root);
+    RectTransform& barRect = *bar.GetComponent<RectTransform>();
+    barRect.SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    barRect.pivot = {0.5f, 1.f};
+    barRect.anchoredPosition = {};
+    barRect.sizeDelta = {0.f, GameplayTopBar::kBarHeight};
+    bar.AddComponent<Image>().color = kBarColor;
+    Transform& barT = bar.transform();
+
+    GameObject& accent = UISystem::CreateElement(engine, "Accent", &barT);
+    RectTransform& accentRect = *accent.GetComponent<RectTransform>();
+    accentRect.SetAnchors({0.f, 0.f}, {1.f, 0.f});
+    accentRect.pivot = {0.5f, 0.f};
+    accentRect.anchoredPosition = {};
+    accentRect.sizeDelta = {0.f, 4.f};
+    Image& accentImg = accent.AddComponent<Image>();
+    accentImg.color = kAccentColor;
+    accentImg.raycastTarget = false;
+
+    // Story labels.
+    GameObject& story = Group(engine, "StoryBar", barT);
+    Label& stage = AddLabel(engine, "CurrentStageText", story.transform(), {0.f, 0.5f}, {0.f, 0.5f}, {kMargin, 0.f},
+                            {250.f, 100.f}, TextAlign::Left);
+    Label& level = AddLabel(engine, "CurrentLevelText", story.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
+                            {360.f, 100.f}, TextAlign::Center);
+    Label& shields = AddShields(engine, story.transform(), "NumberOfShieldsText");
+
+    // Endless labels: the same places, with distance over score in the middle.
+    GameObject& endless = Group(engine, "EndlessBar", barT);
+    Label& eStage = AddLabel(engine, "EndlessModeStageText", endless.transform(), {0.f, 0.5f}, {0.f, 0.5f},
+                             {kMargin, 0.f}, {250.f, 100.f}, TextAlign::Left);
+    Label& distance = AddLabel(engine, "DistanceText", endless.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                               {0.f, 18.f}, {360.f, 64.f}, TextAlign::Center, 44);
+    Label& score = AddLabel(engine, "ScoreText", endless.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -36.f},
+                            {360.f, 44.f}, TextAlign::Center, 32, kSecondaryTextColor);
+    Label& eShields = AddShields(engine, endless.transform(), "EndlessModeNumberOfShieldsText");
+
+    // Coins, shared by both modes.
+    GameObject& coinBox = Group(engine, "CoinBox", barT);
+    AddIcon(engine, "CoinIcon", "hud_coin", coinBox.transform(), kCoinIconX);
+    Label& coins = AddLabel(engine, "CoinsText", coinBox.transform(), {1.f, 0.5f}, {1.f, 0.5f}, {kCoinsTextX, 0.f},
+                            {kCoinsTextW, 100.f}, TextAlign::Left);
+
+    GameplayUIController& ui = canvas.AddComponent<GameplayUIController>();
+    ui.m_levelController = levelController;
+    ui.m_currentStageText = &stage;
+    ui.m_currentLevelText = &level;
+    ui.m_numberOfShieldsText = &shields;
+    ui.m_endlessModeStageText = &eStage;
+    ui.m_endlessModeNumberOfShieldsText = &eShields;
+    ui.m_distanceText = &distance;
+    ui.m_scoreText = &score;
+
+    GameplayTopBar& top = canvas.AddComponent<GameplayTopBar>();
+    top.m_controller = &ui;
+    top.m_bar = &bar;
+    top.m_storyGroup = &story;
+    top.m_endlessGroup = &endless;
+    top.m_coinBox = &coinBox;
+    top.m_coinsText = &coins;
+    top.RefreshMode();
+
+    EventSystem::Ensure(engine);
+    engine.EndConstruction();
+    return top;
+}
+
+}  // namespace gecko

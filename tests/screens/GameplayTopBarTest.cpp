@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "app/PlaySystems.h"
+#include "endless/EndlessModeStageManager.h"
+#include "foundation/GameStateManager.h"
+#include "platform/render/null/NullRenderDevice.h"
+#include "platform/render/scene/SceneRenderer.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIRaycaster.h"
+#include "platform/ui/UISystem.h"
+#include "progression/EconomyManager.h"
+#include "progression/UpgradeManager.h"
+#include "platform/render/scene/Renderer.h"
+#include "screens/CircleParticle.h"
+#include "screens/GameplayTopBar.h"
+#include "screens/GameplayUIController.h"
+#include "story/LevelController.h"
+#include "story/LevelsManager.h"
+#include "support/TestEnv.h"
+
+namespace gecko {
+namespace {
+
+struct TopBar : ::testing::Test {
+    test::GameTestEnv env;
+    NullRenderDevice device;
+    SceneRenderer renderer{env.engine, device};
+    LevelController* level = nullptr;
+
+    void SetUp() override {
+        UISystem::SetScreenSize({kReferenceWidth, kReferenceHeight});
+        UISystem::Install(env.engine, renderer);
+        level = &env.engine.CreateObject("LevelController").AddComponent<LevelController>();
+        level->m_isLevelEditor = true;
+        GameStateManager::LevelsManager()->SetNumberOfLevels(10);
+        level->SetCurrentStage(2);
+        level->SetCurrentLevel(3);
+        UpgradeManager* up = GameStateManager::UpgradeManager();
+        up->UpdateRemainingLife(2 - up->GetRemainingLife());
+        EconomyManager* eco = GameStateManager::EconomyManager();
+        if (!eco->m_str_onEconomyChanged) eco->m_str_onEconomyChanged = &env.engine.Assets().Create<StringEvent>("Coins");
+    }
+};
+
+TEST_F(TopBar, DrawsTheStoryBarAcrossTheTopOfThePortraitScreen) {
+    GameplayTopBar& bar = BuildGameplayTopBar(env.engine, level);
+    env.Frames(1);  // first frame: the controller fills the labels
+
+    EXPECT_TRUE(device.LastFrameHasText("Stage 2"));
+    EXPECT_TRUE(device.LastFrameHasText("Level 3 of 10"));
+    EXPECT_FALSE(device.LastFrameHasText("Stage 1"));
+
+    // The strip: full width, 140 high, at the top, dark and see-through, drawn first.
+    ASSERT_FALSE(device.LastFrame().rects.empty());
+    const auto& strip = device.LastFrame().rects[0];
+    EXPECT_EQ(strip.rect, (PixelRect{0, 0, 1080, 140}));
+    EXPECT_LT(strip.color.r + strip.color.g + strip.color.b, 0.5f);
+    EXPECT_GT(strip.color.a, 0.5f);
+    EXPECT_LT(strip.color.a, 1.f);
+
+    // Every text sits inside the strip, large and white, none drawn outside the screen.
+    for (const auto& t : device.LastFrame().texts) {
+        EXPECT_GE(t.position.y, 0.f) << t.text;
+        EXPECT_LE(t.position.y + device.MeasureText(t.text, t.fontPixelSize).y, 140.f) << t.text;
+        EXPECT_EQ(t.color, Color::White()) << t.text;
+    }
+    const auto& texts = device.LastFrame().texts;
+    auto find = [&](const std::string& s) {
+        for (const auto& t : texts)
+            if (t.text == s) return &t;
+        return static_cast<const NullRenderDevice::TextDraw*>(nullptr);
+    };
+    const auto* stage = find("Stage 2");
+    const auto* lvl = find("Level 3 of 10");
+    const auto* shields = find("2");
+    ASSERT_TRUE(stage && lvl && shields);
+    EXPECT_EQ(stage->fontPixelSize, 48);
+    EXPECT_LT(stage->position.x, 100.f) << "stage on the left";
+    EXPECT_EQ(lvl->align, TextAlign::Center);
+    EXPECT_FLOAT_EQ(lvl->position.x, 540.f) << "level in the middle";
+    EXPECT_GT(shields->position.x, 700.f) << "shields on the right";
+
+    // The shield and coin icons, side by side on the right, inside the strip.
+    std::vector<std::string> icons;
+    for (const auto& s : device.LastFrame().sprites) {
+        icons.push_back(device.TextureFile(s.id).stem().string());
+        EXPECT_GT(s.corners[0].x, 700.f);
+        EXPECT_GE(s.corners[0].y, 0.f);
+        EXPECT_LE(s.corners[2].y, 140.f);
+    }
+    EXPECT_EQ(icons, (std::vector<std::string>{"hud_shield", "hud_coin"}));
+
+    // The bar is a UI element: taps on it are not jumps, taps below it are.
+    EXPECT_TRUE(UIRaycaster::IsOverLayer(env.engine, {540, 1900}));
+    EXPECT_FALSE(UIRaycaster::IsOverLayer(env.engine, {540, 1700}));
+    EXPECT_NE(EventSystem::Current(), nullptr);
+    EXPECT_TRUE(bar.m_storyGroup->ActiveSelf());
+    EXPECT_FALSE(bar.m_endlessGroup->ActiveSelf());
+}
+
+TEST_F(TopBar, CoinCountFollowsTheWallet) {
+    GameplayTopBar& bar = BuildGameplayTopBar(env.engine, level);
+    EconomyManager* eco = GameStateManager::EconomyManager();
+    env.Frames(1);
+    EXPECT_EQ(bar.m_coinsText->text, eco->GetFormattedMoney(eco->Money()));
+    eco->AddMoney(12.0, false);
+    EXPECT_EQ(bar.m_coinsText->text, eco->GetFormattedMoney(eco->Money()));
+    env.Frames(1);
+    EXPECT_TRUE(device.LastFrameHasText(bar.m_coinsText->text));
+}
+
+TEST_F(TopBar, EndlessModeShowsTheEndlessLabels) {
+    EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
+    esm->m_currentStageIndex = 0;
+    esm->EnableEndlessMode();
+    GameplayTopBar& bar = BuildGameplayTopBar(env.engine, level);
+    env.Frames(1);
+    esm->DisableEndlessMode();
+    EXPECT_FALSE(bar.m_storyGroup->ActiveSelf());
+    EXPECT_TRUE(bar.m_endlessGroup->ActiveSelf());
+    GameplayUIController* ui = bar.m_controller.Get();
+    ASSERT_TRUE(ui);
+    EXPECT_EQ(ui->m_endlessModeStageText->text, "Stage 1");
+    EXPECT_EQ(ui->m_endlessModeNumberOfShieldsText->text, "2");
+    EXPECT_TRUE(device.LastFrameHasText("Stage 1"));
+    EXPECT_FALSE(device.LastFrameHasText("Level 3 of 10")) << "the story labels are hidden";
+}
+
+TEST_F(TopBar, CircleParticleFadesItsRendererOut) {
+    TweenDriver tweens(env.engine);
+    GameObject& obj = env.engine.CreateObject("Circle");
+    SpriteRenderer& r = obj.AddComponent<SpriteRenderer>();
+    CircleParticle& p = obj.AddComponent<CircleParticle>();
+    p.FadeOutParticle();
+    env.Frames(24);  // 0.4 s
+    EXPECT_GT(r.color.a, 0.f);
+    EXPECT_LT(r.color.a, 1.f);
+    env.Frames(30);
+    EXPECT_EQ(r.color.a, 0.f);
+}
+
+}  // namespace
+}  // namespace gecko
