@@ -1,5 +1,7 @@
 #include "app/AppAssets.h"
 
+#include "app/GameplayAssets.h"
+
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeScoreManager.h"
 #include "endless/EndlessModeStageManager.h"
@@ -55,25 +57,26 @@ GameStateManager* CreateGameAssets(Engine& engine) {
     g.m_levelsManager = &levels;
 
     g.m_applicationManager = &Make<ApplicationManager>(db);
-    g.m_enemiesManager = &Make<EnemiesManager>(db);
+    g.m_enemiesManager = &MakeConfigured<EnemiesManager>(db);
     g.m_cutscenesManager = &Make<CutscenesManager>(db);
-    g.m_environmentArtManager = &Make<EnvironmentArtManager>(db);
+    g.m_environmentArtManager = &MakeConfigured<EnvironmentArtManager>(db);
     g.m_cameraManager = &MakeConfigured<CameraManager>(db);
-    g.m_playerManager = &Make<PlayerManager>(db);
+    g.m_playerManager = &MakeConfigured<PlayerManager>(db);
     g.m_dataPersistentManager = &Make<DataPersistentManager>(db);
-    g.m_collectiblesManager = &Make<CollectiblesManager>(db);
-    g.m_economyManager = &Make<EconomyManager>(db);
-    g.m_upgradeManager = &Make<UpgradeManager>(db);
+    g.m_collectiblesManager = &MakeConfigured<CollectiblesManager>(db);
+    g.m_economyManager = &MakeConfigured<EconomyManager>(db);
+    g.m_upgradeManager = &MakeConfigured<UpgradeManager>(db);
     g.m_soundManager = &Make<SoundManager>(db);
-    g.m_CTAPopupManager = &Make<CTAPopupManager>(db);
+    g.m_CTAPopupManager = &MakeConfigured<CTAPopupManager>(db);
     g.m_TutoPopupManager = &Make<TutoPopupManager>(db);
     g.m_localizationManager = &Make<LocalizationManager>(db);
     g.m_analyticsManager = &Make<AnalyticsManager>(db);
-    g.m_feedbackManager = &Make<FeedbackManager>(db);
-    g.m_endlessModeScoreManager = &Make<EndlessModeScoreManager>(db);
-    g.m_endlessModeManager = &Make<EndlessModeManager>(db);
+    g.m_feedbackManager = &MakeConfigured<FeedbackManager>(db);
+    g.m_endlessModeScoreManager = &MakeConfigured<EndlessModeScoreManager>(db);
+    g.m_endlessModeManager = &MakeConfigured<EndlessModeManager>(db);
     g.m_endlessModeStageManager = &Make<EndlessModeStageManager>(db);
-    g.m_skinsManager = &Make<SkinsManager>(db);
+    g.m_skinsManager = &MakeConfigured<SkinsManager>(db);
+    WireGameplayAssets(db, g);
     return &g;
 }
 

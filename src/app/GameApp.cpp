@@ -158,10 +158,11 @@ void GameApp::Shutdown() {
     m_bot.reset();
     m_scriptedInput.reset();
     m_playSystems.reset();
+    // The presentation's renderer is an engine system: it leaves before the engine goes.
+    m_presentation.reset();
     m_engine.reset();
     HapticDevice::SetCurrent(nullptr);
     m_haptics.reset();
-    m_presentation.reset();
     PreferenceStore::Instance().Close();
 }
 

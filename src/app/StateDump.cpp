@@ -3,10 +3,29 @@
 #include <fstream>
 
 #include "app/GameApp.h"
+#include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
+#include "platform/resources/JsonRecord.h"
 #include "platform/storage/PreferenceStore.h"
+#include "progression/EconomyManager.h"
+#include "progression/UpgradeManager.h"
+#include "story/LevelController.h"
+#include "story/NodeController.h"
+#include "story/StageController.h"
 
 namespace gecko {
+
+namespace {
+
+nlohmann::ordered_json Vec(Vector3 v) {
+    nlohmann::ordered_json o;
+    o["x"] = json_record::FloatForJson(v.x);
+    o["y"] = json_record::FloatForJson(v.y);
+    o["z"] = json_record::FloatForJson(v.z);
+    return o;
+}
+
+}  // namespace
 
 nlohmann::ordered_json CollectState(GameApp& app) {
     nlohmann::ordered_json j;
@@ -21,6 +40,27 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     j["preferences"] = prefs;
     j["frames"] = app.GetEngine().GetClock().frameCount;
     j["scene"] = app.GetEngine().ActiveScene().Name();
+
+    EconomyManager* economy = GameStateManager::EconomyManager();
+    j["coins"] = economy ? economy->Money() : 0.0;
+    UpgradeManager* upgrades = GameStateManager::UpgradeManager();
+    j["shields"] = upgrades ? upgrades->GetRemainingLife() : 0;
+    j["powerCharges"] = upgrades ? upgrades->GetRemainingPowerCharge() : 0;
+    LevelController* lc = LevelController::Instance();
+    j["stage"] = lc ? lc->GetCurrentStage() : 0;
+    j["level"] = lc ? lc->GetCurrentLevel() : 0;
+    j["gameOver"] = lc ? lc->IsGameOver() : false;
+    // Every node object of the scene, in the order they were spawned.
+    nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
+    for (NodeController* n : app.GetEngine().FindObjectsOfType<NodeController>(true)) {
+        nlohmann::ordered_json o;
+        o["index"] = n->GetNodeIndex();
+        o["active"] = n->gameObject().ActiveInHierarchy();
+        o["disabled"] = n->IsNodeDisabled();
+        o["position"] = Vec(n->transform().Position());
+        nodes.push_back(o);
+    }
+    j["nodes"] = nodes;
     return j;
 }
 

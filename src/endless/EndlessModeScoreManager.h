@@ -1,13 +1,57 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "foundation/GameEvents.h"
+#include "foundation/PersistentMember.h"
 #include "platform/core/Asset.h"
 
 namespace gecko {
 
-// Manager asset: endless best scores.
+struct EndlessModeScore {
+    int m_stage = 0;     // ENDLESS_MODE_STAGES value
+    int m_maxScore = 0;  // countdown start for that stage
+
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("m_stage", m_stage);
+        v.Field("m_maxScore", m_maxScore);
+    }
+};
+
+// Endless score of the run and the countdown settings.
 class EndlessModeScoreManager : public Asset {
 public:
     static constexpr const char* kTypeName = "EndlessModeScoreManager";
+    static constexpr const char* ENDLESS_MODE_SCORE_KEY = "ENDLESS_MODE_SCORE";
+
+    float m_scoreReductionRate = 1.f;  // seconds between countdown steps
+    std::vector<EndlessModeScore> m_endlessModeScores;
+    StringEvent* m_onEndlessModeScoreUpdated = nullptr;
+    PersistentInt m_endlessModeScore{ENDLESS_MODE_SCORE_KEY, 0};
+
+    template <class V>
+    void Reflect(V& v) {
+        v.Field("m_scoreReductionRate", m_scoreReductionRate);
+        v.Field("m_endlessModeScores", m_endlessModeScores);
+    }
+
+    void Init() {
+        m_endlessModeScore.Set(0);
+        if (m_onEndlessModeScoreUpdated) m_onEndlessModeScoreUpdated->Raise("0");
+    }
+    void AddScore(int value) {
+        m_endlessModeScore.Set(m_endlessModeScore.Get() + value);
+        if (m_onEndlessModeScoreUpdated) m_onEndlessModeScoreUpdated->Raise(std::to_string(m_endlessModeScore.Get()));
+    }
+    void ResetScore() { m_endlessModeScore.Set(0); }
+    int GetScore() { return m_endlessModeScore.Get(); }
+    int GetMaxScore(int stage) const {
+        for (const auto& s : m_endlessModeScores)
+            if (s.m_stage == stage) return s.m_maxScore;
+        return 0;
+    }
 };
 
 }  // namespace gecko

@@ -1,0 +1,114 @@
+#include "progression/SkinsManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace gecko {
+
+SkinsManager::SkinsManager() {
+    m_neutral.m_skinLabel = "Default";
+    m_neutral.m_skinMaterial = "gecko_default";
+}
+
+void SkinsManager::Init() {
+    PreferenceStore& p = PreferenceStore::Instance();
+    // InitEquipedSkin
+    if (!p.HasKey(CURRENT_SELECTED_SKIN) && !m_skinsSO.empty()) p.SetInt(CURRENT_SELECTED_SKIN, m_skinsSO.front().m_skinID);
+    // InitSelectedSkin: ids are list positions.
+    int id = GetEquipedSkinID();
+    m_currentSkin = GetSkinByIndex(id);
+    if (!m_currentSkin && !m_skinsSO.empty())
+        Log::Error("SkinsManager: the equipped skin " + std::to_string(id) + " is not a configured skin");
+    if (!m_initializeUnlockedSkinsAtStart) return;
+    // Catch up story skins of the stages the stored progress shows as completed.
+    int stage = p.GetInt(STAGE_INDEX, 0);
+    bool storyComplete = p.GetInt("GAME_COMPLETE", 0) == 1;
+    for (const SkinSO& s : m_skinsSO) {
+        if (s.m_unlockMode != SKIN_UNLOCK_MODE::STORY || HasUnlockedSkin(s.m_skinID)) continue;
+        int needed = static_cast<int>(s.m_stage) + 1;
+        if (storyComplete || (stage > 0 && needed < stage)) UnlockedSkin(s.m_skinID);
+    }
+}
+
+const SkinSO* SkinsManager::GetSkinByID(int id) const {
+    for (const SkinSO& s : m_skinsSO)
+        if (s.m_skinID == id) return &s;
+    return nullptr;
+}
+
+const SkinSO* SkinsManager::GetSkinByIndex(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_skinsSO.size())) return nullptr;
+    return &m_skinsSO[static_cast<size_t>(index)];
+}
+
+const SkinSO* SkinsManager::GetCurrentSkin() const { return GetSkinByID(GetEquipedSkinID()); }
+
+const SkinSO& SkinsManager::GetCurrentSkinSO() const { return m_currentSkin ? *m_currentSkin : m_neutral; }
+
+bool SkinsManager::HasUnlockedSkin(int id) const { return PreferenceStore::Instance().GetInt(Key(SKIN_UNLOCKED, id)) == 1; }
+bool SkinsManager::HasBoughtSkin(int id) const { return PreferenceStore::Instance().GetInt(Key(SKIN_BOUGHT, id)) == 1; }
+int SkinsManager::GetEquipedSkinID() const { return PreferenceStore::Instance().GetInt(CURRENT_SELECTED_SKIN, 0); }
+void SkinsManager::EquipSkin(int id) { PreferenceStore::Instance().SetInt(CURRENT_SELECTED_SKIN, id); }
+void SkinsManager::BuySkin(int id) { PreferenceStore::Instance().SetInt(Key(SKIN_BOUGHT, id), 1); }
+
+void SkinsManager::UnlockedSkin(int id) {
+    PreferenceStore& p = PreferenceStore::Instance();
+    p.SetInt(Key(SKIN_UNLOCKED, id), 1);
+    const SkinSO* s = GetSkinByID(id);
+    if (s && s->m_unlockMode != SKIN_UNLOCK_MODE::NONE && p.GetInt(Key(SKIN_UNLOCKED_NOTIFICATION, id)) != 1)
+        p.SetInt(Key(SKIN_UNLOCKED_NOTIFICATION, id), 0);
+}
+
+void SkinsManager::CheckUnlockedSkinInStory(int stageIndex) {
+    for (const SkinSO& s : m_skinsSO)
+        if (s.m_unlockMode == SKIN_UNLOCK_MODE::STORY && static_cast<int>(s.m_stage) + 1 == stageIndex &&
+            !HasUnlockedSkin(s.m_skinID))
+            UnlockedSkin(s.m_skinID);
+}
+
+void SkinsManager::CheckUnlockedSkinByDistance(int d, int stageIndex) {
+    for (const SkinSO& s : m_skinsSO)
+        if (s.m_unlockMode == SKIN_UNLOCK_MODE::ENDLESS && s.m_travelledDistance != 0 &&
+            s.m_travelledDistance <= static_cast<float>(d) && static_cast<int>(s.m_endlessModeStage) + 1 == stageIndex &&
+            !HasUnlockedSkin(s.m_skinID))
+            UnlockedSkin(s.m_skinID);
+}
+
+void SkinsManager::CheckUnlockedSkinByPerfectDistance(int d, int stageIndex) {
+    for (const SkinSO& s : m_skinsSO)
+        if (s.m_unlockMode == SKIN_UNLOCK_MODE::ENDLESS && s.m_perfectTravelledDistance != 0 &&
+            s.m_perfectTravelledDistance <= static_cast<float>(d) &&
+            static_cast<int>(s.m_endlessModeStage) + 1 == stageIndex && !HasUnlockedSkin(s.m_skinID))
+            UnlockedSkin(s.m_skinID);
+}
+
+bool SkinsManager::ShouldDisplaySkinNotification(int id) const {
+    PreferenceStore& p = PreferenceStore::Instance();
+    return p.HasKey(Key(SKIN_UNLOCKED_NOTIFICATION, id)) && p.GetInt(Key(SKIN_UNLOCKED_NOTIFICATION, id)) == 0;
+}
+
+void SkinsManager::PlayedSkinNotification(int id) {
+    PreferenceStore::Instance().SetInt(Key(SKIN_UNLOCKED_NOTIFICATION, id), 1);
+}
+
+std::vector<int> SkinsManager::GetUnlockedSkinNotifications() const {
+    std::vector<int> out;
+    for (const SkinSO& s : m_skinsSO)
+        if (ShouldDisplaySkinNotification(s.m_skinID)) out.push_back(s.m_skinID);
+    return out;
+}
+
+void SkinsManager::InitPlayedSkinNotifications() {
+    for (int id : GetUnlockedSkinNotifications()) PlayedSkinNotification(id);
+}
+
+Color SkinsManager::GetSkinColor(SKIN_TYPE type) {
+    static const int rgb[11][3] = {{18, 121, 148}, {23, 163, 7},  {183, 30, 30}, {238, 65, 23},
+                                   {148, 95, 186}, {167, 63, 139}, {151, 109, 49}, {104, 98, 25},
+                                   {134, 0, 0},    {0, 139, 0},   {5, 186, 20}};
+    int i = static_cast<int>(type);
+    if (i < 0 || i > 10) return Color::White();
+    return {rgb[i][0] / 255.f, rgb[i][1] / 255.f, rgb[i][2] / 255.f, 1.f};
+}
+
+}  // namespace gecko

@@ -1,0 +1,41 @@
+#include "services/SoundManager.h"
+
+#include "foundation/GameStateManager.h"
+#include "platform/storage/PreferenceStore.h"
+#include "story/LevelController.h"
+
+namespace gecko {
+
+void SoundManager::StartAmbiance(int _stageIndex) {
+    StopAmbiance();
+    if (_stageIndex == 1 || _stageIndex == 2) m_currentAmbiance = "AMBIENT_CREAKY_WOODEN";
+    else if (_stageIndex == 3 || _stageIndex == 4) m_currentAmbiance = "AMBIENT_SOUND_FOREST";
+}
+
+int SoundManager::CountRequests(const std::string& group) const {
+    int n = 0;
+    for (const auto& r : m_requests) n += r == group;
+    return n;
+}
+
+void SoundManager::PlayConvenience(const char* group) {
+    if (PreferenceStore::Instance().GetFloat(SFX_VOLUME_KEY, 1.f) == 0.f) return;
+    PlayOneShot(group);
+}
+
+void SoundController::StartAmbiance() {
+    SoundManager* s = GameStateManager::SoundManager();
+    if (!s) return;
+    LevelController* lc = LevelController::Instance();
+    s->StartAmbiance(lc ? lc->GetCurrentStage() : 1);
+}
+
+void SoundController::StopAmbiance() {
+    if (SoundManager* s = GameStateManager::SoundManager()) s->StopAmbiance();
+}
+
+void PlaySfx(const std::string& name) {
+    if (SoundManager* s = GameStateManager::SoundManager()) s->PlayOneShot(name);
+}
+
+}  // namespace gecko

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/Singleton.h"
+#include "platform/core/Routine.h"
+#include "platform/math/Vector.h"
+#include "story/NodeController.h"
+
+namespace gecko {
+
+class CameraFollow;
+class Collider;
+class CreatureAnimator;
+class NodeController;
+class TrailRenderer;
+
+// The gecko: takes a tap, runs to the offered node on that side, lands,
+// and takes enemy hits (a shield, or the fall).
+class PlayerController : public Singleton<PlayerController> {
+public:
+    static constexpr const char* kTypeName = "PlayerController";
+    static constexpr int UI_LAYER = 5;
+    static constexpr float FALL_Y_POS_OFFSET = 6.f;
+    static constexpr float MIN_ROTATION_ANGLE = 10.f;
+
+    float m_speed = 0.f;
+    Ref<NodeController> m_previousTarget;
+    Ref<NodeController> m_target;
+    std::vector<NodeController*> m_targets;
+    Ref<CreatureAnimator> m_geckoCharacter;
+    Ref<TrailRenderer> m_trailRenderer;
+    std::vector<std::string> m_geckoMaterials{"gecko_default"};  // the body mesh's materials
+    bool m_isMoved = false;
+    float m_faceTargetAngle = 0.1f;
+    bool m_isLeftTap = false;
+    bool m_hasEnemyTouchedPlayer = false;
+    bool m_hasUsedPowerCharge = false;
+    Ref<CameraFollow> m_cameraFollow;
+    bool m_hasReturnedToPreviousNode = false;
+    bool m_hasTurned = false;
+
+    // A scene's gecko without creating one.
+    static PlayerController* FindInScene();
+
+    void MoveGecko();
+    void UsePowerCharge();
+    void SetTargets(const std::vector<NodeController*>* _targets);
+    NodeController* GetTargetRing(bool _isLeftTap) const;
+    void RedirectPlayer(float _redirectionSpeed);
+    void ResetPlayerToPreviousTarget();
+    void ResetPlayerState();
+    void ReturnToPreviousTarget() { m_target = m_previousTarget; }
+    void Fall();
+    void ChangeGeckoColor();
+    void InitGeckoSpeed();
+    void IncreaseSpeed(int _speed) { m_speed += static_cast<float>(_speed); }
+    void IncreaseGeckoSpeed() { m_speed *= 1.5f; }
+    void ResetPowerCharge();
+    void InitPlayerPosition();
+    void InitGeckoSkin();
+    void InitSkinSize();
+    void TapDirection(float _x);
+    NodeController* GetCurrentNode() const { return m_previousTarget.Get(); }
+    NodeController* GetPreviousTarget() const { return m_previousTarget.Get(); }
+    NodeController* GetTarget() const { return m_target.Get(); }
+    const std::vector<NodeController*>& GetTargets() const { return m_targets; }
+    bool IsLeftTap() const { return m_isLeftTap; }
+    bool IsGeckoMoving() const { return m_isMoved; }
+    bool IsUsingPowerCharge() const { return m_hasUsedPowerCharge; }
+    bool HasEnemyTouchedPlayer() const { return m_hasEnemyTouchedPlayer; }
+    bool HasReturnedToPreviousNode() const { return m_hasReturnedToPreviousNode; }
+    void SetPreviousTarget(NodeController* n) { m_previousTarget = n; }
+    void SetReturnedToPreviousNodeBool(bool v) { m_hasReturnedToPreviousNode = v; }
+    void InitMove() { m_isMoved = false; }
+    Vector3 GetCenterPoint() const;
+    Vector3 GetTargetRotation() const;
+    bool IsGreaterThanMinAngle(const Transform& t, Vector3 point) const;
+    bool IsPlayerFacingTarget(const Transform& t, Vector3 point) const;
+    bool IsPointerOverUIElement() const;
+    // Movement speed with the skin's bonus, world units per second.
+    float CurrentSpeed() const;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    const char* TypeName() const override { return "PlayerController"; }
+
+private:
+    void Land();
+    void OnFatalZoomComplete();
+    Routine FatalPause();
+    Routine ReturnToNode();
+    float ViewAngleTo(const Transform& t, Vector3 point) const;
+    long long m_colorTimer = 0;
+    Ref<NodeController> m_returnNode;  // the node the extra chance puts the gecko back on
+};
+
+}  // namespace gecko

@@ -1,0 +1,334 @@
+#include "story/StageController.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "endless/EndlessModeStageManager.h"
+#include "foundation/GameStateManager.h"
+#include "hazards/EnemiesManager.h"
+#include "hazards/EnemyController.h"
+#include "platform/core/Log.h"
+#include "platform/path/PathCreator.h"
+#include "platform/render/scene/Camera.h"
+#include "platform/resources/JsonRecord.h"
+#include "platform/resources/Resources.h"
+#include "services/SoundManager.h"
+#include "story/LevelController.h"
+#include "story/LevelsManager.h"
+#include "story/NodeController.h"
+#include "story/PathController.h"
+#include "story/PlayerController.h"
+#include "world/CameraFollow.h"
+#include "world/EnvironmentArtManager.h"
+
+namespace gecko {
+namespace {
+
+bool IsEndless() {
+    EndlessModeStageManager* m = GameStateManager::EndlessModeStageManager();
+    return m && m->m_isEndlessModeEnabled;
+}
+
+float GameplayHeight() {
+    EnvironmentArtManager* a = GameStateManager::EnvironmentArtManager();
+    return a ? a->GetPlayerPositionOnLayer().y : 0.f;
+}
+
+}  // namespace
+
+void StageController::Start() {
+    m_mainCamera = Camera::Main();
+    if (Camera* cam = m_mainCamera.Get()) m_cameraFollow = cam->gameObject().GetComponent<CameraFollow>();
+    if (EnvironmentArtManager* a = GameStateManager::EnvironmentArtManager())
+        m_minDistBetweenCamAndVisibleArts = a->m_minDistBetweenCamAndVisibleArts;
+    Init();
+    if (IsEndless()) return;
+    LevelController* lc = LevelController::Instance();
+    int stage = PlayableStage(m_currentStage.Get());
+    if (lc) {
+        lc->m_currentStage = stage;
+        lc->m_currentLevel = m_currentLevel.Get();
+        lc->InitNodesPosList();
+    }
+    if (const Stage* s = StageAt(stage, "the persisted STAGE_INDEX")) LoadStage(*s);
+    InitStageInfos();
+}
+
+int StageController::PlayableStage(int persisted) const {
+    // "STAGE_INDEX" is 0 once the whole story is finished (until the game-complete
+    // reset) and can be out of range after stages were removed: replay from the
+    // first stage rather than load nothing.
+    int count = static_cast<int>(m_stages.size());
+    if (persisted >= 1 && persisted <= count) return persisted;
+    if (count > 0)
+        Log::Warning("StageController: persisted STAGE_INDEX " + std::to_string(persisted) + " is not one of the " +
+                     std::to_string(count) + " loaded stages; starting stage 1");
+    return 1;
+}
+
+void StageController::Init() {
+    InitListOfStages();
+    InitNodesList();
+    InitStageArts();
+    m_stageStartZPos = 0.f;
+    m_artStartZPos = 0.f;
+}
+
+void StageController::InitListOfStages() {
+    m_stages.clear();
+    m_stageFiles.clear();
+    LevelsManager* lm = GameStateManager::LevelsManager();
+    int constraint = lm ? lm->m_numberOfStagesConstraint : 0;
+    for (const TextAsset& asset : Resources::LoadAllText(STAGE_PATH)) {
+        Stage stage;
+        std::string file = asset.fullPath.string();
+        if (std::optional<std::string> text = Resources::LoadText(STAGE_PATH + asset.name)) {
+            if (!ParseRecord(*text, stage, file)) Log::Error("StageController: " + file + " has errors; what could be read is used");
+        } else {
+            Log::Error("ONE PATH IS NOT CORRECT");
+        }
+        bool duplicate = std::any_of(m_stages.begin(), m_stages.end(),
+                                     [&](const Stage& s) { return s.m_stageIndex == stage.m_stageIndex; });
+        if (!duplicate) {
+            m_stages.push_back(std::move(stage));
+            m_stageFiles.push_back(file);
+        }
+        if (constraint > 0 && static_cast<int>(m_stages.size()) == constraint) break;
+    }
+    // Stable sort by stage number, the file list alongside.
+    std::vector<size_t> order(m_stages.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return m_stages[a].m_stageIndex < m_stages[b].m_stageIndex; });
+    std::vector<Stage> stages;
+    std::vector<std::string> files;
+    for (size_t i : order) {
+        stages.push_back(std::move(m_stages[i]));
+        files.push_back(std::move(m_stageFiles[i]));
+    }
+    m_stages = std::move(stages);
+    m_stageFiles = std::move(files);
+}
+
+void StageController::InitNodesList() {
+    m_nodes.clear();
+    for (const TextAsset& asset : Resources::LoadAllText(NODES_PATH)) {
+        NodeInfo info;
+        info.m_nodeName = asset.name;
+        if (std::optional<std::string> text = Resources::LoadText(std::string(NODES_PATH) + asset.name)) {
+            if (!ParseRecord(*text, info.m_nodesStruct, asset.fullPath.string()))
+                Log::Error("StageController: " + asset.fullPath.string() + " has errors; what could be read is used");
+        } else {
+            Log::Error("ONE PATH IS NOT CORRECT");
+        }
+        m_nodes.push_back(std::move(info));
+    }
+}
+
+std::string StageController::StageSource(const Stage& s) const {
+    for (size_t i = 0; i < m_stages.size(); ++i)
+        if (&m_stages[i] == &s && i < m_stageFiles.size()) return m_stageFiles[i];
+    return "stage " + std::to_string(s.m_stageIndex);
+}
+
+const Stage* StageController::StageAt(int stageNumber, const char* context) const {
+    if (stageNumber >= 1 && stageNumber <= static_cast<int>(m_stages.size()))
+        return &m_stages[static_cast<size_t>(stageNumber - 1)];
+    Log::Error("StageController: no stage " + std::to_string(stageNumber) + " among the " +
+               std::to_string(m_stages.size()) + " stages of " + STAGE_PATH + " (" + context + "); nothing loaded");
+    return nullptr;
+}
+
+const NodeInfo* StageController::FindNodeTemplate(const std::string& name) const {
+    for (const NodeInfo& n : m_nodes)
+        if (n.m_nodeName == name) return &n;
+    return nullptr;
+}
+
+void StageController::InitStageInfos() {
+    LevelsManager* lm = GameStateManager::LevelsManager();
+    if (!lm) return;
+    lm->m_numberOfStages = static_cast<int>(m_stages.size());
+    lm->m_numberOfLevels = GetNumberOfLevels();
+    if (lm->m_onGameplayUIUpdated) lm->m_onGameplayUIUpdated->Raise();
+}
+
+int StageController::GetNumberOfLevels() const {
+    LevelsManager* lm = GameStateManager::LevelsManager();
+    if (!lm) return 0;
+    int n = 0;
+    for (NodeController* node : lm->m_spawnedNodes)
+        if (node && node->IsLevelStart()) ++n;
+    return n;
+}
+
+void StageController::LoadStage(const Stage& _stage) {
+    InitListOfArts();
+    const ArtStruct* layout = GetStageArt(_stage.m_stageArtName);
+    if (!layout && !_stage.m_stageArtName.empty())
+        Log::Error("StageController: " + StageSource(_stage) + ": no art layout named '" + _stage.m_stageArtName +
+                   "' in " + ART_PATH + "; the stage has no art");
+    if (EnvironmentArtManager* a = GameStateManager::EnvironmentArtManager()) a->SetPlayerPositionOnLayer();
+    LoadNodes(_stage);
+    LevelController* lc = LevelController::Instance();
+    if (lc) lc->LinkNodes(true, true);
+    if (PlayerController* p = m_playerController.Get()) p->gameObject().SetActive(true);
+    if (layout) LoadLevelArts(*layout, 0.f, 0.f, nullptr, false);
+    DisableFarArts();
+    EnableCloseArts();
+}
+
+void StageController::LoadNodes(const Stage& _stage) {
+    float height = GameplayHeight();
+    std::string source = StageSource(_stage);
+    for (const Node& node : _stage.m_nodes) {
+        GameObject* obj = SpawnNode(node.m_nodeName, &node);
+        if (!obj) {
+            Log::Error("StageController: " + source + ": node " + std::to_string(node.m_index) +
+                       " names the template '" + node.m_nodeName + "' which " + NODES_PATH +
+                       " does not hold; node skipped");
+            continue;
+        }
+        NodeController* nc = obj->GetComponent<NodeController>();
+        nc->SetLevelStart(node.m_isLevelStart);
+        nc->SetNodeIndex(node.m_index);
+        nc->SetNextNodeIndexes(node.m_nextNodes);
+        nc->SetCollectible(CollectibleFromInt(node.m_collectible));
+        obj->transform().SetPosition({node.m_position.x, height, node.m_position.z});
+        obj->transform().SetEulerAngles(node.m_rotation);
+        obj->transform().SetLocalScale(node.m_scale);
+    }
+}
+
+GameObject* StageController::SpawnNode(const std::string& _nodeName, const Node* _node) {
+    const NodeInfo* info = FindNodeTemplate(_nodeName);
+    LevelsManager* lm = GameStateManager::LevelsManager();
+    if (!info || !lm) return nullptr;
+    GameObject* container = m_nodesContainer.Get();
+    GameObject* obj = Engine::Current().Instantiate(lm->m_emptyNodeTemplate, container ? &container->transform() : nullptr);
+    if (!obj) return nullptr;
+    obj->SetName(_nodeName);
+    Vector3 p = obj->transform().Position();
+    if (Camera* cam = m_mainCamera.Get()) p.z = cam->transform().Position().z;
+    obj->transform().SetPosition(p);
+    NodeController* nc = obj->GetComponent<NodeController>();
+    if (!nc) {
+        Log::Error("StageController: the empty node template has no NodeController");
+        return obj;
+    }
+    if (_node) {
+        nc->m_speedMultiplier = _node->m_speedMultiplier;
+        // Data without overrides gives a per-path list of "NONE" once the paths exist.
+        if (!_node->m_enemyTypes.empty()) nc->SetEnemyType(_node->m_enemyTypes);
+    }
+    LoadPaths(*obj, info->m_nodesStruct.m_paths);
+    if (_node && _node->m_enemyTypes.empty()) nc->SetEnemyType(std::nullopt);
+    LoadEnemies(*obj, info->m_nodesStruct.m_enemies, _node);
+    return obj;
+}
+
+void StageController::LoadPaths(GameObject& _node, const std::vector<PathInfo>& _paths) {
+    for (const PathInfo& p : _paths) AddPath(_node, p);
+}
+
+void StageController::AddPath(GameObject& _node, const PathInfo& _pathInfo) {
+    LevelsManager* lm = GameStateManager::LevelsManager();
+    NodeController* nc = _node.GetComponent<NodeController>();
+    GameObject* paths = nc ? nc->GetPathsContainer() : nullptr;
+    if (!lm || !paths) return;
+    GameObject* obj = Engine::Current().Instantiate(lm->m_pathTemplate, &paths->transform());
+    if (!obj) return;
+    if (PathCreator* pc = obj->GetComponent<PathCreator>()) {
+        pc->Path().SetName(_node.Name() + " path " + std::to_string(_pathInfo.m_pathIndex));
+        pc->SetPoints(_pathInfo.m_path);
+        pc->Path().SetAnchorNormalAngles(_pathInfo.m_perAnchorNormalsAngle);
+    }
+    obj->transform().SetEulerAngles(_pathInfo.m_pathRotation);
+    obj->transform().SetLocalScale(_pathInfo.m_pathSize);
+    if (PathController* c = obj->GetComponent<PathController>()) {
+        c->m_initialScale = _pathInfo.m_initialScale;
+        c->m_targetScale = _pathInfo.m_targetScale;
+        c->m_scalingSpeed = _pathInfo.m_scaleSpeed;
+    }
+}
+
+void StageController::LoadEnemies(GameObject& _node, const std::vector<EnemyInfo>& _enemies, const Node* _nodeInfo) {
+    for (const EnemyInfo& e : _enemies) AddEnemy(_node, e, _nodeInfo);
+}
+
+void StageController::AddEnemy(GameObject& _node, const EnemyInfo& _enemyInfo, const Node* _nodeInfo) {
+    NodeController* nc = _node.GetComponent<NodeController>();
+    EnemiesManager* em = GameStateManager::EnemiesManager();
+    if (!nc || !em) return;
+    ENEMY_TYPE type = ENEMY_TYPE::NONE;
+    if (_nodeInfo && !_nodeInfo->m_enemyTypes.empty() && nc->GetEnemyType(_enemyInfo.m_selectedPath) != ENEMY_TYPE::NONE)
+        type = nc->GetEnemyType(_enemyInfo.m_selectedPath);
+    else
+        type = em->GetEnemyType(_enemyInfo.m_enemyType);
+    const Enemy* row = em->GetEnemy(type);
+    if (!row || !row->m_enemyTemplate) {
+        Log::Error("StageController: template '" + _node.Name() + "': enemy " + std::to_string(_enemyInfo.m_enemyIndex) +
+                   " of kind '" + EnemyTypeName(type) + "' has no row in the enemy table; enemy skipped");
+        return;
+    }
+    PathCreator* path = nc->GetPath(_enemyInfo.m_selectedPath);
+    if (!path)
+        Log::Warning("StageController: template '" + _node.Name() + "': enemy " + std::to_string(_enemyInfo.m_enemyIndex) +
+                     " follows path " + std::to_string(_enemyInfo.m_selectedPath) + " which the template lacks; it stays still");
+    GameObject* obj = Engine::Current().Instantiate(row->m_enemyTemplate, &nc->GetEnemiesContainer()->transform());
+    if (!obj) return;
+    if (EnemyController* ec = obj->GetComponent<EnemyController>()) {
+        ec->SetNodeController(nc);
+        ec->SetEnemy(*row);
+        ec->SetEnemyInfo(_enemyInfo, path, _enemyInfo.m_selectedPath);
+        // Stand at the start distance from the first frame on.
+        if (path) obj->transform().SetPosition(path->GetPointAtDistance(ec->m_distanceTravelled, ec->m_endOfPathInstruction));
+    }
+    nc->InitEnemiesPulseSpeed();
+}
+
+void StageController::LoadNextStage(Transform* _lastNode) {
+    LevelController* lc = LevelController::Instance();
+    if (!lc) return;
+    const Stage* next = StageAt(lc->m_currentStage, "the next stage");
+    if (!next) return;
+    if (SoundController* s = Engine::Current().FindObjectOfType<SoundController>()) s->StartAmbiance();
+    InitCameraPosition();
+    SetStageStartZPos();
+    SetArtStartZPos();
+    if (_lastNode) lc->DisableNode(_lastNode);
+    // Linking takes every active node under the container: nodes of the finished
+    // stage that are still switched on (the ones just behind the gecko) are
+    // switched off first, so they cannot join the new stage's graph.
+    if (GameObject* c = m_nodesContainer.Get())
+        for (Transform* ch : c->transform().Children())
+            if (ch->gameObject().ActiveSelf() && ch->gameObject().GetComponent<NodeController>()) ch->gameObject().SetActive(false);
+    lc->InitNodesPosList();
+    m_currentStage.Set(lc->m_currentStage);
+    ResetArts();
+    LoadStage(*next);
+    InitStageInfos();
+}
+
+void StageController::SetStageStartZPos() {
+    if (Camera* cam = m_mainCamera.Get()) m_stageStartZPos = cam->transform().Position().z;
+}
+
+void StageController::InitCameraPosition() {
+    Camera* cam = m_mainCamera.Get();
+    if (!cam) return;
+    Vector3 p = cam->transform().Position();
+    p.x = 0.f;
+    cam->transform().SetPosition(p);
+}
+
+void StageController::ToggleEnemiesCollider(bool _value) {
+    GameObject* c = m_nodesContainer.Get();
+    if (!c) return;
+    for (Transform* ch : c->transform().Children())
+        if (NodeController* n = ch->gameObject().GetComponent<NodeController>()) n->ToggleNodeCollider(_value);
+}
+
+CameraFollow* StageController::GetCamera() const { return m_cameraFollow.Get(); }
+
+}  // namespace gecko

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/PersistentMember.h"
+#include "foundation/Singleton.h"
+#include "platform/core/Engine.h"
+#include "story/LevelData.h"
+#include "world/StageArts.h"
+
+namespace gecko {
+
+class Camera;
+class CameraFollow;
+class NodeController;
+class PlayerController;
+
+// The stage loader: reads every stage and node template, spawns the nodes of
+// the stage the player has reached with their paths and enemies, dresses the
+// stage with art and persists the stage and level reached.
+class StageController : public Singleton<StageController>, public StageArts {
+public:
+    static constexpr const char* kTypeName = "StageController";
+    static constexpr const char* NODES_PATH = "Enemies\\";
+    static constexpr const char* STAGE_INDEX = "STAGE_INDEX";
+    static constexpr const char* LEVEL_INDEX = "LEVEL_INDEX";
+    static constexpr const char* GAME_COMPLETE = "GAME_COMPLETE";
+
+    std::string STAGE_PATH = "Stages\\";
+    std::vector<Stage> m_stages;
+    std::vector<NodeInfo> m_nodes;
+    Ref<GameObject> m_nodesContainer;
+    Ref<PlayerController> m_playerController;
+    float m_stageStartZPos = 0.f;
+    PersistentInt m_currentStage{STAGE_INDEX, 1};
+    PersistentInt m_currentLevel{LEVEL_INDEX, 1};
+    PersistentBool m_gameComplete{GAME_COMPLETE, false};
+    Ref<Camera> m_mainCamera;
+    Ref<CameraFollow> m_cameraFollow;
+
+    void Init();
+    void InitStageInfos();
+    void InitListOfStages();
+    void InitNodesList();
+    int GetNumberOfLevels() const;
+    void LoadStage(const Stage& _stage);
+    void LoadNodes(const Stage& _stage);
+    GameObject* SpawnNode(const std::string& _nodeName, const Node* _node);
+    void LoadPaths(GameObject& _node, const std::vector<PathInfo>& _paths);
+    void AddPath(GameObject& _node, const PathInfo& _pathInfo);
+    void LoadEnemies(GameObject& _node, const std::vector<EnemyInfo>& _enemies, const Node* _nodeInfo);
+    void AddEnemy(GameObject& _node, const EnemyInfo& _enemyInfo, const Node* _nodeInfo);
+    void LoadNextStage(Transform* _lastNode);
+    void SetStageStartZPos();
+    void InitCameraPosition();
+    void ToggleEnemiesCollider(bool _value);
+    void SetPersistentStageIndex(int v) { m_currentStage.Set(v); }
+    int GetPersistentStageIndex() { return m_currentStage.Get(); }
+    void SetPersistentLevelIndex(int v) { m_currentLevel.Set(v); }
+    int GetPersistentLevelIndex() { return m_currentLevel.Get(); }
+    void SetGameComplete(bool v) { m_gameComplete.Set(v); }
+    bool GetGameComplete() { return m_gameComplete.Get(); }
+    CameraFollow* GetCamera() const;
+
+    // The stage at a 1-based number, or null (logged) when no loaded stage is there.
+    const Stage* StageAt(int stageNumber, const char* context) const;
+    // First template of that name, or null.
+    const NodeInfo* FindNodeTemplate(const std::string& name) const;
+    // A persisted stage number the story can start from (see the .cpp).
+    int PlayableStage(int persisted) const;
+
+    void Start() override;
+    const char* TypeName() const override { return "StageController"; }
+
+protected:
+    Behaviour* ArtRoutineOwner() override { return this; }
+
+private:
+    std::string StageSource(const Stage& s) const;
+    std::vector<std::string> m_stageFiles;  // file of each loaded stage, same order as m_stages
+};
+
+}  // namespace gecko

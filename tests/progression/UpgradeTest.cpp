@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/DataPersistentManager.h"
+#include "foundation/GameStateManager.h"
+#include "platform/storage/PreferenceStore.h"
+#include "progression/EconomyManager.h"
+#include "progression/UpgradeManager.h"
+#include "services/AnalyticsManager.h"
+#include "support/TestEnv.h"
+
+using namespace gecko;
+using namespace gecko::test;
+
+namespace {
+
+Upgrade Level(const char* name, float effect, int price) {
+    Upgrade u;
+    u.m_name = name;
+    u.m_effectValue = effect;
+    u.m_price = price;
+    return u;
+}
+
+UpgradeManager& Configure(std::vector<UpgradeSO> kinds, int shields = 3, int speed = 6) {
+    UpgradeManager& u = *GameStateManager::UpgradeManager();
+    u.m_upgrades = std::move(kinds);
+    u.m_defaultNumberOfShield = shields;
+    u.m_defaultMovementSpeed = speed;
+    u.m_lifeLimit = 5;
+    u.m_powerChargeLimit = 5;
+    u.Init();
+    return u;
+}
+
+UpgradeSO Kind(UPGRADE_TYPE t, std::vector<Upgrade> levels, bool usableAfterEnd = false) {
+    UpgradeSO k;
+    k.m_upgradeType = t;
+    k.m_upgrades = std::move(levels);
+    k.m_usableAfterEnd = usableAfterEnd;
+    return k;
+}
+
+const Upgrade& Record(UpgradeManager& u, UPGRADE_TYPE t) {
+    for (const Upgrade& r : u.GetListOfUpgrades())
+        if (r.m_upgradeType == static_cast<int>(t)) return r;
+    throw std::runtime_error("no record");
+}
+
+}  // namespace
+
+TEST(Upgrades, FirstLaunchWritesOneRecordPerKindAndTheDefaults) {
+    GameTestEnv env;
+    UpgradeManager& u = Configure({Kind(UPGRADE_TYPE::MOVEMENT_SPEED, {Level("S0", 1.5f, 50), Level("S1", 2, 100)}),
+                                   Kind(UPGRADE_TYPE::LIFE, {Level("L0", 1, 80)})});
+    EXPECT_EQ(u.GetRemainingLife(), 3);
+    EXPECT_EQ(u.GetMovementSpeed(), 6.f);
+    EXPECT_EQ(u.GetRemainingPowerCharge(), 0);
+    std::string text = ReadFile(DataPersistentManager::SaveFilePath());
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "one line";
+    auto j = nlohmann::json::parse(text);
+    ASSERT_EQ(j["m_upgrades"].size(), 2u);
+    EXPECT_EQ(j["m_upgrades"][0]["m_name"], "S0");
+    EXPECT_EQ(j["m_upgrades"][0]["m_upgradeIndex"], 0);
+    EXPECT_EQ(j["m_upgrades"][0]["m_upgradeType"], 1);
+    EXPECT_FALSE(j["m_upgrades"][0].contains("m_isUnlocked"));
+}
+
+TEST(Upgrades, SpeedLevelsAdvanceUntilTheLastPriceIsReached) {
+    GameTestEnv env;
+    UpgradeManager& u = Configure({Kind(UPGRADE_TYPE::MOVEMENT_SPEED,
+                                        {Level("S0", 1.5f, 50), Level("S1", 2, 100), Level("S2", 3, 200)})});
+    EconomyManager* e = GameStateManager::EconomyManager();
+    e->SetMoney(150);
+    u.BuyUpgrade(Record(u, UPGRADE_TYPE::MOVEMENT_SPEED), true);
+    EXPECT_EQ(Record(u, UPGRADE_TYPE::MOVEMENT_SPEED).m_upgradeIndex, 1);
+    EXPECT_EQ(u.GetMovementSpeed(), 7.f) << "the integer part of 1.5";
+    EXPECT_EQ(e->Money(), 100.0);
+    EXPECT_EQ(GameStateManager::AnalyticsManager()->CountEvents("VIRTUAL_CURRENCY_PURCHASE"), 1);
+    u.BuyUpgrade(Record(u, UPGRADE_TYPE::MOVEMENT_SPEED), true);
+    EXPECT_EQ(e->Money(), 0.0) << "exactly the price";
+    const Upgrade& last = Record(u, UPGRADE_TYPE::MOVEMENT_SPEED);
+    EXPECT_EQ(last.m_upgradeIndex, 2);
+    EXPECT_TRUE(u.IsUpgradeConstrained(last));
+    e->SetMoney(1000);
+    u.BuyUpgrade(last, true);
+    EXPECT_EQ(e->Money(), 1000.0) << "refused: no coins taken";
+    EXPECT_EQ(GameStateManager::AnalyticsManager()->CountEvents("VIRTUAL_CURRENCY_PURCHASE"), 2);
+}
+
+TEST(Upgrades, LivesUsableAfterTheEndStopAtTheLimit) {
+    GameTestEnv env;
+    UpgradeManager& u = Configure({Kind(UPGRADE_TYPE::LIFE, {Level("Shield", 1, 10)}, true)}, 4);
+    GameStateManager::EconomyManager()->SetMoney(100);
+    u.BuyUpgrade(Record(u, UPGRADE_TYPE::LIFE), true);
+    EXPECT_EQ(u.GetRemainingLife(), 5);
+    u.BuyUpgrade(Record(u, UPGRADE_TYPE::LIFE), true);
+    EXPECT_EQ(u.GetRemainingLife(), 5);
+    EXPECT_EQ(GameStateManager::EconomyManager()->Money(), 90.0);
+}
+
+TEST(Upgrades, LosingShieldsFloorsAtZeroAndAnnounces) {
+    GameTestEnv env;
+    UpgradeManager& u = Configure({}, 2);
+    std::vector<std::string> order;
+    VoidResponseEvent decreased;
+    decreased.AddListener([&] { order.push_back("decreased"); });
+    ResponseEvent<std::string> updated;
+    updated.AddListener([&](const std::string& s) { order.push_back("updated " + s); });
+    u.m_onLifeDecreased->RegisterListener(&decreased);
+    u.m_onRemainingLifeUpdated->RegisterListener(&updated);
+    u.UpdateRemainingLife(-3);
+    EXPECT_EQ(u.GetRemainingLife(), 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"decreased", "updated 0"}));
+    u.DecreaseRemainingPowerCharge(-1);
+    EXPECT_EQ(u.GetRemainingPowerCharge(), 0) << "never below 0";
+    u.m_onLifeDecreased->UnregisterListener(&decreased);
+    u.m_onRemainingLifeUpdated->UnregisterListener(&updated);
+}
+
+TEST(Upgrades, LosingTheSaveFileResetsTheLevelsButKeepsTheCounts) {
+    GameTestEnv env;
+    auto kinds = std::vector<UpgradeSO>{Kind(UPGRADE_TYPE::MOVEMENT_SPEED, {Level("S0", 1, 10), Level("S1", 1, 20), Level("S2", 1, 30)})};
+    UpgradeManager& u = Configure(kinds);
+    GameStateManager::EconomyManager()->SetMoney(100);
+    u.BuyUpgrade(Record(u, UPGRADE_TYPE::MOVEMENT_SPEED), true);
+    u.Init();
+    EXPECT_EQ(Record(u, UPGRADE_TYPE::MOVEMENT_SPEED).m_upgradeIndex, 1) << "loaded back";
+    std::filesystem::remove(DataPersistentManager::SaveFilePath());
+    u.Init();
+    EXPECT_EQ(Record(u, UPGRADE_TYPE::MOVEMENT_SPEED).m_upgradeIndex, 0);
+    EXPECT_EQ(u.GetMovementSpeed(), 7.f);
+}

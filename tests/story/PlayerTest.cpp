@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "foundation/ApplicationManager.h"
+#include "foundation/GameStateManager.h"
+#include "hazards/EnemyController.h"
+#include "platform/physics/Collider.h"
+#include "platform/storage/PreferenceStore.h"
+#include "progression/UpgradeManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+#include "services/AnalyticsManager.h"
+#include "services/SoundManager.h"
+#include "story/LevelController.h"
+#include "story/LevelsManager.h"
+#include "story/NodeController.h"
+#include "story/PlayerController.h"
+#include "story/StageController.h"
+#include "story/StoryTestScene.h"
+
+using namespace gecko;
+using namespace gecko::test;
+
+namespace {
+
+NodeController* NodeAt(GameTestEnv& env, float x) {
+    GameObject* o = env.engine.Instantiate(GameStateManager::LevelsManager()->m_emptyNodeTemplate);
+    o->transform().SetPosition({x, 0, 5});
+    return o->GetComponent<NodeController>();
+}
+
+EnemyController* FirstEnemy(NodeController* n) {
+    auto e = n->GetEnemies();
+    return e.empty() ? nullptr : e.front();
+}
+
+void Shields(int n) {
+    UpgradeManager* u = GameStateManager::UpgradeManager();
+    u->UpdateRemainingLife(n - u->GetRemainingLife());
+}
+
+}  // namespace
+
+TEST(Player, TapSidePicksAmongTheFirstTwoOfferedNodes) {
+    struct Case {
+        float x0, x1;
+        int left, right;  // index of the node each side takes
+    };
+    for (Case c : {Case{-2, 3, 0, 1}, Case{3, -2, 1, 0}, Case{1, 1, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.x0) + " " + std::to_string(c.x1));
+        GameTestEnv env;
+        PlayerController& p = env.engine.CreateObject("Gecko").AddComponent<PlayerController>();
+        std::vector<NodeController*> offered{NodeAt(env, c.x0), NodeAt(env, c.x1), NodeAt(env, 0)};
+        p.SetTargets(&offered);
+        EXPECT_EQ(p.GetTargetRing(true), offered[static_cast<size_t>(c.left)]);
+        EXPECT_EQ(p.GetTargetRing(false), offered[static_cast<size_t>(c.right)]);
+        EXPECT_EQ(p.GetTarget(), offered[0]) << "the first offered node is the default target";
+    }
+    {
+        GameTestEnv env;
+        PlayerController& p = env.engine.CreateObject("Gecko").AddComponent<PlayerController>();
+        std::vector<NodeController*> two{NodeAt(env, -2), NodeAt(env, 3)};
+        p.SetTargets(&two);
+        EXPECT_EQ(two[0]->GetNodeColor(), (Color{0, 1, 0, 1})) << "the first of two is green";
+        EXPECT_EQ(two[1]->GetNodeColor(), (Color{226.f / 255.f, 78.f / 255.f, 4.f / 255.f, 1}));
+    }
+    GameTestEnv env;
+    PlayerController& p = env.engine.CreateObject("Gecko").AddComponent<PlayerController>();
+    p.TapDirection(539.f);
+    EXPECT_TRUE(p.IsLeftTap());
+    p.TapDirection(540.f);
+    EXPECT_FALSE(p.IsLeftTap()) << "the exact middle counts as right";
+    EXPECT_EQ(p.GetTargetRing(true), nullptr) << "nothing offered";
+}
+
+TEST(Player, TapsOnUiOrWithAPanelOpenDoNotMove) {
+    StoryScene scene;
+    scene.Load();
+    PlayerController* p = scene.Player();
+    GameObject& canvas = UISystem::CreateCanvas(scene.env.engine, "HUD", 0);
+    GameObject& button = UISystem::CreateElement(scene.env.engine, "Shop Button", &canvas.transform());
+    button.GetComponent<RectTransform>()->Place({0, 0}, {0, 0}, {800, 860}, {200, 200});
+    button.AddComponent<Image>();
+    ASSERT_EQ(button.Layer(), PlayerController::UI_LAYER);
+    scene.Tap(false);  // x 880, y 960 from the top: on the button
+    EXPECT_FALSE(p->IsGeckoMoving());
+    button.SetActive(false);
+    GameStateManager::ApplicationManager()->SetIsUIPanelOpened(true);
+    scene.Tap(false);
+    EXPECT_FALSE(p->IsGeckoMoving());
+    GameStateManager::ApplicationManager()->SetIsUIPanelOpened(false);
+    scene.Tap(false);
+    EXPECT_TRUE(p->IsGeckoMoving());
+    EXPECT_EQ(GameStateManager::SoundManager()->CountRequests("SFX_PLAYER_MOVES"), 1);
+}
+
+TEST(Player, StageOneHitWithoutShieldSendsTheGeckoBackAndLeavesOne) {
+    StoryScene scene;
+    scene.Load();
+    Shields(0);
+    PlayerController* p = scene.Player();
+    NodeController* start = p->GetPreviousTarget();
+    scene.Tap(false);
+    ASSERT_TRUE(p->IsGeckoMoving());
+    EnemyController* enemy = FirstEnemy(scene.Node(1002));
+    ASSERT_NE(enemy, nullptr);
+    p->OnTriggerEnter(*enemy->m_sphereCollider);
+    EXPECT_FALSE(scene.Level()->IsGameOver());
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingLife(), 1);
+    EXPECT_TRUE(p->HasReturnedToPreviousNode());
+    EXPECT_EQ(p->GetTarget(), start);
+    ASSERT_TRUE(scene.RunUntil([&] { return !p->IsGeckoMoving(); }, 300));
+    EXPECT_EQ(p->transform().Position(), start->transform().Position());
+    EXPECT_FALSE(p->HasReturnedToPreviousNode()) << "cleared once the landing is handled";
+    EXPECT_FALSE(scene.Node(1002)->IsNodeDisabled());
+    EXPECT_EQ(PreferenceStore::Instance().GetInt("DISTANCE_RECORD"), 0) << "a return counts no distance";
+    ASSERT_EQ(p->GetTargets().size(), 1u);
+    EXPECT_EQ(p->GetTargets()[0], scene.Node(1002)) << "the same target is offered again";
+    // With a shield left the hit costs nothing on stage 1 either.
+    scene.Tap(false);
+    p->OnTriggerEnter(*enemy->m_sphereCollider);
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingLife(), 1);
+}
+
+TEST(Player, HitWithAShieldOnStageTwoCostsIt) {
+    StoryScene scene;
+    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    scene.Load();
+    Shields(2);
+    PlayerController* p = scene.Player();
+    scene.Tap(false);
+    p->OnTriggerEnter(*FirstEnemy(scene.Node(2002))->m_sphereCollider);
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingLife(), 1);
+    EXPECT_FALSE(scene.Level()->IsGameOver());
+    EXPECT_TRUE(p->HasReturnedToPreviousNode());
+}
+
+TEST(Player, FatalHitZoomsPausesFallsAndRaisesGameOver) {
+    StoryScene scene;
+    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    scene.Load();
+    Shields(0);
+    PlayerController* p = scene.Player();
+    int gameOvers = 0;
+    ResponseEvent<Void> counter;
+    counter.AddListener([&](const Void&) { ++gameOvers; });
+    scene.env.registry->m_onGameOver->RegisterListener(&counter);
+    scene.Tap(false);
+    EnemyController* enemy = FirstEnemy(scene.Node(2002));
+    p->OnTriggerEnter(*enemy->m_sphereCollider);
+    LevelController* lc = scene.Level();
+    EXPECT_TRUE(lc->IsGameOver());
+    EXPECT_FALSE(p->IsGeckoMoving());
+    EXPECT_EQ(lc->GetEnemyTypeKilledPlayer(), ENEMY_TYPE::AXE);
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingLife(), 0);
+    const AnalyticsManager::Event* loss = GameStateManager::AnalyticsManager()->LastEvent("MATCH");
+    ASSERT_NE(loss, nullptr);
+    EXPECT_EQ(loss->parameters[0].second, "loss");
+    EXPECT_EQ(loss->parameters[2].second, "stage2");
+    // A tap while the run is over does nothing.
+    Vector3 where = p->transform().Position();
+    scene.Tap(false);
+    EXPECT_EQ(p->transform().Position(), where);
+    // The zoom, then a pause of real time at time scale 0.
+    ASSERT_TRUE(scene.RunUntil([&] { return scene.env.engine.GetClock().timeScale == 0.f; }, 120));
+    EXPECT_EQ(gameOvers, 0);
+    ASSERT_TRUE(scene.RunUntil([&] { return gameOvers == 1; }, 600));
+    EXPECT_EQ(scene.env.engine.GetClock().timeScale, 1.f);
+    EXPECT_EQ(GameStateManager::SoundManager()->CountRequests("SFX_PLAYER_HITS_ENEMY_AND_DIES"), 1);
+    scene.env.registry->m_onGameOver->UnregisterListener(&counter);
+}
+
+TEST(Player, ExtraChancePutsTheGeckoBackOnItsNode) {
+    StoryScene scene;
+    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    scene.Load();
+    Shields(0);
+    PlayerController* p = scene.Player();
+    NodeController* start = p->GetPreviousTarget();
+    scene.Tap(false);
+    scene.env.Frames(5);
+    p->OnTriggerEnter(*FirstEnemy(scene.Node(2002))->m_sphereCollider);
+    p->ResetPlayerToPreviousTarget();
+    scene.env.Frames(2);
+    EXPECT_FALSE(scene.Level()->IsGameOver());
+    EXPECT_EQ(p->transform().Position(), start->transform().Position());
+}
+
+TEST(Player, PowerChargeOnANodeWithoutEnemiesIsAPlainTap) {
+    StoryScene scene;
+    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    scene.Load();
+    UpgradeManager* u = GameStateManager::UpgradeManager();
+    u->IncreasePowerCharge(2);
+    PlayerController* p = scene.Player();
+    // 2001 -> 2002 has an enemy: the charge is used, enemies switch off, the bug is taken at once.
+    float speed = p->m_speed;
+    p->UsePowerCharge();
+    EXPECT_TRUE(p->IsUsingPowerCharge());
+    EXPECT_EQ(u->GetRemainingPowerCharge(), 1);
+    EXPECT_EQ(p->m_speed, speed * 1.5f);
+    for (EnemyController* e : scene.Node(2002)->GetEnemies()) EXPECT_FALSE(e->m_sphereCollider->enabled);
+    EXPECT_FALSE(scene.Node(2002)->m_collectibleObj->ActiveSelf());
+    ASSERT_TRUE(scene.RunUntil([&] { return !p->IsGeckoMoving(); }, 300));
+    EXPECT_FALSE(p->IsUsingPowerCharge());
+    EXPECT_EQ(p->m_speed, speed);
+    // 2002 -> 2003 is empty: no charge is used.
+    p->UsePowerCharge();
+    EXPECT_FALSE(p->IsUsingPowerCharge());
+    EXPECT_TRUE(p->IsGeckoMoving());
+    EXPECT_EQ(u->GetRemainingPowerCharge(), 1);
+}

@@ -1,0 +1,46 @@
+#include "story/StoryTestScene.h"
+
+#include "story/LevelController.h"
+#include "story/NodeController.h"
+#include "story/PlayerController.h"
+#include "story/StageController.h"
+
+namespace gecko::test {
+
+LevelController* StoryScene::Level() const { return LevelController::Instance(); }
+PlayerController* StoryScene::Player() const { return env.engine.FindObjectOfType<PlayerController>(true); }
+StageController* StoryScene::Stage() const { return env.engine.FindObjectOfType<StageController>(true); }
+
+NodeController* StoryScene::Node(int index) const {
+    for (NodeController* n : env.engine.FindObjectsOfType<NodeController>(true))
+        if (n->GetNodeIndex() == index) return n;
+    return nullptr;
+}
+
+void StoryScene::Tap(bool left) {
+    float x = left ? 200.f : 880.f;
+    systems.Input().QueuePointerMove(x, 960.f);
+    systems.Input().QueuePointerDown(x, 960.f);
+    env.Frames(1);
+    systems.Input().QueuePointerUp(x, 960.f);
+}
+
+bool StoryScene::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        env.Frames(1);
+    }
+    return done();
+}
+
+bool StoryScene::HopTo(int nodeIndex, int maxFrames) {
+    PlayerController* p = Player();
+    NodeController* target = Node(nodeIndex);
+    if (!p || !target) return false;
+    bool left = p->GetTargetRing(true) == target;
+    if (!left && p->GetTargetRing(false) != target) return false;
+    Tap(left);
+    return RunUntil([&] { return !p->IsGeckoMoving(); }, maxFrames);
+}
+
+}  // namespace gecko::test
