@@ -9,6 +9,7 @@
 #include "app/AutoplayBot.h"
 #include "app/PlaySystems.h"
 #include "app/Presentation.h"
+#include "app/ProgressLog.h"
 #include "app/StateDump.h"
 #include "app/scenes/SceneBuilders.h"
 #include "foundation/GameStateManager.h"
@@ -19,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/scene/Renderer.h"
 #include "platform/render/scene/SceneRenderer.h"
+#include "platform/ui/UISystem.h"
 #include "world/ArtMaterial.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/DataFolder.h"
@@ -60,6 +62,7 @@ bool GameApp::Boot() {
     }
     if (m_options.autoplay) m_bot = std::make_unique<AutoplayBot>(*m_engine, m_playSystems->Input());
     if (!OpenPresentation()) return false;
+    m_progress = std::make_unique<ProgressLog>(*m_engine);
     RegisterGameScenes(*m_engine);
     m_engine->LoadScene(m_options.story ? kGameplayScene : kMenuScene);
     return true;
@@ -105,6 +108,7 @@ bool GameApp::OpenPresentation() {
         }
         return style;
     });
+    UISystem::Install(*m_engine, m_presentation->Renderer());
     // Nobody watches a headless run; a screenshot run draws only its last frame.
     m_presentation->SetDrawing(mode == Presentation::Mode::Window);
     if (mode == Presentation::Mode::Window) {
@@ -155,6 +159,13 @@ void GameApp::Shutdown() {
     m_shutDown = true;
     m_engine->Quit();
     if (!m_options.dumpState.empty()) WriteStateDump(*this, m_options.dumpState);
+    if (m_bot && m_progress) {
+        for (int stage = 1; stage <= 4; ++stage)
+            if (double f = m_progress->FramesPerLevel(stage); f > 0)
+                Log::Info("Autoplay: stage " + std::to_string(stage) + " took " + std::to_string(static_cast<long long>(f)) +
+                          " frames per level");
+    }
+    m_progress.reset();
     m_bot.reset();
     m_scriptedInput.reset();
     m_playSystems.reset();

@@ -12,6 +12,7 @@ class PlaySystems;
 class ScriptedInput;
 class AutoplayBot;
 class Presentation;
+class ProgressLog;
 class SdlHapticDevice;
 
 // Owns the engine and the game's assets for one run: start-up, the frame
@@ -32,6 +33,7 @@ public:
     PlaySystems* Systems() const { return m_playSystems.get(); }
     AutoplayBot* Bot() const { return m_bot.get(); }
     Presentation* GetPresentation() const { return m_presentation.get(); }
+    ProgressLog* Progress() const { return m_progress.get(); }
     const AppOptions& Options() const { return m_options; }
 
 private:
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<ScriptedInput> m_scriptedInput;
     std::unique_ptr<AutoplayBot> m_bot;
     std::unique_ptr<Presentation> m_presentation;
+    std::unique_ptr<ProgressLog> m_progress;
     std::unique_ptr<SdlHapticDevice> m_haptics;
     bool m_shutDown = false;
 };

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/GameApp.h"
+#include "app/ProgressLog.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/resources/JsonRecord.h"
@@ -61,6 +62,11 @@ nlohmann::ordered_json CollectState(GameApp& app) {
         nodes.push_back(o);
     }
     j["nodes"] = nodes;
+    // When each level was first reached (retries included), for pacing.
+    nlohmann::ordered_json progress = nlohmann::ordered_json::array();
+    if (ProgressLog* log = app.Progress())
+        for (const auto& e : log->Entries()) progress.push_back({{"stage", e.stage}, {"level", e.level}, {"frame", e.frame}});
+    j["progress"] = progress;
     return j;
 }
 

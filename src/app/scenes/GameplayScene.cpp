@@ -10,6 +10,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CreatureAnimator.h"
+#include "platform/render/scene/CreatureMeshRenderer.h"
+#include "platform/ui/EventSystem.h"
+#include "screens/GameplayTopBar.h"
 #include "platform/render/scene/Renderer.h"
 #include "engagement/TutoPopupManager.h"
 #include "screens/UIController.h"
@@ -39,6 +42,7 @@ void BuildGameplayScene(Engine& engine) {
     GameObject& gecko = Make(engine, "Gecko");
     gecko.SetTag(LevelsManager::PLAYER_TAG);
     auto& animator = gecko.AddComponent<CreatureAnimator>();
+    gecko.AddComponent<CreatureMeshRenderer>();
     auto& body = gecko.AddComponent<SphereCollider>();
     body.radius = 0.25f;
     body.isTrigger = true;
@@ -76,7 +80,7 @@ void BuildGameplayScene(Engine& engine) {
     fx.m_shakeCameraPlayer = &shake;
     fx.m_effectIntensities = EffectsController::DefaultIntensities();
 
-    Make(engine, "UIController").AddComponent<UIController>();
+    auto& ui = Make(engine, "UIController").AddComponent<UIController>();
     Make(engine, "SoundController").AddComponent<SoundController>();
     Make(engine, "TutoPopupController").AddComponent<TutoPopupController>();
 
@@ -107,6 +111,10 @@ void BuildGameplayScene(Engine& engine) {
     level.m_nodesPoolContainer = &pool;
     level.m_stageController = &stage;
     level.m_GameplayParticle = &particle;
+
+    EventSystem::Ensure(engine);
+    GameplayTopBar& topBar = BuildGameplayTopBar(engine, &level);
+    ui.m_EnergyBox = topBar.m_coinBox;
 
     LevelsManager* lm = registry ? registry->m_levelsManager : nullptr;
     // Until the stage-end screens exist, a finished stage goes straight on into the next one.

@@ -118,8 +118,8 @@ void SceneRenderer::Draw() {
         }
         std::sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
             if (a.layer != b.layer) return a.layer < b.layer;
-            if (a.axisDistance != b.axisDistance) return a.axisDistance > b.axisDistance;
             if (a.order != b.order) return a.order < b.order;
+            if (a.axisDistance != b.axisDistance) return a.axisDistance > b.axisDistance;
             return a.seq < b.seq;
         });
         for (const Item& it : m_items) {

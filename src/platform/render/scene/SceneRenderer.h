@@ -52,8 +52,9 @@ struct SpriteStyle {
 };
 
 // Draws the scene through the main camera: sprites sorted by sorting layer,
-// then by distance along the camera's transparency sort axis (far first),
-// then by order in layer; then screen overlays (UI).
+// then by order in layer, then by distance along the camera's transparency
+// sort axis (far first), as the common engine sorts transparent sprites; then
+// screen overlays (UI).
 class SceneRenderer : public EngineSystem {
 public:
     SceneRenderer(Engine& engine, RenderDevice& device);

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "app/GameApp.h"
+#include "app/Presentation.h"
+#include "platform/core/Engine.h"
+#include "platform/render/scene/Camera.h"
+#include "platform/render/scene/CreatureMeshRenderer.h"
+#include "screens/GameplayTopBar.h"
+#include "support/TestEnv.h"
+
+using namespace gecko;
+
+namespace {
+
+struct Picture {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, SDL_FreeSurface};
+    explicit Picture(const std::filesystem::path& file) {
+        if (SDL_Surface* s = IMG_Load(file.string().c_str())) {
+            surface.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
+            SDL_FreeSurface(s);
+        }
+    }
+    int W() const { return surface->w; }
+    int H() const { return surface->h; }
+    SDL_Color At(int x, int y) const {
+        const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+// Mean per-channel difference of two pictures over a rectangle, 0..255.
+double MeanDiff(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    long n = 0;
+    for (int y = std::max(0, y0); y < std::min(a.H(), y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(a.W(), x1); ++x) {
+            SDL_Color p = a.At(x, y), q = b.At(x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            ++n;
+        }
+    return n ? sum / (3.0 * n) : 0.0;
+}
+
+}  // namespace
+
+// A story frame rendered without a display: the picture has content, and
+// the gecko and the top bar are really in it (the same frame without them differs there only).
+TEST(Screenshot, StoryFrameShowsTheForestTheGeckoAndTheTopBar) {
+    test::TempDir dir;
+    AppOptions o;
+    o.story = true;
+    o.seed = 3;
+    o.dataDir = (dir.Path() / "data").string();
+    o.screenshot = (dir.Path() / "with.png").string();
+    GameApp app(o);
+    ASSERT_TRUE(app.Boot());
+    Presentation* pres = app.GetPresentation();
+    ASSERT_NE(pres, nullptr);
+    ASSERT_EQ(pres->GetMode(), Presentation::Mode::Offscreen);
+    app.RunFrames(90);
+    Time::SetTimeScale(0.f);  // nothing moves between the two pictures
+    pres->SetDrawing(true);
+    app.GetEngine().Step(1.f / 60.f);
+    ASSERT_TRUE(pres->SaveScreenshot(o.screenshot));
+
+    Camera* cam = Camera::Main();
+    auto* gecko = app.GetEngine().FindObjectOfType<CreatureMeshRenderer>();
+    auto* bar = app.GetEngine().FindObjectOfType<GameplayTopBar>();
+    ASSERT_TRUE(cam && gecko && bar);
+    Vector3 s = cam->WorldToScreenPoint(gecko->transform().Position());
+    int gx = static_cast<int>(s.x), gy = kReferenceHeight - static_cast<int>(s.y);
+
+    gecko->SetEnabled(false);
+    bar->m_bar->SetActive(false);
+    app.GetEngine().Step(1.f / 60.f);
+    std::filesystem::path without = dir.Path() / "without.png";
+    ASSERT_TRUE(pres->SaveScreenshot(without.string()));
+    app.Shutdown();
+
+    Picture a(o.screenshot), b(without);
+    ASSERT_TRUE(a.surface && b.surface) << IMG_GetError();
+    EXPECT_EQ(a.W(), kReferenceWidth);
+    EXPECT_EQ(a.H(), kReferenceHeight);
+
+    // Not blank: plenty of different colours.
+    std::set<Uint32> colours;
+    for (int y = 0; y < a.H(); y += 7)
+        for (int x = 0; x < a.W(); x += 7) {
+            SDL_Color c = a.At(x, y);
+            colours.insert((Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b);
+        }
+    EXPECT_GT(colours.size(), 200u);
+
+    EXPECT_GT(MeanDiff(a, b, gx - 40, gy - 40, gx + 40, gy + 40), 8.0) << "the gecko at " << gx << "," << gy;
+    EXPECT_GT(MeanDiff(a, b, 0, 0, kReferenceWidth, 140), 8.0) << "the top bar";
+    EXPECT_LT(MeanDiff(a, b, 0, 1500, kReferenceWidth, 1920), 0.5) << "elsewhere nothing changed";
+}
