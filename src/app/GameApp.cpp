@@ -64,7 +64,9 @@ bool GameApp::Boot() {
     if (!OpenPresentation()) return false;
     m_progress = std::make_unique<ProgressLog>(*m_engine);
     RegisterGameScenes(*m_engine);
-    m_engine->LoadScene(m_options.story ? kGameplayScene : kMenuScene);
+    // The menu screens are not built yet: a window opens straight on the story.
+    bool story = m_options.story || (!m_options.headless && m_options.screenshot.empty());
+    m_engine->LoadScene(story ? kGameplayScene : kMenuScene);
     return true;
 }
 

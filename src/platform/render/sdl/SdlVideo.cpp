@@ -29,6 +29,19 @@ bool SdlVideo::Open(const VideoOptions& options) {
         return false;
     }
     m_subsystem = subsystem;
+    if (!m_offscreen) {
+        // With no display SDL falls back to drivers that show nothing; a window nobody can see
+        // is no window. Asking for one of them by name (SDL_VIDEODRIVER) is the caller's choice.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        std::string name = driver ? driver : "";
+        if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked)) {
+            m_error = "no display (SDL picked the '" + name + "' video driver)";
+            Log::Error("Cannot open the window: " + m_error);
+            Close();
+            return false;
+        }
+    }
 
     const PixelSize reference{kReferenceWidth, kReferenceHeight};
     if (m_offscreen) {
