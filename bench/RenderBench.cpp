@@ -17,6 +17,7 @@
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/ui/UISystem.h"
 
 using namespace gecko;
 
@@ -70,13 +71,12 @@ struct StageRun {
     }
 };
 
-StageRun& Run() {
-    static StageRun run;
-    return run;
-}
+constexpr int kFrames = 900;
 
+// Each benchmark builds and tears down its own run, so no engine outlives it
+// into the benchmarks that follow.
 void BM_RenderedFrame_FullStage(benchmark::State& state) {
-    StageRun& run = Run();
+    StageRun run;
     if (!run.ok) {
         state.SkipWithError(run.error.c_str());
         return;
@@ -90,12 +90,14 @@ void BM_RenderedFrame_FullStage(benchmark::State& state) {
     state.counters["sprites"] = run.app->GetPresentation()->Renderer().LastDrawCount();
     ReportPercentiles(state, ms);
 }
-BENCHMARK(BM_RenderedFrame_FullStage)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderedFrame_FullStage)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
-// The same sprites (count, sizes, textures, tints) drawn by a bare SDL loop:
-// a 1080x1920 target, one geometry call per sprite, letterboxed into the window.
+// The same sprites and rectangles (count, sizes, textures, tints, UI included)
+// drawn by a bare SDL loop with the same filtering and blending: a 1080x1920
+// target, one geometry call per sprite, letterboxed into the window. Only the
+// text is left out (a bare loop has no text of its own to draw).
 void BM_RenderedFrame_BareSdl(benchmark::State& state) {
-    StageRun& run = Run();
+    StageRun run;
     if (!run.ok) {
         state.SkipWithError(run.error.c_str());
         return;
@@ -104,9 +106,11 @@ void BM_RenderedFrame_BareSdl(benchmark::State& state) {
     NullRenderDevice recorder;
     {
         SceneRenderer capture(run.app->GetEngine(), recorder);
+        UISystem::Install(run.app->GetEngine(), capture);
         capture.Draw();
     }
     const auto& sprites = recorder.LastFrame().sprites;
+    const auto& rects = recorder.LastFrame().rects;
 
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
@@ -125,9 +129,16 @@ void BM_RenderedFrame_BareSdl(benchmark::State& state) {
         SDL_RWops* rw = SDL_RWFromFile(recorder.TextureFile(s.id).string().c_str(), "rb");
         SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, size.width, size.height) : nullptr;
         if (rw) SDL_RWclose(rw);
-        textures[s.id.value] = surf ? SDL_CreateTextureFromSurface(renderer, surf) : nullptr;
+        SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(renderer, surf) : nullptr;
+        if (tex) {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        }
+        textures[s.id.value] = tex;
         if (surf) SDL_FreeSurface(surf);
     }
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     std::vector<double> ms;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -145,7 +156,14 @@ void BM_RenderedFrame_BareSdl(benchmark::State& state) {
             const int idx[6] = {0, 1, 2, 0, 2, 3};
             SDL_RenderGeometry(renderer, tex, v, 4, idx, 6);
         }
+        for (const auto& r : rects) {
+            SDL_SetRenderDrawColor(renderer, Uint8(r.color.r * 255), Uint8(r.color.g * 255), Uint8(r.color.b * 255),
+                                   Uint8(r.color.a * 255));
+            SDL_FRect fr{r.rect.x, r.rect.y, r.rect.width, r.rect.height};
+            SDL_RenderFillRectF(renderer, &fr);
+        }
         SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_FRect dst{0, 0, 540, 960};
         SDL_RenderCopyF(renderer, target, nullptr, &dst);
@@ -153,6 +171,7 @@ void BM_RenderedFrame_BareSdl(benchmark::State& state) {
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["sprites"] = static_cast<double>(sprites.size());
+    state.counters["rects"] = static_cast<double>(rects.size());
     ReportPercentiles(state, ms);
     for (auto& [id, tex] : textures)
         if (tex) SDL_DestroyTexture(tex);
@@ -160,6 +179,6 @@ void BM_RenderedFrame_BareSdl(benchmark::State& state) {
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
 }
-BENCHMARK(BM_RenderedFrame_BareSdl)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderedFrame_BareSdl)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
 }  // namespace
