@@ -279,8 +279,21 @@ NodeController* LevelController::GetUnchosenNode(NodeController* _chosenNode, co
 void LevelController::DisableNodes(NodeController* _chosenNode, NodeController* _unchosenNode) {
     if (!_chosenNode || !_unchosenNode) return;
     int count = GetNumberOfNodesToDisable(GetPathIndexes({}, _chosenNode), GetPathIndexes({}, _unchosenNode));
+    // The count alone can run past the point where the branches meet (when the unchosen
+    // branch forks again, or leads into the chosen one): never switch off a node the
+    // gecko can still reach from its choice.
+    std::vector<const NodeController*> reachable;
+    std::vector<NodeController*> open{_chosenNode};
+    while (!open.empty()) {
+        NodeController* n = open.back();
+        open.pop_back();
+        if (!n || std::find(reachable.begin(), reachable.end(), n) != reachable.end()) continue;
+        reachable.push_back(n);
+        if (const auto* targets = n->GetTargets()) open.insert(open.end(), targets->begin(), targets->end());
+    }
     NodeController* current = _unchosenNode;
     for (int i = 0; i < count && current; ++i) {
+        if (std::find(reachable.begin(), reachable.end(), current) != reachable.end()) break;
         const auto* targets = current->GetTargets();
         NodeController* next = targets && !targets->empty() ? targets->front() : nullptr;
         current->DisableNode();

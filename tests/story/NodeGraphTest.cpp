@@ -87,6 +87,10 @@ TEST(NodeGraph, PruningSwitchesOffTheUnchosenBranchUpToWhereItRejoins) {
         {"long unchosen branch", {{1, {2, 3}}, {2, {5}}, {3, {4}}, {4, {5}}, {5, {}}}, 2, {3, 4}},
         {"rejoin after two on each side", {{1, {2, 3}}, {2, {4}}, {3, {5}}, {4, {6}}, {5, {6}}, {6, {}}}, 2, {3, 5}},
         {"branches end apart", {{1, {2, 3}}, {2, {4}}, {3, {5}}, {4, {}}, {5, {}}}, 2, {}},
+        // The walk's count alone would run on into nodes still in use: it stops at them.
+        {"unchosen branch leads into the chosen node", {{1, {2, 3}}, {2, {4}}, {3, {2}}, {4, {}}}, 2, {3}},
+        {"unchosen branch forks again before rejoining",
+         {{1, {2, 3}}, {2, {6}}, {3, {4, 5}}, {4, {6}}, {5, {6}}, {6, {}}}, 2, {3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
