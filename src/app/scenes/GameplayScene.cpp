@@ -21,6 +21,7 @@
 #include "story/LevelsManager.h"
 #include "story/PlayerController.h"
 #include "story/StageController.h"
+#include "world/BackdropFollow.h"
 #include "world/CameraFollow.h"
 #include "world/EnvironmentArtManager.h"
 
@@ -102,6 +103,7 @@ void BuildGameplayScene(Engine& engine) {
     auto& bgSprite = background.AddComponent<SpriteRenderer>();
     bgSprite.sortingLayerName = EnvironmentLayerName(ENVIRONMENT_LAYER::BACKGROUND_LAYER_3);
     bgSprite.sortingOrder = -100;
+    background.AddComponent<BackdropFollow>();
     stage.m_infiniteBackgroundContainer = &background;
 
     GameObject& levelObj = Make(engine, "Level Controller");
