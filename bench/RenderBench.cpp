@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 
 #include "app/GameApp.h"
 #include "app/Presentation.h"
+#include "platform/render/FontLocator.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/storage/PreferenceStore.h"
@@ -92,10 +94,10 @@ void BM_RenderedFrame_FullStage(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderedFrame_FullStage)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
-// The same sprites and rectangles (count, sizes, textures, tints, UI included)
-// drawn by a bare SDL loop with the same filtering and blending: a 1080x1920
-// target, one geometry call per sprite, letterboxed into the window. Only the
-// text is left out (a bare loop has no text of its own to draw).
+// The same sprites, rectangles and text lines (count, sizes, textures, tints,
+// UI included) drawn by a bare SDL loop with the same filtering and blending:
+// a 1080x1920 target, one geometry call per sprite, text lines rasterised once,
+// letterboxed into the window.
 void BM_RenderedFrame_BareSdl(benchmark::State& state) {
     StageRun run;
     if (!run.ok) {
@@ -111,6 +113,7 @@ void BM_RenderedFrame_BareSdl(benchmark::State& state) {
     }
     const auto& sprites = recorder.LastFrame().sprites;
     const auto& rects = recorder.LastFrame().rects;
+    const auto& texts = recorder.LastFrame().texts;
 
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
@@ -137,6 +140,35 @@ void BM_RenderedFrame_BareSdl(benchmark::State& state) {
         textures[s.id.value] = tex;
         if (surf) SDL_FreeSurface(surf);
     }
+    // Each text line once, with the game's font, as a bare game would cache them.
+    struct TextLine {
+        SDL_Texture* tex;
+        SDL_FRect dst;
+        SDL_Color color;
+    };
+    std::vector<TextLine> lines;
+    if (TTF_WasInit() || TTF_Init() == 0) {
+        std::map<int, TTF_Font*> fonts;
+        auto fontFile = FindFont(FontSearch{});
+        for (const auto& t : texts) {
+            if (!fontFile) break;
+            TTF_Font*& f = fonts[t.fontPixelSize];
+            if (!f) f = TTF_OpenFont(fontFile->string().c_str(), t.fontPixelSize);
+            if (!f) continue;
+            SDL_Surface* surf = TTF_RenderUTF8_Blended(f, t.text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!surf) continue;
+            SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surf);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            float w = float(surf->w), h = float(surf->h), x = t.position.x;
+            if (t.align == TextAlign::Center) x -= w * 0.5f;
+            if (t.align == TextAlign::Right) x -= w;
+            lines.push_back({tex, {x, t.position.y, w, h},
+                             {Uint8(t.color.r * 255), Uint8(t.color.g * 255), Uint8(t.color.b * 255), Uint8(t.color.a * 255)}});
+            SDL_FreeSurface(surf);
+        }
+        for (auto& [size, f] : fonts)
+            if (f) TTF_CloseFont(f);
+    }
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     std::vector<double> ms;
@@ -162,6 +194,11 @@ void BM_RenderedFrame_BareSdl(benchmark::State& state) {
             SDL_FRect fr{r.rect.x, r.rect.y, r.rect.width, r.rect.height};
             SDL_RenderFillRectF(renderer, &fr);
         }
+        for (const auto& l : lines) {
+            SDL_SetTextureColorMod(l.tex, l.color.r, l.color.g, l.color.b);
+            SDL_SetTextureAlphaMod(l.tex, l.color.a);
+            SDL_RenderCopyF(renderer, l.tex, nullptr, &l.dst);
+        }
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -172,9 +209,11 @@ void BM_RenderedFrame_BareSdl(benchmark::State& state) {
     }
     state.counters["sprites"] = static_cast<double>(sprites.size());
     state.counters["rects"] = static_cast<double>(rects.size());
+    state.counters["texts"] = static_cast<double>(lines.size());
     ReportPercentiles(state, ms);
     for (auto& [id, tex] : textures)
         if (tex) SDL_DestroyTexture(tex);
+    for (auto& l : lines) SDL_DestroyTexture(l.tex);
     SDL_DestroyTexture(target);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
