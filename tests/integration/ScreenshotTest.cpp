@@ -103,3 +103,27 @@ TEST(Screenshot, StoryFrameShowsTheForestTheGeckoAndTheTopBar) {
     EXPECT_GT(MeanDiff(a, b, 0, 0, kReferenceWidth, 140), 8.0) << "the top bar";
     EXPECT_LT(MeanDiff(a, b, 0, 1500, kReferenceWidth, 1920), 0.5) << "elsewhere nothing changed";
 }
+
+// Very close zoom makes sprites thousands of pixels wide; their rasters are
+// capped, so the software renderer of screenshot runs keeps drawing.
+TEST(Screenshot, CloseZoomStillRenders) {
+    test::TempDir dir;
+    AppOptions o;
+    o.story = true;
+    o.dataDir = (dir.Path() / "data").string();
+    o.screenshot = (dir.Path() / "close.png").string();
+    GameApp app(o);
+    ASSERT_TRUE(app.Boot());
+    app.RunFrames(30);
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    for (Behaviour* b : cam->gameObject().GetComponents<Behaviour>())
+        if (b != cam) b->SetEnabled(false);  // keep the camera where it is put
+    cam->orthographicSize = 1.2f;
+    app.GetPresentation()->SetDrawing(true);
+    app.GetEngine().Step(1.f / 60.f);
+    EXPECT_TRUE(app.GetPresentation()->SaveScreenshot(o.screenshot));
+    Picture p(o.screenshot);
+    ASSERT_TRUE(p.surface);
+    EXPECT_EQ(p.W(), kReferenceWidth);
+}

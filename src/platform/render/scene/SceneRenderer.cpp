@@ -20,8 +20,9 @@ std::vector<WorldDrawable*>& Registry() {
 int Bucket(float pixels) {
     if (pixels <= 8.f) return 8;
     int b = 8;
-    while (b < pixels && b < 4096) b = b * 5 / 4 + 1;
-    return b;
+    // Capped: a few very large rasters cost more memory than the extra sharpness is worth.
+    while (b < pixels && b < 2048) b = b * 5 / 4 + 1;
+    return std::min(b, 2048);
 }
 }  // namespace
 
