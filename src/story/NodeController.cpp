@@ -352,22 +352,24 @@ void NodeController::SetNextNodeIndexUI() {
     if (TextLabel* l = FirstChildLabel(m_nextNodeIndexContainer)) l->SetText(NextNodeIndexText());
 }
 
+namespace {
+// Shows or hides an index label's container; showing also shows the panel that holds it.
+void ShowIndexContainer(GameObject* c, bool show) {
+    if (!c) return;
+    c->SetActive(show);
+    if (show)
+        if (Transform* p = c->transform().Parent()) p->gameObject().SetActive(true);
+}
+}  // namespace
+
 void NodeController::ToggleNodeIndexUI(bool show) {
-    if (GameObject* c = m_nodeIndexContainer.Get()) {
-        c->SetActive(show);
-        if (show)
-            if (Transform* p = c->transform().Parent()) p->gameObject().SetActive(true);
-    }
+    ShowIndexContainer(m_nodeIndexContainer.Get(), show);
     if (!m_isLevelStart) ToggleLevelText(false);
     SetNodeIndexUI();
 }
 
 void NodeController::ToggleNextNodeIndexUI(bool show) {
-    if (GameObject* c = m_nextNodeIndexContainer.Get()) {
-        c->SetActive(show);
-        if (show)
-            if (Transform* p = c->transform().Parent()) p->gameObject().SetActive(true);
-    }
+    ShowIndexContainer(m_nextNodeIndexContainer.Get(), show);
     if (!m_isLevelStart) ToggleLevelText(false);
     SetNextNodeIndexUI();
 }
