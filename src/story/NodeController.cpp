@@ -388,6 +388,13 @@ TextLabel& LabelChild(GameObject& parent, const std::string& name) {
     return Child(parent, name).AddComponent<TextLabel>();
 }
 
+// A fade step's setter for a sprite's alpha; harmless once the sprite is gone.
+std::function<void(float)> AlphaOf(SpriteRenderer& sprite) {
+    return [r = Ref<SpriteRenderer>(&sprite)](float a) {
+        if (SpriteRenderer* s = r.Get()) s->color.a = a;
+    };
+}
+
 SpriteRenderer& AddSprite(GameObject& o, const std::string& sprite, float size, int order) {
     auto& r = o.AddComponent<SpriteRenderer>();
     r.sprite = sprite;
@@ -438,9 +445,7 @@ Template MakeEmptyNodeTemplate() {
         grow.to = {2.f, 2.f, 2.f};
         grow.duration = 0.6f;
         auto& fadeRing = rippleSeq.AddStep<FadeStep>();
-        fadeRing.setAlpha = [r = Ref<SpriteRenderer>(&ring)](float a) {
-            if (SpriteRenderer* s = r.Get()) s->color.a = a;
-        };
+        fadeRing.setAlpha = AlphaOf(ring);
         fadeRing.from = 1.f;
         fadeRing.to = 0.f;
         fadeRing.duration = 0.6f;
@@ -458,9 +463,7 @@ Template MakeEmptyNodeTemplate() {
         // The landing spot dims once the gecko has landed on it.
         auto& fadeOut = feedback.AddComponent<FeedbackSequence>();
         auto& dim = fadeOut.AddStep<FadeStep>();
-        dim.setAlpha = [r = Ref<SpriteRenderer>(&spot)](float a) {
-            if (SpriteRenderer* s = r.Get()) s->color.a = a;
-        };
+        dim.setAlpha = AlphaOf(spot);
         dim.from = 1.f;
         dim.to = 0.45f;
         dim.duration = 0.4f;
