@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/LocalizationCheck.h"
 #include "platform/core/Log.h"
 #include "platform/resources/JsonRecord.h"
 #include "story/LevelData.h"
@@ -241,6 +242,7 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     v.CheckTemplates();
     v.CheckArt();
     v.CheckStages();
+    for (auto& p : CheckLocalization(v.root)) v.problems.push_back(std::move(p));
     return v.problems;
 }
 

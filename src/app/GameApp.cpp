@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/feedback/FeedbackSequence.h"
+#include "platform/device/sdl/SdlDeviceInfo.h"
 #include "platform/feedback/sdl/SdlHapticDevice.h"
 #include "platform/input/Input.h"
 #include "platform/render/scene/Renderer.h"
@@ -116,6 +117,9 @@ bool GameApp::OpenPresentation() {
     if (mode == Presentation::Mode::Window) {
         m_haptics = std::make_unique<SdlHapticDevice>();
         HapticDevice::SetCurrent(m_haptics.get());
+        // The first launch speaks the system's language; headless runs keep the null device's "en".
+        m_device = std::make_unique<SdlDeviceInfo>();
+        DeviceInfo::SetCurrent(m_device.get());
     }
     return true;
 }
@@ -176,6 +180,8 @@ void GameApp::Shutdown() {
     m_engine.reset();
     HapticDevice::SetCurrent(nullptr);
     m_haptics.reset();
+    DeviceInfo::SetCurrent(nullptr);
+    m_device.reset();
     PreferenceStore::Instance().Close();
 }
 

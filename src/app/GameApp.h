@@ -14,6 +14,7 @@ class AutoplayBot;
 class Presentation;
 class ProgressLog;
 class SdlHapticDevice;
+class SdlDeviceInfo;
 
 // Owns the engine and the game's assets for one run: start-up, the frame
 // loop (headless or windowed) and the shutdown.
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<Presentation> m_presentation;
     std::unique_ptr<ProgressLog> m_progress;
     std::unique_ptr<SdlHapticDevice> m_haptics;
+    std::unique_ptr<SdlDeviceInfo> m_device;
     bool m_shutDown = false;
 };
 

@@ -38,6 +38,8 @@ void GameStateManager::Init() {
     if (m_feedbackManager) m_feedbackManager->InitLastLaunch();
     if (m_endlessModeStageManager) m_endlessModeStageManager->Init();
     if (m_skinsManager) m_skinsManager->Init();
+    // Texts last: loaded once per run, before any label's first frame.
+    if (m_localizationManager) m_localizationManager->InitLocalizationConfigs();
 }
 
 void GameStateManager::DeleteData() { PreferenceStore::Instance().DeleteAll(); }

@@ -1,0 +1,33 @@
+#include "services/LocalizedText.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Label.h"
+
+namespace gecko {
+
+Label* LocalizedText::FindLabel() const { return gameObject().GetComponent<Label>(); }
+
+void LocalizedText::Start() {
+    m_started = true;
+    if (m_key.empty())
+        if (Label* label = FindLabel()) m_key = label->Text();
+    // An empty label is left alone rather than showing "Key: ".
+    if (!m_key.empty()) SetLocalizedValue(m_key);
+}
+
+void LocalizedText::OnEnable() {
+    LocalizationManager::AddLanguageListener(this);
+    if (m_started && !m_key.empty()) SetLocalizedValue(m_key);
+}
+
+void LocalizedText::OnDisable() { LocalizationManager::RemoveLanguageListener(this); }
+
+void LocalizedText::OnLanguageChanged() {
+    if (m_started && !m_key.empty()) SetLocalizedValue(m_key);
+}
+
+void LocalizedText::SetLocalizedValue(const std::string& _text) {
+    if (Label* label = FindLabel()) label->SetText(LocalizationManager::Translate(_text));
+}
+
+}  // namespace gecko
