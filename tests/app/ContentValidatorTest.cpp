@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/ContentValidator.h"
+#include "app/LocalizationCheck.h"
 #include "support/TestEnv.h"
 
 using namespace gecko;
@@ -35,6 +36,11 @@ void WriteValidTree(const std::filesystem::path& root) {
     test::WriteFile(root / "Stages" / "Stage1.json", stage);
     test::WriteFile(root / "Config" / "EnvironmentArtManager.json", kArtConfig);
     test::WriteFile(root / "LevelArts" / "Forest.json", kLayout);
+    // Both text tables with an entry for every key the game uses.
+    std::string items;
+    for (const auto& key : UsedLocalizationKeys()) items += (items.empty() ? "" : ",") + ("{\"key\":\"" + key + "\",\"value\":\"x\"}");
+    for (const char* language : {"English", "French"})
+        test::WriteFile(root / "Localization" / (std::string(language) + ".json"), "{\"items\":[" + items + "]}");
     for (const char* sprite : {"bg_moss", "tree_a", "tree_b"})
         test::WriteFile(root / "Sprites" / (std::string(sprite) + ".svg"), "<svg xmlns='http://www.w3.org/2000/svg'/>");
 }
