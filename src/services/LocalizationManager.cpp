@@ -229,8 +229,8 @@ bool LocalizationManager::LoadLocalizedText(const std::string& fileName, Localiz
 bool LocalizationManager::ParseLocalizedText(std::string_view text, const std::string& file, LocalizationTable& table,
                                              std::vector<std::string>* problems) {
     auto report = [&](LogLevel level, const std::string& message) {
-        Log::Write(level, file + ": " + message);
         if (problems) problems->push_back(file + ": " + message);
+        else Log::Write(level, file + ": " + message);
     };
     nlohmann::json j;
     try {

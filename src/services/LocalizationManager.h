@@ -107,8 +107,8 @@ public:
     static bool LoadLocalizedText(const std::string& fileName);
     // Loads a file into the given table (diagnostics); false as above.
     static bool LoadLocalizedText(const std::string& fileName, LocalizationTable& table);
-    // Parses a table's text. Every problem is logged naming the file and, when
-    // problems is given, also listed there. False when the text is not a
+    // Parses a table's text. Every problem names the file; it is listed in
+    // problems when given (the validator), else logged. False when the text is not a
     // table at all (malformed JSON, no "items" array); bad entries are skipped
     // and the first of two equal keys is kept.
     static bool ParseLocalizedText(std::string_view text, const std::string& file, LocalizationTable& table,
