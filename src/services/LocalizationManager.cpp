@@ -276,21 +276,22 @@ std::vector<std::string> LocalizationManager::MissingKeys(const LocalizationTabl
     return out;
 }
 
-void LocalizationManager::CheckMissingKeysInFrench() {
-    Log::Info("Missing keys in french");
+namespace {
+// Logs the keys of one language's table that the other's lacks.
+void LogMissingKeys(LANGUAGE missingIn) {
+    const std::string lower = Lower(LanguageName(missingIn));
+    Log::Info("Missing keys in " + lower);
     LocalizationTable english, french;
-    LoadLocalizedText(LanguageName(LANGUAGE::English), english);
-    LoadLocalizedText(LanguageName(LANGUAGE::French), french);
-    for (const auto& k : MissingKeys(english, french)) Log::Warning(k + " is missing in french");
+    LocalizationManager::LoadLocalizedText(LanguageName(LANGUAGE::English), english);
+    LocalizationManager::LoadLocalizedText(LanguageName(LANGUAGE::French), french);
+    const bool inFrench = missingIn == LANGUAGE::French;
+    for (const auto& k : LocalizationManager::MissingKeys(inFrench ? english : french, inFrench ? french : english))
+        Log::Warning(k + " is missing in " + lower);
 }
+}  // namespace
 
-void LocalizationManager::CheckMissingKeysInEnglish() {
-    Log::Info("Missing keys in english");
-    LocalizationTable english, french;
-    LoadLocalizedText(LanguageName(LANGUAGE::English), english);
-    LoadLocalizedText(LanguageName(LANGUAGE::French), french);
-    for (const auto& k : MissingKeys(french, english)) Log::Warning(k + " is missing in english");
-}
+void LocalizationManager::CheckMissingKeysInFrench() { LogMissingKeys(LANGUAGE::French); }
+void LocalizationManager::CheckMissingKeysInEnglish() { LogMissingKeys(LANGUAGE::English); }
 
 void LocalizationManager::AddLanguageListener(LanguageListener* l) {
     auto& v = State().listeners;
