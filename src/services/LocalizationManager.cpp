@@ -131,6 +131,9 @@ void LocalizationManager::LoadTableFor(LANGUAGE language, const std::string& fil
     }
     // Numbers follow the texts they sit in.
     s.culture = &CultureFor(s.loadedLanguage.value_or(LANGUAGE::English));
+    if (s.loadedLanguage)
+        Log::Info("Texts: " + s.loadedFile + " (" + std::to_string(s.dict.size()) + " entries, numbers as " +
+                  s.culture->name + ")");
 }
 
 void LocalizationManager::SetCurrentLanguage(LANGUAGE language) {
