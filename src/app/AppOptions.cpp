@@ -1,29 +1,109 @@
 #include "app/AppOptions.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
 #include <CLI/CLI.hpp>
 
 namespace gecko {
 
+namespace {
+
+bool IsIntegerText(std::string_view s) {
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<PrefSetting> ParsePrefSetting(const std::string& text, std::string& error) {
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos) {
+        error = "expected KEY=VALUE";
+        return std::nullopt;
+    }
+    if (eq == 0) {
+        error = "the key is empty";
+        return std::nullopt;
+    }
+    PrefSetting p;
+    p.key = text.substr(0, eq);
+    const std::string value = text.substr(eq + 1);
+    if (IsIntegerText(value)) {
+        std::string_view digits = value;
+        if (digits.front() == '+') digits.remove_prefix(1);
+        long long v = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        if (ec != std::errc() || end != digits.data() + digits.size() || v < std::numeric_limits<int>::min() ||
+            v > std::numeric_limits<int>::max()) {
+            error = "the integer " + value + " is out of range";
+            return std::nullopt;
+        }
+        p.value = static_cast<int>(v);
+        return p;
+    }
+    if (value.find('.') != std::string::npos) {
+        float f = 0.f;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), f);
+        // "1.2.3" or "v1.0" are texts that happen to hold a dot.
+        if (ec == std::errc() && end == value.data() + value.size() && std::isfinite(f)) {
+            p.value = f;
+            return p;
+        }
+    }
+    p.value = value;
+    return p;
+}
+
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
-    CLI::App app{"Gecko Run: hop the gecko across the forest. Tap (click) the left or right half of the screen."};
-    app.add_flag("--headless", o.headless, "Run without a window or sound, with a fixed frame time");
+    CLI::App app{"Gecko Run: hop the gecko across the forest. Tap (click) the left or right half of the screen.\n"
+                 "Exit codes: 0 done, 1 the run could not start or failed, 2 a bad argument or input file."};
+    app.add_flag("--headless", o.headless,
+                 "Run without a window or sound, with a fixed frame time; without --data-dir the progress lives in a "
+                 "fresh temporary folder");
     app.add_option("--frames", o.frames, "Number of frames to run, then exit")->check(CLI::NonNegativeNumber);
     app.add_option("--frame-time", o.frameTime, "Seconds per headless frame (default 1/60)")->check(CLI::PositiveNumber);
-    app.add_option("--resources", o.resources, "Read the game content from DIR instead of the built-in data folder");
-    app.add_option("--data-dir", o.dataDir, "Keep the preference store and the save file in DIR");
+    app.add_option("--resources", o.resources, "Read the game content from DIR instead of the built-in data folder")
+        ->type_name("DIR");
+    app.add_option("--data-dir", o.dataDir, "Keep the preference store and the save file in DIR")->type_name("DIR");
     uint64_t seed = 0;
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the random source");
     app.add_flag("--story", o.story, "Start the story directly in the play scene");
-    app.add_option("--script", o.script, "JSON file of taps [{\"frame\":F,\"x\":X,\"y\":Y}] to replay");
+    app.add_option("--script", o.script, "JSON file of taps [{\"frame\":F,\"x\":X,\"y\":Y}] to replay")
+        ->type_name("FILE");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play");
-    app.add_option("--dump-state", o.dumpState, "Write the game state as JSON to FILE at exit");
-    app.add_option("--screenshot", o.screenshot, "Render the last frame to a PNG FILE at the reference resolution");
+    app.add_option("--dump-state", o.dumpState,
+                   "Write the game state as JSON to FILE at exit (progress, nodes, and the last frame's scene, "
+                   "screens, player, texts and buttons)")
+        ->type_name("FILE");
+    app.add_option("--screenshot", o.screenshot, "Render the last frame to a PNG FILE at the reference resolution")
+        ->type_name("FILE");
+    std::vector<std::string> prefs;
+    app.add_option("--pref", prefs,
+                   "Set a preference before start-up, KEY=VALUE (repeatable): an integer, a float when VALUE holds "
+                   "a \".\", else a string; e.g. --pref STAGE_INDEX=3")
+        ->type_name("KEY=VALUE")
+        ->allow_extra_args(false);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
     if (seedOpt->count() > 0) o.seed = seed;
+    for (const std::string& text : prefs) {
+        std::string error;
+        std::optional<PrefSetting> p = ParsePrefSetting(text, error);
+        if (!p) {
+            std::fprintf(stderr, "gecko: --pref '%s': %s\n", text.c_str(), error.c_str());
+            return kExitBadInput;
+        }
+        o.prefs.push_back(std::move(*p));
+    }
     return std::nullopt;
 }
 

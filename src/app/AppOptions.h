@@ -3,8 +3,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace gecko {
+
+// A preference set from the command line before start-up (--pref KEY=VALUE).
+struct PrefSetting {
+    std::string key;
+    std::variant<int, float, std::string> value;
+};
 
 // What the command line asked for.
 struct AppOptions {
@@ -13,13 +21,24 @@ struct AppOptions {
     float frameTime = 1.f / 60.f;    // seconds per headless frame
     std::string resources;           // content root; empty = the built-in data folder
     std::string dataDir;             // preference store and save file; empty = the user's data folder
+                                     // (a fresh temporary folder for runs without a window)
     std::optional<uint64_t> seed;    // random seed; headless runs default to a fixed one
     bool story = false;              // start in the play scene instead of the menu
     std::string script;              // headless taps to replay
     bool autoplay = false;           // let the bot play
     std::string dumpState;           // write the state here at exit
     std::string screenshot;          // render the last frame to this PNG
+    std::vector<PrefSetting> prefs;  // in command-line order
 };
+
+// Process exit codes.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;    // the run could not start, or could not do what it was asked
+inline constexpr int kExitBadInput = 2;  // a bad argument or input file
+
+// "KEY=VALUE": an int when VALUE is an integer, a float when it holds a ".", else a string.
+// nullopt with a reason in error when the text cannot be a preference.
+std::optional<PrefSetting> ParsePrefSetting(const std::string& text, std::string& error);
 
 // Parses argv. Returns the exit code to stop with when parsing ends the run (--help, errors).
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out);

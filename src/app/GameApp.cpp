@@ -1,7 +1,11 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -26,6 +30,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PreferenceStore.h"
+#include "story/NodeController.h"
 
 namespace gecko {
 
@@ -41,11 +46,27 @@ GameApp::GameApp(AppOptions options) : m_options(std::move(options)) {}
 GameApp::~GameApp() { Shutdown(); }
 
 bool GameApp::Boot() {
+    const bool windowed = !m_options.headless && m_options.screenshot.empty();
+    std::vector<ScriptedTap> taps;
+    if (!m_options.script.empty() && !LoadTapScript(m_options.script, taps)) {
+        std::fprintf(stderr, "gecko: cannot replay the tap script %s (the error above says why)\n",
+                     m_options.script.c_str());
+        m_bootFailure = kExitBadInput;
+        return false;
+    }
     if (!m_options.resources.empty()) Resources::SetRoot(m_options.resources);
-    if (!m_options.dataDir.empty()) DataFolder::SetRoot(m_options.dataDir);
-    if (!DataFolder::FolderExists(DataFolder::Root())) DataFolder::CreateFolder(DataFolder::Root());
-    if (!PreferenceStore::Instance().Open(DataFolder::Root() / PreferenceStore::kFileName))
-        PreferenceStore::Instance().OpenInMemory();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(Resources::Root(), ec)) {
+        // A window still opens and logs what it cannot load; a run nobody watches says why and stops.
+        Log::Error("No game content: " + Resources::Root().string() + " is not a folder");
+        if (!windowed) {
+            std::fprintf(stderr, "gecko: nothing to play: the content folder %s does not exist (--resources)\n",
+                         Resources::Root().string().c_str());
+            return false;
+        }
+    }
+    if (!OpenDataFolder()) return false;
+    ApplyPrefs();
 
     uint64_t seed = m_options.seed.value_or(
         m_options.headless ? kDefaultHeadlessSeed
@@ -55,20 +76,62 @@ bool GameApp::Boot() {
     m_engine = std::make_unique<Engine>();
     m_registry = CreateGameAssets(*m_engine);
     m_playSystems = std::make_unique<PlaySystems>(*m_engine);
-    if (!m_options.script.empty()) {
-        std::vector<ScriptedTap> taps;
-        // A bad script is logged (file and entry) and the run goes on without its taps.
-        if (!LoadTapScript(m_options.script, taps)) taps.clear();
+    if (!m_options.script.empty())
         m_scriptedInput = std::make_unique<ScriptedInput>(*m_engine, m_playSystems->Input(), std::move(taps));
-    }
     if (m_options.autoplay) m_bot = std::make_unique<AutoplayBot>(*m_engine, m_playSystems->Input());
     if (!OpenPresentation()) return false;
     m_progress = std::make_unique<ProgressLog>(*m_engine);
     RegisterGameScenes(*m_engine);
     // The menu screens are not built yet: a window opens straight on the story.
-    bool story = m_options.story || (!m_options.headless && m_options.screenshot.empty());
-    m_engine->LoadScene(story ? kGameplayScene : kMenuScene);
+    m_engine->LoadScene(m_options.story || windowed ? kGameplayScene : kMenuScene);
     return true;
+}
+
+bool GameApp::OpenDataFolder() {
+    const bool windowed = !m_options.headless && m_options.screenshot.empty();
+    if (!m_options.dataDir.empty()) {
+        DataFolder::SetRoot(m_options.dataDir);
+    } else if (!windowed) {
+        // Runs without a window (tests, screenshots) never touch the player's own progress.
+        std::string pattern = (std::filesystem::temp_directory_path() / "gecko-run-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "gecko: cannot create a temporary data folder in %s: %s\n",
+                         std::filesystem::temp_directory_path().string().c_str(), std::strerror(errno));
+            return false;
+        }
+        m_tempDataDir = pattern;
+        DataFolder::SetRoot(m_tempDataDir);
+    }
+    if (!DataFolder::FolderExists(DataFolder::Root())) DataFolder::CreateFolder(DataFolder::Root());
+    if (!PreferenceStore::Instance().Open(DataFolder::Root() / PreferenceStore::kFileName))
+        PreferenceStore::Instance().OpenInMemory();
+    return true;
+}
+
+void GameApp::ApplyPrefs() {
+    PreferenceStore& store = PreferenceStore::Instance();
+    for (const PrefSetting& p : m_options.prefs) {
+        std::string shown;
+        if (const int* i = std::get_if<int>(&p.value)) {
+            store.SetInt(p.key, *i);
+            shown = std::to_string(*i) + " (integer)";
+        } else if (const float* f = std::get_if<float>(&p.value)) {
+            store.SetFloat(p.key, *f);
+            shown = std::to_string(*f) + " (float)";
+        } else {
+            store.SetString(p.key, std::get<std::string>(p.value));
+            shown = "\"" + std::get<std::string>(p.value) + "\" (string)";
+        }
+        Log::Info("Preference " + p.key + " set to " + shown + " from the command line");
+    }
+}
+
+bool GameApp::HasSomethingToPlay() const {
+    if (m_engine->ActiveScene().Name() != kGameplayScene) return true;
+    if (!m_engine->FindObjectsOfType<NodeController>(true).empty()) return true;
+    std::fprintf(stderr, "gecko: nothing to play: no stage could be loaded from %s (the errors above say why)\n",
+                 (Resources::Root() / "Stages").string().c_str());
+    return false;
 }
 
 void GameApp::RunFrames(int n) {
@@ -76,16 +139,17 @@ void GameApp::RunFrames(int n) {
 }
 
 int GameApp::RunHeadless() {
-    if (m_options.frames < 0 && m_options.autoplay) {
-        for (int i = 0; i < kAutoplayFrameCap && !m_engine->QuitRequested(); ++i) {
-            m_engine->Step(m_options.frameTime);
-            if (PreferenceStore::Instance().GetInt("GAME_COMPLETE") == 1) break;
-        }
-        return 0;
+    // A bot run without --frames stops when the story is complete.
+    const bool untilComplete = m_options.frames < 0 && m_options.autoplay;
+    const int frames = m_options.frames >= 0 ? m_options.frames
+                       : untilComplete       ? kAutoplayFrameCap
+                                             : kDefaultHeadlessFrames;
+    for (int i = 0; i < frames && !m_engine->QuitRequested(); ++i) {
+        m_engine->Step(m_options.frameTime);
+        if (i == 0 && !HasSomethingToPlay()) return kExitFailed;
+        if (untilComplete && PreferenceStore::Instance().GetInt("GAME_COMPLETE") == 1) break;
     }
-    int frames = m_options.frames >= 0 ? m_options.frames : kDefaultHeadlessFrames;
-    RunFrames(frames);
-    return 0;
+    return kExitOk;
 }
 
 bool GameApp::OpenPresentation() {
@@ -125,14 +189,18 @@ bool GameApp::OpenPresentation() {
 }
 
 int GameApp::RunScreenshot() {
-    int frames = std::max(1, m_options.frames >= 0 ? m_options.frames : 1);
-    RunFrames(frames - 1);
+    const int frames = std::max(1, m_options.frames >= 0 ? m_options.frames : 1);
+    for (int i = 0; i < frames - 1 && !m_engine->QuitRequested(); ++i) {
+        m_engine->Step(m_options.frameTime);
+        if (i == 0 && !HasSomethingToPlay()) return kExitFailed;
+    }
     m_presentation->SetDrawing(true);
     m_engine->Step(m_options.frameTime);
-    if (!m_presentation->SaveScreenshot(m_options.screenshot)) return 1;
+    if (frames == 1 && !HasSomethingToPlay()) return kExitFailed;
+    if (!m_presentation->SaveScreenshot(m_options.screenshot)) return kExitFailed;
     Log::Info("Screenshot of frame " + std::to_string(m_engine->GetClock().frameCount) + " written to " +
               m_options.screenshot);
-    return 0;
+    return kExitOk;
 }
 
 int GameApp::RunWindowed() {
@@ -154,17 +222,24 @@ int GameApp::RunWindowed() {
 }
 
 int GameApp::Run() {
-    if (!Boot()) return 1;
+    if (!Boot()) {
+        Shutdown();
+        return m_bootFailure;
+    }
     int code = !m_options.screenshot.empty() ? RunScreenshot() : m_options.headless ? RunHeadless() : RunWindowed();
     Shutdown();
+    // A dump that was asked for and not written is a failed run.
+    if (code == kExitOk && m_dumpFailed) code = kExitFailed;
     return code;
 }
 
 void GameApp::Shutdown() {
-    if (m_shutDown || !m_engine) return;
+    if (m_shutDown) return;
     m_shutDown = true;
-    m_engine->Quit();
-    if (!m_options.dumpState.empty()) WriteStateDump(*this, m_options.dumpState);
+    if (m_engine) {
+        m_engine->Quit();
+        if (!m_options.dumpState.empty() && !WriteStateDump(*this, m_options.dumpState)) m_dumpFailed = true;
+    }
     if (m_bot && m_progress) {
         for (int stage = 1; stage <= 4; ++stage)
             if (double f = m_progress->FramesPerLevel(stage); f > 0)
@@ -183,6 +258,13 @@ void GameApp::Shutdown() {
     DeviceInfo::SetCurrent(nullptr);
     m_device.reset();
     PreferenceStore::Instance().Close();
+    if (!m_tempDataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_tempDataDir, ec);
+        if (ec) Log::Warning("Cannot remove the temporary data folder " + m_tempDataDir.string() + ": " + ec.message());
+        DataFolder::SetRoot(DataFolder::DefaultRoot());
+        m_tempDataDir.clear();
+    }
 }
 
 }  // namespace gecko

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "app/AppOptions.h"
@@ -42,6 +43,10 @@ private:
     int RunWindowed();
     int RunScreenshot();
     bool OpenPresentation();
+    bool OpenDataFolder();
+    void ApplyPrefs();
+    // A run without a window stops when its first frame found nothing to play.
+    bool HasSomethingToPlay() const;
 
     AppOptions m_options;
     std::unique_ptr<Engine> m_engine;
@@ -54,6 +59,9 @@ private:
     std::unique_ptr<SdlHapticDevice> m_haptics;
     std::unique_ptr<SdlDeviceInfo> m_device;
     bool m_shutDown = false;
+    int m_bootFailure = 1;               // exit code when Boot returns false
+    bool m_dumpFailed = false;
+    std::filesystem::path m_tempDataDir;  // removed at shutdown
 };
 
 }  // namespace gecko

@@ -1,17 +1,27 @@
 #include "app/StateDump.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "app/GameApp.h"
+#include "app/Presentation.h"
 #include "app/ProgressLog.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
+#include "platform/render/null/NullRenderDevice.h"
+#include "platform/render/scene/SceneRenderer.h"
 #include "platform/resources/JsonRecord.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 #include "progression/EconomyManager.h"
 #include "progression/UpgradeManager.h"
 #include "story/LevelController.h"
 #include "story/NodeController.h"
+#include "story/PlayerController.h"
 #include "story/StageController.h"
 
 namespace gecko {
@@ -23,6 +33,97 @@ nlohmann::ordered_json Vec(Vector3 v) {
     o["x"] = json_record::FloatForJson(v.x);
     o["y"] = json_record::FloatForJson(v.y);
     o["z"] = json_record::FloatForJson(v.z);
+    return o;
+}
+
+// Whole pixels keep the dump readable and stable.
+long long Px(float v) { return std::lround(v); }
+
+nlohmann::ordered_json Rect(nlohmann::ordered_json o, const PixelRect& r) {
+    o["x"] = Px(r.x);
+    o["y"] = Px(r.y);
+    o["w"] = Px(r.width);
+    o["h"] = Px(r.height);
+    return o;
+}
+
+// The texts the current state draws: the presentation's headless device records them; a
+// device that draws pixels does not, so its frame is drawn once more into a recording one.
+std::vector<NullRenderDevice::TextDraw> DrawTexts(GameApp& app, NullRenderDevice& recorder) {
+    Presentation* p = app.GetPresentation();
+    if (p && p->GetMode() == Presentation::Mode::Null) {
+        SceneRenderer& r = p->Renderer();
+        const bool was = r.Enabled();
+        r.SetEnabled(true);
+        r.Draw();
+        r.SetEnabled(was);
+        return static_cast<NullRenderDevice&>(p->Device()).LastFrame().texts;
+    }
+    SceneRenderer r(app.GetEngine(), recorder);
+    r.SetSortingLayers(GameSortingLayers());
+    UISystem::Install(app.GetEngine(), r);
+    r.Draw();
+    return recorder.LastFrame().texts;
+}
+
+nlohmann::ordered_json Texts(GameApp& app) {
+    NullRenderDevice recorder;
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const NullRenderDevice::TextDraw& t : DrawTexts(app, recorder)) {
+        Vector2 size = recorder.MeasureText(t.text, t.fontPixelSize);
+        float left = t.position.x;
+        if (t.align == TextAlign::Center) left -= size.x * 0.5f;
+        if (t.align == TextAlign::Right) left -= size.x;
+        out.push_back(Rect({{"text", t.text}}, {left, t.position.y, size.x, size.y}));
+    }
+    return out;
+}
+
+// Root canvases and the canvases shown inside them: the overlays and panels on screen.
+nlohmann::ordered_json Screens(GameApp& app) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (Canvas* root : UISystem::RootCanvases(app.GetEngine())) {
+        out.push_back(root->gameObject().Name());
+        for (Canvas* c : root->gameObject().GetComponentsInChildren<Canvas>())
+            if (c != root && c->IsActiveAndEnabled()) out.push_back(c->gameObject().Name());
+    }
+    return out;
+}
+
+bool UnderShownCanvas(const GameObject& obj) {
+    for (const Transform* t = &obj.transform(); t; t = t->Parent()) {
+        const Canvas* c = t->gameObject().GetComponent<Canvas>();
+        if (c && !c->Enabled()) return false;
+        if (c && c->IsRootCanvas()) return true;
+    }
+    return false;
+}
+
+// Buttons on screen that a tap could reach, in object order.
+nlohmann::ordered_json Buttons(GameApp& app) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    const float screenHeight = UISystem::ScreenSize().y;
+    for (Button* b : app.GetEngine().FindObjectsOfType<Button>()) {
+        const GameObject& obj = b->gameObject();
+        if (!b->Enabled() || !UnderShownCanvas(obj)) continue;
+        const Label* label = obj.GetComponentInChildren<Label>();
+        nlohmann::ordered_json o{{"name", obj.Name()}, {"text", label ? label->PlainText() : std::string()}};
+        o = Rect(std::move(o), RectTransform::LayoutOf(obj).ToDevice(screenHeight));
+        o["interactable"] = b->IsInteractable();
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+nlohmann::ordered_json Player() {
+    PlayerController* p = PlayerController::FindInScene();
+    if (!p) return nullptr;
+    // The node it runs to while moving, else the one it stands on.
+    NodeController* node = p->IsGeckoMoving() && p->GetTarget() ? p->GetTarget() : p->GetCurrentNode();
+    nlohmann::ordered_json o;
+    o["position"] = Vec(p->transform().Position());
+    o["node"] = node ? node->GetNodeIndex() : -1;
+    o["moving"] = p->IsGeckoMoving();
     return o;
 }
 
@@ -67,6 +168,11 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     if (ProgressLog* log = app.Progress())
         for (const auto& e : log->Entries()) progress.push_back({{"stage", e.stage}, {"level", e.level}, {"frame", e.frame}});
     j["progress"] = progress;
+    // What a tester sees on the last frame.
+    j["screens"] = Screens(app);
+    j["player"] = Player();
+    j["texts"] = Texts(app);
+    j["buttons"] = Buttons(app);
     return j;
 }
 
