@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the game; extra arguments go to the game.
+# Builds only the game itself (no tests, no benchmarks), and a fresh build
+# tolerates compiler warnings: a newer compiler's warning must not stop a player.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+GECKO_BUILD_TARGET=gecko ./scripts/setup.sh
 exec "${GECKO_BUILD_DIR:-build}/gecko" "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs (only those missing), then
-# configures and builds into build/ (or $GECKO_BUILD_DIR).
+# configures and builds into build/ (or $GECKO_BUILD_DIR): everything, or only
+# the target named by $GECKO_BUILD_TARGET. $GECKO_CMAKE_ARGS go to cmake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,4 +30,4 @@ BUILD_DIR="${GECKO_BUILD_DIR:-build}"
 BUILD_TYPE="${GECKO_BUILD_TYPE:-RelWithDebInfo}"
 JOBS="$(nproc)"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${GECKO_CMAKE_ARGS:-} >/dev/null
-cmake --build "$BUILD_DIR" -j"$JOBS"
+cmake --build "$BUILD_DIR" -j"$JOBS" ${GECKO_BUILD_TARGET:+--target "$GECKO_BUILD_TARGET"}

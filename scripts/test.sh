@@ -3,7 +3,8 @@
 # same suites again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+# Warnings are errors here, and so in CI.
+GECKO_CMAKE_ARGS="-DGECKO_WERROR=ON -DGECKO_BUILD_TESTS=ON" ./scripts/setup.sh
 JOBS="$(nproc)"
 
 echo "== tests"
@@ -19,7 +20,7 @@ fi
 
 if [ "${GECKO_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "== tests under ASan + UBSan"
-  GECKO_BUILD_DIR=build-asan GECKO_BUILD_TYPE=Debug GECKO_CMAKE_ARGS="-DGECKO_SANITIZE=ON -DGECKO_BUILD_BENCH=OFF" \
+  GECKO_BUILD_DIR=build-asan GECKO_BUILD_TYPE=Debug GECKO_CMAKE_ARGS="-DGECKO_SANITIZE=ON -DGECKO_BUILD_BENCH=OFF -DGECKO_WERROR=ON" \
     ./scripts/setup.sh
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j"$JOBS"

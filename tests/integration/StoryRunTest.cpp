@@ -95,7 +95,7 @@ TEST(StoryRun, ScriptedRunsReproduceExactly) {
     EXPECT_NE(dumps[0].find("\"shields\""), std::string::npos);
 }
 
-TEST(StoryRun, ABadTapScriptIsLoggedAndTheRunGoesOn) {
+TEST(StoryRun, ABadTapScriptIsLoggedAndStopsTheRun) {
     RootGuard guard;
     TempDir data;
     WriteFile(data.Path() / "bad.json", R"([{"frame": "soon"}])");
@@ -104,7 +104,7 @@ TEST(StoryRun, ABadTapScriptIsLoggedAndTheRunGoesOn) {
     o.frames = 30;
     LogCapture cap;
     GameApp app(o);
-    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.Run(), kExitBadInput);
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "bad.json"));
 }
 
