@@ -60,7 +60,7 @@ bool GameApp::Boot() {
         // A window still opens and logs what it cannot load; a run nobody watches says why and stops.
         Log::Error("No game content: " + Resources::Root().string() + " is not a folder");
         if (!windowed) {
-            std::fprintf(stderr, "gecko: nothing to play: the content folder %s does not exist (--resources)\n",
+            std::fprintf(stderr, "gecko: nothing to play: no content folder at %s (see --resources)\n",
                          Resources::Root().string().c_str());
             return false;
         }
