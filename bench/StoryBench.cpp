@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/AppAssets.h"
-#include "app/PlaySystems.h"
 #include "app/scenes/SceneBuilders.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
@@ -37,11 +36,10 @@ int LargestStage() {
     return best;
 }
 
-// One headless run of the game's assets and play systems, on the largest stage.
+// One headless run of the game's assets and the engine's systems, on the largest stage.
 struct StoryRun {
     std::filesystem::path data;
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<PlaySystems> systems;
 
     StoryRun() {
         Log::SetConsoleLevel(LogLevel::Error);
@@ -51,12 +49,10 @@ struct StoryRun {
         PreferenceStore::Instance().OpenInMemory();
         engine = std::make_unique<Engine>();
         CreateGameAssets(*engine);
-        systems = std::make_unique<PlaySystems>(*engine);
         RegisterGameScenes(*engine);
         PreferenceStore::Instance().SetInt("STAGE_INDEX", LargestStage());
     }
     ~StoryRun() {
-        systems.reset();
         engine.reset();
         PreferenceStore::Instance().OpenInMemory();
         std::error_code ec;

@@ -11,7 +11,6 @@
 
 #include "app/AppAssets.h"
 #include "app/AutoplayBot.h"
-#include "app/PlaySystems.h"
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
 #include "app/StateDump.h"
@@ -75,10 +74,9 @@ bool GameApp::Boot() {
 
     m_engine = std::make_unique<Engine>();
     m_registry = CreateGameAssets(*m_engine);
-    m_playSystems = std::make_unique<PlaySystems>(*m_engine);
     if (!m_options.script.empty())
-        m_scriptedInput = std::make_unique<ScriptedInput>(*m_engine, m_playSystems->Input(), std::move(taps));
-    if (m_options.autoplay) m_bot = std::make_unique<AutoplayBot>(*m_engine, m_playSystems->Input());
+        m_scriptedInput = std::make_unique<ScriptedInput>(*m_engine, m_engine->Input(), std::move(taps));
+    if (m_options.autoplay) m_bot = std::make_unique<AutoplayBot>(*m_engine, m_engine->Input());
     if (!OpenPresentation()) return false;
     m_progress = std::make_unique<ProgressLog>(*m_engine);
     RegisterGameScenes(*m_engine);
@@ -180,7 +178,7 @@ bool GameApp::OpenPresentation() {
     m_presentation->SetDrawing(mode == Presentation::Mode::Window);
     if (mode == Presentation::Mode::Window) {
         m_haptics = std::make_unique<SdlHapticDevice>();
-        HapticDevice::SetCurrent(m_haptics.get());
+        m_engine->SetHaptics(m_haptics.get());
         // The first launch speaks the system's language; headless runs keep the null device's "en".
         m_device = std::make_unique<SdlDeviceInfo>();
         DeviceInfo::SetCurrent(m_device.get());
@@ -249,11 +247,9 @@ void GameApp::Shutdown() {
     m_progress.reset();
     m_bot.reset();
     m_scriptedInput.reset();
-    m_playSystems.reset();
     // The presentation's renderer is an engine system: it leaves before the engine goes.
     m_presentation.reset();
     m_engine.reset();
-    HapticDevice::SetCurrent(nullptr);
     m_haptics.reset();
     DeviceInfo::SetCurrent(nullptr);
     m_device.reset();

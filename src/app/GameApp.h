@@ -9,7 +9,6 @@
 namespace gecko {
 
 class GameStateManager;
-class PlaySystems;
 class ScriptedInput;
 class AutoplayBot;
 class Presentation;
@@ -32,7 +31,6 @@ public:
 
     Engine& GetEngine() { return *m_engine; }
     GameStateManager* Registry() const { return m_registry; }
-    PlaySystems* Systems() const { return m_playSystems.get(); }
     AutoplayBot* Bot() const { return m_bot.get(); }
     Presentation* GetPresentation() const { return m_presentation.get(); }
     ProgressLog* Progress() const { return m_progress.get(); }
@@ -51,7 +49,6 @@ private:
     AppOptions m_options;
     std::unique_ptr<Engine> m_engine;
     GameStateManager* m_registry = nullptr;
-    std::unique_ptr<PlaySystems> m_playSystems;
     std::unique_ptr<ScriptedInput> m_scriptedInput;
     std::unique_ptr<AutoplayBot> m_bot;
     std::unique_ptr<Presentation> m_presentation;

@@ -81,7 +81,7 @@ PlayerController* PlayerController::FindInScene() {
 void PlayerController::Start() {
     if (!m_cameraFollow)
         if (Camera* cam = Camera::Main()) m_cameraFollow = cam->gameObject().GetComponent<CameraFollow>();
-    TweenManager::Instance().SetCapacity(500, 50);
+    gameObject().GetEngine().Tweens().SetCapacity(500, 50);
     InitPlayerPosition();
     InitGeckoSpeed();
     InitGeckoSkin();

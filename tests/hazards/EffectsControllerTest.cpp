@@ -26,14 +26,13 @@ class EffectsTest : public ::testing::Test {
 protected:
     test::GameTestEnv env;
     test::FakePlayLink link;
-    test::TweenDriver tweens{env.engine};
     RecordingHapticDevice haptics;
     EffectsController* fx = nullptr;
     GameObject* coinBox = nullptr;
     GameObject* bug = nullptr;
 
     void SetUp() override {
-        HapticDevice::SetCurrent(&haptics);
+        env.engine.SetHaptics(&haptics);
         GameObject& mainCam = env.engine.CreateObject("Main Camera");
         mainCam.SetTag("MainCamera");
         mainCam.transform().SetPosition({0, 20, 0});
@@ -53,7 +52,6 @@ protected:
         bug = &env.engine.CreateObject("Bug");
         bug->transform().SetPosition({0, 2, 0});  // straight below the main camera
     }
-    void TearDown() override { HapticDevice::SetCurrent(nullptr); }
 
     GameObject& MakeText() {
         GameObject& text = env.engine.CreateObject("CollectibleText");

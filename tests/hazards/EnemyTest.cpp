@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/PlaySystems.h"
 #include "foundation/GameStateManager.h"
 #include "hazards/EnemiesManager.h"
 #include "hazards/EnemyController.h"
@@ -23,7 +22,6 @@ namespace {
 // A node at the origin with one straight path along +x and one enemy on it.
 struct EnemyWorld {
     GameTestEnv env;
-    PlaySystems systems{env.engine};
     NodeController* node = nullptr;
     EnemyController* enemy = nullptr;
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/PlaySystems.h"
 #include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/render/null/NullRenderDevice.h"
@@ -31,7 +30,6 @@ struct TopBar : ::testing::Test {
     LevelController* level = nullptr;
 
     void SetUp() override {
-        UISystem::SetScreenSize({kReferenceWidth, kReferenceHeight});
         UISystem::Install(env.engine, renderer);
         level = &env.engine.CreateObject("LevelController").AddComponent<LevelController>();
         level->m_isLevelEditor = true;
@@ -130,7 +128,6 @@ TEST_F(TopBar, EndlessModeShowsTheEndlessLabels) {
 }
 
 TEST_F(TopBar, CircleParticleFadesItsRendererOut) {
-    TweenDriver tweens(env.engine);
     GameObject& obj = env.engine.CreateObject("Circle");
     SpriteRenderer& r = obj.AddComponent<SpriteRenderer>();
     CircleParticle& p = obj.AddComponent<CircleParticle>();

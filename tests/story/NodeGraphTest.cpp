@@ -3,7 +3,6 @@
 #include <map>
 #include <vector>
 
-#include "app/PlaySystems.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/scene/Camera.h"

@@ -19,10 +19,10 @@ NodeController* StoryScene::Node(int index) const {
 
 void StoryScene::Tap(bool left) {
     float x = left ? 200.f : 880.f;
-    systems.Input().QueuePointerMove(x, 960.f);
-    systems.Input().QueuePointerDown(x, 960.f);
+    env.engine.Input().QueuePointerMove(x, 960.f);
+    env.engine.Input().QueuePointerDown(x, 960.f);
     env.Frames(1);
-    systems.Input().QueuePointerUp(x, 960.f);
+    env.engine.Input().QueuePointerUp(x, 960.f);
 }
 
 bool StoryScene::RunUntil(const std::function<bool()>& done, int maxFrames) {

@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "app/PlaySystems.h"
 #include "app/scenes/SceneBuilders.h"
 #include "platform/input/Input.h"
 #include "platform/resources/Resources.h"
@@ -27,14 +26,12 @@ struct ResourceRoot {
     ~ResourceRoot() { Resources::SetRoot(Resources::DefaultRoot()); }
 };
 
-// A headless run of the play scene on fixture content, with the play systems.
+// A headless run of the play scene on fixture content.
 struct StoryScene {
     ResourceRoot root;
     GameTestEnv env;
-    PlaySystems systems;
 
-    explicit StoryScene(const std::filesystem::path& content = StoryFixtures())
-        : root(content), systems(env.engine) {
+    explicit StoryScene(const std::filesystem::path& content = StoryFixtures()) : root(content) {
         RegisterGameScenes(env.engine);
     }
     // Loads the play scene and runs its first frame.

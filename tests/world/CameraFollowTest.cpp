@@ -149,7 +149,7 @@ TEST_F(CameraFollowTest, TransitionFlagClearsOnceTheCameraSitsOnTheTargets) {
 }
 
 TEST_F(CameraFollowTest, EditorPansStopAtTheStartButNotSideways) {
-    InputSystem input(env.engine);
+    InputSystem& input = env.engine.Input();
     // The level editor looks down (its up is +z) and stops at its start z; the
     // art-layout editor looks along +z (its up is +y) and stops at its start y.
     for (bool artEditor : {false, true}) {

@@ -6,7 +6,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/tween/TweenManager.h"
 #include "world/WorldPlayLink.h"
 
 namespace gecko::test {
@@ -42,23 +41,6 @@ struct FakePlayLink : WorldPlayLink {
     int CurrentChunkIndex() const override { return currentChunk; }
     GameObject* CoinBox() const override { return coinBox.Get(); }
     void PlaySfx(const std::string& name) override { sfx.push_back(name); }
-};
-
-// Runs the tween manager in the frame, after routines, as the game's loop does.
-struct TweenDriver : EngineSystem {
-    Engine& engine;
-    explicit TweenDriver(Engine& e) : engine(e) {
-        TweenManager::Instance().KillAll();
-        engine.AddSystem(this);
-    }
-    ~TweenDriver() override {
-        engine.RemoveSystem(this);
-        TweenManager::Instance().KillAll();
-    }
-    void AfterRoutines() override {
-        auto& c = engine.GetClock();
-        TweenManager::Instance().Update(c.deltaTime, c.unscaledDeltaTime);
-    }
 };
 
 }  // namespace gecko::test

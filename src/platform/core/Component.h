@@ -23,6 +23,10 @@ public:
     virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
     virtual const char* TypeName() const { return "Component"; }
 
+protected:
+    // Called once its object (and so its engine) is known, before any lifecycle hook.
+    virtual void OnAttach() {}
+
 private:
     friend class GameObject;
     friend class Engine;

@@ -1,23 +1,72 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/core/Log.h"
+#include "platform/feedback/FeedbackSequence.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/scene/RenderRegistry.h"
+#include "platform/render/scene/VisibilitySystem.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/UIState.h"
 
 namespace gecko {
 namespace {
-Engine* g_current = nullptr;
-long long g_nextEngineId = 1;
-}
+std::atomic<long long> g_nextEngineId{1};
+// Per thread: the engine whose pass is running, and the engines alive (newest last).
+thread_local Engine* t_running = nullptr;
+thread_local std::vector<Engine*> t_alive;
 
-Engine::Engine() : m_id(g_nextEngineId++), m_previous(g_current) {
-    g_current = this;
+// Makes an engine the current one for the length of a pass.
+class RunningScope {
+public:
+    explicit RunningScope(Engine* e) : m_saved(t_running) { t_running = e; }
+    ~RunningScope() { t_running = m_saved; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    Engine* m_saved;
+};
+}  // namespace
+
+// Runs the tween list once per frame, after the routines and timers.
+class Engine::TweenRunner : public EngineSystem {
+public:
+    explicit TweenRunner(Engine& e) : m_engine(e) { m_engine.AddSystem(this); }
+    ~TweenRunner() override { m_engine.RemoveSystem(this); }
+    void AfterRoutines() override {
+        const Clock& c = m_engine.GetClock();
+        m_engine.Tweens().Update(c.deltaTime, c.unscaledDeltaTime);
+    }
+
+private:
+    Engine& m_engine;
+};
+
+Engine::Engine()
+    : m_id(g_nextEngineId++),
+      m_renderers(std::make_unique<RenderRegistry>()),
+      m_ui(std::make_unique<UIState>()),
+      m_hapticRecorder(std::make_unique<RecordingHapticDevice>()) {
+    t_alive.push_back(this);
     m_activeScene.m_name = "";
     m_persistentScene.m_name = "DontDestroyOnLoad";
+    // The order here is the order of the systems within each hook.
+    m_input = std::make_unique<InputSystem>(*this);
+    m_physics = std::make_unique<PhysicsSystem>(*this);
+    m_visibility = std::make_unique<VisibilitySystem>(*this);
+    m_tweens = std::make_unique<TweenManager>();
+    m_tweenRunner = std::make_unique<TweenRunner>(*this);
 }
 
 Engine::~Engine() {
+    RunningScope scope(this);
+    // Tween callbacks may hold handles of objects: drop them first, without running them.
+    m_tweens->KillAll();
     m_routines.Clear();
     m_timers.CancelAll();
     // Free objects without lifecycle calls: the process (or test) is ending.
@@ -25,19 +74,29 @@ Engine::~Engine() {
     for (auto& o : m_objects) o->ExpireLife();
     m_objects.clear();
     m_assets.Clear();
-    g_current = m_previous;
+    m_tweenRunner.reset();
+    m_tweens.reset();
+    m_visibility.reset();
+    m_physics.reset();
+    m_input.reset();
+    std::erase(t_alive, this);
 }
 
 Engine& Engine::Current() {
-    assert(g_current && "no engine running");
-    return *g_current;
+    assert(HasCurrent() && "no engine running");
+    return t_running ? *t_running : *t_alive.back();
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() { return t_running || !t_alive.empty(); }
+
+HapticDevice& Engine::Haptics() { return m_haptics ? *m_haptics : *m_hapticRecorder; }
+
+void Engine::SetHaptics(HapticDevice* device) { m_haptics = device; }
 
 GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(name);
     GameObject& ref = *obj;
+    ref.m_engine = this;
     ref.m_scene = &m_activeScene;
     m_objects.push_back(std::move(obj));
     if (parent) {
@@ -148,6 +207,7 @@ void Engine::DontDestroyOnLoad(GameObject& obj) {
 }
 
 void Engine::FlushDestroyed() {
+    RunningScope scope(this);
     while (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()) {
         auto comps = std::move(m_componentDestroyQueue);
         m_componentDestroyQueue.clear();
@@ -227,6 +287,7 @@ void Engine::RegisterBehaviour(Behaviour& b, GameObject&) {
 }
 
 void Engine::ActivateBehaviour(Behaviour& b) {
+    RunningScope scope(this);
     if (m_constructionDepth > 0) {
         GameObject* o = &b.gameObject();
         if (std::find(m_pendingActivation.begin(), m_pendingActivation.end(), o) == m_pendingActivation.end())
@@ -251,6 +312,7 @@ void Engine::ActivateBehaviour(Behaviour& b) {
 }
 
 void Engine::DeactivateBehaviour(Behaviour& b) {
+    RunningScope scope(this);
     if (b.m_onEnableCalled) {
         b.m_onEnableCalled = false;
         b.OnDisable();
@@ -312,6 +374,7 @@ void Engine::Post(std::function<void()> fn) {
 }
 
 void Engine::Step(float realDelta) {
+    RunningScope scope(this);
     m_inFrame = true;
     Clock& c = m_clock;
     c.frameCount++;
@@ -399,6 +462,7 @@ void Engine::LoadScene(int buildIndex) {
 }
 
 void Engine::DoLoadScene(const std::string& name) {
+    RunningScope scope(this);
     const SceneEntry* entry = nullptr;
     for (auto& e : m_sceneEntries)
         if (e.name == name) entry = &e;
@@ -426,6 +490,7 @@ void Engine::DoLoadScene(const std::string& name) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+    RunningScope scope(this);
     std::vector<Behaviour*> list = m_behaviours;
     for (Behaviour* b : list)
         if (b->IsActiveAndEnabled() && !b->IsDestroyed()) b->OnApplicationPause(paused);
@@ -433,6 +498,7 @@ void Engine::SendApplicationPause(bool paused) {
 
 void Engine::Quit() {
     if (m_quitting) return;
+    RunningScope scope(this);
     m_quitting = true;
     std::vector<Behaviour*> list = m_behaviours;
     for (Behaviour* b : list)

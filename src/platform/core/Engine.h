@@ -16,6 +16,14 @@
 namespace gecko {
 
 class Engine;
+class InputSystem;
+class PhysicsSystem;
+class VisibilitySystem;
+class TweenManager;
+class RenderRegistry;
+class HapticDevice;
+class RecordingHapticDevice;
+struct UIState;
 
 // A loaded scene: a name, a build index and the objects created while it is active.
 class Scene {
@@ -32,7 +40,9 @@ private:
 using SceneBuilder = std::function<void(Engine&)>;
 
 // Hooks for engine facilities that take part in the frame (input, physics,
-// tweens, visibility, drawing). Called in the fixed order of Engine::Step.
+// tweens, visibility, drawing). Called in the fixed order of Engine::Step;
+// within one hook, in the order the systems were added (the engine's own
+// input, physics, visibility and tweens come first).
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
@@ -70,8 +80,23 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine whose frame or scene load is running on this thread; outside
+    // of those, the newest engine alive on this thread.
     static Engine& Current();
     static bool HasCurrent();
+
+    // --- systems: each engine has its own, so two engines never share state
+    InputSystem& Input() { return *m_input; }
+    PhysicsSystem& Physics() { return *m_physics; }
+    VisibilitySystem& Visibility() { return *m_visibility; }
+    TweenManager& Tweens() { return *m_tweens; }
+    // Cameras, renderers and world drawables of this engine's objects.
+    RenderRegistry& Renderers() { return *m_renderers; }
+    UIState& UI() { return *m_ui; }
+    // The device haptic steps play on: the one set, else the recorder.
+    HapticDevice& Haptics();
+    void SetHaptics(HapticDevice* device);  // null: back to the recorder
+    RecordingHapticDevice& HapticRecorder() { return *m_hapticRecorder; }
 
     // --- objects
     GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -202,7 +227,19 @@ private:
 
     std::mutex m_postMutex;
     std::vector<std::function<void()>> m_posted;
-    Engine* m_previous = nullptr;
+
+    // Declared last: they go after every object (colliders, renderers and
+    // cameras leave their registries as they are freed).
+    class TweenRunner;
+    std::unique_ptr<RenderRegistry> m_renderers;
+    std::unique_ptr<UIState> m_ui;
+    std::unique_ptr<RecordingHapticDevice> m_hapticRecorder;
+    HapticDevice* m_haptics = nullptr;
+    std::unique_ptr<InputSystem> m_input;
+    std::unique_ptr<PhysicsSystem> m_physics;
+    std::unique_ptr<VisibilitySystem> m_visibility;
+    std::unique_ptr<TweenManager> m_tweens;
+    std::unique_ptr<TweenRunner> m_tweenRunner;
 };
 
 // Static view of the current engine's clock.

@@ -11,9 +11,9 @@ void Behaviour::SetEnabled(bool enabled) {
     m_enabled = enabled;
     if (!m_gameObject || !m_gameObject->ActiveInHierarchy() || IsDestroyed()) return;
     if (enabled)
-        Engine::Current().ActivateBehaviour(*this);
+        m_gameObject->GetEngine().ActivateBehaviour(*this);
     else
-        Engine::Current().DeactivateBehaviour(*this);
+        m_gameObject->GetEngine().DeactivateBehaviour(*this);
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
@@ -28,9 +28,10 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->m_gameObject = this;
     Component* raw = c.get();
     m_components.push_back(std::move(c));
+    raw->OnAttach();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
-        Engine::Current().RegisterBehaviour(*b, *this);
-        if (m_activeInHierarchy) Engine::Current().ActivateBehaviour(*b);
+        m_engine->RegisterBehaviour(*b, *this);
+        if (m_activeInHierarchy) m_engine->ActivateBehaviour(*b);
     }
 }
 
@@ -52,13 +53,13 @@ void GameObject::RefreshHierarchyActive(bool parentActive) {
     m_activeInHierarchy = now;
     // Parents before children on the way up; children before parents on the way down.
     if (now) {
-        Engine::Current().OnObjectActivated(*this);
+        m_engine->OnObjectActivated(*this);
         for (Transform* c : std::vector<Transform*>(m_transform.Children()))
             c->gameObject().RefreshHierarchyActive(m_activeInHierarchy);
     } else {
         for (Transform* c : std::vector<Transform*>(m_transform.Children()))
             c->gameObject().RefreshHierarchyActive(false);
-        Engine::Current().OnObjectDeactivated(*this);
+        m_engine->OnObjectDeactivated(*this);
     }
 }
 

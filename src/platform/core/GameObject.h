@@ -12,6 +12,7 @@
 namespace gecko {
 
 class Scene;
+class Engine;
 
 // A scene object: a name, a tag, an active flag, a transform and components.
 // Create through Engine (Engine::Create / templates); the engine owns it.
@@ -36,6 +37,8 @@ public:
     void SetActive(bool active);
 
     Scene* GetScene() const { return m_scene; }
+    // The engine that made this object (objects are only made by engines).
+    Engine& GetEngine() const { return *m_engine; }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -103,6 +106,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;  // true once the engine adopts it
     Scene* m_scene = nullptr;
+    Engine* m_engine = nullptr;
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
 };

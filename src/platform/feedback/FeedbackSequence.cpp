@@ -12,8 +12,6 @@
 namespace gecko {
 namespace {
 
-HapticDevice* g_haptics = nullptr;
-
 // 0..1 through a step of this duration (a zero duration is already at the end).
 float Progress(float t, float duration) { return duration > 0.f ? Mathf::Clamp01(t / duration) : 1.f; }
 
@@ -26,19 +24,15 @@ float DrawBetween(float a, float b) {
 
 // ---------------------------------------------------------------- haptics
 
-RecordingHapticDevice& HapticDevice::Recorder() {
-    static auto* device = new RecordingHapticDevice();
-    return *device;
+Engine* FeedbackStep::PlayingEngine() const {
+    if (m_engine) return m_engine;
+    return Engine::HasCurrent() ? &Engine::Current() : nullptr;
 }
-
-HapticDevice& HapticDevice::Current() { return g_haptics ? *g_haptics : Recorder(); }
-
-void HapticDevice::SetCurrent(HapticDevice* d) { g_haptics = d; }
 
 void HapticStep::Play() {
     float amplitude = DrawBetween(minAmplitude, maxAmplitude);
     m_drawnDuration = std::max(0.f, DrawBetween(minDuration, maxDuration));
-    HapticDevice::Current().Play(amplitude, m_drawnDuration);
+    if (Engine* engine = PlayingEngine()) engine->Haptics().Play(amplitude, m_drawnDuration);
     m_playing = m_drawnDuration > 0.f;
 }
 
@@ -223,6 +217,7 @@ void FeedbackSequence::Advance(double elapsed) {
                 continue;
             }
             m_stepPlayed[i] = true;
+            s->m_engine = &gameObject().GetEngine();
             s->Play();
             // A step's callback may have played or stopped this sequence.
             if (generation != m_generation) return;

@@ -11,6 +11,7 @@
 
 namespace gecko {
 
+class Engine;
 class GameObject;
 class Transform;
 class RecordingHapticDevice;
@@ -30,18 +31,22 @@ public:
     virtual void Evaluate(float /*secondsSinceStart*/) {}
     // How long the step runs once started (its longest, for random lengths).
     virtual float Duration() const { return 0.f; }
+
+protected:
+    // The engine of the sequence playing the step (the current engine when played alone).
+    Engine* PlayingEngine() const;
+
+private:
+    friend class FeedbackSequence;
+    Engine* m_engine = nullptr;
 };
 
 // Haptic output: the platform's vibration (gamepad rumble on desktop, a
-// recorded pulse on the null backend).
+// recorded pulse on the null backend). Each engine has its own (Engine::Haptics).
 class HapticDevice {
 public:
     virtual ~HapticDevice() = default;
     virtual void Play(float amplitude, float durationSeconds) = 0;
-    static HapticDevice& Current();
-    static void SetCurrent(HapticDevice* d);  // null restores the recording device
-    // The process-wide recording device that Current() falls back to.
-    static RecordingHapticDevice& Recorder();
 };
 
 // Records pulses (headless runs, tests).

@@ -11,31 +11,20 @@
 #include "platform/math/Mathf.h"
 
 namespace gecko {
-namespace {
-
-// Construction order: the newest live system is the current one.
-std::vector<InputSystem*>& Instances() {
-    static auto* list = new std::vector<InputSystem*>();
-    return *list;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- InputSystem
 
 InputSystem::InputSystem(Engine& engine, int screenWidth, int screenHeight)
     : m_engine(engine), m_width(std::max(1, screenWidth)), m_height(std::max(1, screenHeight)) {
     m_engine.AddSystem(this);
-    Instances().push_back(this);
 }
 
 InputSystem::~InputSystem() {
     for (ScriptedInput* s : m_scripts) s->m_inputAlive = false;
     m_engine.RemoveSystem(this);
-    std::erase(Instances(), this);
 }
 
-InputSystem* InputSystem::Current() { return Instances().empty() ? nullptr : Instances().back(); }
+InputSystem* InputSystem::Current() { return Engine::HasCurrent() ? &Engine::Current().Input() : nullptr; }
 
 void InputSystem::QueuePointerDown(float x, float y, int id) { m_queue.push_back({Event::Kind::Down, x, y, id}); }
 void InputSystem::QueuePointerUp(float x, float y, int id) { m_queue.push_back({Event::Kind::Up, x, y, id}); }

@@ -36,12 +36,13 @@ int ScreenHeight();
 }  // namespace Input
 
 // Gathers input events from a backend (SDL, a script, the bot) and exposes
-// them as one frame's state. Events queued between frames apply at the next
+// them as one frame's state. Each engine owns one (Engine::Input). Events queued between frames apply at the next
 // frame's start (BeginFrame).
 class InputSystem : public EngineSystem {
 public:
     explicit InputSystem(Engine& engine, int screenWidth = 1080, int screenHeight = 1920);
     ~InputSystem() override;
+    // The current engine's input (null without an engine).
     static InputSystem* Current();
 
     // Positions here are pixels from the top-left, as windows and scripts give them.

@@ -3,36 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace gecko {
 namespace {
-
-// Never destroyed: colliders of a static engine may outlive function statics.
-template <class T>
-std::vector<T*>& RegistryOf() {
-    static auto* list = new std::vector<T*>();
-    return *list;
-}
-
-template <class T>
-void AddTo(T* self, size_t T::*index) {
-    auto& list = RegistryOf<T>();
-    self->*index = list.size();
-    list.push_back(self);
-}
-
-// Swap-remove: O(1), and the order stays a pure function of what was created and destroyed.
-template <class T>
-void RemoveFrom(T* self, size_t T::*index) {
-    auto& list = RegistryOf<T>();
-    size_t i = self->*index;
-    if (i >= list.size() || list[i] != self) return;
-    list[i] = list.back();
-    list[i]->*index = i;
-    list.pop_back();
-}
 
 float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
@@ -87,23 +63,19 @@ bool BoxesOverlap(const OrientedBox& a, const OrientedBox& b) {
 
 // ---------------------------------------------------------------- Collider
 
-Collider::Collider() { Register(); }
-Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), enabled(other.enabled) {
-    Register();
-}
+Collider::Collider() = default;
+// The copy joins a physics system once attached.
+Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), enabled(other.enabled) {}
 Collider& Collider::operator=(const Collider& other) {
     isTrigger = other.isTrigger;
     enabled = other.enabled;
     return *this;
 }
 Collider::~Collider() {
-    RemoveFrom<Collider>(this, &Collider::m_registryIndex);
-    // A later collider may reuse this address: no system may think it still overlaps.
-    PhysicsSystem::ForgetCollider(this);
+    if (m_physics) m_physics->Remove(*this);
 }
-void Collider::Register() { AddTo<Collider>(this, &Collider::m_registryIndex); }
 
-const std::vector<Collider*>& Collider::All() { return RegistryOf<Collider>(); }
+void Collider::OnAttach() { gameObject().GetEngine().Physics().Add(*this); }
 
 bool Collider::IsUsable() const {
     return enabled && !IsDestroyed() && HasGameObject() && gameObject().ActiveInHierarchy() &&
@@ -190,18 +162,18 @@ Bounds BoxCollider::WorldBounds() const {
 
 // ---------------------------------------------------------------- Rigidbody
 
-Rigidbody::Rigidbody() { Register(); }
+Rigidbody::Rigidbody() = default;
 Rigidbody::Rigidbody(const Rigidbody& other)
-    : Component(other), isKinematic(other.isKinematic), useGravity(other.useGravity) {
-    Register();
-}
+    : Component(other), isKinematic(other.isKinematic), useGravity(other.useGravity) {}
 Rigidbody& Rigidbody::operator=(const Rigidbody& other) {
     isKinematic = other.isKinematic;
     useGravity = other.useGravity;
     return *this;
 }
-Rigidbody::~Rigidbody() { RemoveFrom<Rigidbody>(this, &Rigidbody::m_registryIndex); }
-void Rigidbody::Register() { AddTo<Rigidbody>(this, &Rigidbody::m_registryIndex); }
-const std::vector<Rigidbody*>& Rigidbody::All() { return RegistryOf<Rigidbody>(); }
+Rigidbody::~Rigidbody() {
+    if (m_physics) m_physics->Remove(*this);
+}
+
+void Rigidbody::OnAttach() { gameObject().GetEngine().Physics().Add(*this); }
 
 }  // namespace gecko

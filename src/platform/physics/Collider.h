@@ -10,6 +10,7 @@
 namespace gecko {
 
 class Rigidbody;
+class PhysicsSystem;
 
 // Trigger volumes. A trigger notification needs two volumes that overlap now
 // and did not at the previous physics step, and at least one of the two
@@ -35,12 +36,14 @@ public:
     // Exact overlap of the two volumes (oriented boxes, spheres).
     static bool Overlap(const Collider& a, const Collider& b);
 
-    // Every collider alive in the process; the physics system scans it.
-    static const std::vector<Collider*>& All();
+protected:
+    // Joins its engine's physics, which scans its colliders each step.
+    void OnAttach() override;
 
 private:
-    void Register();
+    friend class PhysicsSystem;
     size_t m_registryIndex = 0;
+    PhysicsSystem* m_physics = nullptr;
 };
 
 class SphereCollider : public Collider {
@@ -85,11 +88,13 @@ public:
     std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<Rigidbody>(*this); }
     const char* TypeName() const override { return "Rigidbody"; }
 
-    static const std::vector<Rigidbody*>& All();
+protected:
+    void OnAttach() override;
 
 private:
-    void Register();
+    friend class PhysicsSystem;
     size_t m_registryIndex = 0;
+    PhysicsSystem* m_physics = nullptr;
 };
 
 }  // namespace gecko

@@ -8,11 +8,6 @@
 namespace gecko {
 namespace {
 
-std::vector<PhysicsSystem*>& Systems() {
-    static auto* list = new std::vector<PhysicsSystem*>();
-    return *list;
-}
-
 bool BodyUsable(const Rigidbody* rb) {
     return rb && !rb->IsDestroyed() && rb->HasGameObject() && rb->gameObject().ActiveInHierarchy() &&
            !rb->gameObject().IsDestroyed();
@@ -20,22 +15,56 @@ bool BodyUsable(const Rigidbody* rb) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(Engine& engine) : m_engine(engine) {
-    m_engine.AddSystem(this);
-    Systems().push_back(this);
+template <class T>
+void PhysicsSystem::AddTo(std::vector<T*>& list, T& item) {
+    item.m_registryIndex = list.size();
+    list.push_back(&item);
 }
+
+template <class T>
+void PhysicsSystem::RemoveFrom(std::vector<T*>& list, T& item) {
+    size_t i = item.m_registryIndex;
+    if (i >= list.size() || list[i] != &item) return;
+    list[i] = list.back();
+    list[i]->m_registryIndex = i;
+    list.pop_back();
+}
+
+PhysicsSystem::PhysicsSystem(Engine& engine) : m_engine(engine) { m_engine.AddSystem(this); }
 
 PhysicsSystem::~PhysicsSystem() {
     m_engine.RemoveSystem(this);
-    std::erase(Systems(), this);
+    for (Collider* c : m_colliders) c->m_physics = nullptr;
+    for (Rigidbody* rb : m_bodies) rb->m_physics = nullptr;
 }
 
-void PhysicsSystem::ForgetCollider(const Collider* c) {
-    auto involves = [c](const Key& k) { return k.first == c || k.second == c; };
-    for (PhysicsSystem* s : Systems()) {
-        std::erase_if(s->m_overlaps, involves);
-        std::erase_if(s->m_order, involves);
-    }
+void PhysicsSystem::Add(Collider& c) {
+    if (c.m_physics) return;
+    c.m_physics = this;
+    AddTo(m_colliders, c);
+}
+
+void PhysicsSystem::Remove(Collider& c) {
+    if (c.m_physics != this) return;
+    c.m_physics = nullptr;
+    RemoveFrom(m_colliders, c);
+    // A later collider may reuse this address: it must not look as if it still overlaps.
+    const Collider* gone = &c;
+    auto involves = [gone](const Key& k) { return k.first == gone || k.second == gone; };
+    std::erase_if(m_overlaps, involves);
+    std::erase_if(m_order, involves);
+}
+
+void PhysicsSystem::Add(Rigidbody& rb) {
+    if (rb.m_physics) return;
+    rb.m_physics = this;
+    AddTo(m_bodies, rb);
+}
+
+void PhysicsSystem::Remove(Rigidbody& rb) {
+    if (rb.m_physics != this) return;
+    rb.m_physics = nullptr;
+    RemoveFrom(m_bodies, rb);
 }
 
 PhysicsSystem::Key PhysicsSystem::MakeKey(const Collider* a, const Collider* b) {
@@ -54,8 +83,8 @@ void PhysicsSystem::PhysicsStep() {
 
     // Copy: callbacks of an earlier step cannot have changed it, but a body
     // created by a collider's constructor elsewhere must not shift the loop.
-    const std::vector<Rigidbody*> bodies = Rigidbody::All();
-    const std::vector<Collider*>& all = Collider::All();
+    const std::vector<Rigidbody*> bodies = m_bodies;
+    const std::vector<Collider*>& all = m_colliders;
     for (Rigidbody* rb : bodies) {
         if (!BodyUsable(rb)) continue;
         m_bodyColliders.clear();

@@ -32,18 +32,31 @@ public:
 
     // Pairs overlapping at the last step.
     size_t OverlapCount() const { return m_overlaps.size(); }
-    // Called by a collider going away, so its address cannot be mistaken for a later one's.
-    static void ForgetCollider(const Collider* c);
+
+    // Colliders and bodies join when attached to an object of the engine and leave as they go.
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void Add(Rigidbody& rb);
+    void Remove(Rigidbody& rb);
+    const std::vector<Collider*>& Colliders() const { return m_colliders; }
+    const std::vector<Rigidbody*>& Bodies() const { return m_bodies; }
 
 private:
     using Key = std::pair<const void*, const void*>;
     static Key MakeKey(const Collider* a, const Collider* b);
+    template <class T>
+    static void AddTo(std::vector<T*>& list, T& item);
+    template <class T>
+    static void RemoveFrom(std::vector<T*>& list, T& item);
     void Deliver(Collider& self, Collider& other, bool enter);
 
     Engine& m_engine;
     std::set<std::pair<const void*, const void*>> m_overlaps;  // pairs overlapping at the last step
     std::vector<Key> m_order;  // the same pairs as found (body side first), in the order found
     std::vector<Collider*> m_bodyColliders;                    // scratch, reused every step
+    // Swap-removed: the order stays a pure function of what was made and freed.
+    std::vector<Collider*> m_colliders;
+    std::vector<Rigidbody*> m_bodies;
 };
 
 }  // namespace gecko

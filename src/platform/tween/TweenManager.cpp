@@ -15,11 +15,6 @@ bool SameToken(const std::weak_ptr<const void>& a, const std::weak_ptr<const voi
 
 }  // namespace
 
-TweenManager& TweenManager::Instance() {
-    static TweenManager manager;
-    return manager;
-}
-
 void TweenManager::Add(TweenHandle tween) {
     if (tween) m_pending.push_back(std::move(tween));
 }

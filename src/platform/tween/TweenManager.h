@@ -7,8 +7,8 @@
 
 namespace gecko {
 
-// Runs every tween once per frame. The frame loop calls Update after the
-// per-frame updates and routines. Tweens made during an Update pass (for
+// Runs every tween once per frame. Each engine owns one (Engine::Tweens) and
+// calls Update after the per-frame updates, routines and timers. Tweens made during an Update pass (for
 // instance in a completion callback) wait for the next pass; callbacks may
 // create, kill or complete any tween, this one included. Main thread only.
 //
@@ -16,7 +16,9 @@ namespace gecko {
 // object must be linked to that object (SetLink, or the Transform makers).
 class TweenManager {
 public:
-    static TweenManager& Instance();
+    TweenManager() = default;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
 
     // scaledDelta drives ordinary tweens, unscaledDelta real-time ones.
     void Update(float scaledDelta, float unscaledDelta);
@@ -39,7 +41,6 @@ public:
     bool IsUpdating() const { return m_updating; }
 
 private:
-    TweenManager() = default;
     void Compact();
 
     std::vector<TweenHandle> m_tweens;   // updated this pass

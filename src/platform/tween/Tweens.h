@@ -13,7 +13,8 @@ namespace gecko {
 
 class Transform;
 
-// Makers of tweens. Each new tween is registered with TweenManager and starts
+// Makers of tweens. Each new tween is registered with the tween list of the
+// current engine (a transform's tweens with its object's engine) and starts
 // at the manager's next pass. A tween made with an empty getter or setter
 // logs an error and comes back already killed, so chained calls stay safe.
 namespace Tweens {

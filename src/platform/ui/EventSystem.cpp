@@ -21,13 +21,13 @@ EventSystem& EventSystem::Ensure(Engine& engine) {
 }
 
 void EventSystem::Update() {
-    if (!InputSystem::Current() || Current() != this) return;
+    if (Current() != this) return;
     Process(Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
             UIRaycaster::PointerPosition());
 }
 
 Selectable* EventSystem::ControlAt(Vector2 position) const {
-    GameObject* hit = UIRaycaster::TopmostHit(Engine::Current(), position);
+    GameObject* hit = UIRaycaster::TopmostHit(gameObject().GetEngine(), position);
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->Parent())
         for (Selectable* s : t->gameObject().GetComponents<Selectable>())
             if (s->IsActiveAndEnabled()) return s;
@@ -39,7 +39,8 @@ void EventSystem::Process(bool down, bool held, bool up, Vector2 position) {
         if (Selectable* old = m_pressed.Get()) old->OnPointerUp(position);
         m_pressed.Reset();
         Selectable* target = ControlAt(position);
-        if (InputField* focused = InputField::Focused(); focused && focused != target) focused->DeactivateInputField();
+        if (InputField* focused = InputField::Focused(gameObject().GetEngine()); focused && focused != target)
+            focused->DeactivateInputField();
         if (target && target->IsInteractable()) {
             m_pressed = target;
             target->OnPointerDown(position);

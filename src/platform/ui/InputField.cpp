@@ -1,6 +1,8 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/UIState.h"
 #include "platform/ui/Label.h"
 
 namespace gecko {
@@ -32,7 +34,7 @@ std::string CutTo(std::string s, int limit) {
 }
 }  // namespace
 
-InputField* InputField::Focused() { return s_focused.Get(); }
+InputField* InputField::Focused(Engine& engine) { return engine.UI().focused.Get(); }
 
 Label* InputField::TextLabel() const {
     if (!HasGameObject()) return nullptr;
@@ -92,15 +94,16 @@ void InputField::Backspace() {
 
 void InputField::ActivateInputField() {
     if (m_focused || !IsInteractable()) return;
-    if (InputField* other = Focused(); other && other != this) other->DeactivateInputField();
+    Ref<InputField>& focused = gameObject().GetEngine().UI().focused;
+    if (InputField* other = focused.Get(); other && other != this) other->DeactivateInputField();
     m_focused = true;
-    s_focused = this;
+    focused = this;
 }
 
 void InputField::DeactivateInputField() {
     if (!m_focused) return;
     m_focused = false;
-    if (s_focused.Get() == this) s_focused.Reset();
+    if (Ref<InputField>& focused = gameObject().GetEngine().UI().focused; focused.Get() == this) focused.Reset();
     onEndEdit.Invoke(m_text);
 }
 
@@ -112,7 +115,7 @@ void InputField::OnPointerDown(Vector2 screenPoint) {
 void InputField::OnDisable() {
     Selectable::OnDisable();
     m_focused = false;
-    if (s_focused.Get() == this) s_focused.Reset();
+    if (Ref<InputField>& focused = gameObject().GetEngine().UI().focused; focused.Get() == this) focused.Reset();
 }
 
 }  // namespace gecko

@@ -9,6 +9,7 @@
 
 namespace gecko {
 
+class Engine;
 class Label;
 
 enum class InputContentType { Standard, IntegerNumber, DecimalNumber };
@@ -37,8 +38,8 @@ public:
     // Typed input, UTF-8; characters the content type does not allow are dropped.
     void AppendText(std::string_view typed);
     void Backspace();
-    // The field typing goes to, if any.
-    static InputField* Focused();
+    // The field typing goes to in this engine, if any.
+    static InputField* Focused(Engine& engine);
 
     void OnPointerDown(Vector2 screenPoint) override;
     void OnEnable() override { Refresh(); }
@@ -52,7 +53,6 @@ private:
     Label* TextLabel() const;
     std::string m_text;
     bool m_focused = false;
-    static inline Ref<InputField> s_focused;
 };
 
 }  // namespace gecko

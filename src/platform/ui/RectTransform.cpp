@@ -12,8 +12,8 @@ namespace gecko {
 namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
-UILayout ScreenLayout() {
-    Vector2 s = UISystem::ScreenSize();
+UILayout ScreenLayout(const GameObject& obj) {
+    Vector2 s = UISystem::ScreenSize(obj.GetEngine());
     return {{0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f, s.x, s.y}};
 }
 }  // namespace
@@ -32,8 +32,8 @@ PixelRect UILayout::ToDevice(float screenHeight) const {
 
 UILayout RectTransform::RootLayout(const GameObject& root) {
     const Canvas* canvas = root.GetComponent<Canvas>();
-    if (!canvas) return ScreenLayout();
-    Vector2 screen = UISystem::ScreenSize();
+    if (!canvas) return ScreenLayout(root);
+    Vector2 screen = UISystem::ScreenSize(root.GetEngine());
     float sf = canvas->ScaleFactor(screen);
     Vector2 size = screen / sf;
     // A root canvas always covers the screen, centred, whatever its own rectangle says.
@@ -74,7 +74,7 @@ UILayout RectTransform::LayoutOf(const GameObject& obj) {
         layout = RootLayout(*chain[static_cast<size_t>(root)]);
         next = root - 1;
     } else {
-        layout = ScreenLayout();
+        layout = ScreenLayout(obj);
         next = static_cast<int>(chain.size()) - 1;
     }
     for (int i = next; i >= 0; --i) layout = ChildLayout(layout, *chain[static_cast<size_t>(i)]);
@@ -93,7 +93,7 @@ UIRect RectTransform::WorldRect() const {
 
 PixelRect RectTransform::ScreenRect() const {
     if (!HasGameObject()) return {};
-    return LayoutOf(gameObject()).ToDevice(UISystem::ScreenSize().y);
+    return LayoutOf(gameObject()).ToDevice(UISystem::ScreenSize(gameObject().GetEngine()).y);
 }
 
 }  // namespace gecko

@@ -8,7 +8,7 @@ namespace gecko {
 std::vector<UIRaycastResult> UIRaycaster::Raycast(Engine& engine, Vector2 p) {
     std::vector<UIRaycastResult> hits;
     std::vector<UIElement> elements = UISystem::Collect(engine);
-    float top = UISystem::ScreenSize().y - p.y;  // device rows count from the top
+    float top = UISystem::ScreenSize(engine).y - p.y;  // device rows count from the top
     for (int i = static_cast<int>(elements.size()) - 1; i >= 0; --i) {
         const UIElement& e = elements[static_cast<size_t>(i)];
         if (!e.graphic->raycastTarget || !e.blocksRaycasts) continue;
@@ -31,17 +31,18 @@ bool UIRaycaster::IsOverLayer(Engine& engine, Vector2 p, int layer) {
 }
 
 Vector2 UIRaycaster::PointerPosition() {
-    InputSystem* in = InputSystem::Current();
-    if (!in) return {};
+    if (!Engine::HasCurrent()) return {};
+    Engine& engine = Engine::Current();
+    const InputSystem* in = &engine.Input();
     Vector3 p = in->Position();
-    Vector2 ui = UISystem::ScreenSize();
+    Vector2 ui = UISystem::ScreenSize(engine);
     float sx = in->Width() > 0 ? ui.x / float(in->Width()) : 1.f;
     float sy = in->Height() > 0 ? ui.y / float(in->Height()) : 1.f;
     return {p.x * sx, p.y * sy};
 }
 
 bool UIRaycaster::IsPointerOverUI() {
-    if (!Engine::HasCurrent() || !InputSystem::Current()) return false;
+    if (!Engine::HasCurrent()) return false;
     return IsOverLayer(Engine::Current(), PointerPosition(), kUILayer);
 }
 

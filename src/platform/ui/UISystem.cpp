@@ -7,17 +7,13 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIState.h"
 
 namespace gecko {
 
 namespace {
-Vector2& Screen() {
-    static Vector2 s{static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
-    return s;
-}
-
 void Visit(const GameObject& obj, const UILayout& layout, float alpha, bool blocks, int order, bool isRoot,
-           std::vector<UIElement>& out) {
+           float screenHeight, std::vector<UIElement>& out) {
     if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return;
     if (!isRoot)
         if (const Canvas* nested = obj.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
@@ -31,21 +27,22 @@ void Visit(const GameObject& obj, const UILayout& layout, float alpha, bool bloc
             blocks = blocks && g->blocksRaycasts;
         }
     }
-    PixelRect rect = layout.ToDevice(Screen().y);
+    PixelRect rect = layout.ToDevice(screenHeight);
     float scale = std::abs(layout.scale.y);
     for (Graphic* gr : obj.GetComponents<Graphic>())
         if (gr->Enabled()) out.push_back({gr, rect, alpha, scale, blocks, order});
     for (Transform* ch : obj.transform().Children()) {
         const GameObject& child = ch->gameObject();
-        Visit(child, RectTransform::ChildLayout(layout, child), alpha, blocks, order, false, out);
+        Visit(child, RectTransform::ChildLayout(layout, child), alpha, blocks, order, false, screenHeight, out);
     }
 }
 }  // namespace
 
-Vector2 UISystem::ScreenSize() { return Screen(); }
+Vector2 UISystem::ScreenSize(Engine& engine) { return engine.UI().screenSize; }
 
-void UISystem::SetScreenSize(PixelSize size) {
-    if (size.width > 0 && size.height > 0) Screen() = {static_cast<float>(size.width), static_cast<float>(size.height)};
+void UISystem::SetScreenSize(Engine& engine, PixelSize size) {
+    if (size.width > 0 && size.height > 0)
+        engine.UI().screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
 }
 
 std::vector<Canvas*> UISystem::RootCanvases(Engine& engine) {
@@ -60,13 +57,13 @@ std::vector<UIElement> UISystem::Collect(Engine& engine) {
     std::vector<UIElement> out;
     for (Canvas* c : RootCanvases(engine)) {
         const GameObject& root = c->gameObject();
-        Visit(root, RectTransform::RootLayout(root), 1.f, true, c->sortingOrder, true, out);
+        Visit(root, RectTransform::RootLayout(root), 1.f, true, c->sortingOrder, true, ScreenSize(engine).y, out);
     }
     return out;
 }
 
 void UISystem::Draw(Engine& engine, RenderDevice& device, SpriteLibrary* sprites) {
-    SetScreenSize(device.ScreenSize());
+    SetScreenSize(engine, device.ScreenSize());
     for (const UIElement& e : Collect(engine)) {
         if (e.alpha <= 0.f) continue;
         e.graphic->DrawGraphic(device, sprites, e.rect, e.alpha, e.scale);

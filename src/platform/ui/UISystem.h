@@ -42,10 +42,10 @@ public:
     // Active, enabled root canvases, in draw order.
     static std::vector<Canvas*> RootCanvases(Engine& engine);
 
-    // Size of the screen the UI is laid out on (the last drawn device; the reference
-    // resolution until then).
-    static Vector2 ScreenSize();
-    static void SetScreenSize(PixelSize size);
+    // Size of the screen the engine's UI is laid out on (the last drawn device; the
+    // reference resolution until then).
+    static Vector2 ScreenSize(Engine& engine);
+    static void SetScreenSize(Engine& engine, PixelSize size);
 
     // A root object with a canvas and a full-screen rectangle, on the UI layer.
     static GameObject& CreateCanvas(Engine& engine, const std::string& name, int sortingOrder = 0);

@@ -17,13 +17,11 @@ struct FeedbackTest : ::testing::Test {
     FeedbackSequence& seq = holder.AddComponent<FeedbackSequence>();
     GameObject& target = engine.CreateObject("Target");
     std::vector<std::string> sounds;
-    RecordingHapticDevice haptics;
+    RecordingHapticDevice& haptics = engine.HapticRecorder();
 
     void SetUp() override {
-        HapticDevice::SetCurrent(&haptics);
         engine.Step(0.1f);  // everything started
     }
-    void TearDown() override { HapticDevice::SetCurrent(nullptr); }
 
     SoundStep& Sound(const std::string& name, float delay = 0.f) {
         auto& s = seq.AddStep<SoundStep>();
@@ -158,13 +156,26 @@ TEST_F(FeedbackTest, HapticDrawsWithinItsBoundsAndEqualBoundsAreExact) {
     EXPECT_NE(haptics.pulses[1].amplitude, haptics.pulses[2].amplitude);
 }
 
-TEST(HapticDeviceTest, DefaultsToTheProcessRecorder) {
-    HapticDevice::SetCurrent(nullptr);
-    EXPECT_EQ(&HapticDevice::Current(), &HapticDevice::Recorder());
-    size_t before = HapticDevice::Recorder().pulses.size();
-    HapticStep step;
-    step.Play();
-    EXPECT_EQ(HapticDevice::Recorder().pulses.size(), before + 1);
+TEST(HapticDeviceTest, PulsesGoToTheDeviceOfTheSequencesEngine) {
+    Engine first;
+    GameObject& holder = first.CreateObject("Feedbacks");
+    auto& seq = holder.AddComponent<FeedbackSequence>();
+    seq.AddStep<HapticStep>();
+    first.Step(0.1f);
+
+    Engine second;  // newer, so the current engine from here on
+    RecordingHapticDevice rumble;
+    first.SetHaptics(&rumble);
+    seq.PlayFeedbacks();
+    EXPECT_EQ(rumble.pulses.size(), 1u);
+    EXPECT_TRUE(first.HapticRecorder().pulses.empty());
+    EXPECT_TRUE(second.HapticRecorder().pulses.empty());
+
+    first.SetHaptics(nullptr);  // back to the engine's own recorder
+    seq.PlayFeedbacks();
+    EXPECT_EQ(first.HapticRecorder().pulses.size(), 1u);
+    EXPECT_TRUE(second.HapticRecorder().pulses.empty());
+    EXPECT_EQ(rumble.pulses.size(), 1u);
 }
 
 TEST_F(FeedbackTest, ShakeMovesAroundTheStartAndEndsOnIt) {

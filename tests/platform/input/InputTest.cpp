@@ -23,7 +23,7 @@ FrameState Read() { return {Input::GetMouseButtonDown(0), Input::GetMouseButton(
 
 struct InputTest : ::testing::Test {
     Engine engine;
-    InputSystem input{engine};
+    InputSystem& input = engine.Input();
     std::vector<FrameState> Run(int frames) {
         std::vector<FrameState> out;
         for (int i = 0; i < frames; ++i) {
@@ -96,18 +96,43 @@ TEST_F(InputTest, AxesClampAndUnknownAxesReadZero) {
     EXPECT_EQ(Input::GetAxis("Jump"), 0.f);
 }
 
-TEST(InputCurrentTest, NewestLiveSystemIsReadAndNoneGivesNeutralValues) {
-    Engine engine;
+// Reads a frame's input from inside the frame, as game code does.
+struct HeldReader : Behaviour {
+    std::vector<bool>* seen = nullptr;
+    int* width = nullptr;
+    void Update() override {
+        seen->push_back(Input::GetMouseButton(0));
+        *width = Input::ScreenWidth();
+    }
+};
+
+TEST(InputCurrentTest, EachEngineReadsItsOwnInputAndNoEngineGivesNeutralValues) {
     {
-        InputSystem first(engine, 800, 600);
+        Engine first;
+        first.Input().SetScreenSize(800, 600);
+        std::vector<bool> firstSeen;
+        int firstWidth = 0;
+        auto& r = first.CreateObject("reader").AddComponent<HeldReader>();
+        r.seen = &firstSeen;
+        r.width = &firstWidth;
         {
-            InputSystem second(engine, 400, 300);
-            EXPECT_EQ(InputSystem::Current(), &second);
+            Engine second;  // the newest engine is current outside of frames
+            second.Input().SetScreenSize(400, 300);
+            EXPECT_EQ(InputSystem::Current(), &second.Input());
             EXPECT_EQ(Input::ScreenWidth(), 400);
+
+            // Inside its own frame the older engine reads its own input, not the newest one's.
+            second.Input().QueuePointerDown(1, 1);
+            second.Step(0.016f);
+            first.Step(0.016f);
+            EXPECT_EQ(firstSeen, std::vector<bool>{false});
+            EXPECT_EQ(firstWidth, 800);
+            EXPECT_TRUE(Input::GetMouseButton(0)) << "outside of frames the newest engine's";
         }
-        EXPECT_EQ(InputSystem::Current(), &first);
-        first.QueuePointerDown(1, 1);
-        engine.Step(0.016f);
+        EXPECT_EQ(InputSystem::Current(), &first.Input());
+        first.Input().QueuePointerDown(1, 1);
+        first.Step(0.016f);
+        EXPECT_EQ(firstSeen, (std::vector<bool>{false, true}));
         EXPECT_TRUE(Input::GetMouseButton(0));
         EXPECT_FALSE(Input::GetMouseButton(1)) << "only the primary button exists";
     }
@@ -187,17 +212,15 @@ TEST_F(TapScriptTest, FloatFrameIsTruncatedWithAWarning) {
 std::pair<std::vector<long long>, std::vector<long long>> PlayScript(bool scriptFirst) {
     Engine engine;
     std::vector<ScriptedTap> taps{{3, 100, 1800}, {4, 900, 1800}, {10, 500, 500}};
-    std::unique_ptr<InputSystem> input;
+    InputSystem& input = engine.Input();
     std::unique_ptr<ScriptedInput> script;
     if (scriptFirst) {
-        // The script needs the input system to exist; register it with the engine first anyway.
-        input = std::make_unique<InputSystem>(engine);
-        engine.RemoveSystem(input.get());
-        script = std::make_unique<ScriptedInput>(engine, *input, taps);
-        engine.AddSystem(input.get());
+        // The engine registers its input first; put the script ahead of it.
+        engine.RemoveSystem(&input);
+        script = std::make_unique<ScriptedInput>(engine, input, taps);
+        engine.AddSystem(&input);
     } else {
-        input = std::make_unique<InputSystem>(engine);
-        script = std::make_unique<ScriptedInput>(engine, *input, taps);
+        script = std::make_unique<ScriptedInput>(engine, input, taps);
     }
     std::vector<long long> downs, ups;
     for (int i = 0; i < 15; ++i) {

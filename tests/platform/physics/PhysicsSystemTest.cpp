@@ -31,7 +31,7 @@ private:
 
 struct PhysicsTest : ::testing::Test {
     Engine engine;
-    PhysicsSystem physics{engine};
+    PhysicsSystem& physics = engine.Physics();
     std::vector<std::string> events;
 
     GameObject& Gecko(Vector3 at = {}) {

@@ -49,7 +49,7 @@ TEST_F(SceneCameraTest, ScreenMapsOntoTheGroundWithCourseUpAndXRight) {
 }
 
 TEST_F(SceneCameraTest, RoundTripsHoldOnAnyScreenSize) {
-    InputSystem input(engine, 720, 1600);
+    engine.Input().SetScreenSize(720, 1600);
     EXPECT_FLOAT_EQ(cam->Aspect(), 720.f / 1600.f);
     for (Vector3 world : {Vector3(0, 0, 0), Vector3(-2.5f, 3, 17), Vector3(4, -1, -6)}) {
         Vector3 s = cam->WorldToScreenPoint(world);

@@ -24,7 +24,6 @@ private:
 
 struct SceneVisibilityTest : ::testing::Test {
     Engine engine;
-    VisibilitySystem visibility{engine};
     std::vector<std::string> events;
     Camera* cam = nullptr;
 

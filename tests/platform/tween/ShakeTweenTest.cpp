@@ -119,7 +119,6 @@ TEST_F(TweenShakeTest, ASeededRunShakesTheSameWay) {
 }
 
 TEST_F(TweenShakeTest, TransformShakeMovesTheLocalPositionAndReadsItAtStart) {
-    Engine engine;
     GameObject& parent = engine.CreateObject("hud");
     parent.transform().SetLocalPosition({100.f, 0.f, 0.f});
     GameObject& box = engine.CreateObject("coins", &parent.transform());

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
 #include "platform/tween/TweenManager.h"
 
 namespace gecko {
 
-// Every test starts and ends with an empty manager.
+// Each test has its own engine, so its own empty tween list.
 struct TweenFixture : ::testing::Test {
-    TweenManager& manager = TweenManager::Instance();
-
-    void SetUp() override { manager.KillAll(); }
-    void TearDown() override { manager.KillAll(); }
+    Engine engine;
+    TweenManager& manager = engine.Tweens();
 
     // n frames; real time equals game time unless given.
     void Frames(int n, float scaled, float unscaled = -1.f) {

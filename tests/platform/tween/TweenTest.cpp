@@ -377,7 +377,6 @@ TEST_F(TweenTest, ALinkGoneBeforeTheStartNeverReadsTheTarget) {
 }
 
 TEST_F(TweenTest, TransformTweensEndWithTheirObject) {
-    Engine engine;
     GameObject& box = engine.CreateObject("box");
     box.transform().SetLocalPosition({1.f, 0.f, 0.f});
     auto move = Tweens::Move(box.transform(), {3.f, 2.f, 0.f}, 1.f);
@@ -396,7 +395,6 @@ TEST_F(TweenTest, TransformTweensEndWithTheirObject) {
 }
 
 TEST_F(TweenTest, TransformRotationTakesTheShortWayAndLandsOnTheTarget) {
-    Engine engine;
     GameObject& gecko = engine.CreateObject("gecko");
     const Quaternion target = Quaternion::Euler(0.f, 90.f, 0.f);
     auto turn = Tweens::Rotate(gecko.transform(), target, 1.f);

@@ -20,7 +20,7 @@ using uitest::UITest;
 
 // Pointer positions here are from the top-left, as a window gives them.
 struct Pointer : UITest {
-    InputSystem input{engine};
+    InputSystem& input = engine.Input();
     EventSystem* events = nullptr;
     GameObject* canvas = nullptr;
     Pointer() {
@@ -195,7 +195,7 @@ TEST_F(Pointer, DropdownClicksCycleAndInputFieldsTakeAndLoseFocus) {
     field.onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
     Tap(600, 100);
     EXPECT_TRUE(field.IsFocused());
-    EXPECT_EQ(InputField::Focused(), &field);
+    EXPECT_EQ(InputField::Focused(engine), &field);
     field.AppendText("-1.5.x2");
     EXPECT_EQ(field.Text(), "-1.52");
     Tap(1000, 1000);  // a press on nothing ends the edit

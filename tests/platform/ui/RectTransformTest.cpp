@@ -82,7 +82,7 @@ TEST_F(UITest, NestedElementsComposeAndTransformScaleIsAboutThePivot) {
 TEST_F(UITest, CanvasScalesWithTheScreen) {
     GameObject& canvasObj = Canvas();
     GameObject& e = Box(canvasObj, "TopRight", {0, 0}, {108, 192}, {1, 1}, {1, 1});
-    UISystem::SetScreenSize({540, 960});  // half the reference
+    UISystem::SetScreenSize(engine, {540, 960});  // half the reference
     EXPECT_EQ(e.GetComponent<RectTransform>()->ScreenRect(), (PixelRect{486, 0, 54, 96}));
 
     gecko::Canvas& canvas = *canvasObj.GetComponent<gecko::Canvas>();

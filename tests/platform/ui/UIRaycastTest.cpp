@@ -60,7 +60,7 @@ TEST_F(UITest, RaycastSkipsNonTargetsInactiveObjectsAndGroupsThatLetHitsThrough)
 }
 
 TEST_F(UITest, PointerOverUIOnlyCountsElementsOnTheUILayer) {
-    InputSystem input(engine);
+    InputSystem& input = engine.Input();
     GameObject& canvas = Canvas();
     Image& ui = Panel(canvas, "Bar", {0, 1780}, {1080, 140});
     Image& other = Panel(canvas, "WorldLabel", {0, 0}, {200, 200});
@@ -88,11 +88,9 @@ TEST_F(UITest, PointerOverUIOnlyCountsElementsOnTheUILayer) {
     EXPECT_FALSE(UIRaycaster::IsPointerOverUI());
 }
 
-TEST(UIRaycasterNoInput, PointerIsNotOverUIWithoutAnInputSystem) {
-    Engine engine;
-    GameObject& canvas = UISystem::CreateCanvas(engine, "Canvas");
-    UISystem::CreateElement(engine, "Element", &canvas.transform()).AddComponent<Image>();
+TEST(UIRaycasterNoEngine, PointerIsNotOverUIWithoutAnEngine) {
     EXPECT_FALSE(UIRaycaster::IsPointerOverUI());
+    EXPECT_EQ(UIRaycaster::PointerPosition(), Vector2{});
 }
 
 }  // namespace

@@ -11,12 +11,9 @@
 
 namespace gecko::uitest {
 
-// An engine with the UI laid out on the reference screen; restores that screen afterwards
-// since the UI screen size is process-wide.
+// An engine with the UI laid out on the reference screen (each engine starts there).
 struct UITest : ::testing::Test {
     Engine engine;
-    void SetUp() override { UISystem::SetScreenSize({kReferenceWidth, kReferenceHeight}); }
-    void TearDown() override { UISystem::SetScreenSize({kReferenceWidth, kReferenceHeight}); }
 
     GameObject& Canvas(const std::string& name = "Canvas", int order = 0) {
         return UISystem::CreateCanvas(engine, name, order);

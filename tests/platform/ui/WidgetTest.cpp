@@ -147,7 +147,7 @@ TEST_F(UITest, InputFieldFiltersTypingByContentAndLimit) {
     f.ActivateInputField();
     f.SetEnabled(false);
     EXPECT_FALSE(f.IsFocused());
-    EXPECT_EQ(InputField::Focused(), nullptr);
+    EXPECT_EQ(InputField::Focused(engine), nullptr);
     EXPECT_EQ(ends, 0);
 }
 

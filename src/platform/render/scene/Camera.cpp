@@ -6,51 +6,31 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/render/scene/RenderRegistry.h"
 
 namespace gecko {
-namespace {
+void Camera::OnEnable() { gameObject().GetEngine().Renderers().CameraEnabled(*this); }
 
-// Cameras in the order they were enabled; Refs, so cameras freed without a
-// disable (an engine torn down) drop out by themselves.
-std::vector<Ref<Camera>>& EnabledCameras() {
-    static auto* list = new std::vector<Ref<Camera>>();
-    return *list;
-}
+void Camera::OnDisable() { gameObject().GetEngine().Renderers().CameraDisabled(*this); }
 
-bool Live(const Camera* c) { return c && !c->IsDestroyed() && c->HasGameObject() && c->IsActiveAndEnabled(); }
+std::vector<Camera*> Camera::AllEnabled(Engine& engine) { return engine.Renderers().EnabledCameras(); }
 
-}  // namespace
-
-void Camera::OnEnable() {
-    auto& list = EnabledCameras();
-    std::erase_if(list, [this](const Ref<Camera>& r) { return !r || r.Get() == this; });
-    list.emplace_back(this);
-}
-
-void Camera::OnDisable() {
-    std::erase_if(EnabledCameras(), [this](const Ref<Camera>& r) { return !r || r.Get() == this; });
-}
-
-std::vector<Camera*> Camera::AllEnabled() {
-    std::vector<Camera*> out;
-    for (const Ref<Camera>& r : EnabledCameras())
-        if (Camera* c = r.Get(); Live(c)) out.push_back(c);
-    return out;
-}
-
-Camera* Camera::Main() {
-    for (const Ref<Camera>& r : EnabledCameras())
-        if (Camera* c = r.Get(); Live(c) && c->gameObject().CompareTag("MainCamera")) return c;
+Camera* Camera::Main(Engine& engine) {
+    if (Camera* c = engine.Renderers().FirstMainCamera()) return c;
     // While a scene is being built, cameras are not enabled yet; an object
     // waking in the same build may still ask for the main camera.
-    if (!Engine::HasCurrent()) return nullptr;
-    for (Camera* c : Engine::Current().FindObjectsOfType<Camera>())
+    for (Camera* c : engine.FindObjectsOfType<Camera>())
         if (c->Enabled() && !c->IsDestroyed() && c->gameObject().CompareTag("MainCamera")) return c;
     return nullptr;
 }
 
-int Camera::PixelWidth() const { return Input::ScreenWidth(); }
-int Camera::PixelHeight() const { return Input::ScreenHeight(); }
+Camera* Camera::Main() { return Engine::HasCurrent() ? Main(Engine::Current()) : nullptr; }
+
+// The screen of the camera's own engine.
+int Camera::PixelWidth() const { return HasGameObject() ? gameObject().GetEngine().Input().Width() : Input::ScreenWidth(); }
+int Camera::PixelHeight() const {
+    return HasGameObject() ? gameObject().GetEngine().Input().Height() : Input::ScreenHeight();
+}
 float Camera::Aspect() const {
     int h = PixelHeight();
     return h > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(h) : 1.f;

@@ -12,6 +12,8 @@ namespace gecko {
 // camera has rotation Euler (90, 0, 0): forward -y, up +z. Screen points are
 // pixels with the origin at the bottom-left and z = distance along forward;
 // viewport points run 0..1.
+class Engine;
+
 class Camera : public Behaviour {
 public:
     bool orthographic = true;
@@ -23,11 +25,12 @@ public:
     int depth = 0;
 
     // The first enabled camera (in order of enabling) on an active object tagged "MainCamera".
-    static Camera* Main();
+    static Camera* Main(Engine& engine);
+    static Camera* Main();  // of the current engine
     // Every enabled camera on an active object, in order of enabling.
-    static std::vector<Camera*> AllEnabled();
+    static std::vector<Camera*> AllEnabled(Engine& engine);
 
-    float Aspect() const;  // screen width / height (the input system's screen, 1080x1920 without one)
+    float Aspect() const;  // screen width / height (its engine's input screen, 1080x1920 by default)
     int PixelWidth() const;
     int PixelHeight() const;
     float HalfWidth() const { return orthographicSize * Aspect(); }  // world units

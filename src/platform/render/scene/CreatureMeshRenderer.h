@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/scene/SceneRenderer.h"
 
@@ -36,6 +37,9 @@ public:
         Color color;
     };
     std::vector<Tri> BuildWorldTriangles() const;
+
+protected:
+    void OnAttach() override { JoinDrawables(gameObject().GetEngine()); }
 
 private:
     mutable std::vector<Tri> m_tris;

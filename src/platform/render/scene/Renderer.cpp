@@ -2,29 +2,16 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/scene/RenderRegistry.h"
 
 namespace gecko {
-namespace {
+Renderer::Renderer() = default;
 
-std::vector<Renderer*>& Registry() {
-    static auto* list = new std::vector<Renderer*>();
-    return *list;
-}
-
-}  // namespace
-
-Renderer::Renderer() {
-    m_registryIndex = Registry().size();
-    Registry().push_back(this);
-}
-
+// A copy has not been seen by any camera yet, and joins a registry once attached.
 Renderer::Renderer(const Renderer& other)
-    : Behaviour(other), sortingLayerName(other.sortingLayerName), sortingOrder(other.sortingOrder), color(other.color) {
-    // A copy has not been seen by any camera yet.
-    m_registryIndex = Registry().size();
-    Registry().push_back(this);
-}
+    : Behaviour(other), sortingLayerName(other.sortingLayerName), sortingOrder(other.sortingOrder), color(other.color) {}
 
 Renderer& Renderer::operator=(const Renderer& other) {
     sortingLayerName = other.sortingLayerName;
@@ -34,15 +21,13 @@ Renderer& Renderer::operator=(const Renderer& other) {
 }
 
 Renderer::~Renderer() {
-    auto& list = Registry();
-    if (m_registryIndex < list.size() && list[m_registryIndex] == this) {
-        list[m_registryIndex] = list.back();
-        list[m_registryIndex]->m_registryIndex = m_registryIndex;
-        list.pop_back();
-    }
+    if (m_registry) m_registry->Remove(*this);
 }
 
-const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+void Renderer::OnAttach() {
+    m_registry = &gameObject().GetEngine().Renderers();
+    m_registry->Add(*this);
+}
 
 Bounds Renderer::GetBounds() const {
     if (!HasGameObject()) return {};

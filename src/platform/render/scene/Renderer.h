@@ -13,6 +13,8 @@ namespace gecko {
 // Something drawn in the world. Its world bounds drive the became-visible /
 // became-invisible notifications (VisibilitySystem), delivered to every
 // behaviour of the renderer's object.
+class RenderRegistry;
+
 class Renderer : public Behaviour {
 public:
     Renderer();
@@ -27,15 +29,18 @@ public:
     virtual Bounds GetBounds() const;  // world
     bool IsVisible() const { return m_isVisible; }
 
-    // Every renderer alive in the process (the visibility system scans it).
-    static const std::vector<Renderer*>& All();
-
     const char* TypeName() const override { return "Renderer"; }
+
+protected:
+    // Joins its engine's renderers (the visibility system and the scene renderer scan them).
+    void OnAttach() override;
 
 private:
     friend class VisibilitySystem;
+    friend class RenderRegistry;
     bool m_isVisible = false;
     size_t m_registryIndex = 0;
+    RenderRegistry* m_registry = nullptr;
 };
 
 // Which plane of its transform a sprite lies in.

@@ -5,16 +5,13 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/RenderRegistry.h"
 #include "platform/render/scene/Renderer.h"
 #include "platform/resources/Resources.h"
 
 namespace gecko {
 
 namespace {
-std::vector<WorldDrawable*>& Registry() {
-    static std::vector<WorldDrawable*> r;
-    return r;
-}
 
 // Size buckets keep the number of rasterisations small while sprites zoom.
 int Bucket(float pixels) {
@@ -26,10 +23,15 @@ int Bucket(float pixels) {
 }
 }  // namespace
 
-WorldDrawable::WorldDrawable() { Registry().push_back(this); }
-WorldDrawable::WorldDrawable(const WorldDrawable&) { Registry().push_back(this); }
-WorldDrawable::~WorldDrawable() { std::erase(Registry(), this); }
-const std::vector<WorldDrawable*>& WorldDrawable::All() { return Registry(); }
+WorldDrawable::~WorldDrawable() {
+    if (m_registry) m_registry->Remove(*this);
+}
+
+void WorldDrawable::JoinDrawables(Engine& engine) {
+    if (m_registry) return;
+    m_registry = &engine.Renderers();
+    m_registry->Add(*this);
+}
 
 std::filesystem::path SpriteLibrary::FileOf(const std::string& name) {
     auto it = m_files.find(name);
@@ -82,7 +84,7 @@ int SceneRenderer::LayerIndex(const std::string& name) const {
 
 void SceneRenderer::Draw() {
     if (!m_enabled) return;
-    Camera* cam = Camera::Main();
+    Camera* cam = Camera::Main(m_engine);
     m_device.BeginFrame(cam ? cam->backgroundColor : Color::Black());
     m_lastDrawCount = 0;
     if (cam) {
@@ -96,7 +98,7 @@ void SceneRenderer::Draw() {
         float halfH = cam->orthographicSize * 1.05f;
         float halfW = halfH * (static_cast<float>(screen.width) / std::max(1.f, h));
         float minX = cp.x - halfW, maxX = cp.x + halfW, minZ = cp.z - halfH, maxZ = cp.z + halfH;
-        for (Renderer* base : Renderer::All()) {
+        for (Renderer* base : m_engine.Renderers().Renderers()) {
             if (!base->IsActiveAndEnabled()) continue;
             auto* r = dynamic_cast<SpriteRenderer*>(base);
             if (!r || r->sprite.empty() || r->color.a <= 0.f) continue;
@@ -112,7 +114,7 @@ void SceneRenderer::Draw() {
             Vector3 p = r->transform().Position();
             m_items.push_back({LayerIndex(r->sortingLayerName), Vector3::Dot(p, axis), r->sortingOrder, seq++, r, nullptr});
         }
-        for (WorldDrawable* d : WorldDrawable::All()) {
+        for (WorldDrawable* d : m_engine.Renderers().Drawables()) {
             if (!d->ShouldDraw()) continue;
             m_items.push_back({LayerIndex(d->SortingLayer()), Vector3::Dot(d->SortPosition(), axis), d->SortingOrder(),
                                seq++, nullptr, d});

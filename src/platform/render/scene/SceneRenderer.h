@@ -31,18 +31,22 @@ private:
 };
 
 // Something that draws itself in the world pass besides sprites (the gecko mesh, trails).
+// The component that is one joins its engine's drawables with JoinDrawables once attached.
 class WorldDrawable {
 public:
-    WorldDrawable();
+    WorldDrawable() = default;
     virtual ~WorldDrawable();
-    WorldDrawable(const WorldDrawable&);
+    WorldDrawable(const WorldDrawable&) {}
     WorldDrawable& operator=(const WorldDrawable&) { return *this; }
-    static const std::vector<WorldDrawable*>& All();
+    void JoinDrawables(Engine& engine);
     virtual bool ShouldDraw() const = 0;  // active and enabled
     virtual void DrawWorld(RenderDevice& device, const Camera& camera) = 0;
     virtual std::string SortingLayer() const { return "Default"; }
     virtual int SortingOrder() const { return 0; }
     virtual Vector3 SortPosition() const = 0;
+
+private:
+    RenderRegistry* m_registry = nullptr;
 };
 
 // How one sprite is drawn beyond its image (the game's materials decide).

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/RenderRegistry.h"
 #include "platform/render/scene/Renderer.h"
 
 namespace gecko {
@@ -11,7 +12,7 @@ VisibilitySystem::VisibilitySystem(Engine& engine) : m_engine(engine) { m_engine
 VisibilitySystem::~VisibilitySystem() { m_engine.RemoveSystem(this); }
 
 void VisibilitySystem::AfterLateUpdate() {
-    const std::vector<Camera*> cameras = Camera::AllEnabled();
+    const std::vector<Camera*> cameras = Camera::AllEnabled(m_engine);
 
     // Decide every change first, then notify: callbacks may create, destroy
     // or move renderers without disturbing this pass.
@@ -20,7 +21,7 @@ void VisibilitySystem::AfterLateUpdate() {
         bool visible;
     };
     std::vector<Change> changes;
-    for (Renderer* r : Renderer::All()) {
+    for (Renderer* r : m_engine.Renderers().Renderers()) {
         if (!r->HasGameObject() || r->IsDestroyed()) continue;
         bool visible = false;
         if (r->IsActiveAndEnabled()) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/math/Vector.h"
+#include "platform/render/RenderDevice.h"
+
+namespace gecko {
+
+class InputField;
+
+// One engine's UI facts: the screen the canvases are laid out on and the
+// input field typing goes to.
+struct UIState {
+    // The last drawn device's size; the reference resolution until then.
+    Vector2 screenSize{static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
+    Ref<InputField> focused;
+};
+
+}  // namespace gecko
