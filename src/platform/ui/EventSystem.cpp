@@ -4,24 +4,31 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIRaycaster.h"
+#include "platform/ui/UIState.h"
 
 namespace gecko {
 
-EventSystem* EventSystem::Current() {
-    if (!Engine::HasCurrent()) return nullptr;
-    for (EventSystem* e : Engine::Current().FindObjectsOfType<EventSystem>())
-        if (e->IsActiveAndEnabled() && !e->gameObject().IsDestroyed()) return e;
+void EventSystem::OnAttach() {
+    auto& list = gameObject().GetEngine().UI().eventSystems;
+    std::erase_if(list, [](const Ref<EventSystem>& r) { return !r; });
+    list.emplace_back(this);
+}
+
+EventSystem* EventSystem::Current(Engine& engine) {
+    for (const Ref<EventSystem>& r : engine.UI().eventSystems)
+        if (EventSystem* e = r.Get(); e && e->IsActiveAndEnabled() && !e->gameObject().IsDestroyed()) return e;
     return nullptr;
 }
 
+EventSystem* EventSystem::Current() { return Engine::HasCurrent() ? Current(Engine::Current()) : nullptr; }
+
 EventSystem& EventSystem::Ensure(Engine& engine) {
-    for (EventSystem* e : engine.FindObjectsOfType<EventSystem>())
-        if (e->IsActiveAndEnabled() && !e->gameObject().IsDestroyed()) return *e;
+    if (EventSystem* e = Current(engine)) return *e;
     return engine.CreateObject("EventSystem").AddComponent<EventSystem>();
 }
 
 void EventSystem::Update() {
-    if (Current() != this) return;
+    if (Current(gameObject().GetEngine()) != this) return;
     Process(Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
             UIRaycaster::PointerPosition());
 }

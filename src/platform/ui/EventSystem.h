@@ -13,7 +13,7 @@ class Selectable;
 // to the first active control at or above the topmost element under the pointer (an element
 // on top blocks everything below it); the control is clicked when the pointer is released
 // over that same control while it is still interactable. Pressing anywhere takes the focus
-// away from an input field that had it. Only the first active event system of the scene acts.
+// away from an input field that had it. Only the first active event system of the engine acts.
 class EventSystem : public Cloneable<EventSystem> {
 public:
     void Update() override;
@@ -21,12 +21,17 @@ public:
     void Process(bool down, bool held, bool up, Vector2 position);
     Selectable* Pressed() const { return m_pressed.Get(); }
 
+    // The first active, enabled event system of the engine (of the current one without an argument).
+    static EventSystem* Current(Engine& engine);
     static EventSystem* Current();
     // The scene's event system, made on an object "EventSystem" when there is none.
     static EventSystem& Ensure(Engine& engine);
 
     void OnDisable() override;
     const char* TypeName() const override { return "EventSystem"; }
+
+protected:
+    void OnAttach() override;
 
 private:
     Selectable* ControlAt(Vector2 position) const;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Object.h"
 #include "platform/math/Vector.h"
 #include "platform/render/RenderDevice.h"
 
 namespace gecko {
 
+class EventSystem;
 class InputField;
 
 // One engine's UI facts: the screen the canvases are laid out on and the
@@ -14,6 +17,8 @@ struct UIState {
     // The last drawn device's size; the reference resolution until then.
     Vector2 screenSize{static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
     Ref<InputField> focused;
+    // Event systems in the order they were attached (a scan of every object each frame cost a quarter of it).
+    std::vector<Ref<EventSystem>> eventSystems;
 };
 
 }  // namespace gecko
