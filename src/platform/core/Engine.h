@@ -228,8 +228,8 @@ private:
     std::mutex m_postMutex;
     std::vector<std::function<void()>> m_posted;
 
-    // Declared last: they go after every object (colliders, renderers and
-    // cameras leave their registries as they are freed).
+    // The destructor frees these after every object: colliders, renderers and
+    // cameras leave their registries as they go.
     class TweenRunner;
     std::unique_ptr<RenderRegistry> m_renderers;
     std::unique_ptr<UIState> m_ui;

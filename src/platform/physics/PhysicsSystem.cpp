@@ -16,18 +16,24 @@ bool BodyUsable(const Rigidbody* rb) {
 }  // namespace
 
 template <class T>
-void PhysicsSystem::AddTo(std::vector<T*>& list, T& item) {
+void PhysicsSystem::Join(std::vector<T*>& list, T& item) {
+    if (item.m_physics) return;
+    item.m_physics = this;
     item.m_registryIndex = list.size();
     list.push_back(&item);
 }
 
+// Swap-remove: O(1), and the order stays a pure function of what was made and freed.
 template <class T>
-void PhysicsSystem::RemoveFrom(std::vector<T*>& list, T& item) {
+bool PhysicsSystem::Leave(std::vector<T*>& list, T& item) {
+    if (item.m_physics != this) return false;
+    item.m_physics = nullptr;
     size_t i = item.m_registryIndex;
-    if (i >= list.size() || list[i] != &item) return;
+    if (i >= list.size() || list[i] != &item) return true;
     list[i] = list.back();
     list[i]->m_registryIndex = i;
     list.pop_back();
+    return true;
 }
 
 PhysicsSystem::PhysicsSystem(Engine& engine) : m_engine(engine) { m_engine.AddSystem(this); }
@@ -38,16 +44,10 @@ PhysicsSystem::~PhysicsSystem() {
     for (Rigidbody* rb : m_bodies) rb->m_physics = nullptr;
 }
 
-void PhysicsSystem::Add(Collider& c) {
-    if (c.m_physics) return;
-    c.m_physics = this;
-    AddTo(m_colliders, c);
-}
+void PhysicsSystem::Add(Collider& c) { Join(m_colliders, c); }
 
 void PhysicsSystem::Remove(Collider& c) {
-    if (c.m_physics != this) return;
-    c.m_physics = nullptr;
-    RemoveFrom(m_colliders, c);
+    if (!Leave(m_colliders, c)) return;
     // A later collider may reuse this address: it must not look as if it still overlaps.
     const Collider* gone = &c;
     auto involves = [gone](const Key& k) { return k.first == gone || k.second == gone; };
@@ -55,17 +55,9 @@ void PhysicsSystem::Remove(Collider& c) {
     std::erase_if(m_order, involves);
 }
 
-void PhysicsSystem::Add(Rigidbody& rb) {
-    if (rb.m_physics) return;
-    rb.m_physics = this;
-    AddTo(m_bodies, rb);
-}
+void PhysicsSystem::Add(Rigidbody& rb) { Join(m_bodies, rb); }
 
-void PhysicsSystem::Remove(Rigidbody& rb) {
-    if (rb.m_physics != this) return;
-    rb.m_physics = nullptr;
-    RemoveFrom(m_bodies, rb);
-}
+void PhysicsSystem::Remove(Rigidbody& rb) { Leave(m_bodies, rb); }
 
 PhysicsSystem::Key PhysicsSystem::MakeKey(const Collider* a, const Collider* b) {
     const void* pa = a;

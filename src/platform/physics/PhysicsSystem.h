@@ -45,16 +45,15 @@ private:
     using Key = std::pair<const void*, const void*>;
     static Key MakeKey(const Collider* a, const Collider* b);
     template <class T>
-    static void AddTo(std::vector<T*>& list, T& item);
+    void Join(std::vector<T*>& list, T& item);
     template <class T>
-    static void RemoveFrom(std::vector<T*>& list, T& item);
+    bool Leave(std::vector<T*>& list, T& item);  // false if it was not in this system
     void Deliver(Collider& self, Collider& other, bool enter);
 
     Engine& m_engine;
     std::set<std::pair<const void*, const void*>> m_overlaps;  // pairs overlapping at the last step
     std::vector<Key> m_order;  // the same pairs as found (body side first), in the order found
     std::vector<Collider*> m_bodyColliders;                    // scratch, reused every step
-    // Swap-removed: the order stays a pure function of what was made and freed.
     std::vector<Collider*> m_colliders;
     std::vector<Rigidbody*> m_bodies;
 };
