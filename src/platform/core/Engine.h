@@ -88,7 +88,6 @@ public:
     // --- systems: each engine has its own, so two engines never share state
     InputSystem& Input() { return *m_input; }
     PhysicsSystem& Physics() { return *m_physics; }
-    VisibilitySystem& Visibility() { return *m_visibility; }
     TweenManager& Tweens() { return *m_tweens; }
     // Cameras, renderers and world drawables of this engine's objects.
     RenderRegistry& Renderers() { return *m_renderers; }
