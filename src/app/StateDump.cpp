@@ -102,7 +102,7 @@ bool UnderShownCanvas(const GameObject& obj) {
 // Buttons on screen that a tap could reach, in object order.
 nlohmann::ordered_json Buttons(GameApp& app) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    const float screenHeight = UISystem::ScreenSize().y;
+    const float screenHeight = UISystem::ScreenSize(app.GetEngine()).y;
     for (Button* b : app.GetEngine().FindObjectsOfType<Button>()) {
         const GameObject& obj = b->gameObject();
         if (!b->Enabled() || !UnderShownCanvas(obj)) continue;

@@ -24,7 +24,6 @@ struct Labels : ::testing::Test {
     GameObject* canvas = nullptr;
 
     void SetUp() override {
-        UISystem::SetScreenSize({kReferenceWidth, kReferenceHeight});
         UISystem::Install(t.env.engine, renderer);
         canvas = &UISystem::CreateCanvas(t.env.engine, "Menu");
         GameStateManager::Instance()->Init();
