@@ -181,7 +181,7 @@ bool GameApp::OpenPresentation() {
         m_engine->SetHaptics(m_haptics.get());
         // The first launch speaks the system's language; headless runs keep the null device's "en".
         m_device = std::make_unique<SdlDeviceInfo>();
-        DeviceInfo::SetCurrent(m_device.get());
+        m_engine->SetDevice(m_device.get());
     }
     return true;
 }
@@ -251,7 +251,6 @@ void GameApp::Shutdown() {
     m_presentation.reset();
     m_engine.reset();
     m_haptics.reset();
-    DeviceInfo::SetCurrent(nullptr);
     m_device.reset();
     PreferenceStore::Instance().Close();
     if (!m_tempDataDir.empty()) {

@@ -26,12 +26,14 @@ TEST(DeviceInfo, ADeviceSetInOneRunDoesNotLeakIntoTheNext) {
     {
         Engine run;
         EXPECT_EQ(DeviceInfo::Current().SystemLanguage(), "en");  // headless default
-        DeviceInfo::SetCurrent(&french);
+        run.SetDevice(&french);
         EXPECT_EQ(DeviceInfo::Current().SystemLanguage(), "fr");
+        Engine beside;  // a second engine has its own device
+        EXPECT_EQ(DeviceInfo::Current().SystemLanguage(), "en");
+        EXPECT_EQ(run.Device().SystemLanguage(), "fr");
     }
     Engine next;
     EXPECT_EQ(DeviceInfo::Current().SystemLanguage(), "en");
-    DeviceInfo::SetCurrent(nullptr);
 }
 
 // Restores an environment variable when the test ends.

@@ -13,17 +13,14 @@ namespace gecko::test {
 // A headless run whose device reports the given system language, optionally
 // reading its content from a private folder instead of data/.
 struct LocalizationEnv {
-    GameTestEnv env;
     NullDeviceInfo device;
+    GameTestEnv env;
     TempDir content;
 
     explicit LocalizationEnv(const std::string& systemLanguage = "en") : device(systemLanguage) {
-        DeviceInfo::SetCurrent(&device);
+        env.engine.SetDevice(&device);
     }
-    ~LocalizationEnv() {
-        DeviceInfo::SetCurrent(nullptr);
-        Resources::SetRoot(Resources::DefaultRoot());
-    }
+    ~LocalizationEnv() { Resources::SetRoot(Resources::DefaultRoot()); }
     // Writes Localization/<name>.json under the private folder and reads content from there.
     void WriteTable(const std::string& name, const std::string& text) {
         WriteFile(content.Path() / "Localization" / (name + ".json"), text);

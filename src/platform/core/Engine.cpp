@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "platform/core/Log.h"
+#include "platform/device/null/NullDeviceInfo.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -51,7 +52,8 @@ Engine::Engine()
     : m_id(g_nextEngineId++),
       m_renderers(std::make_unique<RenderRegistry>()),
       m_ui(std::make_unique<UIState>()),
-      m_hapticRecorder(std::make_unique<RecordingHapticDevice>()) {
+      m_hapticRecorder(std::make_unique<RecordingHapticDevice>()),
+      m_nullDevice(std::make_unique<NullDeviceInfo>()) {
     t_alive.push_back(this);
     m_activeScene.m_name = "";
     m_persistentScene.m_name = "DontDestroyOnLoad";
@@ -92,6 +94,10 @@ bool Engine::HasCurrent() { return t_running || !t_alive.empty(); }
 HapticDevice& Engine::Haptics() { return m_haptics ? *m_haptics : *m_hapticRecorder; }
 
 void Engine::SetHaptics(HapticDevice* device) { m_haptics = device; }
+
+const DeviceInfo& Engine::Device() const { return m_device ? *m_device : *m_nullDevice; }
+
+void Engine::SetDevice(const DeviceInfo* device) { m_device = device; }
 
 GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(name);

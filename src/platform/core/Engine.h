@@ -23,6 +23,8 @@ class TweenManager;
 class RenderRegistry;
 class HapticDevice;
 class RecordingHapticDevice;
+class DeviceInfo;
+class NullDeviceInfo;
 struct UIState;
 
 // A loaded scene: a name, a build index and the objects created while it is active.
@@ -96,6 +98,9 @@ public:
     HapticDevice& Haptics();
     void SetHaptics(HapticDevice* device);  // null: back to the recorder
     RecordingHapticDevice& HapticRecorder() { return *m_hapticRecorder; }
+    // Device and system facts: the one set (the SDL device in a window), else the null device.
+    const DeviceInfo& Device() const;
+    void SetDevice(const DeviceInfo* device);  // null: back to the null device
 
     // --- objects
     GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -234,6 +239,8 @@ private:
     std::unique_ptr<UIState> m_ui;
     std::unique_ptr<RecordingHapticDevice> m_hapticRecorder;
     HapticDevice* m_haptics = nullptr;
+    std::unique_ptr<NullDeviceInfo> m_nullDevice;
+    const DeviceInfo* m_device = nullptr;
     std::unique_ptr<InputSystem> m_input;
     std::unique_ptr<PhysicsSystem> m_physics;
     std::unique_ptr<VisibilitySystem> m_visibility;

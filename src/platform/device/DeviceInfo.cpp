@@ -5,22 +5,10 @@
 
 namespace gecko {
 
-namespace {
-DeviceInfo* g_device = nullptr;
-long long g_deviceEngineId = -1;
-
-long long CurrentEngineId() { return Engine::HasCurrent() ? Engine::Current().Id() : 0; }
-}  // namespace
-
-DeviceInfo& DeviceInfo::Current() {
-    if (g_device && g_deviceEngineId == CurrentEngineId()) return *g_device;
-    static NullDeviceInfo fallback;
+const DeviceInfo& DeviceInfo::Current() {
+    if (Engine::HasCurrent()) return Engine::Current().Device();
+    static const NullDeviceInfo fallback;
     return fallback;
-}
-
-void DeviceInfo::SetCurrent(DeviceInfo* d) {
-    g_device = d;
-    g_deviceEngineId = CurrentEngineId();
 }
 
 std::string LanguageCodeOf(std::string_view locale) {

@@ -12,10 +12,8 @@ public:
     // The user's preferred language as a lower-case ISO 639-1 code ("en", "fr").
     virtual std::string SystemLanguage() const = 0;
 
-    // The device of the current engine run; the null device when none was set
-    // for it, so a device set by one run (or test) never leaks into the next.
-    static DeviceInfo& Current();
-    static void SetCurrent(DeviceInfo* d);  // null restores the null device
+    // The current engine's device (Engine::Device); the null device without an engine.
+    static const DeviceInfo& Current();
 };
 
 // "fr-CA", "FR_fr.UTF-8", " fr" -> "fr"; "" when nothing usable is there.
