@@ -45,6 +45,7 @@ Label& AddLabel(Engine& engine, const std::string& name, Transform& parent, Vect
     l.color = color;
     l.alignment = align;
     l.autoShrink = true;
+    l.OutlineForScenery();  // the bar is see-through: the forest shows behind its text
     l.raycastTarget = false;  // the bar behind takes the hits
     return l;
 }

@@ -59,8 +59,10 @@ TEST_F(TopBar, DrawsTheStoryBarAcrossTheTopOfThePortraitScreen) {
     EXPECT_GT(strip.color.a, 0.5f);
     EXPECT_LT(strip.color.a, 1.f);
 
-    // Every text sits inside the strip, large and white, none drawn outside the screen.
+    // Every text sits inside the strip, large, white and outlined (the forest shows through the
+    // strip), none drawn outside the screen.
     for (const auto& t : device.LastFrame().texts) {
+        EXPECT_GT(t.effect.outline, 0) << t.text;
         EXPECT_GE(t.position.y, 0.f) << t.text;
         EXPECT_LE(t.position.y + device.MeasureText(t.text, t.fontPixelSize).y, 140.f) << t.text;
         EXPECT_EQ(t.color, Color::White()) << t.text;

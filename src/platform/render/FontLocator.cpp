@@ -16,6 +16,12 @@ bool IsFontFile(const std::filesystem::path& p) {
 
 }  // namespace
 
+std::vector<std::filesystem::path> FontSearch::GameFontPaths() {
+    // The bold face reads best over the scenery; the regular one is there if only it is installed.
+    return {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+            "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf"};
+}
+
 std::vector<std::filesystem::path> FontSearch::DefaultFontPaths() {
     return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
@@ -42,13 +48,16 @@ std::optional<std::filesystem::path> FindFont(const FontSearch& search) {
         if (IsFontFile(search.configured)) return search.configured;
         Log::Warning("Configured font not found: " + search.configured.string() + ", looking elsewhere");
     }
+    for (const auto& p : search.gameFont) {
+        if (IsFontFile(p)) return p;
+    }
     if (search.askFontconfig) {
         if (auto p = AskFontconfig()) return p;
     }
     for (const auto& p : search.wellKnown) {
         if (IsFontFile(p)) return p;
     }
-    Log::Error("No font found (configured path, fc-match sans-serif, DejaVu Sans): text will not be drawn");
+    Log::Error("No font found (configured path, Comfortaa, fc-match sans-serif, DejaVu Sans): text will not be drawn");
     return std::nullopt;
 }
 

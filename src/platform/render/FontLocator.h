@@ -6,13 +6,16 @@
 
 namespace gecko {
 
-// Where the text font comes from, tried in order: the configured file, fontconfig's choice for
-// "sans-serif", then well-known Debian paths.
+// Where the text font comes from, tried in order: the configured file, the game's own font
+// (Comfortaa, from the Debian package fonts-comfortaa), fontconfig's choice for "sans-serif",
+// then well-known Debian paths.
 struct FontSearch {
     std::filesystem::path configured;  // empty: none configured
+    std::vector<std::filesystem::path> gameFont = GameFontPaths();
     bool askFontconfig = true;
     std::vector<std::filesystem::path> wellKnown = DefaultFontPaths();
 
+    static std::vector<std::filesystem::path> GameFontPaths();
     static std::vector<std::filesystem::path> DefaultFontPaths();
 };
 

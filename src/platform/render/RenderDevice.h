@@ -52,6 +52,25 @@ struct Vertex {
 
 enum class TextAlign { Left, Center, Right };
 
+// A dark rim behind text so it reads on the busy scenery: an outline around each glyph and/or a
+// drop shadow. Sizes are pixels at the drawn size; the rim's alpha is multiplied by the text's.
+struct TextEffect {
+    int outline = 0;        // pixels around each glyph; 0: none
+    Vector2 shadowOffset;   // pixels, y down; (0, 0): no shadow
+    Color color{0.08f, 0.12f, 0.06f, 0.85f};
+
+    constexpr bool Any() const { return outline > 0 || shadowOffset.x != 0.f || shadowOffset.y != 0.f; }
+    constexpr bool operator==(const TextEffect&) const = default;
+    // The look of text laid over the forest: a soft dark outline and a short shadow below it.
+    static constexpr TextEffect OnScenery(int fontPixelSize) {
+        const int rim = fontPixelSize >= 24 ? fontPixelSize / 12 : 1;
+        TextEffect e;
+        e.outline = rim < 1 ? 1 : rim;
+        e.shadowOffset = Vector2{0.f, float(e.outline + 1)};
+        return e;
+    }
+};
+
 // The device level of the renderer: a target of fixed pixel size, textures, and draw calls
 // issued between BeginFrame and EndFrame, in painter's order.
 class RenderDevice {
@@ -80,9 +99,10 @@ public:
     virtual void DrawRect(const PixelRect& rect, Color color) = 0;
 
     // Text in UTF-8, '\n' starts a new line. position.y is the top of the first line; position.x
-    // is the left edge, centre or right edge of each line depending on align.
+    // is the left edge, centre or right edge of each line depending on align. The effect is drawn
+    // under the text and does not move or measure it.
     virtual void DrawText(std::string_view utf8, int fontPixelSize, Vector2 position, Color color,
-                          TextAlign align = TextAlign::Left) = 0;
+                          TextAlign align = TextAlign::Left, const TextEffect& effect = {}) = 0;
     // Width of the widest line and height of all lines, in pixels.
     virtual Vector2 MeasureText(std::string_view utf8, int fontPixelSize) = 0;
 

@@ -70,6 +70,14 @@ void Label::DrawGraphic(RenderDevice& device, SpriteLibrary*, const PixelRect& r
         }
     }
 
+    // The rim grows and shrinks with the text, but never vanishes while the text shows.
+    TextEffect rim = effect;
+    if (rim.Any()) {
+        const float s = scale * k;
+        if (rim.outline > 0) rim.outline = std::max(1, static_cast<int>(std::lround(float(rim.outline) * s)));
+        rim.shadowOffset = rim.shadowOffset * s;
+    }
+
     float total = 0.f;
     for (float h : heights) total += h;
     float y = rect.y;
@@ -84,14 +92,14 @@ void Label::DrawGraphic(RenderDevice& device, SpriteLibrary*, const PixelRect& r
                       : alignment == TextAlign::Center ? rect.x + rect.width * 0.5f
                                                        : rect.x + rect.width;
             device.DrawText(runs[0].run->text, runs[0].px, {x, y + heights[i] - runs[0].extent.y}, runs[0].run->color,
-                            alignment);
+                            alignment, rim);
         } else if (!runs.empty()) {
             float x = alignment == TextAlign::Left     ? rect.x
                       : alignment == TextAlign::Center ? rect.x + (rect.width - widths[i]) * 0.5f
                                                        : rect.x + rect.width - widths[i];
             // Runs of different sizes share the line's bottom.
             for (const Placed& p : runs) {
-                device.DrawText(p.run->text, p.px, {x, y + heights[i] - p.extent.y}, p.run->color, TextAlign::Left);
+                device.DrawText(p.run->text, p.px, {x, y + heights[i] - p.extent.y}, p.run->color, TextAlign::Left, rim);
                 x += p.extent.x;
             }
         }

@@ -19,6 +19,12 @@ public:
     VerticalAlign verticalAlignment = VerticalAlign::Middle;
     bool richText = true;
     bool autoShrink = false;  // shrink the font so the widest line fits the rectangle's width
+    // Outline and/or shadow under the text, in pixels at the reference resolution; labels laid over
+    // the scenery need one to stay readable. None by default (text on panels).
+    TextEffect effect;
+
+    // The scenery look: a dark outline and short shadow sized for the label's font.
+    void OutlineForScenery() { effect = TextEffect::OnScenery(fontSize); }
 
     void SetText(std::string t) { text = std::move(t); }
     const std::string& Text() const { return text; }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <cstdlib>
 #include <optional>
@@ -61,6 +62,9 @@ public:
         return {p[0], p[1], p[2], p[3]};
     }
     // Pixels in the rectangle that differ from the colour.
+    int Count(Rgba c, int x0, int y0, int x1, int y1) const {
+        return (x1 - x0) * (y1 - y0) - CountNot(c, x0, y0, x1, y1);
+    }
     int CountNot(Rgba c, int x0, int y0, int x1, int y1) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
@@ -246,6 +250,72 @@ TEST_F(OffscreenRender, TextAlignmentPutsInkOnTheRightSide) {
         const int total = pic.CountNot(kClearPixel, 0, 90, 1080, 200);
         EXPECT_GT(total, 500) << int(c.align);
         EXPECT_EQ(pic.CountNot(kClearPixel, c.inkFrom, 90, c.inkTo, 200), total) << int(c.align);
+    }
+}
+
+TEST_F(OffscreenRender, OutlinedTextGetsADarkRimAroundTheSameGlyphs) {
+    const Rgba white{255, 255, 255, 255};
+    auto shoot = [&](const TextEffect& effect) {
+        Device().BeginFrame(kClear);
+        Device().DrawText("Stage 1", 80, {540, 100}, Color::White(), TextAlign::Center, effect);
+        Device().EndFrame();
+        return Shoot();
+    };
+    auto dark = [](const Picture& pic) {
+        int n = 0;
+        for (int y = 60; y < 260; ++y)
+            for (int x = 200; x < 880; ++x) {
+                const Rgba c = pic.At(x, y);
+                n += c.r + c.g + c.b < 60;
+            }
+        return n;
+    };
+    Picture plain = shoot({});
+    TextEffect rim;
+    rim.outline = 4;
+    rim.color = Color::Black();
+    Picture outlined = shoot(rim);
+    ASSERT_TRUE(plain.Loaded() && outlined.Loaded());
+    EXPECT_EQ(dark(plain), 0);  // the clear colour is blue, nothing near black
+    EXPECT_GT(dark(outlined), 1500);
+    // The glyphs themselves are still white, where they were (the rim goes under them).
+    const int plainWhite = plain.Count(white, 200, 60, 880, 260);
+    EXPECT_GT(plainWhite, 1000);
+    EXPECT_NEAR(outlined.Count(white, 200, 60, 880, 260), plainWhite, plainWhite / 10);
+
+    // A shadow alone is drawn too (text on panels may want only that).
+    TextEffect shadow;
+    shadow.shadowOffset = {0.f, 6.f};
+    shadow.color = Color::Black();
+    Picture shadowed = shoot(shadow);
+    ASSERT_TRUE(shadowed.Loaded());
+    EXPECT_GT(dark(shadowed), 300);
+}
+
+TEST_F(OffscreenRender, FrenchNarrowNoBreakSpaceNeverDrawsAMissingGlyphBox) {
+    // "Bravo !" with U+202F, as the French table writes it: whatever the font, the space leaves no ink.
+    auto ink = [&](const char* text) {
+        Device().BeginFrame(kClear);
+        Device().DrawText(text, 80, {100, 100}, Color::White(), TextAlign::Left);
+        Device().EndFrame();
+        Picture pic = Shoot();
+        return pic.Loaded() ? pic.CountNot(kClearPixel, 0, 60, 1080, 260) : -1;
+    };
+    const int joined = ink("Bravo!");
+    ASSERT_GT(joined, 500);
+    EXPECT_NEAR(ink("Bravo\u202F!"), joined, joined / 50);
+    EXPECT_GT(Device().MeasureText("Bravo\u202F!", 80).x, Device().MeasureText("Bravo!", 80).x);
+
+    // A font without the glyph (Comfortaa has none) gets the no-break space it does have, so the
+    // gap is a real space of that font rather than whatever its missing-glyph shape is.
+    const auto& file = m_video.SdlDevice().Text().FontFile();
+    ASSERT_TRUE(file.has_value());
+    TTF_Font* font = TTF_OpenFont(file->c_str(), 80);
+    ASSERT_NE(font, nullptr);
+    const bool hasNarrow = TTF_GlyphIsProvided32(font, 0x202F) != 0;
+    TTF_CloseFont(font);
+    if (!hasNarrow) {
+        EXPECT_EQ(Device().MeasureText("Bravo\u202F!", 80), Device().MeasureText("Bravo\u00A0!", 80)) << *file;
     }
 }
 

@@ -175,13 +175,20 @@ TEST_F(UIDraw, LabelsShrinkToFitAndFollowTheCanvasScale) {
     EXPECT_LT(px, 40);
     EXPECT_LE(device.MeasureText(l.text, px).x, 120.f + 1.f);
 
+    EXPECT_FALSE(device.LastFrame().texts[0].effect.Any());  // plain unless asked
+
+    // The outline is part of the one text record and follows the canvas scale with the text.
     NullRenderDevice half({540, 960});
     l.autoShrink = false;
+    l.effect.outline = 4;
+    l.effect.shadowOffset = {0.f, 6.f};
     half.BeginFrame(Color::Black());
     UISystem::Draw(engine, half, nullptr);
     half.EndFrame();
     ASSERT_EQ(half.LastFrame().texts.size(), 1u);
     EXPECT_EQ(half.LastFrame().texts[0].fontPixelSize, 20);
+    EXPECT_EQ(half.LastFrame().texts[0].effect.outline, 2);
+    EXPECT_FLOAT_EQ(half.LastFrame().texts[0].effect.shadowOffset.y, 3.f);
 }
 
 }  // namespace

@@ -85,9 +85,9 @@ void NullRenderDevice::DrawRect(const PixelRect& rect, Color color) {
 }
 
 void NullRenderDevice::DrawText(std::string_view utf8, int fontPixelSize, Vector2 position, Color color,
-                                TextAlign align) {
+                                TextAlign align, const TextEffect& effect) {
     if (utf8.empty() || fontPixelSize <= 0) return;
-    m_current.texts.push_back({std::string(utf8), fontPixelSize, position, color, align});
+    m_current.texts.push_back({std::string(utf8), fontPixelSize, position, color, align, effect});
     ++m_counts.texts;
 }
 

@@ -24,6 +24,7 @@ public:
         Vector2 position;
         Color color;
         TextAlign align = TextAlign::Left;
+        TextEffect effect;  // part of the one record: a rimmed text is still one text
     };
     struct RectDraw {
         PixelRect rect;
@@ -60,7 +61,7 @@ public:
     void DrawTriangles(std::span<const Vertex> vertices) override;
     void DrawRect(const PixelRect& rect, Color color) override;
     void DrawText(std::string_view utf8, int fontPixelSize, Vector2 position, Color color,
-                  TextAlign align = TextAlign::Left) override;
+                  TextAlign align = TextAlign::Left, const TextEffect& effect = {}) override;
     // An estimate from the character count (no font is opened headless).
     Vector2 MeasureText(std::string_view utf8, int fontPixelSize) override;
     // There is no picture headless: logs an error and returns false.

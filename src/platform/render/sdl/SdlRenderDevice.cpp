@@ -263,9 +263,19 @@ void SdlRenderDevice::DrawRect(const PixelRect& r, Color color) {
 }
 
 void SdlRenderDevice::DrawText(std::string_view utf8, int fontPixelSize, Vector2 position, Color color,
-                               TextAlign align) {
+                               TextAlign align, const TextEffect& effect) {
     if (utf8.empty() || fontPixelSize <= 0 || !m_inFrame) return;
     const float skip = float(m_text->LineSkip(fontPixelSize));
+    Color rim = effect.color;
+    rim.a *= color.a;
+    const bool drawRim = effect.Any() && rim.a > 0.f;
+    const Vector2 shadow{std::round(effect.shadowOffset.x), std::round(effect.shadowOffset.y)};
+    auto blit = [&](const SdlTextCache::Line& l, float x, float y, Color tint) {
+        const float w = float(l.width), h = float(l.height);
+        Use(l.texture);
+        PushQuad({Vector2{x, y}, Vector2{x + w, y}, Vector2{x + w, y + h}, Vector2{x, y + h}}, tint, 0.f, 0.f, 1.f,
+                 1.f);
+    };
     float y = std::round(position.y);
     size_t start = 0;
     while (true) {
@@ -276,10 +286,23 @@ void SdlRenderDevice::DrawText(std::string_view utf8, int fontPixelSize, Vector2
             if (align == TextAlign::Center) x -= float(l->width) * 0.5f;
             if (align == TextAlign::Right) x -= float(l->width);
             x = std::round(x);  // whole pixels keep glyph edges crisp
-            const float w = float(l->width), h = float(l->height);
-            Use(l->texture);
-            PushQuad({Vector2{x, y}, Vector2{x + w, y}, Vector2{x + w, y + h}, Vector2{x, y + h}}, color, 0.f, 0.f,
-                     1.f, 1.f);
+            if (drawRim) {
+                // Shadow, then rim, then the glyphs: the rim texture is the glyphs grown by the
+                // outline on every side, so it sits that much up and left of them.
+                const SdlTextCache::Line fill = *l;  // the next lookup may add to the cache
+                const int outline = SdlTextCache::ClampOutline(effect.outline, fontPixelSize);
+                const SdlTextCache::Line* ring = outline > 0 ? m_text->Get(line, fontPixelSize, outline) : nullptr;
+                if (shadow.x != 0.f || shadow.y != 0.f) {
+                    if (ring)
+                        blit(*ring, x - float(outline) + shadow.x, y - float(outline) + shadow.y, rim);
+                    else
+                        blit(fill, x + shadow.x, y + shadow.y, rim);
+                }
+                if (ring) blit(*ring, x - float(outline), y - float(outline), rim);
+                blit(fill, x, y, color);
+            } else {
+                blit(*l, x, y, color);
+            }
         }
         if (end == std::string_view::npos) break;
         start = end + 1;

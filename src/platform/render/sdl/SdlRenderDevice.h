@@ -42,7 +42,7 @@ public:
     void DrawTriangles(std::span<const Vertex> vertices) override;
     void DrawRect(const PixelRect& rect, Color color) override;
     void DrawText(std::string_view utf8, int fontPixelSize, Vector2 position, Color color,
-                  TextAlign align = TextAlign::Left) override;
+                  TextAlign align = TextAlign::Left, const TextEffect& effect = {}) override;
     Vector2 MeasureText(std::string_view utf8, int fontPixelSize) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
 

@@ -37,15 +37,51 @@ bool SdlTextCache::HasFont() {
     return m_fontFile.has_value();
 }
 
-TTF_Font* SdlTextCache::Font(int pixelSize) {
+int SdlTextCache::ClampOutline(int outline, int pixelSize) {
+    return std::clamp(std::min(outline, pixelSize / 4), 0, kMaxOutline);
+}
+
+TTF_Font* SdlTextCache::Font(int pixelSize, int outline) {
     if (pixelSize <= 0 || !HasFont()) return nullptr;
     pixelSize = std::min(pixelSize, kMaxPixelSize);
-    auto it = m_fonts.find(pixelSize);
+    outline = ClampOutline(outline, pixelSize);
+    auto it = m_fonts.find({pixelSize, outline});
     if (it != m_fonts.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(m_fontFile->c_str(), pixelSize);
-    if (!font) Log::Error("Cannot open font " + m_fontFile->string() + ": " + TTF_GetError());
-    m_fonts.emplace(pixelSize, font);  // a failure is kept too, so it is logged once
+    if (!font) {
+        Log::Error("Cannot open font " + m_fontFile->string() + ": " + TTF_GetError());
+    } else {
+        // An outline is a property of the opened font, so each thickness gets its own.
+        if (outline > 0) TTF_SetFontOutline(font, outline);
+        if (m_fonts.empty() && !TTF_GlyphIsProvided32(font, 0x202F) && TTF_GlyphIsProvided32(font, 0x00A0)) {
+            // French sets a narrow no-break space before ! ? ; — without the glyph it would show as a box.
+            m_hasNarrowSpace = false;
+            Log::Info("Font " + m_fontFile->string() + " has no narrow no-break space (U+202F): drawn as U+00A0");
+        }
+    }
+    m_fonts.emplace(std::make_pair(pixelSize, outline), font);  // a failure is kept too, so it is logged once
     return font;
+}
+
+void SdlTextCache::MakeKey(std::string_view line, int pixelSize, int outline) {
+    m_key.clear();
+    if (m_hasNarrowSpace) {
+        m_key.assign(line);
+    } else {
+        static constexpr std::string_view kNarrow = "\xE2\x80\xAF", kNoBreak = "\xC2\xA0";
+        size_t start = 0;
+        for (size_t at; (at = line.find(kNarrow, start)) != std::string_view::npos; start = at + kNarrow.size()) {
+            m_key.append(line.substr(start, at - start));
+            m_key.append(kNoBreak);
+        }
+        m_key.append(line.substr(start));
+    }
+    m_key.push_back('\0');
+    m_key.append(std::to_string(pixelSize));
+    if (outline > 0) {
+        m_key.push_back('o');
+        m_key.append(std::to_string(outline));
+    }
 }
 
 int SdlTextCache::LineSkip(int pixelSize) {
@@ -60,29 +96,26 @@ int SdlTextCache::FontHeight(int pixelSize) {
 
 int SdlTextCache::LineWidth(std::string_view line, int pixelSize) {
     if (line.empty()) return 0;
-    m_key.assign(line);
-    m_key.push_back('\0');
-    m_key.append(std::to_string(pixelSize));
-    if (auto it = m_lines.find(m_key); it != m_lines.end()) return it->second.line.width;
-    TTF_Font* f = Font(pixelSize);
+    TTF_Font* f = Font(pixelSize);  // first: it learns whether the narrow space must be replaced
     if (!f) return 0;
+    MakeKey(line, pixelSize, 0);
+    if (auto it = m_lines.find(m_key); it != m_lines.end()) return it->second.line.width;
     int w = 0, h = 0;
     // The key holds the line followed by a NUL, which is what SDL_ttf reads.
     if (TTF_SizeUTF8(f, m_key.c_str(), &w, &h) != 0) return 0;
     return w;
 }
 
-const SdlTextCache::Line* SdlTextCache::Get(std::string_view line, int pixelSize) {
-    if (line.empty()) return nullptr;
-    m_key.assign(line);
-    m_key.push_back('\0');
-    m_key.append(std::to_string(pixelSize));
+const SdlTextCache::Line* SdlTextCache::Get(std::string_view line, int pixelSize, int outline) {
+    if (line.empty() || pixelSize <= 0) return nullptr;
+    outline = ClampOutline(outline, std::min(pixelSize, kMaxPixelSize));
+    TTF_Font* f = Font(pixelSize, outline);
+    if (!f) return nullptr;
+    MakeKey(line, pixelSize, outline);
     if (auto it = m_lines.find(m_key); it != m_lines.end()) {
         it->second.lastUsed = m_frame;
         return it->second.line.texture ? &it->second.line : nullptr;
     }
-    TTF_Font* f = Font(pixelSize);
-    if (!f) return nullptr;
 
     Entry e;
     e.lastUsed = m_frame;

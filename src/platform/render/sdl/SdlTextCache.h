@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <unordered_map>
 
 #include "platform/render/FontLocator.h"
@@ -31,8 +32,9 @@ public:
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
-    // The texture of one line (no '\n'); null when there is no font or the line is empty.
-    const Line* Get(std::string_view line, int pixelSize);
+    // The texture of one line (no '\n'); null when there is no font or the line is empty. With an
+    // outline, the texture is the glyphs' rim only, grown by that many pixels on every side.
+    const Line* Get(std::string_view line, int pixelSize, int outline = 0);
     // Width of one line without rasterising it.
     int LineWidth(std::string_view line, int pixelSize);
     int LineSkip(int pixelSize);  // distance from one line's top to the next
@@ -49,21 +51,28 @@ public:
     static constexpr int kMaxPixelSize = 512;      // keeps a bad size from making huge glyphs
     static constexpr long kKeepFrames = 120;       // unused lines live this long
     static constexpr size_t kMaxLines = 1024;      // beyond this, anything not drawn this frame goes
+    static constexpr int kMaxOutline = 16;
+
+    // The outline thickness actually used for a size: at most a quarter of the size.
+    static int ClampOutline(int outline, int pixelSize);
 
 private:
     struct Entry {
         Line line;
         long lastUsed = 0;
     };
-    TTF_Font* Font(int pixelSize);
+    TTF_Font* Font(int pixelSize, int outline = 0);
     void Drop(Entry& e);
+    // Fills m_key with the line as the font will draw it, followed by the size and outline.
+    void MakeKey(std::string_view line, int pixelSize, int outline);
 
     SDL_Renderer* m_renderer;
     FontSearch m_search;
     bool m_ttfReady = false;
     bool m_searched = false;
     std::optional<std::filesystem::path> m_fontFile;
-    std::map<int, TTF_Font*> m_fonts;
+    std::map<std::pair<int, int>, TTF_Font*> m_fonts;  // by size and outline
+    bool m_hasNarrowSpace = true;  // false: U+202F is drawn as U+00A0, which the font has
     std::unordered_map<std::string, Entry> m_lines;
     std::string m_key;  // reused lookup key: no allocation for lines already cached
     long m_frame = 0;
