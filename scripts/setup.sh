@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  fonts-dejavu-core fontconfig xvfb xauth python3
+  fonts-comfortaa fonts-dejavu-core fontconfig xvfb xauth python3
 )
 
 missing=()
