@@ -1310,19 +1310,30 @@ SPRITES = {
 }
 
 
-def main(argv):
+def write_svgs(texts, out):
+    """Writes each name -> SVG text as out/name.svg with Unix line ends."""
+    os.makedirs(out, exist_ok=True)
+    for name, text in texts.items():
+        with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8", newline="\n") as fh:
+            fh.write(text)
+
+
+def run(argv, doc, make_all, what):
+    """The command line of a sprite generator: --out DIR, default data/Sprites."""
     here = os.path.dirname(os.path.abspath(__file__))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap = argparse.ArgumentParser(description=doc.splitlines()[0])
     ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "data", "Sprites")))
     args = ap.parse_args(argv)
-    os.makedirs(args.out, exist_ok=True)
-    for name, make in SPRITES.items():
-        rng = random.Random(name)  # per-sprite seed: output does not depend on order
-        text = make(rng)
-        with open(os.path.join(args.out, name + ".svg"), "w", encoding="utf-8", newline="\n") as fh:
-            fh.write(text)
-    print("wrote %d sprites to %s" % (len(SPRITES), args.out))
+    texts = make_all()
+    write_svgs(texts, args.out)
+    print("wrote %d %s to %s" % (len(texts), what, args.out))
     return 0
+
+
+def main(argv):
+    # per-sprite seed: output does not depend on order
+    return run(argv, __doc__, lambda: {name: make(random.Random(name)) for name, make in SPRITES.items()},
+               "sprites")
 
 
 if __name__ == "__main__":

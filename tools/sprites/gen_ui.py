@@ -10,13 +10,12 @@ Output is deterministic. Run:
     python3 tools/sprites/gen_ui.py [--out DIR]
 """
 
-import argparse
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_sprites import circle, ellipse, f, linear, path, rect, svg  # noqa: E402  (the shared SVG toolkit)
+from gen_sprites import circle, ellipse, f, linear, path, rect, run, svg  # noqa: E402  (the shared SVG toolkit)
 
 # Palette
 CREAM, CREAM_DARK = "#f6f0dc", "#e4d9b8"
@@ -375,17 +374,7 @@ def all_sprites():
 
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "data", "Sprites")))
-    args = ap.parse_args(argv)
-    os.makedirs(args.out, exist_ok=True)
-    sprites = all_sprites()
-    for name, text in sprites.items():
-        with open(os.path.join(args.out, name + ".svg"), "w", encoding="utf-8", newline="\n") as fh:
-            fh.write(text)
-    print("wrote %d UI sprites to %s" % (len(sprites), args.out))
-    return 0
+    return run(argv, __doc__, all_sprites, "UI sprites")
 
 
 if __name__ == "__main__":
