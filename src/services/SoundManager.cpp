@@ -12,6 +12,11 @@ void SoundManager::StartAmbiance(int _stageIndex) {
     else if (_stageIndex == 3 || _stageIndex == 4) m_currentAmbiance = "AMBIENT_SOUND_FOREST";
 }
 
+void SoundManager::PlayOneShot(const std::string& _clipGroup) {
+    if (m_requests.size() >= MAX_KEPT_REQUESTS) m_requests.pop_front();
+    m_requests.push_back(_clipGroup);
+}
+
 int SoundManager::CountRequests(const std::string& group) const {
     int n = 0;
     for (const auto& r : m_requests) n += r == group;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
@@ -9,18 +9,21 @@
 namespace gecko {
 
 // Sound effects, ambiances and music by clip-group name. The audio mixer of
-// this build is not wired yet: requests are kept in m_requests in order
-// (nothing is reported as played) so the play can be checked headless.
+// this build is not wired yet: the latest requests are kept in m_requests in
+// order (nothing is reported as played) so the play can be checked headless.
 class SoundManager : public Asset {
 public:
     static constexpr const char* kTypeName = "SoundManager";
     static constexpr const char* SFX_VOLUME_KEY = "VolumeGroupLevel_sfx";
 
-    std::vector<std::string> m_requests;   // one-shot group names, in request order
+    // Only the latest ones: a long run must not grow the queue without end.
+    static constexpr size_t MAX_KEPT_REQUESTS = 256;
+
+    std::deque<std::string> m_requests;    // one-shot group names, in request order
     std::string m_currentAmbiance;         // looping ambiance group, "" when silent
 
     void Init() {}
-    void PlayOneShot(const std::string& _clipGroup) { m_requests.push_back(_clipGroup); }
+    void PlayOneShot(const std::string& _clipGroup);
     void PlayButtonClickSFX() { PlayConvenience("SFX_GENERIC_CLICK"); }
     void PlayButtonPowerChargeSFX() { PlayConvenience("SFX_PLAYER_USES_POWER_CHARGE"); }
     void PlayCollectCollectibleSFX() { PlayConvenience("SFX_COLLECT_COLLECTIBLE"); }

@@ -430,13 +430,25 @@ def node_landing_spot(rng):
     return svg(S, S, body, defs)
 
 
+def dashed_ring(cx, cy, r, dashes, dash_share):
+    """Path data of a dashed circle, each dash its own open arc. A dashed closed <circle> rasterises
+    with a stray line across the image at some sizes (the game's SVG rasteriser), so no dash array."""
+    period = 2 * math.pi / dashes
+    d = []
+    for i in range(dashes):
+        a0 = (i + 0.2) * period
+        a1 = a0 + period * dash_share
+        d.append("M%s %sA%s %s 0 0 1 %s %s" % (f(cx + r * math.cos(a0)), f(cy + r * math.sin(a0)), f(r), f(r),
+                                               f(cx + r * math.cos(a1)), f(cy + r * math.sin(a1))))
+    return "".join(d)
+
+
 def node_collectible_outline(rng):
     S = 280
     c = S / 2
-    return svg(S, S, [circle(c, c, 132, "none", stroke="#ffffff", stroke_width=8, stroke_dasharray="22 12",
-                             stroke_linecap="round"),
-                      circle(c, c, 132, "none", stroke="#ffd54a", stroke_width=4, stroke_dasharray="22 12",
-                             stroke_linecap="round")])
+    d = dashed_ring(c, c, 132, 24, 22 / 34)
+    return svg(S, S, [path(d, stroke="#ffffff", stroke_width=8, stroke_linecap="round"),
+                      path(d, stroke="#ffd54a", stroke_width=4, stroke_linecap="round")])
 
 
 def node_level_badge(rng):
