@@ -1,6 +1,8 @@
 #include "engagement/TutoPopupManager.h"
 
+#include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
+#include "progression/UpgradeManager.h"
 #include "story/LevelController.h"
 
 namespace gecko {
@@ -18,6 +20,12 @@ void TutoPopupController::HideTutoByLevel(int level) {
     // The level-4 panel closes through HideChooseDirectionTuto.
     if (level == 4) return;
     m_hiddenLevels.push_back(level);
+}
+
+void TutoPopupController::IncreaseRemainingLife() {
+    UpgradeManager* u = GameStateManager::UpgradeManager();
+    if (!u) return;
+    while (u->GetRemainingPowerCharge() < TUTORIAL_POWER_CHARGES) u->IncreasePowerCharge(1);
 }
 
 TutoPopupController* TutoPopupController::FindInScene() {

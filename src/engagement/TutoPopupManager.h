@@ -27,11 +27,15 @@ public:
 // hide requests are kept (m_hiddenLevels, m_chooseDirectionHidden).
 class TutoPopupController : public Behaviour {
 public:
+    static constexpr int TUTORIAL_POWER_CHARGES = 3;
+
     std::vector<int> m_hiddenLevels;
     int m_chooseDirectionHidden = 0;
 
     void HideTutoByLevel(int level);
     void HideChooseDirectionTuto() { ++m_chooseDirectionHidden; }
+    // The tap-to-move tutorial's top-up: power charges back up to 3 (never down).
+    void IncreaseRemainingLife();
 
     static TutoPopupController* FindInScene();
 };

@@ -1,5 +1,6 @@
 #include "hazards/EffectsController.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/Engine.h"
@@ -10,6 +11,8 @@
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/TextLabel.h"
 #include "world/WorldPlayLink.h"
 
@@ -22,6 +25,19 @@ bool HasParticleSystem(const GameObject& obj) {
     for (const auto& c : obj.Components())
         if (!c->IsDestroyed() && std::strcmp(c->TypeName(), "ParticleSystem") == 0) return true;
     return false;
+}
+
+// Where a HUD element is, as a point of the canvas camera: a UI element's transform keeps
+// only its offset, so its place comes from its laid-out rectangle.
+Vector3 CanvasPointOf(GameObject& obj, const Camera* canvasCam, float canvasZ) {
+    const RectTransform* rect = obj.GetComponent<RectTransform>();
+    if (!rect || !canvasCam) return obj.transform().Position();
+    const UIRect r = rect->WorldRect();
+    const float w = static_cast<float>(std::max(1, canvasCam->PixelWidth()));
+    const float h = static_cast<float>(std::max(1, canvasCam->PixelHeight()));
+    Vector3 p = canvasCam->ViewportToWorldPoint({(r.x + r.width * 0.5f) / w, (r.y + r.height * 0.5f) / h, 0.f});
+    p.z = canvasZ;
+    return p;
 }
 }  // namespace
 
@@ -80,6 +96,13 @@ void EffectsController::DisableTrails() {
 void EffectsController::SetCollectibleText(const std::string& text) {
     m_collectibleTextValue = text;
     if (GameObject* obj = m_CollectibleText.Get()) {
+        // A HUD label or a label in the world, whichever the template carries.
+        Label* hud = obj->GetComponent<Label>();
+        if (!hud) hud = obj->GetComponentInChildren<Label>(true);
+        if (hud) {
+            hud->SetText(text);
+            return;
+        }
         TextLabel* label = obj->GetComponent<TextLabel>();
         if (!label) label = obj->GetComponentInChildren<TextLabel>(true);
         if (label) label->SetText(text);
@@ -100,7 +123,7 @@ void EffectsController::PlayCollectibleEffect(Transform& collectiblePosition, do
     icon->transform().SetPosition(start);
 
     GameObject* coinBox = WorldPlayLink::Current().CoinBox();
-    const Vector3 goal = coinBox ? coinBox->transform().Position() : start;
+    const Vector3 goal = coinBox ? CanvasPointOf(*coinBox, canvasCam, canvasZ) : start;
     const float duration = m_CollectibleEffectIconDuration;
     Ref<EffectsController> self(this);
 

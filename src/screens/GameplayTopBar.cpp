@@ -3,6 +3,7 @@
 #include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "progression/EconomyManager.h"
+#include "progression/UpgradeManager.h"
 #include "screens/GameplayUIController.h"
 #include "story/LevelController.h"
 
@@ -21,6 +23,7 @@ constexpr Color kBarColor{0.04f, 0.09f, 0.06f, 0.78f};
 constexpr Color kAccentColor{0.55f, 0.85f, 0.45f, 0.6f};
 constexpr Color kTextColor = Color::White();
 constexpr Color kSecondaryTextColor{1.f, 1.f, 1.f, 0.8f};
+constexpr Color kCoinTextColor{1.f, 0.86f, 0.3f, 1.f};
 constexpr float kIcon = 56.f;
 constexpr float kMargin = 36.f;
 
@@ -29,6 +32,10 @@ constexpr float kCoinsTextX = -24.f, kCoinsTextW = 130.f;
 constexpr float kCoinIconX = kCoinsTextX - kCoinsTextW - 8.f;
 constexpr float kShieldsTextX = kCoinIconX - kIcon - 20.f, kShieldsTextW = 56.f;
 constexpr float kShieldIconX = kShieldsTextX - kShieldsTextW - 8.f;
+
+// The power-charge box hangs under the bar's right end, clear of the play area's middle.
+constexpr float kPowerBoxW = 240.f, kPowerBoxH = 112.f, kPowerBoxGap = 18.f;
+constexpr float kPowerIcon = 78.f;
 
 GameObject& Group(Engine& engine, const std::string& name, Transform& parent) {
     GameObject& g = UISystem::CreateElement(engine, name, &parent);
@@ -80,24 +87,40 @@ void GameplayTopBar::RefreshCoins() {
     if (l && eco) l->SetText(eco->GetFormattedMoney(eco->Money()));
 }
 
+void GameplayTopBar::RefreshPowerCharges() {
+    Label* l = m_powerChargeText.Get();
+    UpgradeManager* u = GameStateManager::UpgradeManager();
+    if (l && u) l->SetText(std::to_string(u->GetRemainingPowerCharge()));
+}
+
 void GameplayTopBar::OnEventRaised(std::string text) {
     if (Label* l = m_coinsText.Get()) l->SetText(std::move(text));
+}
+
+void GameplayTopBar::PowerChargeListener::OnEventRaised(std::string text) {
+    if (Label* l = m_bar.m_powerChargeText.Get()) l->SetText(std::move(text));
 }
 
 void GameplayTopBar::OnEnable() {
     EconomyManager* eco = GameStateManager::EconomyManager();
     m_listening = eco ? eco->m_str_onEconomyChanged : nullptr;
     if (m_listening) m_listening->RegisterListener(this);
+    UpgradeManager* u = GameStateManager::UpgradeManager();
+    m_powerChargeChannel = u ? u->m_onPowerChargeUpdated : nullptr;
+    if (m_powerChargeChannel) m_powerChargeChannel->RegisterListener(&m_powerChargeListener);
 }
 
 void GameplayTopBar::Start() {
     RefreshMode();
     RefreshCoins();
+    RefreshPowerCharges();
 }
 
 void GameplayTopBar::OnDisable() {
     if (m_listening) m_listening->UnregisterListener(this);
     m_listening = nullptr;
+    if (m_powerChargeChannel) m_powerChargeChannel->UnregisterListener(&m_powerChargeListener);
+    m_powerChargeChannel = nullptr;
 }
 
 GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelController, int sortingOrder) {
@@ -148,6 +171,41 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     Label& coins = AddLabel(engine, "CoinsText", coinBox.transform(), {1.f, 0.5f}, {1.f, 0.5f}, {kCoinsTextX, 0.f},
                             {kCoinsTextW, 100.f}, TextAlign::Left);
 
+    // Power charges: the whole box is the button, so a tap anywhere on it uses a charge.
+    GameObject& powerBox = UISystem::CreateElement(engine, "PowerChargeBox", &root);
+    powerBox.GetComponent<RectTransform>()->Place({1.f, 1.f}, {1.f, 1.f},
+                                                  {-kMargin * 0.5f, -GameplayTopBar::kBarHeight - kPowerBoxGap},
+                                                  {kPowerBoxW, kPowerBoxH});
+    Image& powerBg = powerBox.AddComponent<Image>();
+    powerBg.sprite = "hud_power_charge_button";
+    Button& powerButton = powerBox.AddComponent<Button>();
+    powerButton.pressedSprite = "hud_power_charge_button_pressed";
+    GameObject& powerIcon = UISystem::CreateElement(engine, "PowerChargeIcon", &powerBox.transform());
+    powerIcon.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.f, 0.5f}, {22.f, 2.f}, {kPowerIcon, kPowerIcon});
+    Image& powerIconImg = powerIcon.AddComponent<Image>();
+    powerIconImg.sprite = "hud_power_charge";
+    powerIconImg.preserveAspect = true;
+    powerIconImg.raycastTarget = false;
+    Label& powerCount = AddLabel(engine, "PowerChargeText", powerBox.transform(), {1.f, 0.5f}, {1.f, 0.5f},
+                                 {-30.f, 2.f}, {kPowerBoxW - kPowerIcon - 60.f, 90.f}, TextAlign::Center, 56);
+
+    // The coin flight: drawn over the bar, placed by their offsets from the canvas's bottom-left.
+    GameObject& flyIcon = UISystem::CreateElement(engine, "CollectibleEffectIcon", &root);
+    flyIcon.GetComponent<RectTransform>()->Place({0.f, 0.f}, {0.5f, 0.5f}, {}, {kIcon, kIcon});
+    Image& flyIconImg = flyIcon.AddComponent<Image>();
+    flyIconImg.sprite = "hud_coin";
+    flyIconImg.preserveAspect = true;
+    flyIconImg.raycastTarget = false;
+    flyIcon.SetActive(false);
+    GameObject& flyText = UISystem::CreateElement(engine, "CollectibleText", &root);
+    flyText.GetComponent<RectTransform>()->Place({0.f, 0.f}, {0.5f, 0.5f}, {}, {260.f, 90.f});
+    Label& flyLabel = flyText.AddComponent<Label>();
+    flyLabel.fontSize = 68;
+    flyLabel.color = kCoinTextColor;
+    flyLabel.alignment = TextAlign::Center;
+    flyLabel.raycastTarget = false;
+    flyText.SetActive(false);
+
     GameplayUIController& ui = canvas.AddComponent<GameplayUIController>();
     ui.m_levelController = levelController;
     ui.m_currentStageText = &stage;
@@ -165,7 +223,13 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     top.m_endlessGroup = &endless;
     top.m_coinBox = &coinBox;
     top.m_coinsText = &coins;
+    top.m_powerChargeBox = &powerBox;
+    top.m_powerChargeButton = &powerButton;
+    top.m_powerChargeText = &powerCount;
+    top.m_collectibleIcon = &flyIcon;
+    top.m_collectibleText = &flyText;
     top.RefreshMode();
+    top.RefreshPowerCharges();
 
     EventSystem::Ensure(engine);
     engine.EndConstruction();

@@ -9,6 +9,7 @@
 
 namespace gecko {
 
+class Button;
 class GameplayUIController;
 class Label;
 class LevelController;
@@ -17,6 +18,7 @@ class LevelController;
 // on the left, the level in the middle, shields and coins on the right. In endless mode the
 // story labels give way to the endless ones (stage, distance and score, shields). Keeps the
 // coin count in step with the wallet; the other labels belong to GameplayUIController.
+// Under the bar on the right sits the power-charge box: a button with the charges left.
 class GameplayTopBar : public Behaviour, public IGameEventListener<std::string> {
 public:
     static constexpr float kBarHeight = 140.f;  // canvas units at 1080x1920
@@ -28,10 +30,17 @@ public:
     Ref<GameObject> m_endlessGroup;
     Ref<GameObject> m_coinBox;  // where collected coins fly to
     Ref<Label> m_coinsText;
+    Ref<GameObject> m_powerChargeBox;
+    Ref<Button> m_powerChargeButton;  // its presses are bound by the scene builder
+    Ref<Label> m_powerChargeText;
+    // The coin flight's pieces, at the canvas's bottom-left so their offset is their place.
+    Ref<GameObject> m_collectibleIcon;  // coin icon template, hidden
+    Ref<GameObject> m_collectibleText;  // the flying number, hidden between flights
 
     // Shows the story or the endless labels as the endless switch says.
     void RefreshMode();
     void RefreshCoins();
+    void RefreshPowerCharges();
 
     void OnEventRaised(std::string text) override;
     void OnEnable() override;
@@ -40,7 +49,19 @@ public:
     const char* TypeName() const override { return "GameplayTopBar"; }
 
 private:
+    // The power-charge count arrives on its own channel.
+    class PowerChargeListener : public IGameEventListener<std::string> {
+    public:
+        explicit PowerChargeListener(GameplayTopBar& bar) : m_bar(bar) {}
+        void OnEventRaised(std::string text) override;
+
+    private:
+        GameplayTopBar& m_bar;
+    };
+
     StringEvent* m_listening = nullptr;
+    StringEvent* m_powerChargeChannel = nullptr;
+    PowerChargeListener m_powerChargeListener{*this};
 };
 
 // Builds the top bar canvas (object "GameplayTopBar", on the UI layer, drawn above the

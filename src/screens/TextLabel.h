@@ -2,15 +2,13 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
+#include "platform/render/scene/SceneRenderer.h"
 
 namespace gecko {
 
-// The text a label shows; the UI renderer draws it.
-class TextLabel : public Cloneable<TextLabel> {
+// A label on a scene object (a node's level number); the scene renderer draws it in the world.
+class TextLabel : public Cloneable<TextLabel, WorldText> {
 public:
-    std::string text;
-    void SetText(std::string t) { text = std::move(t); }
     const char* TypeName() const override { return "TextLabel"; }
 };
 

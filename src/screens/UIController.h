@@ -15,6 +15,8 @@ public:
 
     void EnableShopButton() { m_isShopButtonInteractable = true; }
     void DisableShopButton() { m_isShopButtonInteractable = false; }
+    // The power-charge button's sound: only while the run goes on and a charge is left.
+    void OnPowerChargeButtonClick();
 
     static UIController* FindInScene();
 };

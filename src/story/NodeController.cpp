@@ -243,7 +243,10 @@ void NodeController::AddCollectible(const std::vector<Template>& variants) {
 }
 
 int NodeController::BugPayout(float value, float energyMultiplier) {
-    return static_cast<int>(std::nearbyint(static_cast<double>(value) * static_cast<double>(energyMultiplier)));
+    // Both are floats and so is their product: 15 x 1.1f is 16.5 in float (paying 16), while a
+    // double product sits above the half (16.50000036) and would pay 17.
+    const float product = value * energyMultiplier;
+    return static_cast<int>(std::nearbyint(product));
 }
 
 void NodeController::CollectCollectible() {

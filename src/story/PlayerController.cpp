@@ -420,7 +420,10 @@ void PlayerController::UsePowerCharge() {
     UpgradeManager* u = GameStateManager::UpgradeManager();
     if ((lc && lc->IsGameOver()) || !u || u->GetRemainingPowerCharge() <= 0 || m_isMoved) return;
     NodeController* next = GetTargetRing(m_isLeftTap);
-    if (next && next->GetNumberOfEnemies() == 0) {
+    // With no node offered there is nowhere to run: spending a charge would leave the gecko
+    // "moving" with no target.
+    if (!next) return;
+    if (next->GetNumberOfEnemies() == 0) {
         MoveGecko();
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "hazards/ShimmerEffect.h"
 #include "hazards/WindEffectController.h"
 #include "platform/core/Log.h"
 #include "platform/render/scene/Renderer.h"
@@ -67,6 +68,8 @@ Template EnvironmentArtManager::ArtTemplate() {
                         auto& parallax = root.AddComponent<ParalaxEffect>();
                         parallax.m_windEffectController = &wind;
                         parallax.m_spriteShadowMat = shadowMaterial;
+                        // Sways only on the foreground layers; elsewhere it stays still.
+                        root.AddComponent<ShimmerEffect>();
                     }};
 }
 

@@ -31,7 +31,8 @@ LAYERS = ["NONE", "FOREGROUND_LAYER_1", "FOREGROUND_LAYER_2", "FOREGROUND_LAYER_
 ART_PREFIX = {"TREE": "tree_", "GRASS": "grass_", "ROCK": "rock_", "FOLLIAGE": "foliage_", "HAZARD": "hazard_",
               "OBSTACLE": "obstacle_", "VEGETATION": "vegetation_", "DIRT": "dirt_", "HIGH_RES": "hires_"}
 BUG_KINDS = {1: "ant", 2: "termite", 3: "cricket"}
-HUD_SPRITES = ["hud_coin", "hud_shield", "hud_power_charge", "hud_star", "node_landing_spot",
+HUD_SPRITES = ["hud_coin", "hud_shield", "hud_power_charge", "hud_power_charge_button",
+               "hud_power_charge_button_pressed", "hud_star", "node_landing_spot",
                "node_collectible_outline"]
 
 MAX_PATH_RADIUS = 1.5      # paths stay inside the landing spot

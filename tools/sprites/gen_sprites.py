@@ -498,6 +498,21 @@ def hud_power_charge(rng):
     return svg(S, S, body)
 
 
+def hud_power_charge_button(pressed):
+    """The power-charge box of the top bar: a pill in the bar's dark green with its light green rim;
+    pressed, it sinks a little and its rim lights up."""
+    def make(rng):
+        W, H = 240, 112
+        dy = 4 if pressed else 0
+        body = [rect(4, 10, W - 8, H - 14, "#000000", rx=(H - 14) / 2, opacity="0.3")] if not pressed else []
+        body.append(rect(4, 4 + dy, W - 8, H - 14, "#1b3321" if pressed else "#0a1710", rx=(H - 14) / 2,
+                         stroke="#b7f08a" if pressed else "#8cd873", stroke_width=5, opacity="0.92"))
+        body.append(path("M%s %s H%s" % (f(H / 2), f(16 + dy), f(W - H / 2)), stroke="#ffffff", stroke_width=4,
+                         stroke_linecap="round", opacity="0.18"))
+        return svg(W, H, body)
+    return make
+
+
 def hud_star(rng):
     S = 128
     pts = star_pts(64, 68, 58, 25, 5)
@@ -1243,6 +1258,8 @@ SPRITES = {
     "hud_coin": hud_coin,
     "hud_shield": hud_shield,
     "hud_power_charge": hud_power_charge,
+    "hud_power_charge_button": hud_power_charge_button(False),
+    "hud_power_charge_button_pressed": hud_power_charge_button(True),
     "hud_star": hud_star,
     # TREE
     "tree_oak_1": tree_oak("#5b7843"),

@@ -1,5 +1,7 @@
 #include <string>
+#include <vector>
 
+#include "app/GameplayAssets.h"
 #include "app/scenes/SceneBuilders.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameEvents.h"
@@ -11,9 +13,11 @@
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CreatureAnimator.h"
 #include "platform/render/scene/CreatureMeshRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "screens/GameplayTopBar.h"
 #include "platform/render/scene/Renderer.h"
+#include "endless/EndlessModeStageManager.h"
 #include "engagement/TutoPopupManager.h"
 #include "screens/UIController.h"
 #include "services/SoundManager.h"
@@ -33,6 +37,46 @@ GameObject& Make(Engine& e, const std::string& name, GameObject* parent = nullpt
     return e.CreateObject(name, parent ? &parent->transform() : nullptr);
 }
 
+// The gecko's materials are names the play writes (the skin, the red hit flash over it);
+// the mesh draws colours, so each change of the list is looked up and handed to it.
+class GeckoMaterialBinding : public Behaviour {
+public:
+    Ref<PlayerController> m_player;
+    Ref<CreatureMeshRenderer> m_mesh;
+
+    void Start() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+    const char* TypeName() const override { return "GeckoMaterialBinding"; }
+
+private:
+    void Apply() {
+        PlayerController* p = m_player.Get();
+        CreatureMeshRenderer* mesh = m_mesh.Get();
+        if (!p || !mesh || p->m_geckoMaterials == m_applied) return;
+        m_applied = p->m_geckoMaterials;
+        mesh->materials.clear();
+        for (const std::string& name : m_applied) mesh->materials.push_back(GeckoMaterial(name));
+    }
+
+    std::vector<std::string> m_applied;
+};
+
+// The canvas camera of the coin flight: its world is the HUD canvas, one unit per canvas
+// unit from the bottom-left. It renders nothing (disabled), so no world object is ever
+// seen through it; only its conversions are used.
+Camera& MakeCanvasCamera(Engine& engine) {
+    GameObject& obj = Make(engine, "HUD Camera");
+    obj.SetTag("HUDCamera");
+    obj.transform().SetPosition({kReferenceWidth * 0.5f, kReferenceHeight * 0.5f, -10.f});
+    auto& cam = obj.AddComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = kReferenceHeight * 0.5f;
+    cam.nearClipPlane = 0.f;
+    cam.farClipPlane = 20.f;
+    cam.SetEnabled(false);
+    return cam;
+}
+
 }  // namespace
 
 void BuildGameplayScene(Engine& engine) {
@@ -43,7 +87,7 @@ void BuildGameplayScene(Engine& engine) {
     GameObject& gecko = Make(engine, "Gecko");
     gecko.SetTag(LevelsManager::PLAYER_TAG);
     auto& animator = gecko.AddComponent<CreatureAnimator>();
-    gecko.AddComponent<CreatureMeshRenderer>();
+    auto& geckoMesh = gecko.AddComponent<CreatureMeshRenderer>();
     auto& body = gecko.AddComponent<SphereCollider>();
     body.radius = 0.25f;
     body.isTrigger = true;
@@ -53,6 +97,9 @@ void BuildGameplayScene(Engine& engine) {
     auto& player = gecko.AddComponent<PlayerController>();
     player.m_geckoCharacter = &animator;
     player.m_trailRenderer = &geckoTrail;
+    auto& look = gecko.AddComponent<GeckoMaterialBinding>();
+    look.m_player = &player;
+    look.m_mesh = &geckoMesh;
 
     GameObject& camObj = Make(engine, "Main Camera");
     camObj.SetTag("MainCamera");
@@ -83,7 +130,7 @@ void BuildGameplayScene(Engine& engine) {
 
     auto& ui = Make(engine, "UIController").AddComponent<UIController>();
     Make(engine, "SoundController").AddComponent<SoundController>();
-    Make(engine, "TutoPopupController").AddComponent<TutoPopupController>();
+    auto& tutorials = Make(engine, "TutoPopupController").AddComponent<TutoPopupController>();
 
     GameObject& nodes = Make(engine, "Nodes Container");
     GameObject& pool = Make(engine, "Nodes Pool Container");
@@ -117,6 +164,33 @@ void BuildGameplayScene(Engine& engine) {
     EventSystem::Ensure(engine);
     GameplayTopBar& topBar = BuildGameplayTopBar(engine, &level);
     ui.m_EnergyBox = topBar.m_coinBox;
+    fx.m_CollectibleEffectIcon = topBar.m_collectibleIcon;
+    fx.m_CollectibleText = topBar.m_collectibleText;
+    fx.m_canvasCamera = &MakeCanvasCamera(engine);
+    if (Button* power = topBar.m_powerChargeButton.Get()) {
+        Ref<UIController> uiRef(&ui);
+        Ref<PlayerController> playerRef(&player);
+        // The sound first: it asks whether a charge is left before the charge is used.
+        power->onClick.AddListener(ui, [uiRef, playerRef] {
+            if (UIController* u = uiRef.Get()) u->OnPowerChargeButtonClick();
+            if (PlayerController* p = playerRef.Get()) p->UsePowerCharge();
+        });
+    }
+
+    // The tap-to-move tutorial (stage 1, level 1) tops the power charges up. Its panels are
+    // not built yet; the top-up is the part of it that changes the play.
+    TutoPopupManager* tuto = registry ? registry->m_TutoPopupManager : nullptr;
+    if (tuto && tuto->m_onDisplayTutoPopup) {
+        auto& l = tutorials.gameObject().AddComponent<GameEventListener>();
+        l.SetGameEvent(tuto->m_onDisplayTutoPopup);
+        Ref<TutoPopupController> tc(&tutorials);
+        l.ResponseList().AddListener(tutorials, [tc] {
+            TutoPopupManager* m = GameStateManager::TutoPopupManager();
+            EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
+            if (esm && esm->m_isEndlessModeEnabled) return;
+            if (TutoPopupController* c = tc.Get(); c && m && m->GetCurrentContent() == 1) c->IncreaseRemainingLife();
+        });
+    }
 
     LevelsManager* lm = registry ? registry->m_levelsManager : nullptr;
     // Until the stage-end screens exist, a finished stage goes straight on into the next one.

@@ -42,7 +42,29 @@ Color Shade(Color c, float light) {
     return {c.r * light, c.g * light, c.b * light, c.a};
 }
 
+Color Over(Color below, Color above, float coverage) {
+    const float k = std::clamp(coverage, 0.f, 1.f) * above.a;
+    return {below.r + (above.r - below.r) * k, below.g + (above.g - below.g) * k, below.b + (above.b - below.b) * k,
+            below.a};
+}
+
+Color Tinted(Color c, Color tint) { return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a}; }
+
 }  // namespace
+
+Color CreatureMeshRenderer::SkinColor() const {
+    if (materials.empty()) return Tinted(materialColor, tint);
+    Color c = materials.front().body;
+    for (size_t i = 1; i < materials.size(); ++i) c = Over(c, materials[i].body, materials[i].coverage);
+    return Tinted(c, tint);
+}
+
+Color CreatureMeshRenderer::BellyColor() const {
+    if (materials.empty()) return Tinted(bellyColor, tint);
+    Color c = materials.front().belly;
+    for (size_t i = 1; i < materials.size(); ++i) c = Over(c, materials[i].belly, materials[i].coverage);
+    return Tinted(c, tint);
+}
 
 Vector3 CreatureMeshRenderer::SortPosition() const { return transform().Position(); }
 
@@ -58,8 +80,8 @@ std::vector<CreatureMeshRenderer::Tri> CreatureMeshRenderer::BuildWorldTriangles
         float wave = std::sin(pose.runPhase * 0.5f + z * 6.f) * 0.04f * pose.runBlend;
         return Vector3{(bend * z * z * 4.f + wave) * L, 0.f, z * L};
     };
-    Color body = Color{materialColor.r * tint.r, materialColor.g * tint.g, materialColor.b * tint.b, materialColor.a};
-    Color belly = Color{bellyColor.r * tint.r, bellyColor.g * tint.g, bellyColor.b * tint.b, bellyColor.a};
+    const Color body = SkinColor();
+    const Color belly = BellyColor();
     // Body and head.
     AddCapsule(local, spine(-0.12f), spine(0.22f), 0.12f * L, 0.10f * L, body);
     AddCapsule(local, spine(0.24f), spine(0.42f), 0.09f * L, 0.05f * L, body);

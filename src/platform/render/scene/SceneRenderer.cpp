@@ -33,6 +33,24 @@ void WorldDrawable::JoinDrawables(Engine& engine) {
     m_registry->Add(*this);
 }
 
+Vector3 WorldText::SortPosition() const { return transform().Position(); }
+
+int WorldText::FontPixels(const Camera& camera, float screenHeight) const {
+    const float perUnit = screenHeight / std::max(1e-3f, 2.f * camera.orthographicSize);
+    return std::clamp(static_cast<int>(std::lround(height * perUnit)), 1, MAX_FONT_PIXELS);
+}
+
+void WorldText::DrawWorld(RenderDevice& device, const Camera& camera) {
+    const PixelSize screen = device.ScreenSize();
+    const float h = static_cast<float>(screen.height);
+    const int px = FontPixels(camera, h);
+    const Vector3 s = camera.WorldToScreenPoint(transform().Position());
+    const Vector2 size = device.MeasureText(text, px);
+    const float x = s.x, top = h - s.y - size.y * 0.5f;
+    if (x + size.x < 0.f || x - size.x > static_cast<float>(screen.width) || top > h || top + size.y < 0.f) return;
+    device.DrawText(text, px, {x, top}, color, TextAlign::Center);
+}
+
 std::filesystem::path SpriteLibrary::FileOf(const std::string& name) {
     auto it = m_files.find(name);
     if (it != m_files.end()) return it->second;

@@ -49,6 +49,30 @@ private:
     RenderRegistry* m_registry = nullptr;
 };
 
+// A line of text placed in the world (a node's level number, the editor's index labels),
+// centred on its object's position and sized in world units, so it zooms with the scene.
+class WorldText : public Behaviour, public WorldDrawable {
+public:
+    static constexpr int MAX_FONT_PIXELS = 320;  // a close zoom must not ask the font for giant glyphs
+
+    std::string text;
+    Color color = Color::White();
+    float height = 0.42f;  // world units of one line
+    std::string sortingLayer = "MIDDLEGROUND_LAYER_1";
+    int sortingOrder = 4;
+
+    void SetText(std::string t) { text = std::move(t); }
+    // Pixel height of one line through this camera on a target of screenHeight pixels.
+    int FontPixels(const Camera& camera, float screenHeight) const;
+
+    bool ShouldDraw() const override { return IsActiveAndEnabled() && !text.empty() && color.a > 0.f; }
+    void DrawWorld(RenderDevice& device, const Camera& camera) override;
+    std::string SortingLayer() const override { return sortingLayer; }
+    int SortingOrder() const override { return sortingOrder; }
+    Vector3 SortPosition() const override;
+    const char* TypeName() const override { return "WorldText"; }
+};
+
 // How one sprite is drawn beyond its image (the game's materials decide).
 struct SpriteStyle {
     float swaySpeed = 0.f;    // wind: the top edge sways at this speed (0 = still)
