@@ -13,6 +13,8 @@
 #include "platform/core/Engine.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CreatureMeshRenderer.h"
+#include "platform/render/scene/Renderer.h"
+#include "story/NodeController.h"
 #include "screens/GameplayTopBar.h"
 #include "support/TestEnv.h"
 
@@ -126,4 +128,66 @@ TEST(Screenshot, CloseZoomStillRenders) {
     Picture p(o.screenshot);
     ASSERT_TRUE(p.surface);
     EXPECT_EQ(p.W(), kReferenceWidth);
+}
+
+// The fatal zoom brings the camera down to an orthographic size of 4, where the dashed ring
+// around a bug's node was rasterised with stray lines across the node (a striped bar, or a
+// thin bright line at other sizes). Only the ring is drawn here: nothing else is yellow.
+TEST(Screenshot, BugOutlineStaysARingAtFatalZoom) {
+    test::TempDir dir;
+    AppOptions o;
+    o.story = true;
+    o.seed = 3;
+    o.dataDir = (dir.Path() / "data").string();
+    o.prefs = {{"STAGE_INDEX", 2}};
+    o.screenshot = (dir.Path() / "zoom.png").string();
+    GameApp app(o);
+    ASSERT_TRUE(app.Boot());
+    app.RunFrames(5);
+    Time::SetTimeScale(0.f);
+    SpriteRenderer* outline = nullptr;
+    for (NodeController* n : app.GetEngine().FindObjectsOfType<NodeController>(true))
+        if (GameObject* ring = n->m_collectibleOutline.Get(); ring && ring->ActiveSelf()) {
+            n->gameObject().SetActive(true);
+            outline = ring->GetComponent<SpriteRenderer>();
+            break;
+        }
+    ASSERT_NE(outline, nullptr) << "stage 2 has a node with a bug";
+    for (SpriteRenderer* r : app.GetEngine().FindObjectsOfType<SpriteRenderer>())
+        if (r != outline) r->SetEnabled(false);
+    if (auto* gecko = app.GetEngine().FindObjectOfType<CreatureMeshRenderer>()) gecko->SetEnabled(false);
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    for (Behaviour* b : cam->gameObject().GetComponents<Behaviour>())
+        if (b != cam) b->SetEnabled(false);
+    const Vector3 centre = outline->transform().Position();
+    Vector3 camPos = cam->transform().Position();
+    cam->transform().SetPosition({centre.x, camPos.y, centre.z});
+
+    // The fatal zoom's way from the follow camera's sizes down to 4, where it ends.
+    for (float size = 7.f; size >= 4.f; size -= 0.25f) {
+        SCOPED_TRACE("orthographic size " + std::to_string(size));
+        cam->orthographicSize = size;
+        app.GetPresentation()->SetDrawing(true);
+        app.GetEngine().Step(1.f / 60.f);
+        ASSERT_TRUE(app.GetPresentation()->SaveScreenshot(o.screenshot));
+        Picture p(o.screenshot);
+        ASSERT_TRUE(p.surface) << IMG_GetError();
+        Vector3 s = cam->WorldToScreenPoint(centre);
+        const float cx = s.x, cy = static_cast<float>(kReferenceHeight) - s.y;
+        const float ringRadius = outline->size.x * 0.5f * (132.f / 140.f) * kReferenceHeight / (2.f * size);
+        long stray = 0, onRing = 0;
+        for (int y = 0; y < p.H(); y += 2)
+            for (int x = 0; x < p.W(); x += 2) {
+                SDL_Color c = p.At(x, y);
+                const bool yellow = c.r > 200 && c.g > 150 && c.b < 140;
+                if (!yellow) continue;
+                const float d = std::hypot(x - cx, y - cy);
+                if (d > ringRadius * 0.85f && d < ringRadius * 1.1f) ++onRing;
+                else if (d < ringRadius * 1.6f) ++stray;
+            }
+        EXPECT_GT(onRing, 200) << "the dashed ring is drawn";
+        EXPECT_EQ(stray, 0) << "nothing yellow off the ring";
+    }
+    app.Shutdown();
 }

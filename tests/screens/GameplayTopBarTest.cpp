@@ -4,6 +4,7 @@
 #include "foundation/GameStateManager.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/scene/SceneRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -60,10 +61,13 @@ TEST_F(TopBar, DrawsTheStoryBarAcrossTheTopOfThePortraitScreen) {
     EXPECT_LT(strip.color.a, 1.f);
 
     // Every text sits inside the strip, large, white and outlined (the forest shows through the
-    // strip), none drawn outside the screen.
+    // strip), none drawn outside the screen; the power-charge box hangs below it on the right
+    // (checked after).
+    const float powerBoxTop = 140.f + 18.f;
     for (const auto& t : device.LastFrame().texts) {
         EXPECT_GT(t.effect.outline, 0) << t.text;
         EXPECT_GE(t.position.y, 0.f) << t.text;
+        if (t.position.y >= powerBoxTop) continue;
         EXPECT_LE(t.position.y + device.MeasureText(t.text, t.fontPixelSize).y, 140.f) << t.text;
         EXPECT_EQ(t.color, Color::White()) << t.text;
     }
@@ -85,13 +89,19 @@ TEST_F(TopBar, DrawsTheStoryBarAcrossTheTopOfThePortraitScreen) {
 
     // The shield and coin icons, side by side on the right, inside the strip.
     std::vector<std::string> icons;
+    std::vector<std::string> powerBox;
     for (const auto& s : device.LastFrame().sprites) {
-        icons.push_back(device.TextureFile(s.id).stem().string());
         EXPECT_GT(s.corners[0].x, 700.f);
         EXPECT_GE(s.corners[0].y, 0.f);
+        if (s.corners[0].y >= powerBoxTop) {
+            powerBox.push_back(device.TextureFile(s.id).stem().string());
+            continue;
+        }
+        icons.push_back(device.TextureFile(s.id).stem().string());
         EXPECT_LE(s.corners[2].y, 140.f);
     }
     EXPECT_EQ(icons, (std::vector<std::string>{"hud_shield", "hud_coin"}));
+    EXPECT_EQ(powerBox, (std::vector<std::string>{"hud_power_charge_button", "hud_power_charge"}));
 
     // The bar is a UI element: taps on it are not jumps, taps below it are.
     EXPECT_TRUE(UIRaycaster::IsOverLayer(env.engine, {540, 1900}));
@@ -110,6 +120,33 @@ TEST_F(TopBar, CoinCountFollowsTheWallet) {
     EXPECT_EQ(bar.m_coinsText->text, eco->GetFormattedMoney(eco->Money()));
     env.Frames(1);
     EXPECT_TRUE(device.LastFrameHasText(bar.m_coinsText->text));
+}
+
+// The power-charge box: its count follows the upgrade manager's channel, and it is a button
+// the pointer presses (so a tap there is not a jump).
+TEST_F(TopBar, PowerChargeBoxCountsChargesAndIsAButton) {
+    UpgradeManager* up = GameStateManager::UpgradeManager();
+    if (!up->m_onPowerChargeUpdated) up->m_onPowerChargeUpdated = &env.engine.Assets().Create<StringEvent>("Charges");
+    up->IncreasePowerCharge(2 - up->GetRemainingPowerCharge());
+    GameplayTopBar& bar = BuildGameplayTopBar(env.engine, level);
+    env.Frames(1);
+    ASSERT_TRUE(bar.m_powerChargeText && bar.m_powerChargeButton);
+    EXPECT_EQ(bar.m_powerChargeText->text, "2");
+    up->DecreaseRemainingPowerCharge(-1);
+    EXPECT_EQ(bar.m_powerChargeText->text, "1");
+
+    int presses = 0;
+    bar.m_powerChargeButton->onClick.AddListener([&](const Void&) { ++presses; });
+    const PixelRect box = bar.m_powerChargeBox->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GT(box.y, GameplayTopBar::kBarHeight) << "below the bar";
+    EXPECT_GT(box.x, 540.f) << "on the right";
+    const Vector2 centreYUp{box.x + box.width * 0.5f, kReferenceHeight - (box.y + box.height * 0.5f)};
+    EXPECT_TRUE(UIRaycaster::IsOverLayer(env.engine, centreYUp));
+    EXPECT_EQ(UIRaycaster::TopmostHit(env.engine, centreYUp), bar.m_powerChargeBox.Get());
+    bar.m_powerChargeButton->Click();
+    EXPECT_EQ(presses, 1);
+    env.Frames(1);
+    EXPECT_TRUE(device.LastFrameHasText("1"));
 }
 
 TEST_F(TopBar, EndlessModeShowsTheEndlessLabels) {

@@ -210,3 +210,21 @@ TEST(Player, PowerChargeOnANodeWithoutEnemiesIsAPlainTap) {
     EXPECT_TRUE(p->IsGeckoMoving());
     EXPECT_EQ(u->GetRemainingPowerCharge(), 1);
 }
+
+TEST(Player, PowerChargeWithNoNodeOfferedSpendsNothing) {
+    StoryScene scene;
+    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    scene.Load();
+    UpgradeManager* u = GameStateManager::UpgradeManager();
+    u->IncreasePowerCharge(2);
+    PlayerController* p = scene.Player();
+    const float speed = p->m_speed;
+    p->SetTargets(nullptr);  // the stage's end node offers nothing
+    ASSERT_EQ(p->GetTargetRing(false), nullptr);
+    p->UsePowerCharge();
+    EXPECT_EQ(u->GetRemainingPowerCharge(), 2);
+    EXPECT_FALSE(p->IsGeckoMoving());
+    EXPECT_FALSE(p->IsUsingPowerCharge());
+    EXPECT_EQ(p->m_speed, speed);
+    for (EnemyController* e : scene.Node(2002)->GetEnemies()) EXPECT_TRUE(e->m_sphereCollider->enabled);
+}

@@ -15,7 +15,9 @@
 #include "platform/render/scene/CreatureMeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "progression/UpgradeManager.h"
 #include "screens/GameplayTopBar.h"
+#include "screens/GameplayUIController.h"
 #include "platform/render/scene/Renderer.h"
 #include "endless/EndlessModeStageManager.h"
 #include "engagement/TutoPopupManager.h"
@@ -174,6 +176,18 @@ void BuildGameplayScene(Engine& engine) {
         power->onClick.AddListener(ui, [uiRef, playerRef] {
             if (UIController* u = uiRef.Get()) u->OnPowerChargeButtonClick();
             if (PlayerController* p = playerRef.Get()) p->UsePowerCharge();
+        });
+    }
+
+    // The shield labels follow every change of the count (a hit, a bought shield), not only
+    // the level changes that raise the gameplay-UI event.
+    UpgradeManager* upgrades = registry ? registry->m_upgradeManager : nullptr;
+    if (upgrades && upgrades->m_onRemainingLifeUpdated) {
+        auto& l = topBar.gameObject().AddComponent<StringEventListener>();
+        l.SetGameEvent(upgrades->m_onRemainingLifeUpdated);
+        Ref<GameplayUIController> hud(topBar.m_controller);
+        l.ResponseList().AddListener(topBar, [hud](const std::string&) {
+            if (GameplayUIController* c = hud.Get()) c->UpdateGameplayUI();
         });
     }
 

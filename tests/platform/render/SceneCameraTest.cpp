@@ -2,7 +2,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/SceneRenderer.h"
+
+#include <cmath>
 
 using namespace gecko;
 
@@ -99,6 +103,42 @@ TEST(SceneCameraBuildTest, MainIsFoundWhileTheSceneIsStillBeingBuilt) {
     seen = Camera::Main();
     engine.EndConstruction();
     EXPECT_EQ(seen, &cam);
+}
+
+// A label in the world is drawn centred on its object, at a size that zooms with the camera
+// and stays bounded at close zoom.
+TEST_F(SceneCameraTest, WorldTextIsCentredOnItsObjectAndZooms) {
+    NullRenderDevice device;
+    SceneRenderer renderer(engine, device);
+    GameObject& obj = engine.CreateObject("Label");
+    obj.transform().SetPosition({2.f, 0.f, 6.f});
+    WorldText& text = obj.AddComponent<WorldText>();
+    text.SetText("7");
+    renderer.Draw();
+    ASSERT_EQ(device.LastFrame().texts.size(), 1u);
+    const auto t = device.LastFrame().texts[0];
+    const Vector3 s = cam->WorldToScreenPoint(obj.transform().Position());
+    EXPECT_EQ(t.align, TextAlign::Center);
+    EXPECT_NEAR(t.position.x, s.x, 0.5f);
+    const float h = device.MeasureText("7", t.fontPixelSize).y;
+    EXPECT_NEAR(t.position.y + h * 0.5f, 1920.f - s.y, 0.5f) << "centred, y from the top";
+    EXPECT_EQ(t.fontPixelSize, static_cast<int>(std::lround(text.height * 1920.f / 10.f)));
+
+    cam->orthographicSize = 2.5f;  // twice as close: twice as big
+    renderer.Draw();
+    ASSERT_EQ(device.LastFrame().texts.size(), 1u);
+    EXPECT_NEAR(device.LastFrame().texts[0].fontPixelSize, 2 * t.fontPixelSize, 1);
+    cam->orthographicSize = 0.01f;
+    renderer.Draw();
+    EXPECT_TRUE(device.LastFrame().texts.empty()) << "off screen now";
+    obj.transform().SetPosition({1.f, 0.f, 5.f});  // under the camera
+    renderer.Draw();
+    ASSERT_EQ(device.LastFrame().texts.size(), 1u);
+    EXPECT_EQ(device.LastFrame().texts[0].fontPixelSize, WorldText::MAX_FONT_PIXELS);
+
+    obj.SetActive(false);
+    renderer.Draw();
+    EXPECT_TRUE(device.LastFrame().texts.empty());
 }
 
 }  // namespace
