@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "app/StateDump.h"
 #include "foundation/GameStateManager.h"
+#include "hazards/ShimmerEffect.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CreatureMeshRenderer.h"
@@ -23,6 +24,7 @@
 #include "story/NodeController.h"
 #include "story/PlayerController.h"
 #include "support/TestEnv.h"
+#include "world/ParalaxEffect.h"
 
 using namespace gecko;
 using namespace gecko::test;
@@ -254,4 +256,26 @@ TEST(Slice, ShieldLabelFollowsTheCount) {
     EXPECT_EQ(ui->m_numberOfShieldsText->Text(), "3");
     GameStateManager::UpgradeManager()->UpdateRemainingLife(-1);  // what a survivable hit does
     EXPECT_EQ(ui->m_numberOfShieldsText->Text(), "2");
+}
+
+// Shimmer on the stage's art: foreground pieces sway along x, the rest stays still.
+TEST(Slice, ForegroundArtShimmers) {
+    TempDir data;
+    GameApp app(Headless(data));
+    ASSERT_TRUE(app.Boot());
+    app.RunFrames(2);
+    int swaying = 0, still = 0;
+    for (ShimmerEffect* s : app.GetEngine().FindObjectsOfType<ShimmerEffect>(true)) {
+        ParalaxEffect* p = s->gameObject().GetComponent<ParalaxEffect>();
+        ASSERT_NE(p, nullptr);
+        const ENVIRONMENT_LAYER layer = p->GetEnvironmentLayer();
+        const bool foreground = layer == ENVIRONMENT_LAYER::FOREGROUND_LAYER_1 ||
+                                layer == ENVIRONMENT_LAYER::FOREGROUND_LAYER_2 ||
+                                layer == ENVIRONMENT_LAYER::FOREGROUND_LAYER_3;
+        if (!s->gameObject().ActiveInHierarchy()) continue;
+        EXPECT_EQ(s->GetTween() != nullptr, foreground) << s->gameObject().Name();
+        (foreground ? swaying : still) += 1;
+    }
+    EXPECT_GT(swaying, 0) << "stage 1 has foreground art";
+    EXPECT_GT(still, 0);
 }
