@@ -186,13 +186,20 @@ TEST(Player, ExtraChancePutsTheGeckoBackOnItsNode) {
     EXPECT_EQ(p->transform().Position(), start->transform().Position());
 }
 
-TEST(Player, PowerChargeOnANodeWithoutEnemiesIsAPlainTap) {
-    StoryScene scene;
+namespace {
+// Stage 2 (its first run, 2001 -> 2002, crosses enemies) with two power charges.
+PlayerController* StageTwoWithTwoCharges(StoryScene& scene) {
     PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
     scene.Load();
+    GameStateManager::UpgradeManager()->IncreasePowerCharge(2);
+    return scene.Player();
+}
+}  // namespace
+
+TEST(Player, PowerChargeOnANodeWithoutEnemiesIsAPlainTap) {
+    StoryScene scene;
+    PlayerController* p = StageTwoWithTwoCharges(scene);
     UpgradeManager* u = GameStateManager::UpgradeManager();
-    u->IncreasePowerCharge(2);
-    PlayerController* p = scene.Player();
     // 2001 -> 2002 has an enemy: the charge is used, enemies switch off, the bug is taken at once.
     float speed = p->m_speed;
     p->UsePowerCharge();
@@ -213,11 +220,8 @@ TEST(Player, PowerChargeOnANodeWithoutEnemiesIsAPlainTap) {
 
 TEST(Player, PowerChargeWithNoNodeOfferedSpendsNothing) {
     StoryScene scene;
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
-    scene.Load();
+    PlayerController* p = StageTwoWithTwoCharges(scene);
     UpgradeManager* u = GameStateManager::UpgradeManager();
-    u->IncreasePowerCharge(2);
-    PlayerController* p = scene.Player();
     const float speed = p->m_speed;
     p->SetTargets(nullptr);  // the stage's end node offers nothing
     ASSERT_EQ(p->GetTargetRing(false), nullptr);
