@@ -70,6 +70,7 @@ public:
     std::string SortingLayer() const override { return sortingLayer; }
     int SortingOrder() const override { return sortingOrder; }
     Vector3 SortPosition() const override;
+    void OnAttach() override { JoinDrawables(gameObject().GetEngine()); }
     const char* TypeName() const override { return "WorldText"; }
 };
 
