@@ -15,17 +15,7 @@ CORES="$(nproc)"
 PARALLEL="${GECKO_FUZZ_PARALLEL:-$(( CORES / 2 > 6 ? 6 : (CORES / 2 < 1 ? 1 : CORES / 2) ))}"
 
 # clang and its fuzzer runtime; the rest comes from scripts/setup.sh.
-missing=()
-for p in clang libclang-rt-14-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+./scripts/install-missing.sh clang libclang-rt-14-dev
 
 cmake -S . -B "$BUILD_DIR" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGECKO_FUZZ=ON \
   -DGECKO_BUILD_TESTS=OFF -DGECKO_BUILD_BENCH=OFF >/dev/null

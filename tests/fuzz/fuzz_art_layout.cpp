@@ -2,11 +2,6 @@
 #include "FuzzSupport.h"
 #include "world/ArtStruct.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    gecko::fuzz::QuietLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gecko;
     const std::string text(fuzz::Text(data, size));

@@ -15,11 +15,6 @@
 #include "story/PlayerManager.h"
 #include "world/EnvironmentArtManager.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    gecko::fuzz::QuietLog();
-    return 0;
-}
-
 namespace {
 template <class... T>
 void ReadAll(std::string_view text) {

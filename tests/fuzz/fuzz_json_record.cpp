@@ -62,11 +62,6 @@ struct Everything {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    gecko::fuzz::QuietLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gecko::fuzz::ReadAndRoundTrip<Everything>(gecko::fuzz::Text(data, size), "Fuzz.json");
     return 0;

@@ -2,11 +2,6 @@
 #include "FuzzSupport.h"
 #include "story/LevelData.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    gecko::fuzz::QuietLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gecko;
     NodeStruct ns = fuzz::ReadAndRoundTrip<NodeStruct>(fuzz::Text(data, size), "Enemies/Fuzz.json");

@@ -3,11 +3,6 @@
 #include "FuzzSupport.h"
 #include "progression/UpgradeManager.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    gecko::fuzz::QuietLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gecko;
     UpgradeObject stored = fuzz::ReadAndRoundTrip<UpgradeObject>(fuzz::Text(data, size), "upgrades/upgrade.json");

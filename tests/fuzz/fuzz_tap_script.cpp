@@ -9,13 +9,7 @@
 #include "platform/input/Input.h"
 
 namespace {
-std::string g_file;
-}
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    gecko::fuzz::QuietLog();
-    g_file = "/tmp/gecko-fuzz-taps-" + std::to_string(::getpid()) + ".json";
-    return 0;
+const std::string g_file = "/tmp/gecko-fuzz-taps-" + std::to_string(::getpid()) + ".json";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
