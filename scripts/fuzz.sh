@@ -20,7 +20,7 @@ PARALLEL="${GECKO_FUZZ_PARALLEL:-$(( CORES / 2 > 6 ? 6 : (CORES / 2 < 1 ? 1 : CO
 cmake -S . -B "$BUILD_DIR" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGECKO_FUZZ=ON \
   -DGECKO_BUILD_TESTS=OFF -DGECKO_BUILD_BENCH=OFF >/dev/null
 TARGETS=(${GECKO_FUZZ_TARGETS:-fuzz_stage fuzz_node_template fuzz_art_layout fuzz_designer_config fuzz_save_file
-  fuzz_tap_script fuzz_json_record})
+  fuzz_tap_script fuzz_json_record fuzz_localization})
 cmake --build "$BUILD_DIR" -j"$CORES" --target "${TARGETS[@]}" >/dev/null
 
 # Seeds are made afresh from the data files on every run; what the fuzzer
@@ -37,6 +37,7 @@ seed_from fuzz_node_template data/Enemies/*.json
 seed_from fuzz_art_layout data/LevelArts/*.json
 seed_from fuzz_designer_config data/Config/*.json
 seed_from fuzz_json_record data/Config/*.json data/LevelArts/*.json data/Enemies/*.json
+seed_from fuzz_localization data/Localization/*.json
 seed_from fuzz_save_file
 echo '{"m_upgrades":[{"m_upgradeIndex":0,"m_upgradeType":1,"m_name":"Speed 1","m_effectValue":1.5,"m_price":50},{"m_upgradeIndex":2,"m_upgradeType":2,"m_name":"Shield 3","m_effectValue":1,"m_price":300}]}' \
   > "$BUILD_DIR/seeds/fuzz_save_file/upgrade.json"
