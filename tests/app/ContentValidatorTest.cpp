@@ -148,6 +148,9 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
          "Stage1.json: /m_nodes: the links loop back through node 0"},
         {"stage number at the int limit", [](auto& r) { ReplaceIn(r / "Stages" / "Stage1.json", "\"m_stageIndex\": 1", "\"m_stageIndex\": 2147483647"); },
          "/m_stageIndex: value 2147483647 is beyond what the game can use"},
+        {"text table with a number past the double range", [](auto& r) {
+             test::WriteFile(r / "Localization" / "English.json", R"({"items": [{"key": "A", "value": 1e400}]})");
+         }, "Localization/English.json: (entries): malformed JSON: number overflow parsing '1e400'"},
         // Designer configs, all read with the game's readers.
         {"missing Config folder", [](auto& r) { fs::remove_all(r / "Config"); },
          "Config: (folder): missing", 1},
