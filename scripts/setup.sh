@@ -14,17 +14,7 @@ PACKAGES=(
   fonts-comfortaa fonts-dejavu-core fontconfig xvfb xauth python3
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+./scripts/install-missing.sh "${PACKAGES[@]}"
 
 BUILD_DIR="${GECKO_BUILD_DIR:-build}"
 BUILD_TYPE="${GECKO_BUILD_TYPE:-RelWithDebInfo}"

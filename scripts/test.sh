@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test suite, the content validator, and the
-# same suites again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test suite, the content validator, the fuzz
+# targets for a short while, and the same suites again under AddressSanitizer
+# and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Warnings are errors here, and so in CI.
@@ -16,6 +17,11 @@ python3 tools/sprites/check_content.py
 if [ -x build/tools/gecko-validate ]; then
   echo "== content validator"
   build/tools/gecko-validate data
+fi
+
+if [ "${GECKO_SKIP_FUZZ:-0}" != "1" ]; then
+  echo "== fuzz targets, 20 s each"
+  ./scripts/fuzz.sh 20
 fi
 
 if [ "${GECKO_SKIP_SANITIZERS:-0}" != "1" ]; then

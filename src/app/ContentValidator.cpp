@@ -1,8 +1,8 @@
 #include "app/ContentValidator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -10,9 +10,21 @@
 #include <nlohmann/json.hpp>
 
 #include "app/LocalizationCheck.h"
+#include "endless/EndlessModeManager.h"
+#include "endless/EndlessModeScoreManager.h"
+#include "engagement/CTAPopupManager.h"
+#include "engagement/FeedbackManager.h"
+#include "foundation/CameraManager.h"
+#include "hazards/CollectiblesManager.h"
+#include "hazards/EnemiesManager.h"
 #include "platform/core/Log.h"
 #include "platform/resources/JsonRecord.h"
+#include "progression/EconomyManager.h"
+#include "progression/SkinsManager.h"
+#include "progression/UpgradeManager.h"
 #include "story/LevelData.h"
+#include "story/LevelsManager.h"
+#include "story/PlayerManager.h"
 #include "world/ArtStruct.h"
 #include "world/EnvironmentArtManager.h"
 
@@ -22,24 +34,108 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What the game can use at all; past these a value is a slip of the keyboard
+// (the content stays within a few thousand units, nodes and coins).
+constexpr double kMaxFloat = 1e5;     // world units, angles, speeds, zooms
+constexpr double kMaxInteger = 1e6;   // indices, counts, prices
+constexpr size_t kMaxText = 1000;     // names and sprite names
+constexpr size_t kMaxList = 1000000;  // nodes, points, rows
+
+std::string NumberText(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 struct Validator {
     fs::path root;
     std::vector<ContentProblem> problems;
 
     void Add(const fs::path& file, std::string field, std::string message) {
-        problems.push_back({fs::relative(file, root.parent_path()).generic_string(), std::move(field), std::move(message)});
+        // Lexical: the path may be a link loop, which fs::relative would throw on.
+        fs::path shown = file.lexically_relative(root.parent_path());
+        if (shown.empty()) shown = file;
+        problems.push_back({shown.generic_string(), std::move(field), std::move(message)});
     }
 
+    // The data files of a folder; links that lead nowhere or loop, and
+    // folders that cannot be listed, are problems of their own.
     std::vector<fs::path> JsonFiles(const std::string& folder) {
         std::vector<fs::path> out;
         std::error_code ec;
         fs::path dir = root / folder;
-        if (!fs::is_directory(dir, ec)) return out;
-        for (auto& e : fs::directory_iterator(dir, ec))
-            if (e.is_regular_file() && (e.path().extension() == ".json" || e.path().extension() == ".txt"))
-                out.push_back(e.path());
+        if (!fs::is_directory(dir, ec)) {
+            if (ec && ec != std::errc::no_such_file_or_directory) Add(dir, "(folder)", "cannot be read: " + ec.message());
+            return out;
+        }
+        fs::directory_iterator it(dir, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            const fs::path& p = it->path();
+            if (p.extension() != ".json" && p.extension() != ".txt") continue;
+            std::error_code fileEc;
+            std::error_code linkEc;
+            if (it->is_regular_file(fileEc)) {
+                out.push_back(p);
+            } else if (it->is_symlink(linkEc) && (!fileEc || fileEc == std::errc::no_such_file_or_directory)) {
+                Add(p, "(file)", "is a link to nothing");
+            } else if (fileEc) {
+                Add(p, "(file)", "cannot be read: " + fileEc.message());
+            }
+        }
+        if (ec) Add(dir, "(folder)", "cannot be listed: " + ec.message());
         std::sort(out.begin(), out.end());
         return out;
+    }
+
+    // Every value the file gives that the game reads, against what the game
+    // can use. The record is written back out and walked beside the source, so
+    // that only members the game reads and the file sets are looked at.
+    template <class T>
+    void CheckRanges(const fs::path& file, const nlohmann::json& source, const T& record) {
+        struct Item {
+            const nlohmann::ordered_json* value;
+            const nlohmann::json* source;
+            std::string at;
+            std::string member;
+        };
+        const nlohmann::ordered_json j = WriteRecord(record);
+        std::vector<Item> stack{{&j, &source, "", ""}};
+        while (!stack.empty()) {
+            Item item = std::move(stack.back());
+            stack.pop_back();
+            const nlohmann::ordered_json& v = *item.value;
+            const nlohmann::json& src = *item.source;
+            const std::string field = item.at.empty() ? "(file)" : item.at;
+            // Coin amounts are doubles that may be large and still fine.
+            const double maxFloat = item.member == "maxMoney" || item.member == "startingMoney" ? 1e15 : kMaxFloat;
+            if (v.is_object() && src.is_object()) {
+                for (auto it = v.begin(); it != v.end(); ++it) {
+                    auto from = src.find(it.key());
+                    if (from != src.end()) stack.push_back({&it.value(), &*from, item.at + "/" + it.key(), it.key()});
+                }
+            } else if (v.is_array() && src.is_array()) {
+                if (v.size() > kMaxList)
+                    Add(file, field, std::to_string(v.size()) + " entries are more than the game can use (at most " +
+                                         std::to_string(kMaxList) + ")");
+                else
+                    for (size_t i = 0; i < v.size() && i < src.size(); ++i)
+                        stack.push_back({&v[i], &src[i], item.at + "/" + std::to_string(i), item.member});
+            } else if (v.is_number_float()) {
+                const double d = v.get<double>();
+                if (!(std::fabs(d) <= maxFloat))
+                    Add(file, field, "value " + NumberText(d) + " is beyond what the game can use (at most " +
+                                         NumberText(maxFloat) + " either way)");
+            } else if (v.is_number_integer()) {
+                const double d = v.is_number_unsigned() ? static_cast<double>(v.get<std::uint64_t>())
+                                                        : static_cast<double>(v.get<std::int64_t>());
+                if (std::fabs(d) > kMaxInteger)
+                    Add(file, field, "value " + v.dump() + " is beyond what the game can use (at most " +
+                                         NumberText(kMaxInteger) + " either way)");
+            } else if (v.is_string() && v.get_ref<const std::string&>().size() > kMaxText) {
+                Add(file, field, "a text of " + std::to_string(v.get_ref<const std::string&>().size()) +
+                                     " characters is longer than the game can use (at most " + std::to_string(kMaxText) + ")");
+            }
+        }
     }
 
     static std::string ReadAll(const fs::path& p) {
@@ -53,7 +149,16 @@ struct Validator {
     template <class T>
     bool Read(const fs::path& file, T& out) {
         LogCapture cap;
-        bool ok = ParseRecord(ReadAll(file), out, file.generic_string());
+        const std::string text = ReadAll(file);
+        bool ok = ParseRecord(text, out, file.generic_string());
+        AddLogged(file, cap);
+        const nlohmann::json source = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (!source.is_discarded()) CheckRanges(file, source, out);
+        return ok;
+    }
+
+    // The errors and warnings a game reader logged about file, as problems of it.
+    void AddLogged(const fs::path& file, const LogCapture& cap) {
         for (const LogEntry& e : cap.Entries()) {
             if (e.level == LogLevel::Info) continue;
             std::string msg = e.message;
@@ -65,7 +170,6 @@ struct Validator {
             else
                 Add(file, "(file)", msg);
         }
-        return ok;
     }
 
     static bool IsEnemyName(const std::string& n) {
@@ -80,18 +184,91 @@ struct Validator {
         std::error_code ec;
         fs::path dir = root / "Sprites";
         if (!fs::is_directory(dir, ec)) return;
-        for (auto& e : fs::directory_iterator(dir, ec))
-            if (e.is_regular_file() && (e.path().extension() == ".svg" || e.path().extension() == ".png"))
-                sprites.insert(e.path().stem().string());
+        fs::directory_iterator it(dir, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            std::error_code fileEc;
+            const fs::path& p = it->path();
+            if ((p.extension() == ".svg" || p.extension() == ".png") && it->is_regular_file(fileEc))
+                sprites.insert(p.stem().string());
+        }
+    }
+
+    bool haveConfigFolder = false;
+    EnvironmentArtManager artConfig;
+    bool haveArtConfig = false;
+
+    // One designer config with the game's reader; a missing file keeps the built-in values, as in the game.
+    template <class T>
+    bool ReadConfig(T& out) {
+        const fs::path file = root / "Config" / (std::string(T::kTypeName) + ".json");
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) {
+            if (ec && ec != std::errc::no_such_file_or_directory) Add(file, "(file)", "cannot be read: " + ec.message());
+            return false;
+        }
+        Read(file, out);
+        return true;
+    }
+
+    // Every designer config the game reads at start-up (Config/<ManagerType>.json).
+    void CheckConfigs() {
+        std::error_code ec;
+        const fs::path dir = root / "Config";
+        haveConfigFolder = fs::is_directory(dir, ec);
+        if (!haveConfigFolder) {
+            // One line: every layer, background and atlas would be missing after it.
+            Add(dir, "(folder)", ec && ec != std::errc::no_such_file_or_directory
+                                     ? "cannot be read: " + ec.message()
+                                     : "missing: the game would run on built-in designer values, with no art layers, "
+                                       "backgrounds or atlases");
+            return;
+        }
+        for (const fs::path& f : JsonFiles("Config")) {
+            static const std::set<std::string> known = {
+                CTAPopupManager::kTypeName, CameraManager::kTypeName, CollectiblesManager::kTypeName,
+                EconomyManager::kTypeName, EndlessModeManager::kTypeName, EndlessModeScoreManager::kTypeName,
+                EnemiesManager::kTypeName, EnvironmentArtManager::kTypeName, FeedbackManager::kTypeName,
+                LevelsManager::kTypeName, PlayerManager::kTypeName, SkinsManager::kTypeName, UpgradeManager::kTypeName};
+            if (!known.count(f.stem().string())) Add(f, "(file)", "no manager of the game reads this file");
+        }
+        haveArtConfig = ReadConfig(artConfig);
+        CTAPopupManager cta;
+        CameraManager camera;
+        CollectiblesManager collectibles;
+        EconomyManager economy;
+        EndlessModeManager endless;
+        EndlessModeScoreManager endlessScore;
+        EnemiesManager enemies;
+        FeedbackManager feedback;
+        LevelsManager levels;
+        PlayerManager player;
+        SkinsManager skins;
+        UpgradeManager upgrades;
+        ReadConfig(cta);
+        ReadConfig(camera);
+        ReadConfig(collectibles);
+        ReadConfig(economy);
+        ReadConfig(endless);
+        ReadConfig(endlessScore);
+        ReadConfig(feedback);
+        ReadConfig(levels);
+        ReadConfig(player);
+        ReadConfig(skins);
+        ReadConfig(upgrades);
+        if (ReadConfig(enemies)) {
+            // The enemy table is built as at start-up; what it logs is a problem of the file.
+            const fs::path file = dir / "EnemiesManager.json";
+            LogCapture cap;
+            enemies.BuildTable(file.generic_string());
+            AddLogged(file, cap);
+        }
     }
 
     // The art configuration: layers, backgrounds and atlases the layouts may name.
     void CheckArt() {
-        EnvironmentArtManager config;
-        fs::path configFile = root / "Config" / "EnvironmentArtManager.json";
-        std::error_code ec;
-        bool haveConfig = fs::is_regular_file(configFile, ec);
-        if (haveConfig) Read(configFile, config);
+        const EnvironmentArtManager& config = artConfig;
+        const fs::path configFile = root / "Config" / "EnvironmentArtManager.json";
+        const bool haveConfig = haveArtConfig;
         std::set<std::string> layers, backgrounds, atlasSprites;
         for (const auto& l : config.m_environtmentLayers) {
             std::string name = EnvironmentLayerName(l.m_environtmentLayerType);
@@ -118,6 +295,7 @@ struct Validator {
             ArtStruct art;
             if (!Read(f, art)) continue;
             layouts.insert(art.m_artName);
+            if (!haveConfigFolder) continue;  // said once already
             if (!art.m_infiniteBackground.empty() && !backgrounds.count(art.m_infiniteBackground))
                 Add(f, "/m_infiniteBackground", "background \"" + art.m_infiniteBackground + "\" is not configured");
             for (size_t i = 0; i < art.m_artInfos.size(); ++i) {
@@ -201,33 +379,44 @@ struct Validator {
             }
             if (ends != 1) Add(f, "/m_nodes", "a stage needs exactly one end node, found " + std::to_string(ends));
             // Links must never loop back: the branch walks of the game would not end.
-            std::map<int, int> state;  // 0 new, 1 on the path, 2 done
-            std::function<bool(int)> cyclic = [&](int idx) {
-                int& st = state[idx];
-                if (st == 1) return true;
-                if (st == 2) return false;
-                st = 1;
-                auto it = byIndex.find(idx);
-                if (it != byIndex.end())
-                    for (int next : s.m_nodes[it->second].m_nextNodes)
-                        if (byIndex.count(next) && cyclic(next)) return true;
-                state[idx] = 2;
-                return false;
-            };
-            for (const Node& n : s.m_nodes)
-                if (cyclic(n.m_index)) {
-                    Add(f, "/m_nodes", "the links loop back through node " + std::to_string(n.m_index));
-                    break;
+            // Depth-first with a stack of its own: a chain of many thousand nodes is a valid stage.
+            std::vector<char> state(s.m_nodes.size(), 0);  // 0 new, 1 on the path, 2 done
+            bool loops = false;
+            int loopsAt = 0;
+            for (size_t start = 0; start < s.m_nodes.size() && !loops; ++start) {
+                if (state[start] != 0) continue;
+                std::vector<std::pair<size_t, size_t>> path{{start, 0}};  // node, next link to follow
+                state[start] = 1;
+                while (!path.empty() && !loops) {
+                    auto& [at, link] = path.back();
+                    const std::vector<int>& next = s.m_nodes[at].m_nextNodes;
+                    if (link == next.size()) {
+                        state[at] = 2;
+                        path.pop_back();
+                        continue;
+                    }
+                    auto it = byIndex.find(next[link++]);
+                    if (it == byIndex.end()) continue;
+                    if (state[it->second] == 1) {
+                        loops = true;
+                        loopsAt = s.m_nodes[it->second].m_index;
+                    } else if (state[it->second] == 0) {
+                        state[it->second] = 1;
+                        path.push_back({it->second, 0});
+                    }
                 }
+            }
+            if (loops)
+                Add(f, "/m_nodes", "the links loop back through node " + std::to_string(loopsAt));
             if (std::none_of(s.m_nodes.begin(), s.m_nodes.end(), [](const Node& n) { return n.m_isLevelStart; }))
                 Add(f, "/m_nodes", "no level start node");
         }
-        int expected = 1;
+        long long expected = 1;  // a stage number may be INT_MAX
         for (auto& [number, file] : numbers) {
             if (number != expected)
                 Add(file, "/m_stageIndex", "stage numbers must run 1, 2, 3...: expected " + std::to_string(expected) +
                                                ", found " + std::to_string(number));
-            expected = number + 1;
+            expected = static_cast<long long>(number) + 1;
         }
         if (numbers.empty()) Add(root / "Stages", "(folder)", "no stage files");
     }
@@ -237,8 +426,11 @@ struct Validator {
 
 std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     Validator v;
-    v.root = fs::weakly_canonical(root);
+    std::error_code ec;
+    v.root = fs::weakly_canonical(root, ec);
+    if (ec) v.root = fs::absolute(root, ec).lexically_normal();
     v.CollectSprites();
+    v.CheckConfigs();
     v.CheckTemplates();
     v.CheckArt();
     v.CheckStages();

@@ -1,5 +1,8 @@
 #include "progression/UpgradeManager.h"
 
+#include <climits>
+#include <cmath>
+#include <sstream>
 #include <string>
 
 #include "foundation/DataPersistentManager.h"
@@ -22,9 +25,45 @@ DataPersistentManager& SaveFiles() {
     return d ? *d : fallback;
 }
 
-int IntegerPart(float v) { return static_cast<int>(v); }  // truncation toward zero
+std::string NumberText(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
 
 }  // namespace
+
+int UpgradeManager::IntegerPart(float v) {
+    // Truncation toward zero; a value an int cannot hold saturates instead of being undefined.
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483648.f) return INT_MAX;
+    if (v <= -2147483648.f) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+int UpgradeManager::SaturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
+
+bool UpgradeManager::IsStoredEffectUsable(float v) { return std::isfinite(v) && std::fabs(v) < 2147483648.f; }
+
+void UpgradeManager::CheckStoredUpgrades(UpgradeObject& stored, const std::string& file) const {
+    for (size_t i = 0; i < stored.m_upgrades.size(); ++i) {
+        Upgrade& u = stored.m_upgrades[i];
+        if (IsStoredEffectUsable(u.m_effectValue)) continue;
+        // A tampered save: take the configured value of that level, else nothing.
+        float fallback = 0.f;
+        if (const UpgradeSO* kind = FindKind(u.m_upgradeType))
+            if (u.m_upgradeIndex >= 0 && static_cast<size_t>(u.m_upgradeIndex) < kind->m_upgrades.size())
+                fallback = kind->m_upgrades[static_cast<size_t>(u.m_upgradeIndex)].m_effectValue;
+        Log::Error(file + ": /m_upgrades/" + std::to_string(i) + "/m_effectValue: stored effect value " +
+                   NumberText(u.m_effectValue) + " is out of range; using " + NumberText(fallback));
+        u.m_effectValue = fallback;
+    }
+}
 
 Upgrade UpgradeManager::MakeRecord(const UpgradeSO& kind, int levelIndex) {
     const Upgrade& level = kind.m_upgrades.at(static_cast<size_t>(levelIndex));
@@ -66,6 +105,7 @@ bool UpgradeManager::IsUpgradesSaved() { return SaveFiles().LoadData<UpgradeObje
 void UpgradeManager::LoadUpgrades() {
     auto loaded = SaveFiles().LoadData<UpgradeObject>(LOAD_PATH);
     m_upgradesObject = loaded ? *loaded : UpgradeObject{};
+    CheckStoredUpgrades(m_upgradesObject, DataPersistentManager::SaveFilePath().string());
     m_savedUpgrades = m_upgradesObject.m_upgrades;
 }
 
@@ -173,7 +213,7 @@ void UpgradeManager::RaisePowerCharge() {
 
 void UpgradeManager::IncreaseRemainingPowerCharge(const Upgrade& upgrade) {
     if (static_cast<UPGRADE_TYPE>(upgrade.m_upgradeType) != UPGRADE_TYPE::POWER_CHARGE) return;
-    m_remainingPowerCharge.Set(GetRemainingPowerCharge() + IntegerPart(upgrade.m_effectValue));
+    m_remainingPowerCharge.Set(SaturatingAdd(GetRemainingPowerCharge(), IntegerPart(upgrade.m_effectValue)));
     RaisePowerCharge();
 }
 
@@ -188,18 +228,18 @@ void UpgradeManager::IncreaseMovementSpeed(const Upgrade& upgrade) {
 }
 
 void UpgradeManager::IncreasePowerCharge(int value) {
-    m_remainingPowerCharge.Set(GetRemainingPowerCharge() + value);
+    m_remainingPowerCharge.Set(SaturatingAdd(GetRemainingPowerCharge(), value));
     RaisePowerCharge();
 }
 
 void UpgradeManager::DecreaseRemainingPowerCharge(int value) {
     if (GetRemainingPowerCharge() <= 0) return;
-    m_remainingPowerCharge.Set(GetRemainingPowerCharge() + value);
+    m_remainingPowerCharge.Set(SaturatingAdd(GetRemainingPowerCharge(), value));
     RaisePowerCharge();
 }
 
 void UpgradeManager::UpdateRemainingLife(int value) {
-    int next = GetRemainingLife() + value;
+    int next = SaturatingAdd(GetRemainingLife(), value);
     if (next < 0) next = 0;
     m_remainingLife.Set(next);
     if (value < 0 && m_onLifeDecreased) m_onLifeDecreased->Raise();

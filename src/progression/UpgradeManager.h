@@ -117,6 +117,12 @@ public:
 
     // A saved record made from a kind's level.
     static Upgrade MakeRecord(const UpgradeSO& kind, int levelIndex);
+    // Stored values come from a file the player can edit: these never overflow.
+    static int IntegerPart(float v);
+    static int SaturatingAdd(int a, int b);
+    static bool IsStoredEffectUsable(float v);
+    // Replaces each stored effect value no int can hold by the configured one, logging file and value.
+    void CheckStoredUpgrades(UpgradeObject& stored, const std::string& file) const;
 
 private:
     const UpgradeSO* FindKind(int type) const;

@@ -238,8 +238,9 @@ bool LocalizationManager::ParseLocalizedText(std::string_view text, const std::s
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message carries the line and column.
+    } catch (const nlohmann::json::exception& e) {
+        // The library's message carries the line and column. Not only parse_error:
+        // a number past the double range throws out_of_range.
         std::string what = e.what();
         if (size_t tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
             what.erase(0, tag + 2);

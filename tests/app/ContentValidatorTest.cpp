@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "app/ContentValidator.h"
 #include "app/LocalizationCheck.h"
@@ -21,7 +23,21 @@ struct Case {
     const char* name;
     std::function<void(const std::filesystem::path&)> breakIt;
     const char* expected;  // a fragment of the problem text
+    size_t most = 0;       // when set: no more problems than this
 };
+
+namespace fs = std::filesystem;
+
+// A stage of n nodes in one chain whose last node leads back to the first.
+std::string ChainStage(int n) {
+    std::string t = R"({"m_stageIndex": 1, "m_nodes": [)";
+    for (int i = 0; i < n; ++i) {
+        t += R"({"m_index": )" + std::to_string(i) + R"(, "m_nodeName": "Loop", "m_nextNodes": [)" +
+             std::to_string((i + 1) % n) + "]" + (i == 0 ? R"(, "m_isLevelStart": true)" : "") + "}";
+        t += i + 1 < n ? "," : "]}";
+    }
+    return t;
+}
 
 const char* kArtConfig = R"({"m_environtmentLayers": [{"m_environtmentLayerType": 4, "m_zPosition": 1}],
   "m_backgrounds": [{"m_backgroundName": "Moss", "m_backgroundSprite": "bg_moss"}],
@@ -119,6 +135,40 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
          "sprite \"tree_b\" is in no art atlas"},
         {"unknown art layout", [](auto& r) { ReplaceIn(r / "LevelArts" / "Forest.json", "\"Forest\"", "\"Marsh\""); },
          "no art layout \"Forest\" in LevelArts"},
+        // Inputs that used to abort the validator: each is reported and the check goes on.
+        {"stage file that links to itself", [](auto& r) { fs::create_symlink(r / "Stages" / "Self.json", r / "Stages" / "Self.json"); },
+         "Stages/Self.json: (file): cannot be read: Too many levels of symbolic links"},
+        {"stage file that links to nothing", [](auto& r) { fs::create_symlink(r / "Stages" / "Gone.json", r / "Stages" / "Link.json"); },
+         "Stages/Link.json: (file): is a link to nothing"},
+        {"folder that links to itself", [](auto& r) {
+             fs::remove_all(r / "Stages");
+             fs::create_directory_symlink(r / "Stages", r / "Stages");
+         }, "Stages: (folder): cannot be read: Too many levels of symbolic links"},
+        {"chain of 160,000 nodes that loops", [](auto& r) { test::WriteFile(r / "Stages" / "Stage1.json", ChainStage(160000)); },
+         "Stage1.json: /m_nodes: the links loop back through node 0"},
+        {"stage number at the int limit", [](auto& r) { ReplaceIn(r / "Stages" / "Stage1.json", "\"m_stageIndex\": 1", "\"m_stageIndex\": 2147483647"); },
+         "/m_stageIndex: value 2147483647 is beyond what the game can use"},
+        {"text table with a number past the double range", [](auto& r) {
+             test::WriteFile(r / "Localization" / "English.json", R"({"items": [{"key": "A", "value": 1e400}]})");
+         }, "Localization/English.json: (entries): malformed JSON: number overflow parsing '1e400'"},
+        // Designer configs, all read with the game's readers.
+        {"missing Config folder", [](auto& r) { fs::remove_all(r / "Config"); },
+         "Config: (folder): missing", 1},
+        {"wrong type in a camera config", [](auto& r) { test::WriteFile(r / "Config" / "CameraManager.json", R"({"m_targetOrthoSize": "far"})"); },
+         "Config/CameraManager.json: /m_targetOrthoSize: expected a number"},
+        {"unknown enemy kind in the enemy table", [](auto& r) {
+             test::WriteFile(r / "Config" / "EnemiesManager.json", R"({"m_enemyLooks": [{"m_enemyType": "DRAGON"}]})");
+         }, "Config/EnemiesManager.json: (file): unknown enemy kind 'DRAGON'"},
+        {"config no manager reads", [](auto& r) { test::WriteFile(r / "Config" / "CameraManagr.json", "{}"); },
+         "Config/CameraManagr.json: (file): no manager of the game reads this file"},
+        {"absurd count", [](auto& r) { test::WriteFile(r / "Config" / "UpgradeManager.json", R"({"m_lifeLimit": 2000000000})"); },
+         "Config/UpgradeManager.json: /m_lifeLimit: value 2000000000 is beyond what the game can use"},
+        {"absurd size", [](auto& r) { test::WriteFile(r / "Config" / "CameraManager.json", R"({"m_targetOrthoSize": -3e9})"); },
+         "/m_targetOrthoSize: value -3e+09 is beyond"},
+        {"absurd name length", [](auto& r) { ReplaceIn(r / "LevelArts" / "Forest.json", "\"Moss\"", "\"" + std::string(5000, 'M') + "\""); },
+         "/m_infiniteBackground: a text of 5000 characters is longer than the game can use"},
+        {"Bezier point at 1e30", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "{\"x\":1,\"y\":0,\"z\":1}", "{\"x\":1,\"y\":0,\"z\":1e30}"); },
+         "Enemies/Loop.json: /m_paths/0/m_path/2/z: value 1e+30 is beyond what the game can use"},
         {"bad point count", [](auto& r) {
              std::string t = kTemplate;
              t.replace(t.find(",{\"x\":1,\"y\":0,\"z\":0}"), 40, "");
@@ -137,5 +187,8 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
             found = found || p.Text().find(c.expected) != std::string::npos;
         }
         EXPECT_TRUE(found) << c.name << ": expected \"" << c.expected << "\" in:\n" << all;
+        if (c.most) {
+            EXPECT_LE(problems.size(), c.most) << c.name << ":\n" << all;
+        }
     }
 }

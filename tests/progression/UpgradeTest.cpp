@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "foundation/DataPersistentManager.h"
@@ -131,4 +133,38 @@ TEST(Upgrades, LosingTheSaveFileResetsTheLevelsButKeepsTheCounts) {
     u.Init();
     EXPECT_EQ(Record(u, UPGRADE_TYPE::MOVEMENT_SPEED).m_upgradeIndex, 0);
     EXPECT_EQ(u.GetMovementSpeed(), 7.f);
+}
+
+// A save edited by hand: an effect no int can hold is refused with the file
+// and the value, and counters already at the int limit stay there.
+TEST(Upgrades, TamperedStoredValuesNeverOverflow) {
+    GameTestEnv env;
+    auto kinds = std::vector<UpgradeSO>{Kind(UPGRADE_TYPE::LIFE, {Level("L0", 1, 10), Level("L1", 1, 20)}),
+                                        Kind(UPGRADE_TYPE::POWER_CHARGE, {Level("P0", 1, 10), Level("P1", 1, 20)})};
+    UpgradeManager& u = Configure(kinds);
+    WriteFile(DataPersistentManager::SaveFilePath(),
+              R"({"m_upgrades":[{"m_upgradeIndex":0,"m_upgradeType":2,"m_name":"L0","m_effectValue":1e10,"m_price":10},)"
+              R"({"m_upgradeIndex":0,"m_upgradeType":3,"m_name":"P0","m_effectValue":1,"m_price":10}]})");
+    PreferenceStore::Instance().SetInt(UpgradeManager::REMAINING_POWER_CHARGE_KEY, 2147483647);
+    LogCapture cap;
+    u.Init();
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, DataPersistentManager::SaveFilePath().string() +
+                                                  ": /m_upgrades/0/m_effectValue: stored effect value 1e+10"))
+        << "the error names the file, the field and the value";
+    GameStateManager::EconomyManager()->SetMoney(100);
+    u.BuyUpgrade(Record(u, UPGRADE_TYPE::LIFE), true);
+    EXPECT_EQ(u.GetRemainingLife(), 4) << "the configured effect of L0 is used";
+    u.BuyUpgrade(Record(u, UPGRADE_TYPE::POWER_CHARGE), true);
+    EXPECT_EQ(u.GetRemainingPowerCharge(), 2147483647);
+    u.IncreasePowerCharge(5);
+    EXPECT_EQ(u.GetRemainingPowerCharge(), 2147483647);
+    u.UpdateRemainingLife(-2147483647);
+    u.UpdateRemainingLife(-2147483647);
+    EXPECT_EQ(u.GetRemainingLife(), 0);
+}
+
+TEST(Upgrades, IntegerPartSaturates) {
+    const std::pair<float, int> cases[] = {{1e10f, 2147483647},  {-1e10f, -2147483647 - 1}, {2.9f, 2}, {-2.9f, -2},
+                                           {NAN, 0},              {INFINITY, 2147483647}};
+    for (auto [v, want] : cases) EXPECT_EQ(UpgradeManager::IntegerPart(v), want) << v;
 }

@@ -186,6 +186,9 @@ TEST(LocalizationFallback, BrokenTablesFallBackToEnglishThenToKeys) {
         {"french is fine", good, goodFr, "Jouer", LANGUAGE::French, {}},
         {"french malformed", good, malformed, "Play", LANGUAGE::English,
          {"Localization/French.json: malformed JSON", "line 3, column", "showing the English texts"}},
+        // A number past the double range threw past the parse_error handler and ended the game.
+        {"french number overflow", good, R"({"items": [{"key": "PLAY_BUTTON", "value": 1e400}]})", "Play", LANGUAGE::English,
+         {"Localization/French.json: malformed JSON: number overflow parsing '1e400'", "showing the English texts"}},
         {"french not a table", good, notATable, "Play", LANGUAGE::English,
          {"Localization/French.json: /items: expected an array", "showing the English texts"}},
         {"french missing", good, nullptr, "Play", LANGUAGE::English,

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -159,7 +162,20 @@ int ScreenHeight() {
 // ---------------------------------------------------------------- tap scripts
 
 bool LoadTapScript(const std::string& file, std::vector<ScriptedTap>& out) {
+    // Over a year of play at 60 frames a second; later frames are typing slips.
+    constexpr long long kMaxFrame = 2147483647;
     out.clear();
+    // A folder opens as a stream on Linux and then reads as nothing; say what it is.
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(file, ec);
+    if (!ec && std::filesystem::is_directory(st)) {
+        Log::Error(file + ": is a folder, not a tap script");
+        return false;
+    }
+    if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+        Log::Error(file + ": is not a regular file, not a tap script");
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error(file + ": cannot open the tap script");
@@ -176,12 +192,17 @@ bool LoadTapScript(const std::string& file, std::vector<ScriptedTap>& out) {
         Log::Error(file + ": expected an array of taps");
         return false;
     }
+    // Values in messages are cut short: a script line may be huge.
+    auto shown = [](const nlohmann::json& v) {
+        std::string t = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return t.size() > 60 ? t.substr(0, 57) + "..." : t;
+    };
     bool ok = true;
     for (size_t i = 0; i < j.size(); ++i) {
         const nlohmann::json& e = j[i];
         const std::string where = file + ": /" + std::to_string(i);
         if (!e.is_object()) {
-            Log::Error(where + ": expected an object");
+            Log::Error(where + ": expected an object, got " + shown(e));
             ok = false;
             continue;
         }
@@ -193,27 +214,48 @@ bool LoadTapScript(const std::string& file, std::vector<ScriptedTap>& out) {
                 Log::Error(where + "/" + key + ": missing");
                 entryOk = false;
             } else if (!it->is_number()) {
-                Log::Error(where + "/" + key + ": expected a number");
+                Log::Error(where + "/" + key + ": expected a number, got " + shown(*it));
                 entryOk = false;
             } else {
-                dst = it->get<float>();
+                const double d = it->get<double>();
+                if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+                    Log::Error(where + "/" + key + ": " + shown(*it) + " is beyond any screen position");
+                    entryOk = false;
+                } else {
+                    dst = static_cast<float>(d);
+                }
             }
         };
         auto f = e.find("frame");
+        auto badFrame = [&](const std::string& why) {
+            Log::Error(where + "/frame: " + shown(*f) + why);
+            entryOk = false;
+        };
+        const std::string beyond = " is beyond the last frame a script may name (" + std::to_string(kMaxFrame) + ")";
         if (f == e.end()) {
             Log::Error(where + "/frame: missing");
             entryOk = false;
+        } else if (f->is_number_unsigned()) {
+            // Unsigned first: 2^64-1 read as a signed number would look negative.
+            const std::uint64_t v = f->get<std::uint64_t>();
+            if (v > static_cast<std::uint64_t>(kMaxFrame)) badFrame(beyond);
+            else tap.frame = static_cast<long long>(v);
         } else if (f->is_number_integer()) {
-            tap.frame = f->get<long long>();
-        } else if (f->is_number_float() && std::isfinite(f->get<double>()) && std::fabs(f->get<double>()) < 9e15) {
-            tap.frame = static_cast<long long>(f->get<double>());
-            Log::Warning(where + "/frame: expected an integer, truncated to " + std::to_string(tap.frame));
+            const std::int64_t v = f->get<std::int64_t>();
+            if (v < 0) badFrame(" must not be negative");
+            else if (v > kMaxFrame) badFrame(beyond);
+            else tap.frame = v;
+        } else if (f->is_number_float()) {
+            const double d = f->get<double>();
+            if (d < 0) badFrame(" must not be negative");
+            else if (!(d <= static_cast<double>(kMaxFrame))) badFrame(beyond);
+            else {
+                tap.frame = static_cast<long long>(d);
+                Log::Warning(where + "/frame: expected an integer, got " + shown(*f) + "; truncated to " +
+                             std::to_string(tap.frame));
+            }
         } else {
-            Log::Error(where + "/frame: expected an integer");
-            entryOk = false;
-        }
-        if (entryOk && tap.frame < 0) {
-            Log::Error(where + "/frame: must not be negative");
+            Log::Error(where + "/frame: expected an integer, got " + shown(*f));
             entryOk = false;
         }
         number("x", tap.x);

@@ -7,8 +7,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "platform/core/Log.h"
@@ -22,6 +25,34 @@ std::filesystem::path& RootStorage() {
 }
 
 std::string OsReason(int err) { return std::strerror(err); }
+
+// Taken before main: temporaries written later may belong to this run.
+const std::filesystem::file_time_type kProcessStart = std::filesystem::file_time_type::clock::now();
+
+// ".<name>.tmp-<pid>-<n>": the pid, else -1.
+long TemporaryOwner(const std::string& name) {
+    const size_t mark = name.rfind(".tmp-");
+    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) return -1;
+    const std::string rest = name.substr(mark + 5);
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() || dash > 9) return -1;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return -1;
+    return std::stol(rest.substr(0, dash));
+}
+
+bool ProcessIsGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// Sweeps each folder once per process, on its first use.
+void SweepOnce(const std::filesystem::path& folder) {
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> swept;
+    {
+        std::lock_guard lock(mutex);
+        if (!swept.insert(folder).second) return;
+    }
+    DataFolder::RemoveStaleTemporaries(folder);
+}
 
 void Fail(const char* what, const std::filesystem::path& path, const std::string& reason) {
     Log::Error(std::string("DataFolder: cannot ") + what + " " + path.string() + ": " + reason);
@@ -109,6 +140,7 @@ bool DataFolder::CreateFolder(const std::filesystem::path& path) {
 
 std::optional<std::string> DataFolder::ReadText(const std::filesystem::path& path) {
     const std::filesystem::path full = Full(path);
+    SweepOnce(full.parent_path());
     int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         Fail("read", full, OsReason(errno));
@@ -140,6 +172,7 @@ bool DataFolder::WriteTextAtomic(const std::filesystem::path& path, const std::s
     }
     std::filesystem::path folder = full.parent_path();
     if (folder.empty()) folder = ".";
+    SweepOnce(folder);
 
     // The temporary sits next to the target so the rename stays on one file system.
     static std::atomic<unsigned> counter{0};
@@ -181,6 +214,30 @@ bool DataFolder::DeleteFile(const std::filesystem::path& path) {
     if (::unlink(full.c_str()) == 0 || errno == ENOENT) return true;
     Fail("delete", full, OsReason(errno));
     return false;
+}
+
+int DataFolder::RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    const std::filesystem::path full = Full(folder);
+    std::error_code ec;
+    int removed = 0;
+    std::filesystem::directory_iterator it(full, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path p = it->path();
+        const long owner = TemporaryOwner(p.filename().string());
+        if (owner < 0 || owner == static_cast<long>(::getpid())) continue;
+        std::error_code fileEc;
+        // symlink_status: a link named like a temporary is not ours to follow.
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(p, fileEc))) continue;
+        const auto written = std::filesystem::last_write_time(p, fileEc);
+        if (fileEc || written >= kProcessStart || !ProcessIsGone(owner)) continue;
+        if (::unlink(p.c_str()) == 0) {
+            ++removed;
+            Log::Info("DataFolder: removed " + p.string() + ", left by an interrupted save");
+        } else {
+            Fail("remove stale", p, OsReason(errno));
+        }
+    }
+    return removed;
 }
 
 }  // namespace gecko

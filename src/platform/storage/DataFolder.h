@@ -30,6 +30,12 @@ public:
     // A file that is already absent is success.
     static bool DeleteFile(const std::filesystem::path& path);
 
+    // Removes the temporaries a killed save left in folder: files named like
+    // WriteTextAtomic's (".<name>.tmp-<pid>-<n>"), written before this process
+    // started by a process that is gone. Returns how many were removed. The
+    // first read or write in a folder does this once per process.
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 private:
     static std::filesystem::path Full(const std::filesystem::path& path);
 };

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -50,8 +51,7 @@ bool PreferenceStore::Open(const std::filesystem::path& file) {
     }
     m_file = file;
     if (!OpenDatabase(file.string(), false)) {
-        const std::string reason = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-        Log::Error("PreferenceStore: cannot open " + file.string() + ": " + reason +
+        Log::Error("PreferenceStore: cannot open " + file.string() + ": " + m_openError +
                    "; preferences are kept in memory for this session");
         Close();
         OpenInMemory();
@@ -70,8 +70,15 @@ void PreferenceStore::OpenInMemory() {
 }
 
 bool PreferenceStore::OpenDatabase(const std::string& name, bool inMemory) {
+    // The reason is taken at the failing call: a later successful call would turn it into "not an error".
+    auto fail = [this](std::string why) {
+        m_openError = std::move(why);
+        return false;
+    };
+    auto sqliteFail = [&]() { return fail(m_db ? sqlite3_errmsg(m_db) : "out of memory"); };
+    m_openError.clear();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr) != SQLITE_OK) return sqliteFail();
     sqlite3_extended_result_codes(m_db, 1);
     // Another copy of the game may hold the file for a moment.
     sqlite3_busy_timeout(m_db, 2000);
@@ -79,23 +86,31 @@ bool PreferenceStore::OpenDatabase(const std::string& name, bool inMemory) {
         // WAL with a full sync on every commit: an acknowledged set is on disk.
         // If the file system cannot do WAL, SQLite keeps its rollback journal,
         // which is just as safe with synchronous=FULL.
-        if (!Exec(m_db, "PRAGMA journal_mode=WAL")) return false;
-        if (!Exec(m_db, "PRAGMA synchronous=FULL")) return false;
+        if (!Exec(m_db, "PRAGMA journal_mode=WAL")) return sqliteFail();
+        if (!Exec(m_db, "PRAGMA synchronous=FULL")) return sqliteFail();
         // A damaged file is reported now rather than on some later read.
         sqlite3_stmt* check = nullptr;
-        if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return false;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return sqliteFail();
         const int rc = sqlite3_step(check);
         const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-        const bool healthy = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+        std::string why;
+        if (!verdict) {
+            why = sqlite3_errmsg(m_db);
+        } else if (std::string v = reinterpret_cast<const char*>(verdict); v != "ok") {
+            std::replace(v.begin(), v.end(), '\n', ' ');  // one log line
+            why = "the file is damaged (integrity check: " + (v.size() > 200 ? v.substr(0, 200) + "..." : v) + ")";
+        }
         sqlite3_finalize(check);
-        if (!healthy) return false;
+        if (!why.empty()) return fail(why);
     }
     if (!Exec(m_db,
               "CREATE TABLE IF NOT EXISTS prefs ("
               "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID")) {
-        return false;
+        return sqliteFail();
     }
-    return Prepare() && LoadAll();
+    if (!Prepare()) return sqliteFail();
+    if (!LoadAll()) return fail(m_openError.empty() ? sqlite3_errmsg(m_db) : m_openError);
+    return true;
 }
 
 bool PreferenceStore::Prepare() {
@@ -129,8 +144,11 @@ bool PreferenceStore::LoadAll() {
         } else if (type == kTypeFloat && (valueType == SQLITE_FLOAT || valueType == SQLITE_NULL)) {
             // SQLite keeps a NaN as NULL.
             e.type = Entry::Type::Float;
-            e.f = valueType == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                           : static_cast<float>(sqlite3_column_double(select, 2));
+            const double d = valueType == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
+                                                      : sqlite3_column_double(select, 2);
+            // A double beyond the float range cannot be narrowed (only an edited file holds one).
+            valid = !(std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) || std::isinf(d);
+            e.f = valid ? static_cast<float>(d) : 0.f;
         } else if (type == kTypeString && valueType == SQLITE_TEXT) {
             e.type = Entry::Type::String;
             const char* s = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
@@ -139,11 +157,16 @@ bool PreferenceStore::LoadAll() {
             valid = false;
         }
         if (!valid) {
-            Log::Warning("PreferenceStore: " + Describe(m_file) + ": skipping unreadable entry \"" + e.key + "\"");
+            const char* value = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+            std::string shown = value ? value : "NULL";
+            if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+            Log::Warning("PreferenceStore: " + Describe(m_file) + ": skipping unreadable entry \"" + e.key +
+                         "\" (type " + std::to_string(type) + ", value " + shown + ")");
             continue;
         }
         m_cache[e.key] = std::move(e);
     }
+    if (rc != SQLITE_DONE) m_openError = sqlite3_errmsg(m_db);
     sqlite3_finalize(select);
     return rc == SQLITE_DONE;
 }

@@ -76,6 +76,7 @@ private:
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
     std::filesystem::path m_file;
+    std::string m_openError;  // why the last OpenDatabase failed
     std::map<std::string, Entry> m_cache;
 };
 

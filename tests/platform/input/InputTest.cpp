@@ -178,8 +178,15 @@ TEST_F(TapScriptTest, ErrorsNameTheFileAndTheEntry) {
     const Case cases[] = {
         {"[{\"frame\": 1, \"x\": 1, \"y\": 1}, {\"frame\": \"two\", \"x\": 1, \"y\": 1}]", ": /1/frame: expected an integer", 1},
         {"[{\"frame\": 1, \"y\": 1}]", ": /0/x: missing", 0},
-        {"[{\"frame\": 1, \"x\": true, \"y\": 1}]", ": /0/x: expected a number", 0},
-        {"[{\"frame\": -4, \"x\": 1, \"y\": 1}]", ": /0/frame: must not be negative", 0},
+        {"[{\"frame\": 1, \"x\": true, \"y\": 1}]", ": /0/x: expected a number, got true", 0},
+        {"[{\"frame\": -4, \"x\": 1, \"y\": 1}]", ": /0/frame: -4 must not be negative", 0},
+        // The value is named, and no frame past the limit wraps round or is kept.
+        {"[{\"frame\": 18446744073709551615, \"x\": 1, \"y\": 1}]",
+         ": /0/frame: 18446744073709551615 is beyond the last frame a script may name (2147483647)", 0},
+        {"[{\"frame\": 9223372036854775807, \"x\": 1, \"y\": 1}]", ": /0/frame: 9223372036854775807 is beyond", 0},
+        {"[{\"frame\": 1e300, \"x\": 1, \"y\": 1}]", ": /0/frame: 1e+300 is beyond", 0},
+        {"[{\"frame\": 2147483647, \"x\": 1, \"y\": 1}, {\"frame\": 1, \"x\": 1e300, \"y\": 1}]",
+         ": /1/x: 1e+300 is beyond any screen position", 1},
         {"[7]", ": /0: expected an object", 0},
         {"{\"frame\": 1}", ": expected an array of taps", 0},
         {"[{\"frame\": 1,", ": not valid JSON", 0},
@@ -196,6 +203,10 @@ TEST_F(TapScriptTest, ErrorsNameTheFileAndTheEntry) {
     std::vector<ScriptedTap> taps;
     EXPECT_FALSE(LoadTapScript((dir / "missing.json").string(), taps));
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "missing.json: cannot open the tap script"));
+    // A folder opens as a stream on Linux; it must not pass for bad JSON.
+    cap.Clear();
+    EXPECT_FALSE(LoadTapScript(dir.string(), taps));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, dir.string() + ": is a folder, not a tap script"));
 }
 
 TEST_F(TapScriptTest, FloatFrameIsTruncatedWithAWarning) {

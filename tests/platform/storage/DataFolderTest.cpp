@@ -175,6 +175,50 @@ TEST_F(DataFolderTest, KilledSaveIsNeverTorn) {
     }
 }
 
+// A kill between write and rename leaves ".upgrade.json.tmp-<pid>-<n>"; the
+// next start removes it, and only what is surely such a leftover.
+TEST_F(DataFolderTest, StaleTemporariesAreRemovedOnFirstUse) {
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string gone = std::to_string(dead);
+    const std::string alive = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case {
+        std::string name;
+        bool oldFile;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".upgrade.json.tmp-" + gone + "-0", true, true},
+        {".upgrade.json.tmp-" + gone + "-17", true, true},
+        {".upgrade.json.tmp-" + gone + "-1", false, false},  // written after this process started
+        {".upgrade.json.tmp-" + alive + "-0", true, false},  // its writer may still be renaming it
+        {".upgrade.json.tmp-" + self + "-0", true, false},   // this process's own
+        {".upgrade.json.tmp-" + gone, true, false},          // not the temporary pattern
+        {"upgrade.json.tmp-" + gone + "-0", true, false},
+        {".upgrade.json.tmp-" + gone + "-0x", true, false},
+        {"upgrade.json", true, false},
+    };
+    const fs::path folder = root / "upgrades";
+    fs::create_directories(folder);
+    for (const Case& c : cases) {
+        std::ofstream(folder / c.name) << "{}";
+        if (c.oldFile) fs::last_write_time(folder / c.name, old);
+    }
+    fs::create_symlink(folder / "upgrade.json", folder / (".link.json.tmp-" + gone + "-0"));
+    LogCapture cap;
+    // The game's first read of the save is what sweeps.
+    ASSERT_TRUE(DataFolder::ReadText("upgrades/upgrade.json").has_value());
+    for (const Case& c : cases) EXPECT_EQ(!fs::exists(folder / c.name), c.removed) << c.name;
+    EXPECT_TRUE(fs::is_symlink(folder / (".link.json.tmp-" + gone + "-0")));
+    EXPECT_TRUE(cap.Contains(LogLevel::Info, ".upgrade.json.tmp-" + gone + "-17, left by an interrupted save"));
+    EXPECT_EQ(DataFolder::RemoveStaleTemporaries(folder), 0);
+    EXPECT_EQ(DataFolder::RemoveStaleTemporaries(root / "no-such-folder"), 0);
+}
+
 TEST(DataFolder, DefaultRootFollowsXdg) {
     struct Env {
         const char* name;

@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 
@@ -160,6 +162,11 @@ TEST(PreferenceStore, BadFileFallsBackToMemory) {
         LogCapture cap;
         EXPECT_FALSE(store.Open(file));
         EXPECT_TRUE(cap.Contains(LogLevel::Error, file.string()));
+        // The reason is read from the call that failed, not from a later one that worked.
+        EXPECT_FALSE(cap.Contains("not an error"));
+        if (file == damaged) {
+            EXPECT_TRUE(cap.Contains(LogLevel::Error, damaged.string() + ": the file is damaged"));
+        }
         EXPECT_TRUE(store.IsOpen());
         EXPECT_TRUE(store.File().empty());
         store.SetInt("Money", 5);
@@ -167,6 +174,35 @@ TEST(PreferenceStore, BadFileFallsBackToMemory) {
         store.Close();
         EXPECT_EQ(ReadBytes(file), before) << "a store we could not read must not be overwritten";
     }
+}
+
+// An edited store: values no float or int can hold are skipped by key and
+// value (narrowing 1e300 to a float would be undefined), the rest is kept.
+TEST(PreferenceStore, OutOfRangeStoredValuesAreSkipped) {
+    TempFolder tmp;
+    const fs::path file = tmp.path / "prefs.db";
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(file));
+        store.SetFloat("MOVEMENT_SPEED", 6.f);
+        store.SetInt("Money", 5);
+        store.SetInt("kept", 9);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 1e300 WHERE key = 'MOVEMENT_SPEED';"
+                               "UPDATE prefs SET value = 1099511627776 WHERE key = 'Money';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    PreferenceStore store;
+    LogCapture cap;
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(store.GetFloat("MOVEMENT_SPEED", 7.f), 7.f);
+    EXPECT_EQ(store.GetInt("Money", -1), -1);
+    EXPECT_EQ(store.GetInt("kept"), 9);
+    EXPECT_TRUE(cap.Contains(LogLevel::Warning, file.string() + ": skipping unreadable entry \"MOVEMENT_SPEED\" (type 1, value 1.0e+300)"));
+    EXPECT_TRUE(cap.Contains(LogLevel::Warning, "\"Money\" (type 0, value 1099511627776)"));
 }
 
 // Child side of the kill test: counts up from what is stored, acknowledging

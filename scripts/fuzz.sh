@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# scripts/fuzz.sh [SECONDS]: builds the libFuzzer targets of tests/fuzz with
+# clang (ASan + UBSan) into build-fuzz/, seeds each from data/ and runs each
+# for SECONDS (default 20). Exits non-zero on any crash, leak or timeout; the
+# input that did it is kept in build-fuzz/artifacts/.
+#
+# GECKO_FUZZ_PARALLEL   targets run at once (default: half the cores, at most 6)
+# GECKO_FUZZ_TARGETS    a space-separated subset of the targets
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+SECONDS_EACH="${1:-20}"
+BUILD_DIR=build-fuzz
+CORES="$(nproc)"
+PARALLEL="${GECKO_FUZZ_PARALLEL:-$(( CORES / 2 > 6 ? 6 : (CORES / 2 < 1 ? 1 : CORES / 2) ))}"
+
+# clang and its fuzzer runtime; the rest comes from scripts/setup.sh.
+./scripts/install-missing.sh clang libclang-rt-14-dev
+
+cmake -S . -B "$BUILD_DIR" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGECKO_FUZZ=ON \
+  -DGECKO_BUILD_TESTS=OFF -DGECKO_BUILD_BENCH=OFF >/dev/null
+TARGETS=(${GECKO_FUZZ_TARGETS:-fuzz_stage fuzz_node_template fuzz_art_layout fuzz_designer_config fuzz_save_file
+  fuzz_tap_script fuzz_json_record fuzz_localization})
+cmake --build "$BUILD_DIR" -j"$CORES" --target "${TARGETS[@]}" >/dev/null
+
+# Seeds are made afresh from the data files on every run; what the fuzzer
+# learns is kept in corpus/ across runs.
+seed_from() {
+  local dir="$BUILD_DIR/seeds/$1"; shift
+  rm -rf "$dir"; mkdir -p "$dir" "$BUILD_DIR/corpus/${dir##*/}"
+  local f
+  for f in "$@"; do [ -f "$f" ] && cp "$f" "$dir/"; done
+  return 0
+}
+seed_from fuzz_stage data/Stages/*.json
+seed_from fuzz_node_template data/Enemies/*.json
+seed_from fuzz_art_layout data/LevelArts/*.json
+seed_from fuzz_designer_config data/Config/*.json
+seed_from fuzz_json_record data/Config/*.json data/LevelArts/*.json data/Enemies/*.json
+seed_from fuzz_localization data/Localization/*.json
+seed_from fuzz_save_file
+echo '{"m_upgrades":[{"m_upgradeIndex":0,"m_upgradeType":1,"m_name":"Speed 1","m_effectValue":1.5,"m_price":50},{"m_upgradeIndex":2,"m_upgradeType":2,"m_name":"Shield 3","m_effectValue":1,"m_price":300}]}' \
+  > "$BUILD_DIR/seeds/fuzz_save_file/upgrade.json"
+seed_from fuzz_tap_script
+echo '[{"frame": 60, "x": 270, "y": 1500}, {"frame": 90.5, "x": 810, "y": 1500}]' > "$BUILD_DIR/seeds/fuzz_tap_script/taps.json"
+
+# Every member name of the data files, and JSON's own tokens, as a dictionary.
+DICT="$BUILD_DIR/json.dict"
+{
+  printf '"{"\n"}"\n"["\n"]"\n":"\n","\n"true"\n"false"\n"null"\n"-"\n"e+"\n"1e300"\n"\\\\u0000"\n'
+  printf '"\\"frame\\""\n"\\"x\\""\n"\\"y\\""\n"\\"r\\""\n"\\"g\\""\n"\\"b\\""\n"\\"a\\""\n"\\"z\\""\n'
+  grep -rhoE '"m_[A-Za-z0-9_]+"' data src | sort -u | sed 's/"/\\"/g; s/.*/"&"/'
+} > "$DICT"
+
+mkdir -p "$BUILD_DIR/artifacts" "$BUILD_DIR/logs"
+run_one() {
+  local t="$1"
+  "$BUILD_DIR/tests/fuzz/$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    -dict="$DICT" -print_final_stats=1 -artifact_prefix="$BUILD_DIR/artifacts/$t-" \
+    "$BUILD_DIR/corpus/$t" "$BUILD_DIR/seeds/$t" >"$BUILD_DIR/logs/$t.log" 2>&1
+}
+
+echo "== fuzzing ${#TARGETS[@]} targets for ${SECONDS_EACH}s each, $PARALLEL at a time"
+declare -A pids=()
+failed=()
+wait_one() {
+  local t
+  for t in "${!pids[@]}"; do
+    if ! kill -0 "${pids[$t]}" 2>/dev/null; then
+      wait "${pids[$t]}" || failed+=("$t")
+      unset "pids[$t]"
+      return
+    fi
+  done
+  sleep 1
+}
+for t in "${TARGETS[@]}"; do
+  while ((${#pids[@]} >= PARALLEL)); do wait_one; done
+  run_one "$t" &
+  pids[$t]=$!
+done
+while ((${#pids[@]})); do wait_one; done
+
+for t in "${TARGETS[@]}"; do
+  done_line="$(grep -E '^#[0-9]+[[:space:]]+DONE' "$BUILD_DIR/logs/$t.log" | tail -1 || true)"
+  execs="$(grep -E '^stat::number_of_executed_units' "$BUILD_DIR/logs/$t.log" | awk '{print $2}' || true)"
+  printf '%-22s %s execs  %s\n' "$t" "${execs:-?}" "${done_line:-no DONE line}"
+done
+if ((${#failed[@]})); then
+  for t in "${failed[@]}"; do
+    echo "== $t FAILED (build-fuzz/logs/$t.log):"
+    grep -E 'ERROR|SUMMARY|fuzz check failed|Test unit written' "$BUILD_DIR/logs/$t.log" | head -20
+  done
+  exit 1
+fi
+echo "fuzz: ${#TARGETS[@]} passed, 0 failed"
