@@ -18,6 +18,7 @@
 #include "progression/EconomyManager.h"
 #include "progression/SkinsManager.h"
 #include "progression/UpgradeManager.h"
+#include "screens/OutsideLinks.h"
 #include "services/AnalyticsManager.h"
 #include "services/LocalizationManager.h"
 #include "services/SoundManager.h"
@@ -57,6 +58,8 @@ GameStateManager* CreateGameAssets(Engine& engine) {
     g.m_levelsManager = &levels;
 
     g.m_applicationManager = &Make<ApplicationManager>(db);
+    g.m_applicationManager->m_onPauseRequested = &db.Create<GameEvent>("OnPauseRequested");
+    g.m_applicationManager->m_onBackRequested = &db.Create<GameEvent>("OnBackRequested");
     g.m_enemiesManager = &MakeConfigured<EnemiesManager>(db);
     g.m_cutscenesManager = &Make<CutscenesManager>(db);
     g.m_environmentArtManager = &MakeConfigured<EnvironmentArtManager>(db);
@@ -76,6 +79,7 @@ GameStateManager* CreateGameAssets(Engine& engine) {
     g.m_endlessModeManager = &MakeConfigured<EndlessModeManager>(db);
     g.m_endlessModeStageManager = &Make<EndlessModeStageManager>(db);
     g.m_skinsManager = &MakeConfigured<SkinsManager>(db);
+    MakeConfigured<OutsideLinks>(db);  // found by type name; no registry field
     WireGameplayAssets(db, g);
     return &g;
 }

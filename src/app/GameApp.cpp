@@ -24,6 +24,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/scene/Renderer.h"
 #include "platform/render/scene/SceneRenderer.h"
+#include "platform/render/sdl/SdlVideo.h"
 #include "platform/ui/UISystem.h"
 #include "world/ArtMaterial.h"
 #include "platform/resources/Resources.h"
@@ -38,6 +39,36 @@ constexpr int kDefaultHeadlessFrames = 600;
 constexpr uint64_t kDefaultHeadlessSeed = 1;
 // A bot run without --frames stops when the story is complete, or after this long (30 minutes of play).
 constexpr int kAutoplayFrameCap = 60 * 60 * 30;
+
+// The window comes back where the player left it.
+constexpr const char* WINDOW_WIDTH = "WINDOW_WIDTH";
+constexpr const char* WINDOW_HEIGHT = "WINDOW_HEIGHT";
+constexpr const char* WINDOW_X = "WINDOW_X";
+constexpr const char* WINDOW_Y = "WINDOW_Y";
+
+WindowPlacement StoredPlacement() {
+    PreferenceStore& store = PreferenceStore::Instance();
+    WindowPlacement p;
+    if (store.HasKey(WINDOW_WIDTH) && store.HasKey(WINDOW_HEIGHT)) {
+        p.width = store.GetInt(WINDOW_WIDTH);
+        p.height = store.GetInt(WINDOW_HEIGHT);
+    }
+    if (store.HasKey(WINDOW_X) && store.HasKey(WINDOW_Y)) {
+        p.x = store.GetInt(WINDOW_X);
+        p.y = store.GetInt(WINDOW_Y);
+    }
+    return p;
+}
+
+void StorePlacement(const WindowPlacement& p) {
+    PreferenceStore& store = PreferenceStore::Instance();
+    store.SetInt(WINDOW_WIDTH, p.width);
+    store.SetInt(WINDOW_HEIGHT, p.height);
+    if (p.x != WindowPlacement::kCentered && p.y != WindowPlacement::kCentered) {
+        store.SetInt(WINDOW_X, p.x);
+        store.SetInt(WINDOW_Y, p.y);
+    }
+}
 }  // namespace
 
 GameApp::GameApp(AppOptions options) : m_options(std::move(options)) {}
@@ -133,7 +164,10 @@ bool GameApp::HasSomethingToPlay() const {
 }
 
 void GameApp::RunFrames(int n) {
-    for (int i = 0; i < n && !m_engine->QuitRequested(); ++i) m_engine->Step(m_options.frameTime);
+    for (int i = 0; i < n && !m_engine->QuitRequested(); ++i) {
+        if (m_presentation) m_presentation->PumpEvents(*m_engine);
+        m_engine->Step(m_options.frameTime);
+    }
 }
 
 int GameApp::RunHeadless() {
@@ -157,7 +191,8 @@ bool GameApp::OpenPresentation() {
     else if (m_options.headless)
         mode = Presentation::Mode::Null;
     m_presentation = std::make_unique<Presentation>();
-    if (!m_presentation->Open(mode, *m_engine)) {
+    const WindowPlacement placement = StoredPlacement();
+    if (!m_presentation->Open(mode, *m_engine, &placement)) {
         std::fprintf(stderr,
                      "gecko: cannot open a window (%s); run with --headless, or --screenshot FILE to render frames "
                      "without a display.\n",
@@ -235,6 +270,10 @@ void GameApp::Shutdown() {
     if (m_shutDown) return;
     m_shutDown = true;
     if (m_engine) {
+        // Closing the window: the preference store is written through and the save file at each
+        // save, so only the window's own place is left to keep.
+        WindowPlacement placement;
+        if (m_presentation && m_presentation->CurrentPlacement(placement)) StorePlacement(placement);
         m_engine->Quit();
         if (!m_options.dumpState.empty() && !WriteStateDump(*this, m_options.dumpState)) m_dumpFailed = true;
     }

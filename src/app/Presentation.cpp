@@ -17,9 +17,10 @@ std::vector<std::string> GameSortingLayers() {
 Presentation::Presentation() = default;
 Presentation::~Presentation() { Close(); }
 
-bool Presentation::Open(Mode mode, Engine& engine) {
+bool Presentation::Open(Mode mode, Engine& engine, const WindowPlacement* placement) {
     Close();
     m_mode = mode;
+    m_minimized = false;
     if (mode == Mode::Null) {
         m_null = std::make_unique<NullRenderDevice>();
     } else {
@@ -27,6 +28,13 @@ bool Presentation::Open(Mode mode, Engine& engine) {
         VideoOptions o;
         o.offscreen = mode == Mode::Offscreen;
         o.softwareRenderer = mode == Mode::Offscreen;
+        if (placement && mode == Mode::Window) {
+            o.windowWidth = placement->width;
+            o.windowHeight = placement->height;
+            o.windowX = placement->x;
+            o.windowY = placement->y;
+            o.fitToDisplay = true;
+        }
         if (!m_video->Open(o)) {
             m_error = m_video->LastError();
             m_video.reset();
@@ -52,15 +60,26 @@ RenderDevice& Presentation::Device() {
 }
 
 void Presentation::SetDrawing(bool on) {
-    if (m_renderer) m_renderer->SetEnabled(on);
+    m_drawing = on;
+    if (m_renderer) m_renderer->SetEnabled(on && !m_minimized);
+}
+
+bool Presentation::CurrentPlacement(WindowPlacement& out) const {
+    if (!m_video || m_mode != Mode::Window) return false;
+    out = m_video->Placement();
+    return true;
 }
 
 void Presentation::PumpEvents(Engine& engine) {
     if (!m_video) return;
     m_events.clear();
     m_video->PollEvents(m_events);
+    for (const PlatformEvent& e : m_events) HandleEvent(engine, e);
+}
+
+void Presentation::HandleEvent(Engine& engine, const PlatformEvent& e) {
     InputSystem* input = InputSystem::Current();
-    for (const PlatformEvent& e : m_events) {
+    {
         switch (e.type) {
             case PlatformEventType::Quit: engine.RequestQuit(); break;
             case PlatformEventType::PointerDown:
@@ -77,6 +96,18 @@ void Presentation::PumpEvents(Engine& engine) {
             case PlatformEventType::AppPaused: engine.SendApplicationPause(true); break;
             case PlatformEventType::AppResumed: engine.SendApplicationPause(false); break;
             case PlatformEventType::Resize: break;
+            case PlatformEventType::Minimized:
+                // Nobody sees the frames: skip drawing and presenting until the window is back.
+                m_minimized = true;
+                SetDrawing(m_drawing);
+                break;
+            case PlatformEventType::Restored:
+                m_minimized = false;
+                SetDrawing(m_drawing);
+                break;
+            case PlatformEventType::Back:
+                if (input) input->QueueKeyDown(KeyCode::Escape);
+                break;
         }
     }
 }

@@ -12,6 +12,7 @@ namespace gecko {
 
 class SceneRenderer;
 class SdlVideo;
+struct WindowPlacement;
 class NullRenderDevice;
 
 // Where frames go: a window (SDL), an offscreen SDL target for screenshots,
@@ -23,8 +24,9 @@ public:
     Presentation();
     ~Presentation();
 
-    // False when the mode cannot start (no display for a window); Error() says why.
-    bool Open(Mode mode, Engine& engine);
+    // False when the mode cannot start (no display for a window); Error() says why. A window
+    // opens where `placement` says (a stored size and position, fitted to the display).
+    bool Open(Mode mode, Engine& engine, const WindowPlacement* placement = nullptr);
     void Close();
     Mode GetMode() const { return m_mode; }
     const std::string& Error() const { return m_error; }
@@ -36,6 +38,12 @@ public:
 
     // Window events into the engine (input, pause, quit).
     void PumpEvents(Engine& engine);
+    // One event, as PumpEvents hands it on: pointers and Escape to the input, focus and
+    // minimising to the application-pause hooks, a minimised window stops drawing.
+    void HandleEvent(Engine& engine, const PlatformEvent& e);
+    bool IsMinimized() const { return m_minimized; }
+    // The window's size and position now; false without a window.
+    bool CurrentPlacement(WindowPlacement& out) const;
     bool SaveScreenshot(const std::string& file);
 
 private:
@@ -45,6 +53,8 @@ private:
     std::unique_ptr<NullRenderDevice> m_null;
     std::unique_ptr<SceneRenderer> m_renderer;
     std::vector<PlatformEvent> m_events;
+    bool m_drawing = true;
+    bool m_minimized = false;
 };
 
 // Sorting layers back to front, for the scene renderer: the environment

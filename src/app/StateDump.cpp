@@ -8,6 +8,7 @@
 #include "app/ProgressLog.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
+#include "platform/device/null/NullDeviceInfo.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/resources/JsonRecord.h"
@@ -142,6 +143,12 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     j["preferences"] = prefs;
     j["frames"] = app.GetEngine().GetClock().frameCount;
     j["scene"] = app.GetEngine().ActiveScene().Name();
+    j["timeScale"] = app.GetEngine().GetClock().pendingTimeScale;
+    // Outside links a headless run asked for (they are recorded, not opened).
+    nlohmann::ordered_json links = nlohmann::ordered_json::array();
+    if (const auto* device = dynamic_cast<const NullDeviceInfo*>(&app.GetEngine().Device()))
+        for (const std::string& l : device->OpenedLinks()) links.push_back(l);
+    j["openedLinks"] = links;
 
     EconomyManager* economy = GameStateManager::EconomyManager();
     j["coins"] = economy ? economy->Money() : 0.0;

@@ -1,5 +1,6 @@
 #include "foundation/ApplicationManager.h"
 
+#include "foundation/GameEvents.h"
 #include "platform/core/Engine.h"
 
 namespace gecko {
@@ -14,5 +15,14 @@ void ApplicationManager::LoadSceneByName(const std::string& _sceneName) { Engine
 void ApplicationManager::GotoLevelSelect() { Engine::Current().LoadScene("LevelSelect"); }
 void ApplicationManager::PauseTime() { Time::SetTimeScale(0.f); }
 void ApplicationManager::UnPauseTime() { Time::SetTimeScale(1.f); }
+
+void ApplicationManager::RequestPause() {
+    PauseTime();
+    if (m_onPauseRequested) m_onPauseRequested->Raise();
+}
+
+void ApplicationManager::RequestBack() {
+    if (m_onBackRequested) m_onBackRequested->Raise();
+}
 
 }  // namespace gecko

@@ -1,6 +1,7 @@
 #include "app/scenes/SceneBuilders.h"
 
 #include "foundation/GameStateManager.h"
+#include "screens/AppLifecycleController.h"
 
 namespace gecko {
 
@@ -12,6 +13,8 @@ void RegisterGameScenes(Engine& engine) {
 void AddStartupObject(Engine& engine) {
     GameObject& o = engine.CreateObject("SingletonReference");
     o.AddComponent<SingletonReference>().m_gamestateManager = GameStateManager::Instance();
+    // Focus, minimising and Escape: pause or back.
+    engine.CreateObject("AppLifecycle").AddComponent<AppLifecycleController>();
 }
 
 }  // namespace gecko

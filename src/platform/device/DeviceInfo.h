@@ -5,18 +5,33 @@
 
 namespace gecko {
 
-// Device and operating-system facts the game asks about.
+// Device and operating-system facts the game asks about, and the one thing it asks the system
+// to do: open an outside address.
 class DeviceInfo {
 public:
     virtual ~DeviceInfo() = default;
     // The user's preferred language as a lower-case ISO 639-1 code ("en", "fr").
     virtual std::string SystemLanguage() const = 0;
+    // The operating system's family as SDL names it: "Linux", "Windows", "Mac OS X", "Android", "iOS".
+    virtual std::string OperatingSystem() const = 0;
+
+    // Opens an https: or mailto: address in the system's browser or mail program. Anything else is
+    // logged with the address and refused. True when the request went to the system.
+    bool OpenURL(const std::string& address) const;
 
     // The current engine's device (Engine::Device); the null device without an engine.
     static const DeviceInfo& Current();
+
+protected:
+    // Hands an address that passed the checks to the system.
+    virtual bool Launch(const std::string& address) const = 0;
 };
 
 // "fr-CA", "FR_fr.UTF-8", " fr" -> "fr"; "" when nothing usable is there.
 std::string LanguageCodeOf(std::string_view locale);
+
+// Whether an outside address may be opened: an https: address with a host, or a mailto: address
+// with a recipient; printable ASCII only, no spaces. When it may not, reason says why.
+bool IsSafeOutsideAddress(std::string_view address, std::string* reason = nullptr);
 
 }  // namespace gecko

@@ -33,6 +33,14 @@ void InputSystem::QueuePointerDown(float x, float y, int id) { m_queue.push_back
 void InputSystem::QueuePointerUp(float x, float y, int id) { m_queue.push_back({Event::Kind::Up, x, y, id}); }
 void InputSystem::QueuePointerMove(float x, float y, int id) { m_queue.push_back({Event::Kind::Move, x, y, id}); }
 
+void InputSystem::QueueKeyDown(KeyCode key) {
+    if (key != KeyCode::None) m_keyQueue.push_back(key);
+}
+
+bool InputSystem::KeyDown(KeyCode key) const {
+    return std::find(m_keysDown.begin(), m_keysDown.end(), key) != m_keysDown.end();
+}
+
 void InputSystem::SetAxis(const std::string& name, float value) {
     value = std::isfinite(value) ? Mathf::Clamp(value, -1.f, 1.f) : 0.f;
     for (auto& [n, v] : m_axes)
@@ -67,6 +75,8 @@ void InputSystem::SetPointer(float x, float y) {
 void InputSystem::BeginFrame() {
     for (ScriptedInput* s : std::vector<ScriptedInput*>(m_scripts)) s->BeginFrame();
 
+    m_keysDown = std::move(m_keyQueue);
+    m_keyQueue.clear();
     const Vector3 previous = m_position;
     m_down = m_up = false;
     size_t i = 0;
@@ -148,6 +158,10 @@ bool TouchSupported() {
 float GetAxis(const std::string& name) {
     const InputSystem* s = InputSystem::Current();
     return s ? s->Axis(name) : 0.f;
+}
+bool GetKeyDown(KeyCode key) {
+    const InputSystem* s = InputSystem::Current();
+    return s && s->KeyDown(key);
 }
 int ScreenWidth() {
     const InputSystem* s = InputSystem::Current();
@@ -258,8 +272,17 @@ bool LoadTapScript(const std::string& file, std::vector<ScriptedTap>& out) {
             Log::Error(where + "/frame: expected an integer, got " + shown(*f));
             entryOk = false;
         }
-        number("x", tap.x);
-        number("y", tap.y);
+        if (auto k = e.find("key"); k != e.end()) {
+            if (k->is_string() && k->get<std::string>() == "Escape") {
+                tap.key = KeyCode::Escape;
+            } else {
+                Log::Error(where + "/key: expected \"Escape\"");
+                entryOk = false;
+            }
+        } else {
+            number("x", tap.x);
+            number("y", tap.y);
+        }
         if (!entryOk) {
             ok = false;
             continue;
@@ -302,6 +325,10 @@ void ScriptedInput::BeginFrame() {
     m_release = std::move(later);
     while (m_next < m_taps.size() && m_taps[m_next].frame <= frame) {
         const ScriptedTap& t = m_taps[m_next++];
+        if (t.key != KeyCode::None) {
+            m_input.QueueKeyDown(t.key);
+            continue;
+        }
         m_input.QueuePointerMove(t.x, t.y);
         m_input.QueuePointerDown(t.x, t.y);
         m_release.push_back(t);

@@ -10,6 +10,9 @@ namespace gecko {
 
 class ScriptedInput;
 
+// Keys the game reads. Escape is also the phone's back button.
+enum class KeyCode { None, Escape };
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -31,6 +34,7 @@ int TouchCount();
 Touch GetTouch(int index);
 bool TouchSupported();
 float GetAxis(const std::string& name);  // "Horizontal", "Vertical": -1..1
+bool GetKeyDown(KeyCode key);            // pressed this frame
 int ScreenWidth();
 int ScreenHeight();
 }  // namespace Input
@@ -49,6 +53,7 @@ public:
     void QueuePointerDown(float x, float y, int id = 0);
     void QueuePointerUp(float x, float y, int id = 0);
     void QueuePointerMove(float x, float y, int id = 0);
+    void QueueKeyDown(KeyCode key);
     void SetAxis(const std::string& name, float value);  // clamped to -1..1
     void SetScreenSize(int w, int h);
     // Phones report touches (mirroring the pointer); a desktop window does not.
@@ -69,6 +74,7 @@ public:
     Vector3 Position() const { return m_position; }
     const std::vector<Touch>& Touches() const { return m_touches; }
     float Axis(const std::string& name) const;
+    bool KeyDown(KeyCode key) const;
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 
@@ -83,6 +89,7 @@ private:
     void UpdateTouches(bool moved);
     Engine& m_engine;
     std::vector<Event> m_queue;
+    std::vector<KeyCode> m_keyQueue, m_keysDown;
     bool m_down = false, m_up = false, m_held = false;
     Vector3 m_position;
     std::vector<Touch> m_touches;
@@ -95,11 +102,14 @@ private:
 
 // A tap script: press on frame F (the engine's frame count) at (x, y) from
 // the top-left, release on F+1.
+// An entry with a key presses that key instead ({"frame": F, "key": "Escape"}).
 struct ScriptedTap {
     long long frame = 0;
     float x = 0, y = 0;
+    KeyCode key = KeyCode::None;
 };
-// Reads [{"frame": F, "x": X, "y": Y}, ...]; errors name the file and the entry.
+// Reads [{"frame": F, "x": X, "y": Y}, {"frame": F, "key": "Escape"}, ...]; errors name the file
+// and the entry.
 bool LoadTapScript(const std::string& file, std::vector<ScriptedTap>& out);
 
 // Feeds a tap script into the input system frame by frame.

@@ -11,9 +11,12 @@ enum class PlatformEventType {
     PointerDown,
     PointerUp,
     PointerMove,
-    AppPaused,   // lost focus or went to the background
+    AppPaused,   // lost focus, minimised or went to the background
     AppResumed,
     Resize,
+    Minimized,   // nobody can see the window: draw nothing
+    Restored,
+    Back,        // Escape, or the phone's back button
 };
 
 enum class PointerKind { Mouse, Touch };

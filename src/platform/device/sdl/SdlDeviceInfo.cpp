@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/core/Log.h"
+
 namespace gecko {
 
 std::string SdlDeviceInfo::SystemLanguage() const {
@@ -12,6 +14,17 @@ std::string SdlDeviceInfo::SystemLanguage() const {
         SDL_free(locales);
     }
     return code.empty() ? "en" : code;
+}
+
+std::string SdlDeviceInfo::OperatingSystem() const { return SDL_GetPlatform(); }
+
+bool SdlDeviceInfo::Launch(const std::string& address) const {
+    // On Linux SDL runs xdg-open with the address as one argument (no shell in between).
+    if (SDL_OpenURL(address.c_str()) != 0) {
+        Log::Error("Cannot open the link " + address + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace gecko

@@ -4,10 +4,15 @@
 
 namespace gecko {
 
-// Desktop facts from SDL: the first of the user's preferred locales.
+// Desktop facts from SDL: the first of the user's preferred locales, the platform's name, and
+// links opened by SDL_OpenURL (the system's own opener, never a shell).
 class SdlDeviceInfo : public DeviceInfo {
 public:
     std::string SystemLanguage() const override;
+    std::string OperatingSystem() const override;
+
+protected:
+    bool Launch(const std::string& address) const override;
 };
 
 }  // namespace gecko

@@ -1,5 +1,7 @@
 #include "platform/render/sdl/SdlVideo.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "platform/core/Log.h"
@@ -7,6 +9,55 @@
 #include "platform/render/sdl/SdlRenderDevice.h"
 
 namespace gecko {
+
+namespace {
+
+// Smaller than this the letterboxed picture is too small to play.
+constexpr int kMinWindowWidth = 180;
+constexpr int kMinWindowHeight = 320;
+
+// A stored size and position brought back onto a display that may have changed since: the
+// window fits the usable area, and a position that would leave it off every display is dropped.
+WindowPlacement FitToDisplay(const VideoOptions& o) {
+    WindowPlacement p;
+    p.width = o.windowWidth > 0 ? o.windowWidth : 540;
+    p.height = o.windowHeight > 0 ? o.windowHeight : 960;
+    p.x = o.windowX;
+    p.y = o.windowY;
+    SDL_Rect usable{0, 0, 0, 0};
+    int display = 0;
+    if (p.x != WindowPlacement::kCentered && p.y != WindowPlacement::kCentered) {
+        const SDL_Point corner{p.x + 40, p.y + 40};  // enough of the title bar to grab
+        const int n = SDL_GetNumVideoDisplays();
+        display = -1;
+        for (int i = 0; i < n && display < 0; ++i) {
+            SDL_Rect b;
+            if (SDL_GetDisplayUsableBounds(i, &b) == 0 && SDL_PointInRect(&corner, &b)) display = i;
+        }
+        if (display < 0) {
+            display = 0;
+            p.x = p.y = WindowPlacement::kCentered;
+        }
+    }
+    if (!o.fitToDisplay) {
+        // As asked: a test or a tool wants exactly this size.
+    } else if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        p.width = std::clamp(p.width, std::min(kMinWindowWidth, usable.w), usable.w);
+        p.height = std::clamp(p.height, std::min(kMinWindowHeight, usable.h), usable.h);
+        if (p.x != WindowPlacement::kCentered) {
+            p.x = std::clamp(p.x, usable.x, usable.x + usable.w - p.width);
+            p.y = std::clamp(p.y, usable.y, usable.y + usable.h - p.height);
+        }
+    } else {
+        p.width = std::max(p.width, kMinWindowWidth);
+        p.height = std::max(p.height, kMinWindowHeight);
+    }
+    if (p.x == WindowPlacement::kCentered || p.y == WindowPlacement::kCentered)
+        p.x = p.y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    return p;
+}
+
+}  // namespace
 
 SdlVideo::SdlVideo() = default;
 
@@ -45,6 +96,7 @@ bool SdlVideo::Open(const VideoOptions& options) {
 
     const PixelSize reference{kReferenceWidth, kReferenceHeight};
     if (m_offscreen) {
+        m_asked = {reference.width, reference.height, WindowPlacement::kCentered, WindowPlacement::kCentered};
         m_surface = SDL_CreateRGBSurfaceWithFormat(0, reference.width, reference.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!m_surface) {
             Fail("Cannot make the offscreen picture");
@@ -59,9 +111,10 @@ bool SdlVideo::Open(const VideoOptions& options) {
         // Touches already arrive as touches; mouse copies of them would tap twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        const int w = options.windowWidth > 0 ? options.windowWidth : 540;
-        const int h = options.windowHeight > 0 ? options.windowHeight : 960;
-        m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        const WindowPlacement at = FitToDisplay(options);
+        // What a maximised window keeps for the next launch.
+        m_asked = {at.width, at.height, WindowPlacement::kCentered, WindowPlacement::kCentered};
+        m_window = SDL_CreateWindow(options.title.c_str(), at.x, at.y, at.width, at.height,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!m_window) {
             Fail("Cannot open the window");
@@ -86,7 +139,14 @@ bool SdlVideo::Open(const VideoOptions& options) {
         Close();
         return false;
     }
+    if (m_window) {
+        // Making the window and its renderer shows and hides it a few times on some drivers;
+        // that says nothing about the player, who has not seen it yet.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+    }
     m_paused = false;
+    m_minimized = false;
     Log::Info("Video: " + RendererName() + (m_offscreen ? " renderer, offscreen " : " renderer, window ") +
               std::to_string(reference.width) + "x" + std::to_string(reference.height) + " picture");
     return true;
@@ -102,6 +162,19 @@ void SdlVideo::Close() {
     m_surface = nullptr;
     if (m_subsystem) SDL_QuitSubSystem(m_subsystem);
     m_subsystem = 0;
+}
+
+WindowPlacement SdlVideo::Placement() const {
+    if (!m_window) return m_asked;
+    WindowPlacement p;
+    // A maximised or fullscreen window would come back at that size as an ordinary window.
+    if (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) {
+        p = m_asked;
+        return p;
+    }
+    SDL_GetWindowSize(m_window, &p.width, &p.height);
+    SDL_GetWindowPosition(m_window, &p.x, &p.y);
+    return p;
 }
 
 std::string SdlVideo::RendererName() const {
@@ -154,6 +227,12 @@ bool SdlVideo::Translate(const SDL_Event& e, PlatformEvent& out) {
             out.pointerId = e.tfinger.fingerId;
             return true;
         }
+        case SDL_KEYDOWN:
+            // Held keys repeat; one press is one request.
+            if (e.key.repeat) return false;
+            if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK) return false;
+            out.type = PlatformEventType::Back;
+            return true;
         case SDL_APP_WILLENTERBACKGROUND:
             if (m_paused) return false;
             m_paused = true;
@@ -178,6 +257,20 @@ bool SdlVideo::Translate(const SDL_Event& e, PlatformEvent& out) {
                     m_paused = false;
                     out.type = PlatformEventType::AppResumed;
                     return true;
+                // Hidden counts as minimised: some desktops hide instead.
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (m_minimized) return false;
+                    m_minimized = true;
+                    out.type = PlatformEventType::Minimized;
+                    return true;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (!m_minimized) return false;
+                    m_minimized = false;
+                    out.type = PlatformEventType::Restored;
+                    return true;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     out.type = PlatformEventType::Resize;
                     out.width = e.window.data1;
@@ -197,8 +290,17 @@ void SdlVideo::PollEvents(std::vector<PlatformEvent>& out) {
     if (!m_subsystem) return;
     SDL_Event e;
     PlatformEvent pe;
-    while (SDL_PollEvent(&e))
-        if (Translate(e, pe)) out.push_back(pe);
+    while (SDL_PollEvent(&e)) {
+        if (!Translate(e, pe)) continue;
+        out.push_back(pe);
+        // A minimised window pauses too, even when the desktop keeps its focus on it.
+        if (pe.type == PlatformEventType::Minimized && !m_paused) {
+            m_paused = true;
+            PlatformEvent paused;
+            paused.type = PlatformEventType::AppPaused;
+            out.push_back(paused);
+        }
+    }
 }
 
 std::vector<PlatformEvent> SdlVideo::PollEvents() {

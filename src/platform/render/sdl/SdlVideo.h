@@ -19,9 +19,22 @@ namespace gecko {
 
 class SdlRenderDevice;
 
+// Where a window sits on the desktop, in window units.
+struct WindowPlacement {
+    static constexpr int kCentered = -0x7fffffff;  // no stored position: centre on the display
+    int width = 540;  // portrait
+    int height = 960;
+    int x = kCentered;
+    int y = kCentered;
+};
+
 struct VideoOptions {
     int windowWidth = 540;  // window units; portrait
     int windowHeight = 960;
+    int windowX = WindowPlacement::kCentered;
+    int windowY = WindowPlacement::kCentered;
+    // Shrink the window to the display's usable area (a size kept from an earlier launch).
+    bool fitToDisplay = false;
     std::string title = "Gecko Run";
     // No window: draw into memory at the reference resolution with the software renderer.
     // Needs no display, so screenshots work anywhere.
@@ -59,6 +72,10 @@ public:
     // Turns one SDL event into ours; false when the game has no use for it.
     bool Translate(const SDL_Event& event, PlatformEvent& out);
 
+    // The window's size and position now (the asked ones for an offscreen picture).
+    WindowPlacement Placement() const;
+    bool IsMinimized() const { return m_minimized; }
+
 private:
     Vector2 ToReference(float windowX, float windowY) const;
     void Fail(const std::string& what);
@@ -69,6 +86,8 @@ private:
     std::uint32_t m_subsystem = 0;
     bool m_offscreen = false;
     bool m_paused = false;
+    bool m_minimized = false;
+    WindowPlacement m_asked;
     std::string m_error;
     std::unique_ptr<SdlRenderDevice> m_device;
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace gecko {
+
+// Desktop and phone conventions of both scenes: leaving a running game (focus lost, minimised,
+// sent to the background) pauses it, and Escape (the phone's back button) pauses the play or goes
+// back one screen. It only raises the application manager's requests; the screens answer them.
+class AppLifecycleController : public Behaviour {
+public:
+    void OnApplicationPause(bool paused) override;
+    void Update() override;
+
+private:
+    static bool InPlay();
+};
+
+}  // namespace gecko
