@@ -1,6 +1,9 @@
 #include "screens/AppLifecycleController.h"
 
+#include <string>
+
 #include "foundation/ApplicationManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -10,18 +13,33 @@ namespace gecko {
 
 namespace {
 constexpr const char* kGameplayScene = "GameplayScene";
+
+bool Answered(const GameEvent* e) {
+    return e && (!e->eventListeners.empty() || !e->responseEventListeners.empty() || e->OnRaise);
 }
+}  // namespace
 
 bool AppLifecycleController::InPlay() { return Engine::Current().ActiveScene().Name() == kGameplayScene; }
 
+void AppLifecycleController::Pause(const char* why) {
+    ApplicationManager* app = GameStateManager::ApplicationManager();
+    if (!app) return;
+    Log::Info(std::string("Pause requested: ") + why);
+    m_unansweredPause = !Answered(app->m_onPauseRequested);
+    app->RequestPause();
+}
+
 void AppLifecycleController::OnApplicationPause(bool paused) {
-    // Coming back leaves the game paused: the player resumes from the pause overlay. The menu has
-    // nothing to pause, and a game already stopped is not paused twice.
-    if (!paused || !InPlay() || Time::TimeScale() == 0.f) return;
-    if (ApplicationManager* app = GameStateManager::ApplicationManager()) {
-        Log::Info("Pause requested: the game lost focus or went out of sight");
-        app->RequestPause();
+    if (!paused) {
+        // Coming back leaves the game paused: the player resumes from the pause overlay.
+        if (m_unansweredPause && Time::TimeScale() == 0.f)
+            if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->UnPauseTime();
+        m_unansweredPause = false;
+        return;
     }
+    // The menu has nothing to pause, and a game already stopped is not paused twice.
+    if (!InPlay() || Time::TimeScale() == 0.f) return;
+    Pause("the game lost focus or went out of sight");
 }
 
 void AppLifecycleController::Update() {
@@ -30,12 +48,16 @@ void AppLifecycleController::Update() {
     if (!app) return;
     // In a running play Escape pauses; on a paused game, an open panel or in the menu it goes back.
     if (InPlay() && Time::TimeScale() > 0.f && !app->IsUIPanelOpened()) {
-        Log::Info("Pause requested: Escape");
-        app->RequestPause();
-    } else {
-        Log::Info("Back requested: Escape");
-        app->RequestBack();
+        Pause("Escape");
+        return;
     }
+    Log::Info("Back requested: Escape");
+    if (m_unansweredPause && Time::TimeScale() == 0.f && !Answered(app->m_onBackRequested)) {
+        app->UnPauseTime();
+        m_unansweredPause = false;
+        return;
+    }
+    app->RequestBack();
 }
 
 }  // namespace gecko

@@ -14,6 +14,10 @@ public:
 
 private:
     static bool InPlay();
+    void Pause(const char* why);
+    // A pause that no screen answered (a scene without a pause overlay) has no resume button:
+    // coming back or Escape resumes it instead of leaving the game frozen.
+    bool m_unansweredPause = false;
 };
 
 }  // namespace gecko

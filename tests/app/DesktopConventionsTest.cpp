@@ -110,6 +110,23 @@ TEST_F(WindowedGame, LosingFocusPausesThePlayOnceAndComingBackKeepsItPaused) {
     EXPECT_EQ(pause.count, 1);
 }
 
+// Until a scene has a pause overlay, nothing could resume a pause: the game must not freeze.
+TEST_F(WindowedGame, APauseNoScreenAnswersEndsWhenThePlayerComesBack) {
+    Boot();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    m_app->RunFrames(1);
+    EXPECT_EQ(TimeScale(), 0.f);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    m_app->RunFrames(1);
+    EXPECT_EQ(TimeScale(), 1.f);
+    PushEscape();
+    m_app->RunFrames(1);
+    EXPECT_EQ(TimeScale(), 0.f);
+    PushEscape();
+    m_app->RunFrames(1);
+    EXPECT_EQ(TimeScale(), 1.f);
+}
+
 TEST_F(WindowedGame, AMinimisedWindowPausesAndDrawsNothingUntilRestored) {
     Boot();
     Counter pause(App().m_onPauseRequested);
