@@ -2,9 +2,7 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <optional>
-#include <string>
 
 #include "app/GameApp.h"
 #include "app/Presentation.h"
@@ -22,21 +20,7 @@ namespace {
 
 using test::TempDir;
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* v = std::getenv(name)) m_saved = v;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (m_saved) ::setenv(m_name.c_str(), m_saved->c_str(), 1);
-        else ::unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_saved;
-};
+using test::ScopedEnv;
 
 // Counts the raises of one channel for as long as it lives.
 struct Counter {

@@ -12,6 +12,7 @@
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/render/sdl/SdlTextCache.h"
 #include "platform/render/sdl/SdlVideo.h"
+#include "support/TestEnv.h"
 
 namespace gecko {
 namespace {
@@ -19,22 +20,7 @@ namespace {
 const std::filesystem::path kFixtures = std::filesystem::path(GECKO_TEST_FIXTURES) / "render";
 const Color kClear{0.0f, 0.2f, 0.4f};  // (0, 51, 102)
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (m_old) ::setenv(m_name, m_old->c_str(), 1);
-        else ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using test::ScopedEnv;
 
 struct Rgba {
     int r, g, b, a;
