@@ -79,36 +79,34 @@ void Presentation::PumpEvents(Engine& engine) {
 
 void Presentation::HandleEvent(Engine& engine, const PlatformEvent& e) {
     InputSystem* input = InputSystem::Current();
-    {
-        switch (e.type) {
-            case PlatformEventType::Quit: engine.RequestQuit(); break;
-            case PlatformEventType::PointerDown:
-                if (input && (e.pointer == PointerKind::Touch || e.button == 1))
-                    input->QueuePointerDown(e.position.x, e.position.y, static_cast<int>(e.pointerId));
-                break;
-            case PlatformEventType::PointerUp:
-                if (input && (e.pointer == PointerKind::Touch || e.button == 1))
-                    input->QueuePointerUp(e.position.x, e.position.y, static_cast<int>(e.pointerId));
-                break;
-            case PlatformEventType::PointerMove:
-                if (input) input->QueuePointerMove(e.position.x, e.position.y, static_cast<int>(e.pointerId));
-                break;
-            case PlatformEventType::AppPaused: engine.SendApplicationPause(true); break;
-            case PlatformEventType::AppResumed: engine.SendApplicationPause(false); break;
-            case PlatformEventType::Resize: break;
-            case PlatformEventType::Minimized:
-                // Nobody sees the frames: skip drawing and presenting until the window is back.
-                m_minimized = true;
-                SetDrawing(m_drawing);
-                break;
-            case PlatformEventType::Restored:
-                m_minimized = false;
-                SetDrawing(m_drawing);
-                break;
-            case PlatformEventType::Back:
-                if (input) input->QueueKeyDown(KeyCode::Escape);
-                break;
-        }
+    switch (e.type) {
+        case PlatformEventType::Quit: engine.RequestQuit(); break;
+        case PlatformEventType::PointerDown:
+            if (input && (e.pointer == PointerKind::Touch || e.button == 1))
+                input->QueuePointerDown(e.position.x, e.position.y, static_cast<int>(e.pointerId));
+            break;
+        case PlatformEventType::PointerUp:
+            if (input && (e.pointer == PointerKind::Touch || e.button == 1))
+                input->QueuePointerUp(e.position.x, e.position.y, static_cast<int>(e.pointerId));
+            break;
+        case PlatformEventType::PointerMove:
+            if (input) input->QueuePointerMove(e.position.x, e.position.y, static_cast<int>(e.pointerId));
+            break;
+        case PlatformEventType::AppPaused: engine.SendApplicationPause(true); break;
+        case PlatformEventType::AppResumed: engine.SendApplicationPause(false); break;
+        case PlatformEventType::Resize: break;
+        case PlatformEventType::Minimized:
+            // Nobody sees the frames: skip drawing and presenting until the window is back.
+            m_minimized = true;
+            SetDrawing(m_drawing);
+            break;
+        case PlatformEventType::Restored:
+            m_minimized = false;
+            SetDrawing(m_drawing);
+            break;
+        case PlatformEventType::Back:
+            if (input) input->QueueKeyDown(KeyCode::Escape);
+            break;
     }
 }
 

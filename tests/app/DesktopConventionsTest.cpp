@@ -9,7 +9,9 @@
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/ResponseEvent.h"
+#include "platform/input/Input.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/render/sdl/SdlVideo.h"
 #include "platform/storage/PreferenceStore.h"
@@ -221,6 +223,19 @@ TEST(HeadlessEscape, AScriptedEscapePausesThePlay) {
     app.RunFrames(3);
     EXPECT_EQ(app.GetEngine().GetClock().pendingTimeScale, 0.f);
     EXPECT_EQ(pause.count, 1);
+}
+
+TEST(HeadlessEscape, AScriptKeyOtherThanEscapeIsAnErrorNamingTheEntry) {
+    TempDir data;
+    const auto script = data.Path() / "keys.json";
+    test::WriteFile(script, R"([{"frame": 1, "key": "Escape"}, {"frame": 2, "key": "Space"}, {"frame": 3, "key": 27}])");
+    LogCapture cap;
+    std::vector<ScriptedTap> taps;
+    EXPECT_FALSE(LoadTapScript(script.string(), taps));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, script.string() + ": /1/key: expected \"Escape\""));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, script.string() + ": /2/key"));
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0].key, KeyCode::Escape);
 }
 
 }  // namespace
