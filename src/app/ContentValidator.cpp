@@ -18,10 +18,12 @@
 #include "hazards/CollectiblesManager.h"
 #include "hazards/EnemiesManager.h"
 #include "platform/core/Log.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/resources/JsonRecord.h"
 #include "progression/EconomyManager.h"
 #include "progression/SkinsManager.h"
 #include "progression/UpgradeManager.h"
+#include "screens/OutsideLinks.h"
 #include "story/LevelData.h"
 #include "story/LevelsManager.h"
 #include "story/PlayerManager.h"
@@ -228,7 +230,8 @@ struct Validator {
                 CTAPopupManager::kTypeName, CameraManager::kTypeName, CollectiblesManager::kTypeName,
                 EconomyManager::kTypeName, EndlessModeManager::kTypeName, EndlessModeScoreManager::kTypeName,
                 EnemiesManager::kTypeName, EnvironmentArtManager::kTypeName, FeedbackManager::kTypeName,
-                LevelsManager::kTypeName, PlayerManager::kTypeName, SkinsManager::kTypeName, UpgradeManager::kTypeName};
+                LevelsManager::kTypeName, PlayerManager::kTypeName, SkinsManager::kTypeName, UpgradeManager::kTypeName,
+                OutsideLinks::kTypeName};
             if (!known.count(f.stem().string())) Add(f, "(file)", "no manager of the game reads this file");
         }
         haveArtConfig = ReadConfig(artConfig);
@@ -255,6 +258,7 @@ struct Validator {
         ReadConfig(player);
         ReadConfig(skins);
         ReadConfig(upgrades);
+        CheckLinks();
         if (ReadConfig(enemies)) {
             // The enemy table is built as at start-up; what it logs is a problem of the file.
             const fs::path file = dir / "EnemiesManager.json";
@@ -262,6 +266,24 @@ struct Validator {
             enemies.BuildTable(file.generic_string());
             AddLogged(file, cap);
         }
+    }
+
+    // Outside links: a set address the opener would refuse is a link button that does nothing.
+    void CheckLinks() {
+        OutsideLinks links;
+        if (!ReadConfig(links)) return;
+        const fs::path file = root / "Config" / "OutsideLinks.json";
+        auto check = [&](const std::string& field, const std::string& address) {
+            std::string reason;
+            if (!address.empty() && !IsSafeOutsideAddress(address, &reason)) Add(file, field, "the link opener refuses it: " + reason);
+        };
+        check("/m_supportLink", links.m_supportLink);
+        check("/m_sylvarinLink", links.m_sylvarinLink);
+        check("/m_moreGamesAndroidLink", links.m_moreGamesAndroidLink);
+        check("/m_moreGamesIPhoneLink", links.m_moreGamesIPhoneLink);
+        check("/m_privacyPolicyLink", links.m_privacyPolicyLink);
+        for (size_t i = 0; i < links.m_creditLinks.size(); ++i)
+            check("/m_creditLinks/" + std::to_string(i) + "/m_link", links.m_creditLinks[i].m_link);
     }
 
     // The art configuration: layers, backgrounds and atlases the layouts may name.

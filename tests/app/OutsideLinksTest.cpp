@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentValidator.h"
 #include "platform/core/Log.h"
 #include "platform/device/null/NullDeviceInfo.h"
 #include "platform/resources/Resources.h"
@@ -106,6 +107,23 @@ TEST(OutsideLinks, AMissingConfigLeavesEveryLinkUnsetAndOpensNothing) {
         EXPECT_TRUE(Opened(env.engine).empty());
         EXPECT_TRUE(cap.Contains(LogLevel::Warning, "OpenSupportLink: no address set"));
     }
+}
+
+TEST(OutsideLinks, TheValidatorNamesEveryAddressTheOpenerWouldRefuse) {
+    test::TempDir content;
+    test::WriteFile(content.Path() / "Config" / "OutsideLinks.json",
+                    R"({"m_supportLink": "http://geckorun.example/", "m_privacyPolicyLink": "",
+                        "m_creditLinks": [{"m_name": "OK", "m_link": "mailto:a@geckorun.example"},
+                                          {"m_name": "BAD", "m_link": "file:///etc/passwd"}]})");
+    std::vector<std::string> linkProblems;
+    for (const ContentProblem& p : ValidateContent(content.Path()))
+        if (p.file.find("OutsideLinks.json") != std::string::npos) linkProblems.push_back(p.field + ": " + p.message);
+    ASSERT_EQ(linkProblems.size(), 2u);
+    EXPECT_EQ(linkProblems[0].rfind("/m_supportLink: the link opener refuses it: scheme not allowed", 0), 0u);
+    EXPECT_EQ(linkProblems[1].rfind("/m_creditLinks/1/m_link: ", 0), 0u);
+    // The shipped links all pass.
+    for (const ContentProblem& p : ValidateContent(Resources::DefaultRoot()))
+        EXPECT_EQ(p.file.find("OutsideLinks"), std::string::npos) << p.Text();
 }
 
 }  // namespace
