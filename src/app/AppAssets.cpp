@@ -1,5 +1,6 @@
 #include "app/AppAssets.h"
 
+#include "app/GameLinks.h"
 #include "app/GameplayAssets.h"
 
 #include "endless/EndlessModeManager.h"
@@ -76,6 +77,7 @@ GameStateManager* CreateGameAssets(Engine& engine) {
     g.m_endlessModeManager = &MakeConfigured<EndlessModeManager>(db);
     g.m_endlessModeStageManager = &Make<EndlessModeStageManager>(db);
     g.m_skinsManager = &MakeConfigured<SkinsManager>(db);
+    RegisterGameLinks(db, g);
     WireGameplayAssets(db, g);
     return &g;
 }

@@ -11,9 +11,16 @@ namespace gecko {
 class PathCreator;
 class SphereCollider;
 class SpriteRenderer;
-class NodeController;
 class TrailRenderer;
 struct EnemyInfo;
+
+// The node an enemy belongs to, as the enemy sees it.
+class EnemyHost {
+public:
+    virtual ~EnemyHost() = default;
+    // Multiplies the enemies' speeds; negative runs them backwards.
+    virtual float GetSpeedMultiplier() const = 0;
+};
 
 // An enemy: follows one of its node's paths every physics step, pulses its
 // speed, breathes in size and flies off when its node is cleared.
@@ -31,7 +38,6 @@ public:
     Ref<SphereCollider> m_sphereCollider;
     Ref<SpriteRenderer> m_spriteRenderer;
     Ref<TrailRenderer> m_trailRenderer;
-    Ref<NodeController> m_nodeController;
     float m_pulseSpeed = 0.f;
     float m_pulseDelay = 0.f;
     float m_pulseDuration = 0.f;
@@ -46,7 +52,12 @@ public:
     RoutineHandle m_pulseDurationRoutine;
 
     void SetEnemyInfo(const EnemyInfo& info, PathCreator* path, int index);
-    void SetNodeController(NodeController* n);
+    // The node behaviour that holds this enemy; it must be an EnemyHost.
+    template <class Node>
+    void SetNodeController(Node* _node) {
+        m_node = _node;
+        m_host = _node;
+    }
     void SetEnemy(const Enemy& e) { m_enemy = {e.m_enemyType, {}}; }
     const Enemy& GetEnemy() const { return m_enemy; }
     void SetSpeed(float v);
@@ -90,6 +101,8 @@ public:
     const char* TypeName() const override { return "EnemyController"; }
 
 private:
+    Ref<Behaviour> m_node;          // liveness of m_host
+    const EnemyHost* m_host = nullptr;
     float NodeMultiplier() const;
     Routine PulseDelay();
     Routine Pulse();

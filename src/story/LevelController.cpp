@@ -3,27 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "endless/EndlessModeController.h"
-#include "endless/EndlessModeManager.h"
-#include "endless/EndlessModeScoreManager.h"
-#include "endless/EndlessModeStageManager.h"
-#include "engagement/FeedbackManager.h"
-#include "engagement/TutoPopupManager.h"
 #include "foundation/GameStateManager.h"
 #include "hazards/EffectsController.h"
 #include "hazards/EnemiesManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/storage/PreferenceStore.h"
-#include "progression/SkinsManager.h"
-#include "progression/UpgradeManager.h"
-#include "services/AnalyticsManager.h"
-#include "services/SoundManager.h"
+#include "foundation/SoundRequests.h"
 #include "story/LevelsManager.h"
 #include "story/NodeController.h"
 #include "story/PlayerController.h"
 #include "story/PlayerManager.h"
 #include "story/StageController.h"
+#include "story/StoryLink.h"
 
 namespace gecko {
 
@@ -41,10 +33,7 @@ void LevelController::OnDestroy() {
     if (s_instance.Raw() == this) s_instance.Reset();
 }
 
-bool LevelController::IsEndless() const {
-    EndlessModeStageManager* m = GameStateManager::EndlessModeStageManager();
-    return m && m->m_isEndlessModeEnabled;
-}
+bool LevelController::IsEndless() const { return StoryLink::Current().IsEndlessMode(); }
 
 PlayerController* LevelController::GetPlayerController() const { return m_playerController.Get(); }
 
@@ -100,7 +89,7 @@ void LevelController::LinkChild(NodeController* node, const std::vector<NodeCont
 
 void LevelController::LinkNodeManually(const std::vector<NodeController*>& _children, bool _initCameraPos,
                                        bool _clearFirstNode) {
-    int chunk = EndlessModeController::CurrentChunkIndex();
+    int chunk = StoryLink::Current().CurrentChunkIndex();
     std::vector<NodeController*> levelStarts;
     if (GameObject* c = m_nodesContainer.Get())
         for (Transform* ch : c->transform().Children())
@@ -327,15 +316,10 @@ int LevelController::GetNumberOfNodesToDisable(const std::vector<int>& _chosen, 
 
 // -------------------------------------------------------------- progression
 
-std::string LevelController::StageName() const {
-    AnalyticsManager* a = GameStateManager::AnalyticsManager();
-    return a ? a->GetCurrentStage(m_currentStage) : "stage" + std::to_string(m_currentStage);
-}
-
-std::string LevelController::PreviousNodeNumber() const {
+int LevelController::PreviousNodeNumber() const {
     PlayerController* p = m_playerController.Get();
     NodeController* prev = p ? p->GetPreviousTarget() : nullptr;
-    return std::to_string(prev ? prev->GetNodeIndex() : 0);
+    return prev ? prev->GetNodeIndex() : 0;
 }
 
 void LevelController::Start() {
@@ -343,9 +327,9 @@ void LevelController::Start() {
 }
 
 void LevelController::InitLevel() {
-    EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
+    StoryLink& link = StoryLink::Current();
     if (IsEndless()) {
-        m_currentStage = esm ? esm->GetCurrentStage() : 1;
+        m_currentStage = link.EndlessStage();
     } else {
         int persisted = PreferenceStore::Instance().GetInt(StageController::STAGE_INDEX, 1);
         if (!PreferenceStore::Instance().HasKey(StageController::STAGE_INDEX)) persisted = 1;
@@ -358,12 +342,11 @@ void LevelController::InitLevel() {
     if (m_currentStage != 1) {
         if (GameObject* p = m_GameplayParticle.Get()) p->SetActive(true);
     } else if (!IsEndless()) {
-        if (TutoPopupManager* t = GameStateManager::TutoPopupManager()) t->DisplayTutoByLevel(m_currentLevel);
+        link.DisplayTutoByLevel(m_currentLevel);
     }
     if (IsEndless()) {
         BeginEndlessModeCountdown();
-        if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->InitDistance();
-        if (EndlessModeScoreManager* sm = GameStateManager::EndlessModeScoreManager()) sm->Init();
+        link.StartEndlessRun();
     }
 }
 
@@ -376,16 +359,9 @@ void LevelController::IncreaseNode(NodeController* _node) {
     PlayerController* player = m_playerController.Get();
     bool returning = player && player->HasReturnedToPreviousNode();
     bool endless = IsEndless();
-    if (endless) {
-        EndlessModeManager* em = GameStateManager::EndlessModeManager();
-        SkinsManager* sm = GameStateManager::SkinsManager();
-        if (em && sm) {
-            sm->CheckUnlockedSkinByDistance(em->GetDistance(), m_currentStage);
-            sm->CheckUnlockedSkinByPerfectDistance(em->GetPerfectDistance(), m_currentStage);
-        }
-    }
-    AnalyticsManager* analytics = GameStateManager::AnalyticsManager();
-    if (analytics) analytics->LogMatchEvent("win", StageName(), std::to_string(m_currentLevel), PreviousNodeNumber());
+    StoryLink& link = StoryLink::Current();
+    if (endless) link.CheckEndlessSkinUnlocks(m_currentStage);
+    link.LogMatchEvent("win", m_currentStage, m_currentLevel, PreviousNodeNumber());
 
     if (_node->IsLevelStart() && !returning && !endless) {
         PlaySfx("SFX_PLAYER_MAKES_IT_TO_THE_NEXT_LEVEL");
@@ -395,9 +371,9 @@ void LevelController::IncreaseNode(NodeController* _node) {
     } else if (_node->GetTargets() || returning || endless) {
         if (!returning) {
             if (m_currentStage == 1 && m_currentLevel == 4)
-                if (TutoPopupController* t = TutoPopupController::FindInScene()) t->HideChooseDirectionTuto();
+                link.HideChooseDirectionTuto();
             if (endless) {
-                if (EndlessModeScoreManager* sm = GameStateManager::EndlessModeScoreManager()) sm->AddScore(m_countdown);
+                link.AddEndlessScore(m_countdown);
                 BeginEndlessModeCountdown();
             }
             if (EffectsController* fx = EffectsController::Instance()) fx->PlayHapticEffect(EFFECT_INTENSITY::VERY_SOFT);
@@ -408,14 +384,14 @@ void LevelController::IncreaseNode(NodeController* _node) {
         if (m_currentStage == 1 && player) {
             NodeController* target = player->GetTarget();
             if (target && (target->IsLevelStart() || !target->GetTargets()))
-                if (TutoPopupController* t = TutoPopupController::FindInScene()) t->HideTutoByLevel(m_currentLevel);
+                link.HideTutoByLevel(m_currentLevel);
         }
         // Extending the endless course belongs to the chunk generator, which is not part of this build.
     } else if (m_lastNode.Get() == &_node->gameObject()) {
         // Landing again on the last node of a stage already completed (a tap on the node the
         // gecko stands on): the stage is not completed a second time.
     } else {
-        if (analytics) analytics->TriggerMatchEvent("win", StageName(), std::to_string(m_currentLevel), PreviousNodeNumber());
+        link.TriggerMatchEvent("win", m_currentStage, m_currentLevel, PreviousNodeNumber());
         PlaySfx("SFX_STAGE_COMPLETE");
         m_currentLevel = 1;
         if (StageController* s = m_stageController.Get())
@@ -432,8 +408,8 @@ void LevelController::IncreaseLevel(NodeController* _node) {
     LevelsManager* lm = GameStateManager::LevelsManager();
     int levels = lm ? lm->m_numberOfLevels : 0;
     if (m_currentLevel >= levels) return;
-    if (AnalyticsManager* a = GameStateManager::AnalyticsManager())
-        a->TriggerMatchEvent("win", StageName(), std::to_string(m_currentLevel), PreviousNodeNumber());
+    StoryLink& link = StoryLink::Current();
+    link.TriggerMatchEvent("win", m_currentStage, m_currentLevel, PreviousNodeNumber());
     m_currentLevel += 1;
     if (m_currentStage != 1) {
         if (StageController* s = m_stageController.Get())
@@ -445,14 +421,14 @@ void LevelController::IncreaseLevel(NodeController* _node) {
     if (EffectsController* fx = EffectsController::Instance()) fx->PlayHapticEffect(EFFECT_INTENSITY::HARD);
     if (lm && lm->m_onGameplayUIUpdated) lm->m_onGameplayUIUpdated->Raise();
     if (lm && lm->m_onNewLevelReached) lm->m_onNewLevelReached->Raise();
-    if (m_currentStage == 1)
-        if (TutoPopupManager* t = GameStateManager::TutoPopupManager()) t->DisplayTutoByLevel(m_currentLevel);
+    if (m_currentStage == 1) link.DisplayTutoByLevel(m_currentLevel);
 }
 
 void LevelController::IncreaseStage(Transform* _node) {
     LevelsManager* lm = GameStateManager::LevelsManager();
     int stages = lm ? lm->m_numberOfStages : 0;
-    if (SkinsManager* s = GameStateManager::SkinsManager()) s->CheckUnlockedSkinInStory(m_currentStage);
+    StoryLink& link = StoryLink::Current();
+    link.CheckStorySkinUnlock(m_currentStage);
     StageController* sc = m_stageController.Get();
     auto persistStage = [&](int v) {
         if (sc)
@@ -462,7 +438,7 @@ void LevelController::IncreaseStage(Transform* _node) {
     };
     m_lastNode = _node ? &_node->gameObject() : nullptr;
     if (m_currentStage < stages) {
-        if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->SetEndlessModeStageUnlocked(m_currentStage);
+        link.UnlockEndlessStage(m_currentStage);
         m_currentStage += 1;
         // Persisted before the channel is raised: its listener may load the next stage at once.
         persistStage(m_currentStage);
@@ -478,12 +454,7 @@ void LevelController::IncreaseStage(Transform* _node) {
             PreferenceStore::Instance().SetInt(StageController::GAME_COMPLETE, 1);
         if (lm && lm->m_onStageCompleted) lm->m_onStageCompleted->Raise();
     }
-    if (FeedbackManager* f = GameStateManager::FeedbackManager()) {
-        if (!f->VerifiedOnXBoot()) {
-            f->IncreaseNumberOfRounds();
-            f->VerifiedOnXRounds();
-        }
-    }
+    link.OnStageCompleted();
 }
 
 void LevelController::LoadNextStage() {
@@ -497,12 +468,11 @@ void LevelController::LoadNextStage() {
 }
 
 void LevelController::UpdateRemainingShields(int _value) {
-    if (UpgradeManager* u = GameStateManager::UpgradeManager()) u->UpdateRemainingLife(_value);
+    StoryLink::Current().UpdateRemainingShields(_value);
 }
 
 int LevelController::GetRemainingShields() const {
-    UpgradeManager* u = GameStateManager::UpgradeManager();
-    return u ? u->GetRemainingLife() : 0;
+    return StoryLink::Current().RemainingShields();
 }
 
 bool LevelController::UsedShield() {
@@ -515,15 +485,15 @@ void LevelController::BeginEndlessModeCountdown() {
     TimerScheduler& timers = Engine::Current().Timers();
     if (m_countdownTimer) timers.Cancel(m_countdownTimer);
     m_countdownTimer = 0;
-    EndlessModeScoreManager* sm = GameStateManager::EndlessModeScoreManager();
-    m_countdown = (sm ? sm->GetMaxScore(m_currentStage) : 0) + 1;
+    StoryLink& link = StoryLink::Current();
+    m_countdown = link.EndlessMaxScore(m_currentStage) + 1;
     CountDown();
     if (m_countdown <= 0) return;
     TimerScheduler::Options o;
     o.looped = true;
     o.owner = LifeToken();
     o.hasOwner = true;
-    float rate = sm ? sm->m_scoreReductionRate : 1.f;
+    float rate = link.EndlessScoreReductionRate();
     if (rate <= 0.f) rate = 1.f;
     m_countdownTimer = timers.Register(rate, [this] { CountDown(); }, o);
 }
@@ -535,13 +505,12 @@ void LevelController::CountDown() {
         return;
     }
     m_countdown -= 1;
-    if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->RaiseCountdownEvent(m_countdown);
+    StoryLink::Current().RaiseEndlessCountdown(m_countdown);
 }
 
 void LevelController::OnApplicationQuit() {
     if (IsEndless()) return;
-    if (AnalyticsManager* a = GameStateManager::AnalyticsManager())
-        a->TriggerMatchEvent("disconnect", StageName(), std::to_string(m_currentLevel), PreviousNodeNumber());
+    StoryLink::Current().TriggerMatchEvent("disconnect", m_currentStage, m_currentLevel, PreviousNodeNumber());
 }
 
 }  // namespace gecko

@@ -97,8 +97,7 @@ public:
 
 private:
     bool IsEndless() const;
-    std::string StageName() const;
-    std::string PreviousNodeNumber() const;
+    int PreviousNodeNumber() const;
     int PersistedLevel() const;
     void LinkChild(NodeController* node, const std::vector<NodeController*>& levelStarts, NodeController*& startNode);
     static void SetActiveNode(NodeController* n, bool active);

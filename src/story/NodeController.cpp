@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "endless/EndlessModeManager.h"
-#include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
+#include "foundation/SoundRequests.h"
 #include "hazards/CollectiblesManager.h"
 #include "hazards/EffectsController.h"
 #include "hazards/EnemyController.h"
@@ -15,20 +14,14 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/scene/Renderer.h"
 #include "platform/tween/Tweens.h"
-#include "progression/EconomyManager.h"
-#include "progression/SkinsManager.h"
-#include "screens/TextLabel.h"
-#include "screens/UIController.h"
-#include "services/SoundManager.h"
+#include "world/TextLabel.h"
 #include "story/PathController.h"
+#include "story/StoryLink.h"
 
 namespace gecko {
 namespace {
 
-bool IsEndless() {
-    EndlessModeStageManager* m = GameStateManager::EndlessModeStageManager();
-    return m && m->m_isEndlessModeEnabled;
-}
+bool IsEndless() { return StoryLink::Current().IsEndlessMode(); }
 
 void Play(const Ref<FeedbackSequence>& f) {
     if (FeedbackSequence* s = f.Get()) {
@@ -258,11 +251,10 @@ void NodeController::CollectCollectible() {
     CollectiblesManager* cm = GameStateManager::CollectiblesManager();
     const CollectibleSO* def = cm ? cm->Find(m_collectible) : nullptr;
     float value = def ? def->m_value : 0.f;
-    float mult = 1.f;
-    if (SkinsManager* s = GameStateManager::SkinsManager()) mult = s->GetCurrentSkinSO().m_energyMultiplier;
-    int amount = BugPayout(value, mult);
+    StoryLink& link = StoryLink::Current();
+    int amount = BugPayout(value, link.CurrentSkin().m_energyMultiplier);
     if (EffectsController* fx = EffectsController::Instance()) fx->PlayCollectibleEffect(holder->transform(), amount);
-    if (EconomyManager* e = GameStateManager::EconomyManager()) e->AddMoney(static_cast<double>(amount), true);
+    link.AddMoney(static_cast<double>(amount));
 }
 
 void NodeController::PlayWobbleAnimation() { Play(m_nodeFeedbackPlayer); }
@@ -316,20 +308,20 @@ void NodeController::DisplayEndlessModeUI() {
 
 void NodeController::ShootStarToScoreBox() {
     if (!IsEndless()) return;
-    UIController* ui = UIController::FindInScene();
+    StoryLink& link = StoryLink::Current();
     GameObject* marker = m_endlessModeUI.Get();
-    if (!ui || !marker || !ui->m_starUI || !ui->m_scoreBox) return;
-    GameObject* starTemplate = ui->m_starUI.Get();
+    GameObject* starTemplate = link.ScoreStarTemplate();
+    GameObject* scoreBox = link.ScoreBox();
+    if (!marker || !starTemplate || !scoreBox) return;
     GameObject* star = Engine::Current().Clone(*starTemplate, starTemplate->transform().Parent());
     star->transform().SetPosition(marker->transform().Position());
     star->SetActive(true);
     Ref<GameObject> starRef(star);
     Ref<GameObject> markerRef(marker);
-    auto t = Tweens::Move(star->transform(), ui->m_scoreBox->transform().Position(), 0.4f);
+    auto t = Tweens::Move(star->transform(), scoreBox->transform().Position(), 0.4f);
     t->SetEase(Ease::Linear);
     t->OnComplete([starRef, markerRef] {
-        if (EndlessModeManager* em = GameStateManager::EndlessModeManager())
-            if (em->m_onScoreStarReachScoreBox) em->m_onScoreStarReachScoreBox->Raise();
+        StoryLink::Current().OnScoreStarReachedScoreBox();
         if (GameObject* m = markerRef.Get()) m->SetActive(false);
         if (GameObject* s = starRef.Get()) {
             s->SetActive(false);

@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include "endless/EndlessModeManager.h"
-#include "endless/EndlessModeScoreManager.h"
-#include "endless/EndlessModeStageManager.h"
-#include "engagement/CTAPopupManager.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/CameraManager.h"
 #include "foundation/GameStateManager.h"
@@ -20,36 +16,25 @@
 #include "platform/render/scene/Renderer.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
-#include "progression/SkinsManager.h"
-#include "progression/UpgradeManager.h"
-#include "screens/UIController.h"
 #include "platform/ui/UIRaycaster.h"
-#include "services/AnalyticsManager.h"
-#include "services/SoundManager.h"
+#include "foundation/SoundRequests.h"
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
 #include "story/NodeController.h"
 #include "story/PlayerManager.h"
 #include "story/StageController.h"
+#include "story/StoryLink.h"
 #include "world/CameraFollow.h"
 #include "world/EnvironmentArtManager.h"
 
 namespace gecko {
 namespace {
 
-bool IsEndless() {
-    EndlessModeStageManager* m = GameStateManager::EndlessModeStageManager();
-    return m && m->m_isEndlessModeEnabled;
-}
+bool IsEndless() { return StoryLink::Current().IsEndlessMode(); }
 
 bool IsLevelEditor() {
     LevelController* lc = LevelController::Instance();
     return lc && lc->IsLevelEditor();
-}
-
-const SkinSO* CurrentSkin() {
-    SkinsManager* s = GameStateManager::SkinsManager();
-    return s ? &s->GetCurrentSkinSO() : nullptr;
 }
 
 PlayerManager& Tuning() {
@@ -68,10 +53,7 @@ void ShakeScreen() {
 
 }  // namespace
 
-int PlayerManager::GetRemainingPowerCharge() const {
-    UpgradeManager* u = GameStateManager::UpgradeManager();
-    return u ? u->GetRemainingPowerCharge() : 0;
-}
+int PlayerManager::GetRemainingPowerCharge() const { return StoryLink::Current().RemainingPowerCharge(); }
 
 PlayerController* PlayerController::FindInScene() {
     if (!Engine::HasCurrent()) return nullptr;
@@ -89,8 +71,7 @@ void PlayerController::Start() {
 }
 
 float PlayerController::CurrentSpeed() const {
-    const SkinSO* skin = CurrentSkin();
-    return m_speed + (skin ? skin->m_speed : 0.f);
+    return m_speed + StoryLink::Current().CurrentSkin().m_speed;
 }
 
 void PlayerController::Update() {
@@ -127,7 +108,7 @@ void PlayerController::Land() {
     ResetPowerCharge();
     if (target != m_previousTarget.Get() && !IsLevelEditor()) {
         target->ShootStarToScoreBox();
-        if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->IncreaseDistance();
+        StoryLink::Current().IncreaseEndlessDistance();
         if (lc) lc->DisableNodesOnUnchosenPath(target, m_targets);
         for (auto it = m_targets.begin(); it != m_targets.end(); ++it)
             if (*it != target) {
@@ -255,8 +236,7 @@ bool PlayerController::IsPointerOverUIElement() const {
 void PlayerController::TapDirection(float _x) { m_isLeftTap = _x < static_cast<float>(Input::ScreenWidth()) * 0.5f; }
 
 void PlayerController::InitGeckoSpeed() {
-    UpgradeManager* u = GameStateManager::UpgradeManager();
-    m_speed = u ? u->GetMovementSpeed() : 0.f;
+    m_speed = StoryLink::Current().MovementSpeed();
 }
 
 void PlayerController::ResetPowerCharge() {
@@ -274,14 +254,12 @@ void PlayerController::InitPlayerPosition() {
 }
 
 void PlayerController::InitGeckoSkin() {
-    SkinsManager* s = GameStateManager::SkinsManager();
-    const SkinSO* skin = s ? s->GetCurrentSkin() : nullptr;
-    if (skin && !skin->m_skinMaterial.empty()) m_geckoMaterials = {skin->m_skinMaterial};
+    std::string material = StoryLink::Current().CurrentSkinMaterial();
+    if (!material.empty()) m_geckoMaterials = {material};
 }
 
 void PlayerController::InitSkinSize() {
-    const SkinSO* skin = CurrentSkin();
-    float s = skin ? skin->m_size : 1.f;
+    float s = StoryLink::Current().CurrentSkin().m_size;
     transform().SetLocalScale({s, s, s});
 }
 
@@ -304,7 +282,8 @@ void PlayerController::ChangeGeckoColor() {
 void PlayerController::OnTriggerEnter(Collider& other) {
     LevelController* lc = LevelController::Instance();
     if (!other.gameObject().CompareTag(LevelsManager::ENEMY_TAG) || (lc && lc->IsGameOver())) return;
-    if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->InitPerfectDistance();
+    StoryLink& link = StoryLink::Current();
+    link.ResetPerfectDistance();
     m_hasEnemyTouchedPlayer = true;
     ChangeGeckoColor();
     bool endless = IsEndless();
@@ -318,29 +297,18 @@ void PlayerController::OnTriggerEnter(Collider& other) {
         m_target = m_previousTarget;
         return;
     }
-    if (CTAPopupManager* cta = GameStateManager::CTAPopupManager()) {
-        cta->IncreaseNumberOfFail();
-        cta->VerifiedOnFailScreen();
-    }
+    link.OnPlayerFailed();
     EnemyController* enemy = other.gameObject().GetComponent<EnemyController>();
     if (lc) lc->SetEnemyTypeKilledPlayer(enemy ? enemy->GetEnemy().m_enemyType : ENEMY_TYPE::NONE);
     if (!IsLevelEditor()) Haptic(EFFECT_INTENSITY::HARD);
     if (lc) lc->m_isGameOver = true;
-    if (UIController* ui = UIController::FindInScene()) ui->DisableShopButton();
-    if (AnalyticsManager* a = GameStateManager::AnalyticsManager()) {
-        if (endless) {
-            EndlessModeScoreManager* sm = GameStateManager::EndlessModeScoreManager();
-            EndlessModeManager* em = GameStateManager::EndlessModeManager();
-            EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
-            a->TriggerEndlessMatchEvent(std::to_string(sm ? sm->GetScore() : 0),
-                                        a->GetCurrentStage(esm ? esm->m_currentStageIndex + 1 : 1),
-                                        std::to_string(em ? em->GetDistance() : 0), a->GetWalletPostMatch());
-        } else {
-            NodeController* prev = m_previousTarget.Get();
-            a->TriggerMatchEvent("loss", a->GetCurrentStage(lc ? lc->GetCurrentStage() : 1),
-                                 std::to_string(lc ? lc->GetCurrentLevel() : 1),
-                                 std::to_string(prev ? prev->GetNodeIndex() : 0));
-        }
+    link.DisableShopButton();
+    if (endless) {
+        link.TriggerEndlessRunLost();
+    } else {
+        NodeController* prev = m_previousTarget.Get();
+        link.TriggerMatchEvent("loss", lc ? lc->GetCurrentStage() : 1, lc ? lc->GetCurrentLevel() : 1,
+                               prev ? prev->GetNodeIndex() : 0);
     }
     if (CreatureAnimator* anim = m_geckoCharacter.Get()) {
         anim->Move(0, 0);
@@ -417,8 +385,8 @@ void PlayerController::Fall() {
 
 void PlayerController::UsePowerCharge() {
     LevelController* lc = LevelController::Instance();
-    UpgradeManager* u = GameStateManager::UpgradeManager();
-    if ((lc && lc->IsGameOver()) || !u || u->GetRemainingPowerCharge() <= 0 || m_isMoved) return;
+    StoryLink& link = StoryLink::Current();
+    if ((lc && lc->IsGameOver()) || link.RemainingPowerCharge() <= 0 || m_isMoved) return;
     NodeController* next = GetTargetRing(m_isLeftTap);
     // With no node offered there is nowhere to run: spending a charge would leave the gecko
     // "moving" with no target.
@@ -429,7 +397,7 @@ void PlayerController::UsePowerCharge() {
     }
     m_speed *= 1.5f;
     m_hasUsedPowerCharge = true;
-    u->DecreaseRemainingPowerCharge(-1);
+    link.SpendPowerCharge();
     if (StageController* sc = Engine::Current().FindObjectOfType<StageController>()) sc->ToggleEnemiesCollider(false);
     m_isLeftTap = Input::MousePosition().x < static_cast<float>(Input::ScreenWidth()) * 0.5f;
     m_target = GetTargetRing(m_isLeftTap);

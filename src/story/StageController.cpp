@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
 #include "hazards/EnemiesManager.h"
 #include "hazards/EnemyController.h"
@@ -12,22 +11,19 @@
 #include "platform/render/scene/Camera.h"
 #include "platform/resources/JsonRecord.h"
 #include "platform/resources/Resources.h"
-#include "services/SoundManager.h"
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
 #include "story/NodeController.h"
 #include "story/PathController.h"
 #include "story/PlayerController.h"
+#include "story/StoryLink.h"
 #include "world/CameraFollow.h"
 #include "world/EnvironmentArtManager.h"
 
 namespace gecko {
 namespace {
 
-bool IsEndless() {
-    EndlessModeStageManager* m = GameStateManager::EndlessModeStageManager();
-    return m && m->m_isEndlessModeEnabled;
-}
+bool IsEndless() { return StoryLink::Current().IsEndlessMode(); }
 
 float GameplayHeight() {
     EnvironmentArtManager* a = GameStateManager::EnvironmentArtManager();
@@ -292,7 +288,7 @@ void StageController::LoadNextStage(Transform* _lastNode) {
     if (!lc) return;
     const Stage* next = StageAt(lc->m_currentStage, "the next stage");
     if (!next) return;
-    if (SoundController* s = Engine::Current().FindObjectOfType<SoundController>()) s->StartAmbiance();
+    StoryLink::Current().StartStageAmbiance();
     InitCameraPosition();
     SetStageStartZPos();
     SetArtStartZPos();

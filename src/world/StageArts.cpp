@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/GameStateManager.h"
-#include "hazards/WindEffectController.h"
+#include "world/WindEffectController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -11,7 +11,6 @@
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/Renderer.h"
 #include "platform/resources/Resources.h"
-#include "story/LevelsManager.h"
 #include "world/WorldPlayLink.h"
 
 namespace gecko {
@@ -251,8 +250,7 @@ void StageArts::SetArtStartZPos() {
 float StageArts::GetArtZPosition(float artPos) const {
     float z = 0.f;
     CameraZ(z);
-    LevelsManager* levels = GameStateManager::LevelsManager();
-    return z + artPos + (levels ? levels->m_distanceBetweenStage : 0.f);
+    return z + artPos + WorldPlayLink::Current().DistanceBetweenStages();
 }
 
 float StageArts::Vector2DArtDistance(Vector3 a, Vector3 b) const { return std::fabs(a.z - b.z); }
