@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "foundation/GameStateManager.h"
 #include "hazards/EffectsController.h"
@@ -74,28 +75,54 @@ bool LevelController::IsManuallyLinkedNode(Transform*) const {
     return count == 1;
 }
 
-void LevelController::LinkChild(NodeController* node, const std::vector<NodeController*>& levelStarts,
-                                NodeController*& startNode) {
+void LevelController::LinkChild(NodeController* node, int levelNumber, NodeController*& startNode) {
     EnemiesManager* em = GameStateManager::EnemiesManager();
     node->SetEnemiesSpeed(em ? em->m_futureEnemiesSpeed : 1.f);
     m_nodesPosition.push_back(node->transform().Position());
     if (node->IsLevelStart()) {
-        int level = GetLevelIndex(&node->transform(), levelStarts);
-        node->SetNumberText(std::to_string(level));
-        if (m_stageController && level == PersistedLevel()) startNode = node;
+        node->SetNumberText(std::to_string(levelNumber));
+        if (m_stageController && levelNumber == PersistedLevel()) startNode = node;
     }
     node->gameObject().SetActive(false);
+}
+
+NodeGraph LevelController::GraphOf(const std::vector<NodeController*>& _nodes) {
+    std::vector<GraphNode> plain;
+    plain.reserve(_nodes.size());
+    for (NodeController* n : _nodes) plain.push_back({n->GetNodeIndex(), n->GetNextNodeIndexes(), n->IsLevelStart()});
+    return NodeGraph(std::move(plain));
+}
+
+std::vector<NodeController*> LevelController::TargetsOf(const NodeGraph& _graph, size_t _position,
+                                                        const std::vector<NodeController*>& _nodes) {
+    std::vector<NodeController*> out;
+    for (size_t t : _graph.Targets(_position)) out.push_back(_nodes[t]);
+    return out;
+}
+
+std::string LevelController::StageSource() const {
+    if (StageController* s = m_stageController.Get()) return s->StageSourceAt(m_currentStage);
+    return "stage " + std::to_string(m_currentStage);
+}
+
+void LevelController::ReportLinkProblems(const NodeGraph& _graph, size_t _linkedCount) const {
+    if (_graph.Problems().empty()) return;
+    std::string source = StageSource();
+    for (const GraphLinkProblem& p : _graph.Problems()) {
+        if (p.m_position >= _linkedCount) continue;  // the last node's links are never used
+        std::string node = std::to_string(p.m_nodeIndex);
+        if (p.m_kind == GraphLinkProblem::Kind::SelfLink)
+            Log::Error("LevelController: " + source + ": node " + node +
+                       " names itself as its next node; that link is left out");
+        else
+            Log::Error("LevelController: " + source + ": node " + node + " names a next node (" +
+                       std::to_string(p.m_target) + ") that is not in the stage; that link is left out");
+    }
 }
 
 void LevelController::LinkNodeManually(const std::vector<NodeController*>& _children, bool _initCameraPos,
                                        bool _clearFirstNode) {
     int chunk = StoryLink::Current().CurrentChunkIndex();
-    std::vector<NodeController*> levelStarts;
-    if (GameObject* c = m_nodesContainer.Get())
-        for (Transform* ch : c->transform().Children())
-            if (ch->gameObject().ActiveInHierarchy())
-                if (NodeController* n = ch->gameObject().GetComponent<NodeController>())
-                    if (n->IsLevelStart() && n->m_chunkIndex == chunk) levelStarts.push_back(n);
     std::vector<NodeController*> chunkNodes;
     for (NodeController* n : _children)
         if (n->m_chunkIndex == chunk) chunkNodes.push_back(n);
@@ -103,15 +130,14 @@ void LevelController::LinkNodeManually(const std::vector<NodeController*>& _chil
         Log::Error("LevelController: no node to link");
         return;
     }
+    NodeGraph graph = GraphOf(chunkNodes);
+    graph.LinkByNumbers();
+    ReportLinkProblems(graph, chunkNodes.size() - 1);
     NodeController* startNode = chunkNodes.front();
     for (size_t i = 0; i + 1 < chunkNodes.size(); ++i) {
         NodeController* node = chunkNodes[i];
-        std::vector<NodeController*> targets = GetTargetsList(node->GetNextNodeIndexes(), chunkNodes);
-        if (targets.size() < node->GetNextNodeIndexes().size())
-            Log::Error("LevelController: node " + std::to_string(node->GetNodeIndex()) +
-                       " names a next node that is not in the stage; that link is left out");
-        node->SetTargetRing(targets);
-        LinkChild(node, levelStarts, startNode);
+        node->SetTargetRing(TargetsOf(graph, i, chunkNodes));
+        LinkChild(node, graph.LevelNumber(i), startNode);
     }
     if (_clearFirstNode) startNode->ClearEnemies();
     InitNodesEnemiesSpeed(startNode->GetTargets());
@@ -131,6 +157,7 @@ void LevelController::LinkNodeManually(const std::vector<NodeController*>& _chil
     if (!lm) return;
     if (IsEndless()) {
         if (!lm->m_spawnedNodes.empty()) {
+            // The previous chunk's last node leads into this chunk.
             NodeController* last = lm->m_spawnedNodes.back();
             last->SetTargetRing(GetTargetsList(last->GetNextNodeIndexes(), chunkNodes));
         }
@@ -145,16 +172,12 @@ void LevelController::LinkNodeAutomatically(const std::vector<NodeController*>& 
         Log::Error("LevelController: a stage without links needs at least two nodes; nothing linked");
         return;
     }
-    std::vector<NodeController*> levelStarts;
-    if (GameObject* c = m_nodesContainer.Get())
-        for (Transform* ch : c->transform().Children())
-            if (ch->gameObject().ActiveInHierarchy())
-                if (NodeController* n = ch->gameObject().GetComponent<NodeController>())
-                    if (n->IsLevelStart()) levelStarts.push_back(n);
+    NodeGraph graph = GraphOf(_children);
+    graph.LinkInOrder();
     NodeController* startNode = _children[1];
     for (size_t i = 0; i + 1 < _children.size(); ++i) {
-        _children[i]->SetTargetRing({_children[i + 1]});
-        LinkChild(_children[i], levelStarts, startNode);
+        _children[i]->SetTargetRing(TargetsOf(graph, i, _children));
+        LinkChild(_children[i], graph.LevelNumber(i), startNode);
     }
     startNode->ClearEnemies();
     std::vector<NodeController*> targets{_children[1]};
@@ -174,24 +197,26 @@ void LevelController::LinkNodeAutomatically(const std::vector<NodeController*>& 
 
 std::vector<NodeController*> LevelController::GetTargetsList(const std::vector<int>& _targetsIndex,
                                                              const std::vector<NodeController*>& _nodes) const {
+    std::unordered_map<int, NodeController*> byNumber;
+    byNumber.reserve(_nodes.size());
+    for (NodeController* n : _nodes) byNumber.emplace(n->GetNodeIndex(), n);
     std::vector<NodeController*> out;
     for (int index : _targetsIndex)
-        for (NodeController* n : _nodes)
-            if (n->GetNodeIndex() == index) {
-                out.push_back(n);
-                break;
-            }
+        if (auto it = byNumber.find(index); it != byNumber.end()) out.push_back(it->second);
     return out;
 }
 
 int LevelController::GetLevelIndex(Transform* _child, const std::vector<NodeController*>& _children) const {
-    std::vector<NodeController*> sorted = _children;
-    std::stable_sort(sorted.begin(), sorted.end(), [](NodeController* a, NodeController* b) {
-        return a->transform().Position().z < b->transform().Position().z;
-    });
-    for (size_t i = 0; i < sorted.size(); ++i)
-        if (&sorted[i]->transform() == _child) return static_cast<int>(i) + 1;
-    return 0;
+    // Rank in a stable z order: nodes ahead in z, and equal-z nodes listed before it.
+    auto at = std::find_if(_children.begin(), _children.end(), [&](NodeController* n) { return &n->transform() == _child; });
+    if (at == _children.end()) return 0;
+    float z = _child->Position().z;
+    int rank = 1;
+    for (auto it = _children.begin(); it != _children.end(); ++it) {
+        float zi = (*it)->transform().Position().z;
+        if (zi < z || (zi == z && it < at)) ++rank;
+    }
+    return rank;
 }
 
 void LevelController::EnableCloseNodes() {
@@ -265,53 +290,24 @@ NodeController* LevelController::GetUnchosenNode(NodeController* _chosenNode, co
     return nullptr;
 }
 
+namespace {
+const std::vector<NodeController*>* RingOf(NodeController* n) { return n->GetTargets(); }
+const std::vector<int>& NextOf(NodeController* n) { return n->GetNextNodeIndexes(); }
+}  // namespace
+
 void LevelController::DisableNodes(NodeController* _chosenNode, NodeController* _unchosenNode) {
-    if (!_chosenNode || !_unchosenNode) return;
-    int count = GetNumberOfNodesToDisable(GetPathIndexes({}, _chosenNode), GetPathIndexes({}, _unchosenNode));
-    // The count alone can run past the point where the branches meet (when the unchosen
-    // branch forks again, or leads into the chosen one): never switch off a node the
-    // gecko can still reach from its choice.
-    std::vector<const NodeController*> reachable;
-    std::vector<NodeController*> open{_chosenNode};
-    while (!open.empty()) {
-        NodeController* n = open.back();
-        open.pop_back();
-        if (!n || std::find(reachable.begin(), reachable.end(), n) != reachable.end()) continue;
-        reachable.push_back(n);
-        if (const auto* targets = n->GetTargets()) open.insert(open.end(), targets->begin(), targets->end());
-    }
-    NodeController* current = _unchosenNode;
-    for (int i = 0; i < count && current; ++i) {
-        if (std::find(reachable.begin(), reachable.end(), current) != reachable.end()) break;
-        const auto* targets = current->GetTargets();
-        NodeController* next = targets && !targets->empty() ? targets->front() : nullptr;
-        current->DisableNode();
-        current->gameObject().SetActive(false);
-        current = next;
+    for (NodeController* n : NodePruning::NodesToDisable(_chosenNode, _unchosenNode, RingOf, NextOf)) {
+        n->DisableNode();
+        n->gameObject().SetActive(false);
     }
 }
 
 std::vector<int> LevelController::GetPathIndexes(std::vector<int> _indexes, NodeController* _nodeController) const {
-    // Bad data may link in a circle: a node is walked once at most.
-    std::vector<const NodeController*> walked;
-    NodeController* current = _nodeController;
-    while (current && !current->GetNextNodeIndexes().empty()) {
-        if (std::find(walked.begin(), walked.end(), current) != walked.end()) break;
-        walked.push_back(current);
-        const auto& next = current->GetNextNodeIndexes();
-        _indexes.insert(_indexes.end(), next.begin(), next.end());
-        const auto* targets = current->GetTargets();
-        current = targets && !targets->empty() ? targets->front() : nullptr;
-    }
-    return _indexes;
+    return NodePruning::PathIndexes(std::move(_indexes), _nodeController, RingOf, NextOf);
 }
 
 int LevelController::GetNumberOfNodesToDisable(const std::vector<int>& _chosen, const std::vector<int>& _unchosen) const {
-    for (int v : _chosen) {
-        auto it = std::find(_unchosen.begin(), _unchosen.end(), v);
-        if (it != _unchosen.end()) return static_cast<int>(it - _unchosen.begin()) + 1;
-    }
-    return 0;
+    return NodePruning::NumberOfNodesToDisable(_chosen, _unchosen);
 }
 
 // -------------------------------------------------------------- progression

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/math/Vector.h"
 #include "story/LevelData.h"
+#include "story/NodeGraph.h"
 
 namespace gecko {
 
@@ -51,6 +52,7 @@ public:
     void LinkNodeAutomatically(const std::vector<NodeController*>& _children);
     std::vector<NodeController*> GetTargetsList(const std::vector<int>& _targetsIndex,
                                                 const std::vector<NodeController*>& _nodes) const;
+    // Linking counts level numbers once per linking (NodeGraph); this answers for one node.
     int GetLevelIndex(Transform* _child, const std::vector<NodeController*>& _children) const;
     void EnableCloseNodes();
     void UpdateSpawnedNode(Transform* _player);
@@ -99,7 +101,12 @@ private:
     bool IsEndless() const;
     int PreviousNodeNumber() const;
     int PersistedLevel() const;
-    void LinkChild(NodeController* node, const std::vector<NodeController*>& levelStarts, NodeController*& startNode);
+    void LinkChild(NodeController* node, int levelNumber, NodeController*& startNode);
+    static NodeGraph GraphOf(const std::vector<NodeController*>& _nodes);
+    static std::vector<NodeController*> TargetsOf(const NodeGraph& _graph, size_t _position,
+                                                  const std::vector<NodeController*>& _nodes);
+    std::string StageSource() const;
+    void ReportLinkProblems(const NodeGraph& _graph, size_t _linkedCount) const;
     static void SetActiveNode(NodeController* n, bool active);
     long long m_countdownTimer = 0;
     static inline Ref<LevelController> s_instance;

@@ -127,6 +127,12 @@ std::string StageController::StageSource(const Stage& s) const {
     return "stage " + std::to_string(s.m_stageIndex);
 }
 
+std::string StageController::StageSourceAt(int stageNumber) const {
+    if (stageNumber >= 1 && stageNumber <= static_cast<int>(m_stages.size()))
+        return StageSource(m_stages[static_cast<size_t>(stageNumber - 1)]);
+    return "stage " + std::to_string(stageNumber);
+}
+
 const Stage* StageController::StageAt(int stageNumber, const char* context) const {
     if (stageNumber >= 1 && stageNumber <= static_cast<int>(m_stages.size()))
         return &m_stages[static_cast<size_t>(stageNumber - 1)];
