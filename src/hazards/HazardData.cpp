@@ -19,6 +19,14 @@ const char* EnemyTypeName(ENEMY_TYPE t) {
     return i < kEnemyNames.size() ? kEnemyNames[i] : "NONE";
 }
 
+bool IsEnemyTypeName(std::string_view name) {
+    for (const char* n : kEnemyNames)
+        if (name == n) return true;
+    return false;
+}
+
+bool IsEndOfPathInstructionName(std::string_view name) { return name == "Loop" || name == "Reverse"; }
+
 END_OF_PATH_INSTRUCTION ParseEndOfPathInstruction(std::string_view name) {
     return name == "Reverse" ? END_OF_PATH_INSTRUCTION::Reverse : END_OF_PATH_INSTRUCTION::Loop;
 }

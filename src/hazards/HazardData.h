@@ -18,6 +18,10 @@ enum class COLLECTIBLE_TYPE { NONE = 0, ANT = 1, TERMITE = 2, CRICKET = 3 };
 // Names are compared exactly; an unknown name gives the first member.
 ENEMY_TYPE ParseEnemyType(std::string_view name);
 const char* EnemyTypeName(ENEMY_TYPE t);
+// The name is one of ENEMY_TYPE's members.
+bool IsEnemyTypeName(std::string_view name);
+// The name is "Loop" or "Reverse".
+bool IsEndOfPathInstructionName(std::string_view name);
 END_OF_PATH_INSTRUCTION ParseEndOfPathInstruction(std::string_view name);
 // Values above the last member give ANT. Negative values (never expected) give NONE.
 COLLECTIBLE_TYPE CollectibleFromInt(int value);

@@ -81,6 +81,7 @@ struct NodeStruct {
 // In memory only: one per template file.
 struct NodeInfo {
     std::string m_nodeName;
+    std::string m_file;  // where it was read from, for messages
     NodeStruct m_nodesStruct;
 };
 

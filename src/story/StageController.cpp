@@ -111,6 +111,7 @@ void StageController::InitNodesList() {
     for (const TextAsset& asset : Resources::LoadAllText(NODES_PATH)) {
         NodeInfo info;
         info.m_nodeName = asset.name;
+        info.m_file = asset.fullPath.string();
         if (std::optional<std::string> text = Resources::LoadText(std::string(NODES_PATH) + asset.name)) {
             if (!ParseRecord(*text, info.m_nodesStruct, asset.fullPath.string()))
                 Log::Error("StageController: " + asset.fullPath.string() + " has errors; what could be read is used");
@@ -118,6 +119,31 @@ void StageController::InitNodesList() {
             Log::Error("ONE PATH IS NOT CORRECT");
         }
         m_nodes.push_back(std::move(info));
+    }
+}
+
+std::string StageController::EnemyField(const GameObject& _node, const EnemyInfo& _enemyInfo) const {
+    const NodeInfo* info = FindNodeTemplate(_node.Name());
+    if (!info) return "template '" + _node.Name() + "': enemy " + std::to_string(_enemyInfo.m_enemyIndex) + ": ";
+    const auto& enemies = info->m_nodesStruct.m_enemies;
+    size_t at = 0;
+    while (at < enemies.size() && &enemies[at] != &_enemyInfo) ++at;
+    std::string pos = at < enemies.size() ? std::to_string(at) : std::to_string(_enemyInfo.m_enemyIndex);
+    return info->m_file + ": /m_enemies/" + pos + "/";
+}
+
+void StageController::CheckEnemyOverrides(const Node& _node, const std::string& _source, size_t _position) const {
+    const NodeInfo* info = FindNodeTemplate(_node.m_nodeName);
+    size_t paths = info ? info->m_nodesStruct.m_paths.size() : 0;
+    for (size_t j = 0; j < _node.m_enemyTypes.size(); ++j) {
+        const EnemyType& e = _node.m_enemyTypes[j];
+        std::string field = _source + ": /m_nodes/" + std::to_string(_position) + "/m_enemyTypes/" + std::to_string(j) + "/";
+        if (!IsEnemyTypeName(e.m_enemyType))
+            Log::Error("StageController: " + field + "m_enemyType: unknown enemy kind '" + e.m_enemyType +
+                       "'; the template's kind is used");
+        if (e.m_pathIndex < 0 || static_cast<size_t>(e.m_pathIndex) >= paths)
+            Log::Error("StageController: " + field + "m_pathIndex: path " + std::to_string(e.m_pathIndex) +
+                       " is not one of the template's paths; the entry changes nothing");
     }
 }
 
@@ -183,7 +209,8 @@ void StageController::LoadStage(const Stage& _stage) {
 void StageController::LoadNodes(const Stage& _stage) {
     float height = GameplayHeight();
     std::string source = StageSource(_stage);
-    for (const Node& node : _stage.m_nodes) {
+    for (size_t position = 0; position < _stage.m_nodes.size(); ++position) {
+        const Node& node = _stage.m_nodes[position];
         GameObject* obj = SpawnNode(node.m_nodeName, &node);
         if (!obj) {
             Log::Error("StageController: " + source + ": node " + std::to_string(node.m_index) +
@@ -191,6 +218,7 @@ void StageController::LoadNodes(const Stage& _stage) {
                        " does not hold; node skipped");
             continue;
         }
+        CheckEnemyOverrides(node, source, position);
         NodeController* nc = obj->GetComponent<NodeController>();
         nc->SetLevelStart(node.m_isLevelStart);
         nc->SetNodeIndex(node.m_index);
@@ -263,20 +291,31 @@ void StageController::AddEnemy(GameObject& _node, const EnemyInfo& _enemyInfo, c
     EnemiesManager* em = GameStateManager::EnemiesManager();
     if (!nc || !em) return;
     ENEMY_TYPE type = ENEMY_TYPE::NONE;
-    if (_nodeInfo && !_nodeInfo->m_enemyTypes.empty() && nc->GetEnemyType(_enemyInfo.m_selectedPath) != ENEMY_TYPE::NONE)
+    bool overridden = _nodeInfo && !_nodeInfo->m_enemyTypes.empty() &&
+                      nc->GetEnemyType(_enemyInfo.m_selectedPath) != ENEMY_TYPE::NONE;
+    if (overridden)
         type = nc->GetEnemyType(_enemyInfo.m_selectedPath);
     else
         type = em->GetEnemyType(_enemyInfo.m_enemyType);
+    std::string where = EnemyField(_node, _enemyInfo);
+    if (!overridden && !IsEnemyTypeName(_enemyInfo.m_enemyType)) {
+        Log::Error("StageController: " + where + "m_enemyType: unknown enemy kind '" + _enemyInfo.m_enemyType +
+                   "'; enemy skipped");
+        return;
+    }
     const Enemy* row = em->GetEnemy(type);
     if (!row || !row->m_enemyTemplate) {
         Log::Error("StageController: template '" + _node.Name() + "': enemy " + std::to_string(_enemyInfo.m_enemyIndex) +
                    " of kind '" + EnemyTypeName(type) + "' has no row in the enemy table; enemy skipped");
         return;
     }
+    if (!IsEndOfPathInstructionName(_enemyInfo.m_endPathInstruction))
+        Log::Error("StageController: " + where + "m_endPathInstruction: unknown end-of-path rule '" +
+                   _enemyInfo.m_endPathInstruction + "'; the enemy loops");
     PathCreator* path = nc->GetPath(_enemyInfo.m_selectedPath);
     if (!path)
-        Log::Warning("StageController: template '" + _node.Name() + "': enemy " + std::to_string(_enemyInfo.m_enemyIndex) +
-                     " follows path " + std::to_string(_enemyInfo.m_selectedPath) + " which the template lacks; it stays still");
+        Log::Warning("StageController: " + where + "m_selectedPath: path " + std::to_string(_enemyInfo.m_selectedPath) +
+                     " is not one of the template's paths; the enemy stays still");
     GameObject* obj = Engine::Current().Instantiate(row->m_enemyTemplate, &nc->GetEnemiesContainer()->transform());
     if (!obj) return;
     if (EnemyController* ec = obj->GetComponent<EnemyController>()) {

@@ -80,6 +80,10 @@ protected:
 
 private:
     std::string StageSource(const Stage& s) const;
+    // "<template file>: /m_enemies/<k>/" for messages about one template enemy.
+    std::string EnemyField(const GameObject& _node, const EnemyInfo& _enemyInfo) const;
+    // Logs a stage node's per-path kind overrides that name no kind or no path of its template.
+    void CheckEnemyOverrides(const Node& _node, const std::string& _source, size_t _position) const;
     std::vector<std::string> m_stageFiles;  // file of each loaded stage, same order as m_stages
 };
 

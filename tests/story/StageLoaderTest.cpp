@@ -114,6 +114,33 @@ TEST(StageLoader, UnknownTemplateIsLoggedAndSkipped) {
     scene.env.Frames(10);  // keeps running
 }
 
+TEST(StageLoader, BadEnemyFieldsAreNamedWithFileFieldAndValue) {
+    Content c({{std::string("Stage1.json"), std::string(R"({"m_stageIndex": 1, "m_nodes": [
+      {"m_index": 1, "m_isLevelStart": true, "m_nodeName": "Bad", "m_position": {"x": 0, "y": 0, "z": 0},
+       "m_enemyTypes": [{"m_pathIndex": 2147483647, "m_enemyType": "DRAGON"}], "m_nextNodes": [2]},
+      {"m_index": 2, "m_nodeName": "Empty", "m_position": {"x": 0, "y": 0, "z": 5}, "m_nextNodes": []}]})")}});
+    WriteFile(c.dir.Path() / "Enemies" / "Bad.json", R"({"m_paths": [{"m_pathIndex": 0, "m_path": [
+        {"x": -1, "y": 0, "z": 0}, {"x": 0, "y": 0, "z": 0}, {"x": 0, "y": 0, "z": 1}, {"x": 1, "y": 0, "z": 1}]}],
+      "m_enemies": [{"m_enemyIndex": 0, "m_enemyType": "DRAGON"},
+                    {"m_enemyIndex": 1, "m_enemyType": "FIRE", "m_endPathInstruction": "Bounce"},
+                    {"m_enemyIndex": 2, "m_enemyType": "FIRE", "m_selectedPath": 2147483647}]})");
+    StoryScene scene(c.dir.Path());
+    LogCapture cap;
+    scene.Load();
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Bad.json: /m_enemies/0/m_enemyType: unknown enemy kind 'DRAGON'"));
+    EXPECT_FALSE(cap.Contains(LogLevel::Error, "kind 'NONE'")) << "the message names the value read";
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Bad.json: /m_enemies/1/m_endPathInstruction: unknown end-of-path rule 'Bounce'"));
+    EXPECT_TRUE(cap.Contains(LogLevel::Warning, "Bad.json: /m_enemies/2/m_selectedPath: path 2147483647"));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Stage1.json: /m_nodes/0/m_enemyTypes/0/m_enemyType: unknown enemy kind 'DRAGON'"));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Stage1.json: /m_nodes/0/m_enemyTypes/0/m_pathIndex: path 2147483647"));
+    // As before the messages: the unknown kind is skipped, the others are placed (looping, or standing still).
+    ASSERT_NE(scene.Node(1), nullptr);
+    auto enemies = scene.Node(1)->GetEnemies();
+    ASSERT_EQ(enemies.size(), 2u);
+    EXPECT_EQ(enemies[0]->m_endOfPathInstruction, EndOfPath::Loop);
+    scene.env.Frames(10);  // keeps running
+}
+
 TEST(StageLoader, PersistedStageOutsideTheStagesStartsTheFirstStage) {
     for (int stored : {0, 3, -1}) {
         SCOPED_TRACE(stored);
