@@ -36,7 +36,7 @@ void StageController::Start() {
     m_mainCamera = Camera::Main();
     if (Camera* cam = m_mainCamera.Get()) m_cameraFollow = cam->gameObject().GetComponent<CameraFollow>();
     if (EnvironmentArtManager* a = GameStateManager::EnvironmentArtManager())
-        m_minDistBetweenCamAndVisibleArts = a->m_minDistBetweenCamAndVisibleArts;
+        Arts().m_minDistBetweenCamAndVisibleArts = a->m_minDistBetweenCamAndVisibleArts;
     Init();
     if (IsEndless()) return;
     LevelController* lc = LevelController::Instance();
@@ -65,9 +65,9 @@ int StageController::PlayableStage(int persisted) const {
 void StageController::Init() {
     InitListOfStages();
     InitNodesList();
-    InitStageArts();
+    Arts().InitStageArts();
     m_stageStartZPos = 0.f;
-    m_artStartZPos = 0.f;
+    Arts().m_artStartZPos = 0.f;
 }
 
 void StageController::InitListOfStages() {
@@ -153,6 +153,12 @@ std::string StageController::StageSource(const Stage& s) const {
     return "stage " + std::to_string(s.m_stageIndex);
 }
 
+StageArts& StageController::Arts() {
+    if (!m_stageArtsComponent) m_stageArtsComponent = gameObject().GetComponent<StageArts>();
+    if (!m_stageArtsComponent) m_stageArtsComponent = &gameObject().AddComponent<StageArts>();
+    return *m_stageArtsComponent;
+}
+
 std::string StageController::StageSourceAt(int stageNumber) const {
     if (stageNumber >= 1 && stageNumber <= static_cast<int>(m_stages.size()))
         return StageSource(m_stages[static_cast<size_t>(stageNumber - 1)]);
@@ -191,19 +197,20 @@ int StageController::GetNumberOfLevels() const {
 }
 
 void StageController::LoadStage(const Stage& _stage) {
-    InitListOfArts();
-    const ArtStruct* layout = GetStageArt(_stage.m_stageArtName);
+    StageArts& arts = Arts();
+    arts.InitListOfArts();
+    const ArtStruct* layout = arts.GetStageArt(_stage.m_stageArtName);
     if (!layout && !_stage.m_stageArtName.empty())
         Log::Error("StageController: " + StageSource(_stage) + ": no art layout named '" + _stage.m_stageArtName +
-                   "' in " + ART_PATH + "; the stage has no art");
+                   "' in " + arts.ART_PATH + "; the stage has no art");
     if (EnvironmentArtManager* a = GameStateManager::EnvironmentArtManager()) a->SetPlayerPositionOnLayer();
     LoadNodes(_stage);
     LevelController* lc = LevelController::Instance();
     if (lc) lc->LinkNodes(true, true);
     if (PlayerController* p = m_playerController.Get()) p->gameObject().SetActive(true);
-    if (layout) LoadLevelArts(*layout, 0.f, 0.f, nullptr, false);
-    DisableFarArts();
-    EnableCloseArts();
+    if (layout) arts.LoadLevelArts(*layout, 0.f, 0.f, nullptr, false);
+    arts.DisableFarArts();
+    arts.EnableCloseArts();
 }
 
 void StageController::LoadNodes(const Stage& _stage) {
@@ -336,7 +343,7 @@ void StageController::LoadNextStage(Transform* _lastNode) {
     StoryLink::Current().StartStageAmbiance();
     InitCameraPosition();
     SetStageStartZPos();
-    SetArtStartZPos();
+    Arts().SetArtStartZPos();
     if (_lastNode) lc->DisableNode(_lastNode);
     // Linking takes every active node under the container: nodes of the finished
     // stage that are still switched on (the ones just behind the gecko) are
@@ -346,7 +353,7 @@ void StageController::LoadNextStage(Transform* _lastNode) {
             if (ch->gameObject().ActiveSelf() && ch->gameObject().GetComponent<NodeController>()) ch->gameObject().SetActive(false);
     lc->InitNodesPosList();
     m_currentStage.Set(lc->m_currentStage);
-    ResetArts();
+    Arts().ResetArts();
     LoadStage(*next);
     InitStageInfos();
 }

@@ -19,7 +19,7 @@ class PlayerController;
 // The stage loader: reads every stage and node template, spawns the nodes of
 // the stage the player has reached with their paths and enemies, dresses the
 // stage with art and persists the stage and level reached.
-class StageController : public Singleton<StageController>, public StageArts {
+class StageController : public Singleton<StageController> {
 public:
     static constexpr const char* kTypeName = "StageController";
     static constexpr const char* NODES_PATH = "Enemies\\";
@@ -38,6 +38,7 @@ public:
     PersistentBool m_gameComplete{GAME_COMPLETE, false};
     Ref<Camera> m_mainCamera;
     Ref<CameraFollow> m_cameraFollow;
+    Ref<StageArts> m_stageArtsComponent;  // the stage's art; found or added on first use
 
     void Init();
     void InitStageInfos();
@@ -62,6 +63,10 @@ public:
     void SetGameComplete(bool v) { m_gameComplete.Set(v); }
     bool GetGameComplete() { return m_gameComplete.Get(); }
     CameraFollow* GetCamera() const;
+    // The stage's art component.
+    StageArts& Arts();
+    void EnableCloseArts() { Arts().EnableCloseArts(); }
+    void EnableEndlessCloseArts() { Arts().EnableEndlessCloseArts(); }
 
     // The stage at a 1-based number, or null (logged) when no loaded stage is there.
     const Stage* StageAt(int stageNumber, const char* context) const;
@@ -74,9 +79,6 @@ public:
 
     void Start() override;
     const char* TypeName() const override { return "StageController"; }
-
-protected:
-    Behaviour* ArtRoutineOwner() override { return this; }
 
 private:
     std::string StageSource(const Stage& s) const;

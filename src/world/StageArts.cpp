@@ -35,8 +35,6 @@ std::string LayoutFile(const ArtStruct& layout) {
 
 }  // namespace
 
-Behaviour* StageArts::ArtRoutineOwner() { return dynamic_cast<Behaviour*>(this); }
-
 void StageArts::InitStageArts() {
     std::vector<TextAsset> assets = Resources::LoadAllText(ART_PATH);
     if (assets.empty()) Log::Warning("StageArts: no art layouts in " + ART_PATH);
@@ -165,7 +163,7 @@ void StageArts::SetArtsActive(const std::vector<ParalaxEffect*>& arts, bool acti
 }
 
 void StageArts::EnableCloseArts() {
-    if (Behaviour* owner = ArtRoutineOwner()) Engine::Current().Routines().Start(owner, SweepPassedArtsLater(this));
+    Engine::Current().Routines().Start(this, SweepPassedArtsLater(this));
     float camZ = 0.f;
     if (!CameraZ(camZ)) return;
     std::vector<ParalaxEffect*> selected;

@@ -20,7 +20,7 @@ using namespace gecko;
 namespace {
 
 // The stage loader's art half on a behaviour, as StageController carries it.
-class ArtHost : public Behaviour, public StageArts {};
+using ArtHost = StageArts;
 
 struct TestChunk {
     std::string m_chunkName;
