@@ -54,7 +54,7 @@ int StageController::PlayableStage(int persisted) const {
     // "STAGE_INDEX" is 0 once the whole story is finished (until the game-complete
     // reset) and can be out of range after stages were removed: replay from the
     // first stage rather than load nothing.
-    int count = static_cast<int>(m_stages.size());
+    int count = m_catalogue.StageCount();
     if (persisted >= 1 && persisted <= count) return persisted;
     if (count > 0)
         Log::Warning("StageController: persisted STAGE_INDEX " + std::to_string(persisted) + " is not one of the " +
@@ -71,56 +71,11 @@ void StageController::Init() {
 }
 
 void StageController::InitListOfStages() {
-    m_stages.clear();
-    m_stageFiles.clear();
     LevelsManager* lm = GameStateManager::LevelsManager();
-    int constraint = lm ? lm->m_numberOfStagesConstraint : 0;
-    for (const TextAsset& asset : Resources::LoadAllText(STAGE_PATH)) {
-        Stage stage;
-        std::string file = asset.fullPath.string();
-        if (std::optional<std::string> text = Resources::LoadText(STAGE_PATH + asset.name)) {
-            if (!ParseRecord(*text, stage, file)) Log::Error("StageController: " + file + " has errors; what could be read is used");
-        } else {
-            Log::Error("ONE PATH IS NOT CORRECT");
-        }
-        bool duplicate = std::any_of(m_stages.begin(), m_stages.end(),
-                                     [&](const Stage& s) { return s.m_stageIndex == stage.m_stageIndex; });
-        if (!duplicate) {
-            m_stages.push_back(std::move(stage));
-            m_stageFiles.push_back(file);
-        }
-        if (constraint > 0 && static_cast<int>(m_stages.size()) == constraint) break;
-    }
-    // Stable sort by stage number, the file list alongside.
-    std::vector<size_t> order(m_stages.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return m_stages[a].m_stageIndex < m_stages[b].m_stageIndex; });
-    std::vector<Stage> stages;
-    std::vector<std::string> files;
-    for (size_t i : order) {
-        stages.push_back(std::move(m_stages[i]));
-        files.push_back(std::move(m_stageFiles[i]));
-    }
-    m_stages = std::move(stages);
-    m_stageFiles = std::move(files);
+    m_catalogue.ReadStages(STAGE_PATH, lm ? lm->m_numberOfStagesConstraint : 0);
 }
 
-void StageController::InitNodesList() {
-    m_nodes.clear();
-    for (const TextAsset& asset : Resources::LoadAllText(NODES_PATH)) {
-        NodeInfo info;
-        info.m_nodeName = asset.name;
-        info.m_file = asset.fullPath.string();
-        if (std::optional<std::string> text = Resources::LoadText(std::string(NODES_PATH) + asset.name)) {
-            if (!ParseRecord(*text, info.m_nodesStruct, asset.fullPath.string()))
-                Log::Error("StageController: " + asset.fullPath.string() + " has errors; what could be read is used");
-        } else {
-            Log::Error("ONE PATH IS NOT CORRECT");
-        }
-        m_nodes.push_back(std::move(info));
-    }
-}
+void StageController::InitNodesList() { m_catalogue.ReadNodeTemplates(NODES_PATH); }
 
 std::string StageController::EnemyField(const GameObject& _node, const EnemyInfo& _enemyInfo) const {
     const NodeInfo* info = FindNodeTemplate(_node.Name());
@@ -147,11 +102,7 @@ void StageController::CheckEnemyOverrides(const Node& _node, const std::string& 
     }
 }
 
-std::string StageController::StageSource(const Stage& s) const {
-    for (size_t i = 0; i < m_stages.size(); ++i)
-        if (&m_stages[i] == &s && i < m_stageFiles.size()) return m_stageFiles[i];
-    return "stage " + std::to_string(s.m_stageIndex);
-}
+std::string StageController::StageSource(const Stage& s) const { return m_catalogue.StageSource(s); }
 
 StageArts& StageController::Arts() {
     if (!m_stageArtsComponent) m_stageArtsComponent = gameObject().GetComponent<StageArts>();
@@ -160,29 +111,25 @@ StageArts& StageController::Arts() {
 }
 
 std::string StageController::StageSourceAt(int stageNumber) const {
-    if (stageNumber >= 1 && stageNumber <= static_cast<int>(m_stages.size()))
-        return StageSource(m_stages[static_cast<size_t>(stageNumber - 1)]);
-    return "stage " + std::to_string(stageNumber);
+    const Stage* s = m_catalogue.StageAt(stageNumber);
+    return s ? m_catalogue.StageSource(*s) : "stage " + std::to_string(stageNumber);
 }
 
 const Stage* StageController::StageAt(int stageNumber, const char* context) const {
-    if (stageNumber >= 1 && stageNumber <= static_cast<int>(m_stages.size()))
-        return &m_stages[static_cast<size_t>(stageNumber - 1)];
+    if (const Stage* s = m_catalogue.StageAt(stageNumber)) return s;
     Log::Error("StageController: no stage " + std::to_string(stageNumber) + " among the " +
-               std::to_string(m_stages.size()) + " stages of " + STAGE_PATH + " (" + context + "); nothing loaded");
+               std::to_string(m_catalogue.StageCount()) + " stages of " + STAGE_PATH + " (" + context + "); nothing loaded");
     return nullptr;
 }
 
 const NodeInfo* StageController::FindNodeTemplate(const std::string& name) const {
-    for (const NodeInfo& n : m_nodes)
-        if (n.m_nodeName == name) return &n;
-    return nullptr;
+    return m_catalogue.FindNodeTemplate(name);
 }
 
 void StageController::InitStageInfos() {
     LevelsManager* lm = GameStateManager::LevelsManager();
     if (!lm) return;
-    lm->m_numberOfStages = static_cast<int>(m_stages.size());
+    lm->m_numberOfStages = m_catalogue.StageCount();
     lm->m_numberOfLevels = GetNumberOfLevels();
     if (lm->m_onGameplayUIUpdated) lm->m_onGameplayUIUpdated->Raise();
 }

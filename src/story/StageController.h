@@ -7,6 +7,7 @@
 #include "foundation/Singleton.h"
 #include "platform/core/Engine.h"
 #include "story/LevelData.h"
+#include "story/StageCatalogue.h"
 #include "world/StageArts.h"
 
 namespace gecko {
@@ -16,9 +17,9 @@ class CameraFollow;
 class NodeController;
 class PlayerController;
 
-// The stage loader: reads every stage and node template, spawns the nodes of
-// the stage the player has reached with their paths and enemies, dresses the
-// stage with art and persists the stage and level reached.
+// The stage loader: spawns the nodes of the stage the player has reached, from
+// the catalogue's records, with their paths and enemies, dresses the stage with
+// art and persists the stage and level reached.
 class StageController : public Singleton<StageController> {
 public:
     static constexpr const char* kTypeName = "StageController";
@@ -28,8 +29,7 @@ public:
     static constexpr const char* GAME_COMPLETE = "GAME_COMPLETE";
 
     std::string STAGE_PATH = "Stages\\";
-    std::vector<Stage> m_stages;
-    std::vector<NodeInfo> m_nodes;
+    StageCatalogue m_catalogue;  // every stage and node template, as records
     Ref<GameObject> m_nodesContainer;
     Ref<PlayerController> m_playerController;
     float m_stageStartZPos = 0.f;
@@ -86,7 +86,6 @@ private:
     std::string EnemyField(const GameObject& _node, const EnemyInfo& _enemyInfo) const;
     // Logs a stage node's per-path kind overrides that name no kind or no path of its template.
     void CheckEnemyOverrides(const Node& _node, const std::string& _source, size_t _position) const;
-    std::vector<std::string> m_stageFiles;  // file of each loaded stage, same order as m_stages
 };
 
 }  // namespace gecko
