@@ -44,8 +44,8 @@ bool GameWorldPlayLink::IsLevelEditor() const {
 
 std::optional<Vector3> GameWorldPlayLink::FirstNodePosition() const {
     LevelController* lc = LevelController::Instance();
-    if (!lc || lc->m_nodesPosition.empty()) return std::nullopt;
-    return lc->m_nodesPosition.front();
+    if (!lc || lc->GetNodesPosition().empty()) return std::nullopt;
+    return lc->GetNodesPosition().front();
 }
 
 bool GameWorldPlayLink::HasPlayer() const { return FindPlayer() != nullptr; }

@@ -123,7 +123,7 @@ void PlayerController::Land() {
         a->Run(false);
     }
     if (lc) {
-        lc->m_hasPlayerTransitionNode = true;
+        lc->SetPlayerTransitionNode(true);
         lc->IncreaseNode(target);
     }
     RedirectPlayer(Tuning().m_redirectionSpeed);
@@ -301,7 +301,7 @@ void PlayerController::OnTriggerEnter(Collider& other) {
     EnemyController* enemy = other.gameObject().GetComponent<EnemyController>();
     if (lc) lc->SetEnemyTypeKilledPlayer(enemy ? enemy->GetEnemy().m_enemyType : ENEMY_TYPE::NONE);
     if (!IsLevelEditor()) Haptic(EFFECT_INTENSITY::HARD);
-    if (lc) lc->m_isGameOver = true;
+    if (lc) lc->SetGameOver(true);
     link.DisableShopButton();
     if (endless) {
         link.TriggerEndlessRunLost();
@@ -427,8 +427,8 @@ Routine PlayerController::ReturnToNode() {
     });
     co_await arrived;
     if (LevelController* lc = LevelController::Instance()) {
-        lc->m_hasPlayerTransitionNode = true;
-        lc->m_isGameOver = false;
+        lc->SetPlayerTransitionNode(true);
+        lc->SetGameOver(false);
     }
     auto turn = Tweens::Rotate(transform(), Quaternion::Euler(GetTargetRotation()), Tuning().m_redirectionSpeed);
     turn->SetEase(Ease::OutQuad);
@@ -446,7 +446,7 @@ Routine PlayerController::ReturnToNode() {
 void PlayerController::ResetPlayerState() {
     InitPlayerPosition();
     transform().SetRotation(Quaternion::Identity());
-    if (LevelController* lc = LevelController::Instance()) lc->m_isGameOver = false;
+    if (LevelController* lc = LevelController::Instance()) lc->SetGameOver(false);
     if (CameraFollow* cf = m_cameraFollow.Get()) cf->SetTarget(&transform());
 }
 

@@ -42,8 +42,8 @@ void StageController::Start() {
     LevelController* lc = LevelController::Instance();
     int stage = PlayableStage(m_currentStage.Get());
     if (lc) {
-        lc->m_currentStage = stage;
-        lc->m_currentLevel = m_currentLevel.Get();
+        lc->SetCurrentStage(stage);
+        lc->SetCurrentLevel(m_currentLevel.Get());
         lc->InitNodesPosList();
     }
     if (const Stage* s = StageAt(stage, "the persisted STAGE_INDEX")) LoadStage(*s);
@@ -285,7 +285,7 @@ void StageController::AddEnemy(GameObject& _node, const EnemyInfo& _enemyInfo, c
 void StageController::LoadNextStage(Transform* _lastNode) {
     LevelController* lc = LevelController::Instance();
     if (!lc) return;
-    const Stage* next = StageAt(lc->m_currentStage, "the next stage");
+    const Stage* next = StageAt(lc->GetCurrentStage(), "the next stage");
     if (!next) return;
     StoryLink::Current().StartStageAmbiance();
     InitCameraPosition();
@@ -299,7 +299,7 @@ void StageController::LoadNextStage(Transform* _lastNode) {
         for (Transform* ch : c->transform().Children())
             if (ch->gameObject().ActiveSelf() && ch->gameObject().GetComponent<NodeController>()) ch->gameObject().SetActive(false);
     lc->InitNodesPosList();
-    m_currentStage.Set(lc->m_currentStage);
+    m_currentStage.Set(lc->GetCurrentStage());
     Arts().ResetArts();
     LoadStage(*next);
     InitStageInfos();
