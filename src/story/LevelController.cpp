@@ -305,6 +305,14 @@ int LevelController::GetNumberOfNodesToDisable(const std::vector<int>& _chosen, 
 // -------------------------------------------------------------- progression
 
 void LevelController::Start() {
+    PlayerController* player = m_playerController.Get();
+    if (!player) player = PlayerController::FindInScene();
+    // Each landing moves the progression on.
+    if (player)
+        player->m_onLanded.AddListener(*this, [this](NodeController* const& _node) {
+            m_hasPlayerTransitionNode = true;
+            IncreaseNode(_node);
+        });
     if (!m_isLevelEditor) InitLevel();
 }
 
