@@ -67,15 +67,15 @@ bool LevelController::IsManuallyLinkedNode(Transform*) const {
     return count == 1;
 }
 
-void LevelController::LinkChild(NodeController* node, int levelNumber, NodeController*& startNode) {
+void LevelController::LinkChild(NodeController* _node, int _levelNumber, NodeController*& _startNode) {
     EnemiesManager* em = GameStateManager::EnemiesManager();
-    node->SetEnemiesSpeed(em ? em->m_futureEnemiesSpeed : 1.f);
-    m_nodesPosition.push_back(node->transform().Position());
-    if (node->IsLevelStart()) {
-        node->SetNumberText(std::to_string(levelNumber));
-        if (m_stageController && levelNumber == m_progression.PersistedLevel()) startNode = node;
+    _node->SetEnemiesSpeed(em ? em->m_futureEnemiesSpeed : 1.f);
+    m_nodesPosition.push_back(_node->transform().Position());
+    if (_node->IsLevelStart()) {
+        _node->SetNumberText(std::to_string(_levelNumber));
+        if (m_stageController && _levelNumber == m_progression.PersistedLevel()) _startNode = _node;
     }
-    node->gameObject().SetActive(false);
+    _node->gameObject().SetActive(false);
 }
 
 NodeGraph LevelController::GraphOf(const std::vector<NodeController*>& _nodes) {

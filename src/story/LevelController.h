@@ -89,7 +89,7 @@ public:
 
 private:
     bool IsEndless() const;
-    void LinkChild(NodeController* node, int levelNumber, NodeController*& startNode);
+    void LinkChild(NodeController* _node, int _levelNumber, NodeController*& _startNode);
     static NodeGraph GraphOf(const std::vector<NodeController*>& _nodes);
     static std::vector<NodeController*> TargetsOf(const NodeGraph& _graph, size_t _position,
                                                   const std::vector<NodeController*>& _nodes);

@@ -110,9 +110,9 @@ StageArts& StageController::Arts() {
     return *m_stageArtsComponent;
 }
 
-std::string StageController::StageSourceAt(int stageNumber) const {
-    const Stage* s = m_catalogue.StageAt(stageNumber);
-    return s ? m_catalogue.StageSource(*s) : "stage " + std::to_string(stageNumber);
+std::string StageController::StageSourceAt(int _stageNumber) const {
+    const Stage* s = m_catalogue.StageAt(_stageNumber);
+    return s ? m_catalogue.StageSource(*s) : "stage " + std::to_string(_stageNumber);
 }
 
 const Stage* StageController::StageAt(int stageNumber, const char* context) const {

@@ -71,7 +71,7 @@ public:
     // The stage at a 1-based number, or null (logged) when no loaded stage is there.
     const Stage* StageAt(int stageNumber, const char* context) const;
     // The file a 1-based stage number was read from ("stage N" when none is loaded there).
-    std::string StageSourceAt(int stageNumber) const;
+    std::string StageSourceAt(int _stageNumber) const;
     // First template of that name, or null.
     const NodeInfo* FindNodeTemplate(const std::string& name) const;
     // A persisted stage number the story can start from (see the .cpp).
