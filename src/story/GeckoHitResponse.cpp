@@ -22,19 +22,6 @@
 namespace gecko {
 namespace {
 
-bool IsEndless() { return StoryLink::Current().IsEndlessMode(); }
-
-bool IsLevelEditor() {
-    LevelController* lc = LevelController::Instance();
-    return lc && lc->IsLevelEditor();
-}
-
-PlayerManager& Tuning() {
-    static PlayerManager fallback;
-    PlayerManager* p = GameStateManager::PlayerManager();
-    return p ? *p : fallback;
-}
-
 void Haptic(EFFECT_INTENSITY i) {
     if (EffectsController* fx = EffectsController::Instance()) fx->PlayHapticEffect(i);
 }
@@ -49,14 +36,14 @@ GeckoHitResponse::GeckoHitResponse(PlayerController& _owner) : m_owner(_owner) {
 
 void GeckoHitResponse::ChangeGeckoColor() {
     std::string first = m_owner.m_geckoMaterials.empty() ? std::string() : m_owner.m_geckoMaterials.front();
-    m_owner.m_geckoMaterials = {first, Tuning().m_redgeckoMaterial};
+    m_owner.m_geckoMaterials = {first, PlayerManager::Tuning().m_redgeckoMaterial};
     TimerScheduler& timers = Engine::Current().Timers();
     if (m_colorTimer) timers.Cancel(m_colorTimer);
     TimerScheduler::Options o;
     o.realTime = true;
     o.owner = m_owner.LifeToken();
     o.hasOwner = true;
-    m_colorTimer = timers.Register(Tuning().m_colorChangeDuration, [this, first] {
+    m_colorTimer = timers.Register(PlayerManager::Tuning().m_colorChangeDuration, [this, first] {
         m_owner.m_geckoMaterials = {first};
         m_hasEnemyTouchedPlayer = false;
         m_colorTimer = 0;
@@ -70,7 +57,7 @@ void GeckoHitResponse::OnEnemyHit(Collider& _other) {
     link.ResetPerfectDistance();
     m_hasEnemyTouchedPlayer = true;
     ChangeGeckoColor();
-    bool endless = IsEndless();
+    bool endless = StoryLink::Current().IsEndlessMode();
     bool stageOne = !endless && lc && lc->GetCurrentStage() == 1;
     if ((lc && lc->UsedShield()) || stageOne) {
         if (stageOne && lc) lc->UpdateRemainingShields(+1);
@@ -84,7 +71,7 @@ void GeckoHitResponse::OnEnemyHit(Collider& _other) {
     link.OnPlayerFailed();
     EnemyController* enemy = _other.gameObject().GetComponent<EnemyController>();
     if (lc) lc->SetEnemyTypeKilledPlayer(enemy ? enemy->GetEnemy().m_enemyType : ENEMY_TYPE::NONE);
-    if (!IsLevelEditor()) Haptic(EFFECT_INTENSITY::HARD);
+    if (!LevelController::InLevelEditor()) Haptic(EFFECT_INTENSITY::HARD);
     if (lc) lc->SetGameOver(true);
     link.DisableShopButton();
     if (endless) {
@@ -123,9 +110,9 @@ void GeckoHitResponse::OnFatalZoomComplete() {
 
 Routine GeckoHitResponse::FatalPause() {
     ApplicationManager* app = GameStateManager::ApplicationManager();
-    bool editor = IsLevelEditor();
+    bool editor = LevelController::InLevelEditor();
     if (!editor && app) app->PauseTime();
-    co_await WaitForSecondsRealtime(Tuning().m_gamePauseDuration);
+    co_await WaitForSecondsRealtime(PlayerManager::Tuning().m_gamePauseDuration);
     if (!editor && app) app->UnPauseTime();
     ShakeScreen();
     Fall();
@@ -138,15 +125,15 @@ void GeckoHitResponse::Fall() {
     m_owner.transform().SetPosition(p);
     Vector3 fallPoint = p + Vector3{0.f, PlayerController::FALL_Y_POS_OFFSET, -30.f};
     if (CameraFollow* cf = m_owner.m_cameraFollow.Get()) cf->m_player.Reset();
-    auto flip = Tweens::Rotate(m_owner.transform(), Quaternion::Euler(-180.f, 0.f, 0.f), Tuning().m_rotateDuration);
+    auto flip = Tweens::Rotate(m_owner.transform(), Quaternion::Euler(-180.f, 0.f, 0.f), PlayerManager::Tuning().m_rotateDuration);
     flip->SetEase(Ease::InQuad);
     Ref<PlayerController> self(&m_owner);
     flip->OnComplete([self, fallPoint] {
         PlayerController* pc = self.Get();
         if (!pc) return;
         PlaySfx("SFX_PLAYER_HITS_ENEMY_AND_DIES");
-        Tweens::Move(pc->transform(), fallPoint, Tuning().m_fallDuration)->SetEase(Ease::InQuad);
-        bool endless = IsEndless();
+        Tweens::Move(pc->transform(), fallPoint, PlayerManager::Tuning().m_fallDuration)->SetEase(Ease::InQuad);
+        bool endless = StoryLink::Current().IsEndlessMode();
         auto raise = [endless] {
             GameStateManager* g = GameStateManager::Instance();
             if (!g) return;
@@ -189,7 +176,7 @@ Routine GeckoHitResponse::ReturnToNode() {
         lc->SetPlayerTransitionNode(true);
         lc->SetGameOver(false);
     }
-    auto turn = Tweens::Rotate(m_owner.transform(), Quaternion::Euler(m_owner.GetTargetRotation()), Tuning().m_redirectionSpeed);
+    auto turn = Tweens::Rotate(m_owner.transform(), Quaternion::Euler(m_owner.GetTargetRotation()), PlayerManager::Tuning().m_redirectionSpeed);
     turn->SetEase(Ease::OutQuad);
     Ref<PlayerController> self(&m_owner);
     turn->OnComplete([self] {

@@ -54,6 +54,11 @@ public:
     std::vector<int> GetPathIndexes(std::vector<int> _indexes, NodeController* _nodeController) const;
     int GetNumberOfNodesToDisable(const std::vector<int>& _chosen, const std::vector<int>& _unchosen) const;
     bool IsLevelEditor() const { return m_isLevelEditor; }
+    // The scene's level controller runs the level editor.
+    static bool InLevelEditor() {
+        LevelController* lc = Instance();
+        return lc && lc->IsLevelEditor();
+    }
     void SetPlayerTransitionNode(bool _value) { m_hasPlayerTransitionNode = _value; }
     bool HasPlayerTransitionNode() const { return m_hasPlayerTransitionNode; }
     PlayerController* GetPlayerController() const;

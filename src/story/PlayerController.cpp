@@ -25,22 +25,12 @@
 #include "world/EnvironmentArtManager.h"
 
 namespace gecko {
-namespace {
 
-bool IsEndless() { return StoryLink::Current().IsEndlessMode(); }
-
-bool IsLevelEditor() {
-    LevelController* lc = LevelController::Instance();
-    return lc && lc->IsLevelEditor();
-}
-
-PlayerManager& Tuning() {
+PlayerManager& PlayerManager::Tuning() {
     static PlayerManager fallback;
     PlayerManager* p = GameStateManager::PlayerManager();
     return p ? *p : fallback;
 }
-
-}  // namespace
 
 int PlayerManager::GetRemainingPowerCharge() const { return StoryLink::Current().RemainingPowerCharge(); }
 
@@ -84,9 +74,9 @@ void PlayerController::Land() {
     NodeController* target = m_target.Get();
     LevelController* lc = LevelController::Instance();
     m_isMoved = false;
-    if (!IsLevelEditor())
+    if (!LevelController::InLevelEditor())
         if (StageController* sc = Engine::Current().FindObjectOfType<StageController>()) {
-            if (IsEndless())
+            if (StoryLink::Current().IsEndlessMode())
                 sc->EnableEndlessCloseArts();
             else
                 sc->EnableCloseArts();
@@ -95,7 +85,7 @@ void PlayerController::Land() {
         if (t->Enabled()) t->SetEnabled(false);
     if (!m_hasUsedPowerCharge) target->ClearEnemies();
     ResetPowerCharge();
-    if (target != m_previousTarget.Get() && !IsLevelEditor()) {
+    if (target != m_previousTarget.Get() && !LevelController::InLevelEditor()) {
         target->ShootStarToScoreBox();
         StoryLink::Current().IncreaseEndlessDistance();
         if (lc) lc->DisableNodesOnUnchosenPath(target, m_targets);
@@ -112,7 +102,7 @@ void PlayerController::Land() {
         a->Run(false);
     }
     m_onLanded.Invoke(target);
-    RedirectPlayer(Tuning().m_redirectionSpeed);
+    RedirectPlayer(PlayerManager::Tuning().m_redirectionSpeed);
     if (CreatureAnimator* a = m_geckoCharacter.Get()) a->InitTurn();
     m_hasTurned = false;
 }
