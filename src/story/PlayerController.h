@@ -28,18 +28,10 @@ public:
     static constexpr float MIN_ROTATION_ANGLE = 10.f;
 
     float m_speed = 0.f;
-    Ref<NodeController> m_previousTarget;
-    Ref<NodeController> m_target;
-    std::vector<NodeController*> m_targets;
     Ref<CreatureAnimator> m_geckoCharacter;
     Ref<TrailRenderer> m_trailRenderer;
     std::vector<std::string> m_geckoMaterials{"gecko_default"};  // the body mesh's materials
-    bool m_isMoved = false;
-    float m_faceTargetAngle = 0.1f;
-    bool m_isLeftTap = false;
-    bool m_hasUsedPowerCharge = false;
     Ref<CameraFollow> m_cameraFollow;
-    bool m_hasTurned = false;
 
     // A scene's gecko without creating one.
     static PlayerController* FindInScene();
@@ -90,8 +82,18 @@ public:
     const char* TypeName() const override { return "PlayerController"; }
 
 private:
+    friend class GeckoHitResponse;  // the other half of the gecko: moves it back or lets it fall
+
     void Land();
     float ViewAngleTo(const Transform& t, Vector3 point) const;
+    Ref<NodeController> m_previousTarget;
+    Ref<NodeController> m_target;
+    std::vector<NodeController*> m_targets;
+    bool m_isMoved = false;
+    float m_faceTargetAngle = 0.1f;  // degrees within which the gecko already faces its targets
+    bool m_isLeftTap = false;
+    bool m_hasUsedPowerCharge = false;
+    bool m_hasTurned = false;
     GeckoHitResponse m_hitResponse{*this};
 };
 

@@ -29,16 +29,12 @@ public:
     static constexpr const char* GAME_COMPLETE = "GAME_COMPLETE";
 
     std::string STAGE_PATH = "Stages\\";
-    StageCatalogue m_catalogue;  // every stage and node template, as records
     Ref<GameObject> m_nodesContainer;
     Ref<PlayerController> m_playerController;
-    float m_stageStartZPos = 0.f;
-    PersistentInt m_currentStage{STAGE_INDEX, 1};
-    PersistentInt m_currentLevel{LEVEL_INDEX, 1};
-    PersistentBool m_gameComplete{GAME_COMPLETE, false};
-    Ref<Camera> m_mainCamera;
-    Ref<CameraFollow> m_cameraFollow;
     Ref<StageArts> m_stageArtsComponent;  // the stage's art; found or added on first use
+
+    // Every stage and node template, as records.
+    const StageCatalogue& Catalogue() const { return m_catalogue; }
 
     void Init();
     void InitStageInfos();
@@ -81,6 +77,13 @@ public:
     const char* TypeName() const override { return "StageController"; }
 
 private:
+    StageCatalogue m_catalogue;
+    float m_stageStartZPos = 0.f;
+    PersistentInt m_currentStage{STAGE_INDEX, 1};
+    PersistentInt m_currentLevel{LEVEL_INDEX, 1};
+    PersistentBool m_gameComplete{GAME_COMPLETE, false};
+    Ref<Camera> m_mainCamera;
+    Ref<CameraFollow> m_cameraFollow;
     std::string StageSource(const Stage& s) const;
     // "<template file>: /m_enemies/<k>/" for messages about one template enemy.
     std::string EnemyField(const GameObject& _node, const EnemyInfo& _enemyInfo) const;

@@ -36,7 +36,7 @@ struct Content {
     }
 };
 
-int StageCount(const StageController& s) { return static_cast<int>(s.m_catalogue.Stages().size()); }
+int StageCount(const StageController& s) { return static_cast<int>(s.Catalogue().Stages().size()); }
 
 }  // namespace
 
@@ -47,8 +47,8 @@ TEST(StageLoader, StageLimitKeepsTheFirstDistinctStagesThenSorts) {
     StageController& s = scene.env.engine.CreateObject("Stage").AddComponent<StageController>();
     s.InitListOfStages();
     ASSERT_EQ(StageCount(s), 2);
-    EXPECT_EQ(s.m_catalogue.Stages()[0].m_stageIndex, 1);
-    EXPECT_EQ(s.m_catalogue.Stages()[1].m_stageIndex, 3);
+    EXPECT_EQ(s.Catalogue().Stages()[0].m_stageIndex, 1);
+    EXPECT_EQ(s.Catalogue().Stages()[1].m_stageIndex, 3);
     GameStateManager::LevelsManager()->m_numberOfStagesConstraint = 0;
     s.InitListOfStages();
     EXPECT_EQ(StageCount(s), 3) << "duplicates are dropped";
