@@ -11,6 +11,7 @@ class GameStateManager;
 // The game's answers to what the world and the hazards ask of the play.
 class GameWorldPlayLink : public WorldPlayLink {
 public:
+    explicit GameWorldPlayLink(GameStateManager& _registry) : m_registry(_registry) {}
     bool IsEndlessMode() const override;
     bool IsLevelEditor() const override;
     std::optional<Vector3> FirstNodePosition() const override;
@@ -27,12 +28,16 @@ public:
     bool IsPlayerUsingPowerCharge() const override;
     float SkinNodeSpeed() const override;
     float DistanceBetweenStages() const override;
+
+private:
+    GameStateManager& m_registry;  // the registry that holds this link
 };
 
 // The game's answers to what the story asks of endless mode, progression,
 // engagement, analytics, sound and the HUD.
 class GameStoryLink : public StoryLink {
 public:
+    explicit GameStoryLink(GameStateManager& _registry) : m_registry(_registry) {}
     bool IsEndlessMode() const override;
     int CurrentChunkIndex() const override;
     int EndlessStage() const override;
@@ -72,6 +77,9 @@ public:
     void DisableShopButton() override;
     GameObject* ScoreStarTemplate() const override;
     GameObject* ScoreBox() const override;
+
+private:
+    GameStateManager& m_registry;  // the registry that holds this link
 };
 
 // Registers the game's links, the sound request channel and the start-up

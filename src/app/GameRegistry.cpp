@@ -39,8 +39,8 @@ void RunStartUpSequence(GameStateManager& _registry) {
 }
 
 void RegisterGameLinks(AssetDatabase& _db, GameStateManager& _registry) {
-    auto world = std::make_shared<GameWorldPlayLink>();
-    auto story = std::make_shared<GameStoryLink>();
+    auto world = std::make_shared<GameWorldPlayLink>(_registry);
+    auto story = std::make_shared<GameStoryLink>(_registry);
     _registry.m_worldPlayLink = world.get();
     _registry.m_storyLink = story.get();
     _registry.m_ownedLinks = {world, story};

@@ -20,111 +20,111 @@
 namespace gecko {
 
 bool GameStoryLink::IsEndlessMode() const {
-    EndlessModeStageManager* m = GameStateManager::EndlessModeStageManager();
+    EndlessModeStageManager* m = m_registry.m_endlessModeStageManager;
     return m && m->m_isEndlessModeEnabled;
 }
 
 int GameStoryLink::CurrentChunkIndex() const { return EndlessModeController::CurrentChunkIndex(); }
 
 int GameStoryLink::EndlessStage() const {
-    EndlessModeStageManager* m = GameStateManager::EndlessModeStageManager();
+    EndlessModeStageManager* m = m_registry.m_endlessModeStageManager;
     return m ? m->GetCurrentStage() : 1;
 }
 
 void GameStoryLink::StartEndlessRun() {
-    if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->InitDistance();
-    if (EndlessModeScoreManager* sm = GameStateManager::EndlessModeScoreManager()) sm->Init();
+    if (EndlessModeManager* em = m_registry.m_endlessModeManager) em->InitDistance();
+    if (EndlessModeScoreManager* sm = m_registry.m_endlessModeScoreManager) sm->Init();
 }
 
 void GameStoryLink::AddEndlessScore(int _score) {
-    if (EndlessModeScoreManager* sm = GameStateManager::EndlessModeScoreManager()) sm->AddScore(_score);
+    if (EndlessModeScoreManager* sm = m_registry.m_endlessModeScoreManager) sm->AddScore(_score);
 }
 
 int GameStoryLink::EndlessMaxScore(int _stage) const {
-    EndlessModeScoreManager* sm = GameStateManager::EndlessModeScoreManager();
+    EndlessModeScoreManager* sm = m_registry.m_endlessModeScoreManager;
     return sm ? sm->GetMaxScore(_stage) : 0;
 }
 
 float GameStoryLink::EndlessScoreReductionRate() const {
-    EndlessModeScoreManager* sm = GameStateManager::EndlessModeScoreManager();
+    EndlessModeScoreManager* sm = m_registry.m_endlessModeScoreManager;
     return sm ? sm->m_scoreReductionRate : 1.f;
 }
 
 void GameStoryLink::RaiseEndlessCountdown(int _value) {
-    if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->RaiseCountdownEvent(_value);
+    if (EndlessModeManager* em = m_registry.m_endlessModeManager) em->RaiseCountdownEvent(_value);
 }
 
 void GameStoryLink::UnlockEndlessStage(int _stage) {
-    if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->SetEndlessModeStageUnlocked(_stage);
+    if (EndlessModeManager* em = m_registry.m_endlessModeManager) em->SetEndlessModeStageUnlocked(_stage);
 }
 
 void GameStoryLink::IncreaseEndlessDistance() {
-    if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->IncreaseDistance();
+    if (EndlessModeManager* em = m_registry.m_endlessModeManager) em->IncreaseDistance();
 }
 
 void GameStoryLink::ResetPerfectDistance() {
-    if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->InitPerfectDistance();
+    if (EndlessModeManager* em = m_registry.m_endlessModeManager) em->InitPerfectDistance();
 }
 
 void GameStoryLink::OnScoreStarReachedScoreBox() {
-    if (EndlessModeManager* em = GameStateManager::EndlessModeManager())
+    if (EndlessModeManager* em = m_registry.m_endlessModeManager)
         if (em->m_onScoreStarReachScoreBox) em->m_onScoreStarReachScoreBox->Raise();
 }
 
 GeckoSkinTraits GameStoryLink::CurrentSkin() const {
-    SkinsManager* s = GameStateManager::SkinsManager();
+    SkinsManager* s = m_registry.m_skinsManager;
     if (!s) return {};
     const SkinSO& skin = s->GetCurrentSkinSO();
     return {skin.m_speed, skin.m_size, skin.m_energyMultiplier};
 }
 
 std::string GameStoryLink::CurrentSkinMaterial() const {
-    SkinsManager* s = GameStateManager::SkinsManager();
+    SkinsManager* s = m_registry.m_skinsManager;
     const SkinSO* skin = s ? s->GetCurrentSkin() : nullptr;
     return skin ? skin->m_skinMaterial : std::string();
 }
 
 void GameStoryLink::CheckEndlessSkinUnlocks(int _stage) {
-    EndlessModeManager* em = GameStateManager::EndlessModeManager();
-    SkinsManager* sm = GameStateManager::SkinsManager();
+    EndlessModeManager* em = m_registry.m_endlessModeManager;
+    SkinsManager* sm = m_registry.m_skinsManager;
     if (!em || !sm) return;
     sm->CheckUnlockedSkinByDistance(em->GetDistance(), _stage);
     sm->CheckUnlockedSkinByPerfectDistance(em->GetPerfectDistance(), _stage);
 }
 
 void GameStoryLink::CheckStorySkinUnlock(int _stage) {
-    if (SkinsManager* s = GameStateManager::SkinsManager()) s->CheckUnlockedSkinInStory(_stage);
+    if (SkinsManager* s = m_registry.m_skinsManager) s->CheckUnlockedSkinInStory(_stage);
 }
 
 int GameStoryLink::RemainingShields() const {
-    UpgradeManager* u = GameStateManager::UpgradeManager();
+    UpgradeManager* u = m_registry.m_upgradeManager;
     return u ? u->GetRemainingLife() : 0;
 }
 
 void GameStoryLink::UpdateRemainingShields(int _value) {
-    if (UpgradeManager* u = GameStateManager::UpgradeManager()) u->UpdateRemainingLife(_value);
+    if (UpgradeManager* u = m_registry.m_upgradeManager) u->UpdateRemainingLife(_value);
 }
 
 float GameStoryLink::MovementSpeed() const {
-    UpgradeManager* u = GameStateManager::UpgradeManager();
+    UpgradeManager* u = m_registry.m_upgradeManager;
     return u ? u->GetMovementSpeed() : 0.f;
 }
 
 int GameStoryLink::RemainingPowerCharge() const {
-    UpgradeManager* u = GameStateManager::UpgradeManager();
+    UpgradeManager* u = m_registry.m_upgradeManager;
     return u ? u->GetRemainingPowerCharge() : 0;
 }
 
 void GameStoryLink::SpendPowerCharge() {
-    if (UpgradeManager* u = GameStateManager::UpgradeManager()) u->DecreaseRemainingPowerCharge(-1);
+    if (UpgradeManager* u = m_registry.m_upgradeManager) u->DecreaseRemainingPowerCharge(-1);
 }
 
 void GameStoryLink::AddMoney(double _amount) {
-    if (EconomyManager* e = GameStateManager::EconomyManager()) e->AddMoney(_amount, true);
+    if (EconomyManager* e = m_registry.m_economyManager) e->AddMoney(_amount, true);
 }
 
 void GameStoryLink::DisplayTutoByLevel(int _level) {
-    if (TutoPopupManager* t = GameStateManager::TutoPopupManager()) t->DisplayTutoByLevel(_level);
+    if (TutoPopupManager* t = m_registry.m_TutoPopupManager) t->DisplayTutoByLevel(_level);
 }
 
 void GameStoryLink::HideChooseDirectionTuto() {
@@ -136,35 +136,35 @@ void GameStoryLink::HideTutoByLevel(int _level) {
 }
 
 void GameStoryLink::OnStageCompleted() {
-    FeedbackManager* f = GameStateManager::FeedbackManager();
+    FeedbackManager* f = m_registry.m_feedbackManager;
     if (!f || f->VerifiedOnXBoot()) return;
     f->IncreaseNumberOfRounds();
     f->VerifiedOnXRounds();
 }
 
 void GameStoryLink::OnPlayerFailed() {
-    if (CTAPopupManager* cta = GameStateManager::CTAPopupManager()) {
+    if (CTAPopupManager* cta = m_registry.m_CTAPopupManager) {
         cta->IncreaseNumberOfFail();
         cta->VerifiedOnFailScreen();
     }
 }
 
 void GameStoryLink::LogMatchEvent(const std::string& _endReason, int _stage, int _level, int _node) {
-    if (AnalyticsManager* a = GameStateManager::AnalyticsManager())
+    if (AnalyticsManager* a = m_registry.m_analyticsManager)
         a->LogMatchEvent(_endReason, a->GetCurrentStage(_stage), std::to_string(_level), std::to_string(_node));
 }
 
 void GameStoryLink::TriggerMatchEvent(const std::string& _endReason, int _stage, int _level, int _node) {
-    if (AnalyticsManager* a = GameStateManager::AnalyticsManager())
+    if (AnalyticsManager* a = m_registry.m_analyticsManager)
         a->TriggerMatchEvent(_endReason, a->GetCurrentStage(_stage), std::to_string(_level), std::to_string(_node));
 }
 
 void GameStoryLink::TriggerEndlessRunLost() {
-    AnalyticsManager* a = GameStateManager::AnalyticsManager();
+    AnalyticsManager* a = m_registry.m_analyticsManager;
     if (!a) return;
-    EndlessModeScoreManager* sm = GameStateManager::EndlessModeScoreManager();
-    EndlessModeManager* em = GameStateManager::EndlessModeManager();
-    EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
+    EndlessModeScoreManager* sm = m_registry.m_endlessModeScoreManager;
+    EndlessModeManager* em = m_registry.m_endlessModeManager;
+    EndlessModeStageManager* esm = m_registry.m_endlessModeStageManager;
     a->TriggerEndlessMatchEvent(std::to_string(sm ? sm->GetScore() : 0),
                                 a->GetCurrentStage(esm ? esm->m_currentStageIndex + 1 : 1),
                                 std::to_string(em ? em->GetDistance() : 0), a->GetWalletPostMatch());

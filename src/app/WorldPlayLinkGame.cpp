@@ -84,7 +84,7 @@ void GameWorldPlayLink::EnableCloseNodes() {
 }
 
 bool GameWorldPlayLink::IsEndlessMode() const {
-    EndlessModeStageManager* m = GameStateManager::EndlessModeStageManager();
+    EndlessModeStageManager* m = m_registry.m_endlessModeStageManager;
     return m && m->m_isEndlessModeEnabled;
 }
 
@@ -103,12 +103,12 @@ bool GameWorldPlayLink::IsPlayerUsingPowerCharge() const {
 }
 
 float GameWorldPlayLink::SkinNodeSpeed() const {
-    SkinsManager* s = GameStateManager::SkinsManager();
+    SkinsManager* s = m_registry.m_skinsManager;
     return s ? s->GetCurrentSkinSO().m_nodeSpeed : 0.f;
 }
 
 float GameWorldPlayLink::DistanceBetweenStages() const {
-    LevelsManager* levels = GameStateManager::LevelsManager();
+    LevelsManager* levels = m_registry.m_levelsManager;
     return levels ? levels->m_distanceBetweenStage : 0.f;
 }
 

@@ -17,7 +17,8 @@
 namespace gecko {
 
 float EnemyController::NodeMultiplier() const {
-    return m_node.Get() && m_host ? m_host->GetSpeedMultiplier() : 1.f;
+    Behaviour* node = m_node.Get();
+    return node && m_multiplierOf ? m_multiplierOf(*node) : 1.f;
 }
 
 void EnemyController::SetEnemyInfo(const EnemyInfo& info, PathCreator* path, int index) {

@@ -14,14 +14,6 @@ class SpriteRenderer;
 class TrailRenderer;
 struct EnemyInfo;
 
-// The node an enemy belongs to, as the enemy sees it.
-class EnemyHost {
-public:
-    virtual ~EnemyHost() = default;
-    // Multiplies the enemies' speeds; negative runs them backwards.
-    virtual float GetSpeedMultiplier() const = 0;
-};
-
 // An enemy: follows one of its node's paths every physics step, pulses its
 // speed, breathes in size and flies off when its node is cleared.
 class EnemyController : public Cloneable<EnemyController> {
@@ -52,11 +44,12 @@ public:
     RoutineHandle m_pulseDurationRoutine;
 
     void SetEnemyInfo(const EnemyInfo& info, PathCreator* path, int index);
-    // The node behaviour that holds this enemy; it must be an EnemyHost.
+    // The node behaviour that holds this enemy. The enemy sees it only through its
+    // speed multiplier (GetSpeedMultiplier: negative runs the enemies backwards).
     template <class Node>
     void SetNodeController(Node* _node) {
         m_node = _node;
-        m_host = _node;
+        m_multiplierOf = [](const Behaviour& _n) { return static_cast<const Node&>(_n).GetSpeedMultiplier(); };
     }
     void SetEnemy(const Enemy& e) { m_enemy = {e.m_enemyType, {}}; }
     const Enemy& GetEnemy() const { return m_enemy; }
@@ -101,8 +94,8 @@ public:
     const char* TypeName() const override { return "EnemyController"; }
 
 private:
-    Ref<Behaviour> m_node;          // liveness of m_host
-    const EnemyHost* m_host = nullptr;
+    Ref<Behaviour> m_node;
+    float (*m_multiplierOf)(const Behaviour&) = nullptr;
     float NodeMultiplier() const;
     Routine PulseDelay();
     Routine Pulse();

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "hazards/EnemyController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Vector.h"
@@ -20,7 +19,7 @@ class TextLabel;
 
 // One platform the gecko can land on: its paths and enemies, its bug, its
 // level label, its links to the nodes ahead and its feedback.
-class NodeController : public Cloneable<NodeController>, public EnemyHost {
+class NodeController : public Cloneable<NodeController> {
 public:
     std::optional<std::vector<NodeController*>> m_targetRings;  // none until linked
     bool m_isNodeVisible = false;
@@ -67,7 +66,7 @@ public:
     bool IsNodeDisabled() const { return m_isNodeDisabled; }
     void DisableNode() { m_isNodeDisabled = true; }
     void SetSpeedMultiplier(float v) { m_speedMultiplier = v; }
-    float GetSpeedMultiplier() const override { return m_speedMultiplier; }
+    float GetSpeedMultiplier() const { return m_speedMultiplier; }
     GameObject* GetNode() const { return m_node.Get(); }
     GameObject* GetPathsContainer() const { return m_pathsContainer.Get(); }
     GameObject* GetEnemiesContainer() const { return m_enemiesContainer.Get(); }
