@@ -124,8 +124,9 @@ void BM_StageLoad_Generated(benchmark::State& state) {
     fs::path root = fs::temp_directory_path() / ("gecko-stage-bench-" + std::to_string(count));
     fs::remove_all(root);
     fs::create_directories(root / "Stages");
-    for (const char* dir : {"Enemies", "Config", "LevelArts"})
-        fs::copy(Resources::DefaultRoot() / dir, root / dir, fs::copy_options::recursive);
+    for (const char* dir : {"Enemies", "Config", "LevelArts", "Localization"})
+        if (fs::exists(Resources::DefaultRoot() / dir))
+            fs::copy(Resources::DefaultRoot() / dir, root / dir, fs::copy_options::recursive);
     {
         std::ofstream out(root / "Stages" / "Stage1.json");
         out << GeneratedStage(count);
