@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+
+#include <nlohmann/json.hpp>
 
 #include "app/AppAssets.h"
 #include "app/scenes/SceneBuilders.h"
@@ -89,6 +92,64 @@ void BM_SimulatedFrame_FullStage(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(GameStateManager::LevelsManager()->m_spawnedNodes.size());
     state.counters["activeNodes"] = run.ActiveNodes();
 }
+// A generated story stage of `count` nodes: a course with a fork every eight nodes that
+// rejoins after one node, a level start every 25 nodes, templates taken from the game's.
+std::string GeneratedStage(int count) {
+    const char* templates[] = {"Clearing_Empty", "Arc_Pendulum", "Clover_Three", "Dash_Pulse"};
+    nlohmann::json nodes = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) {
+        int number = 1000 + i;
+        bool forkTop = i % 8 == 0 && i + 3 < count;
+        bool forkRight = i % 8 == 2;
+        nlohmann::json next = nlohmann::json::array();
+        if (i + 1 < count) {
+            if (forkTop) next = {number + 1, number + 2};
+            else if (i % 8 == 1) next = {number + 2};
+            else next = {number + 1};
+        }
+        float x = forkRight ? 2.4f : (i % 8 == 1 ? -2.4f : 0.f);
+        float z = static_cast<float>(forkRight ? i - 1 : i) * 5.f;
+        nodes.push_back({{"m_index", number}, {"m_isLevelStart", i % 25 == 0}, {"m_nodeName", templates[i % 4]},
+                         {"m_position", {{"x", x}, {"y", 0}, {"z", z}}}, {"m_nextNodes", next}});
+    }
+    return nlohmann::json{{"m_stageIndex", 1}, {"m_stageArtName", ""}, {"m_nodes", nodes}}.dump();
+}
+
+// Start-up against the number of nodes: the first load of the stage in a fresh run
+// should grow about linearly (8x the nodes, about 8x the time). Unloading is not
+// timed here: the engine's teardown of a scene has its own cost.
+void BM_StageLoad_Generated(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    int count = static_cast<int>(state.range(0));
+    fs::path root = fs::temp_directory_path() / ("gecko-stage-bench-" + std::to_string(count));
+    fs::remove_all(root);
+    fs::create_directories(root / "Stages");
+    for (const char* dir : {"Enemies", "Config", "LevelArts", "Localization"})
+        if (fs::exists(Resources::DefaultRoot() / dir))
+            fs::copy(Resources::DefaultRoot() / dir, root / dir, fs::copy_options::recursive);
+    {
+        std::ofstream out(root / "Stages" / "Stage1.json");
+        out << GeneratedStage(count);
+    }
+    Resources::SetRoot(root);
+    double nodes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<StoryRun>();
+        PreferenceStore::Instance().SetInt("STAGE_INDEX", 1);
+        state.ResumeTiming();
+        run->Load();
+        state.PauseTiming();
+        nodes = static_cast<double>(GameStateManager::LevelsManager()->m_spawnedNodes.size());
+        run.reset();
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = nodes;
+    Resources::SetRoot(Resources::DefaultRoot());
+    fs::remove_all(root);
+}
+BENCHMARK(BM_StageLoad_Generated)->Arg(2500)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK(BM_SimulatedFrame_FullStage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

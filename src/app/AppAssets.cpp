@@ -1,5 +1,6 @@
 #include "app/AppAssets.h"
 
+#include "app/GameLinks.h"
 #include "app/GameplayAssets.h"
 
 #include "endless/EndlessModeManager.h"
@@ -80,6 +81,7 @@ GameStateManager* CreateGameAssets(Engine& engine) {
     g.m_endlessModeStageManager = &Make<EndlessModeStageManager>(db);
     g.m_skinsManager = &MakeConfigured<SkinsManager>(db);
     MakeConfigured<OutsideLinks>(db);  // found by type name; no registry field
+    RegisterGameLinks(db, g);
     WireGameplayAssets(db, g);
     return &g;
 }

@@ -15,6 +15,7 @@
 #include "progression/UpgradeManager.h"
 #include "story/LevelsManager.h"
 #include "story/NodeController.h"
+#include "story/NodeTemplates.h"
 
 namespace gecko {
 

@@ -1,45 +1,12 @@
 #include "foundation/GameStateManager.h"
 
-#include "endless/EndlessModeManager.h"
-#include "endless/EndlessModeScoreManager.h"
-#include "endless/EndlessModeStageManager.h"
-#include "engagement/CTAPopupManager.h"
-#include "engagement/CutscenesManager.h"
-#include "engagement/FeedbackManager.h"
-#include "engagement/TutoPopupManager.h"
-#include "foundation/ApplicationManager.h"
-#include "foundation/CameraManager.h"
-#include "foundation/DataPersistentManager.h"
-#include "hazards/CollectiblesManager.h"
-#include "hazards/EnemiesManager.h"
+#include "platform/core/Engine.h"
 #include "platform/storage/PreferenceStore.h"
-#include "progression/EconomyManager.h"
-#include "progression/SkinsManager.h"
-#include "progression/UpgradeManager.h"
-#include "services/AnalyticsManager.h"
-#include "services/LocalizationManager.h"
-#include "services/SoundManager.h"
-#include "story/LevelsManager.h"
-#include "story/PlayerManager.h"
-#include "world/EnvironmentArtManager.h"
 
 namespace gecko {
 
 void GameStateManager::Init() {
-    if (m_levelsManager) m_levelsManager->Init();
-    // Application start state, as ApplicationManager::Init would set it.
-    Time::SetTimeScale(1.f);
-    if (m_applicationManager) m_applicationManager->m_isUIPanelOpened = false;
-    if (m_environmentArtManager) m_environmentArtManager->Init();
-    if (m_upgradeManager) m_upgradeManager->Init();
-    if (m_soundManager) m_soundManager->Init();
-    if (m_economyManager) m_economyManager->InitStartMoney();
-    if (m_CTAPopupManager) m_CTAPopupManager->Init();
-    if (m_feedbackManager) m_feedbackManager->InitLastLaunch();
-    if (m_endlessModeStageManager) m_endlessModeStageManager->Init();
-    if (m_skinsManager) m_skinsManager->Init();
-    // Texts last: loaded once per run, before any label's first frame.
-    if (m_localizationManager) m_localizationManager->InitLocalizationConfigs();
+    if (m_startUpSequence) m_startUpSequence(*this);
 }
 
 void GameStateManager::DeleteData() { PreferenceStore::Instance().DeleteAll(); }

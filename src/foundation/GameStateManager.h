@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "foundation/GameEvents.h"
 #include "foundation/Singleton.h"
 
@@ -26,8 +30,12 @@ class EndlessModeScoreManager;
 class EndlessModeManager;
 class EndlessModeStageManager;
 class SkinsManager;
+class WorldPlayLink;
+class StoryLink;
 
 // The registry of manager assets. It owns none of them; it points at assets the build holds.
+// It knows the managers only by name: the scene builders (src/app) create them, register
+// the links through which lower subsystems reach higher ones, and set the start-up sequence.
 class GameStateManager : public SingletonAsset<GameStateManager> {
 public:
     static constexpr const char* kTypeName = "GameStateManager";
@@ -56,7 +64,18 @@ public:
     gecko::EndlessModeStageManager* m_endlessModeStageManager = nullptr;
     gecko::SkinsManager* m_skinsManager = nullptr;
 
-    // The start-up sequence, in its fixed order; safe to repeat at every scene load.
+    // Sound effect requests by name (PlaySfx); the sound service listens.
+    StringEvent* m_onSfxRequested = nullptr;
+    // What the world and the hazards ask of the play, and what the story asks of the
+    // layers above it; null until the scene builders register them.
+    gecko::WorldPlayLink* m_worldPlayLink = nullptr;
+    gecko::StoryLink* m_storyLink = nullptr;
+    // Keeps the registered links alive as long as the registry.
+    std::vector<std::shared_ptr<void>> m_ownedLinks;
+    // The managers' start-up steps in their fixed order, set by the scene builders.
+    std::function<void(GameStateManager&)> m_startUpSequence;
+
+    // Runs the start-up sequence; safe to repeat at every scene load.
     void Init();
     // Deletes every key of the preference store.
     void DeleteData();

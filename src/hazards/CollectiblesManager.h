@@ -5,7 +5,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Engine.h"
-#include "story/LevelData.h"
+#include "hazards/HazardData.h"
 
 namespace gecko {
 

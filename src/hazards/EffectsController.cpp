@@ -13,7 +13,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "screens/TextLabel.h"
+#include "world/TextLabel.h"
 #include "world/WorldPlayLink.h"
 
 namespace gecko {

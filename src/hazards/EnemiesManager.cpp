@@ -6,7 +6,6 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/scene/Renderer.h"
-#include "story/LevelsManager.h"
 
 namespace gecko {
 
@@ -78,7 +77,7 @@ Template MakeEnemyTemplate(ENEMY_TYPE type, const EnemyLook& look) {
     Template t;
     t.name = std::string("Enemy_") + EnemyTypeName(type);
     t.build = [type, look](GameObject& root) {
-        root.SetTag(LevelsManager::ENEMY_TAG);
+        root.SetTag(ENEMY_TAG);
         auto& sprite = root.AddComponent<SpriteRenderer>();
         sprite.sprite = look.m_sprite;
         sprite.size = {look.m_spriteSize, look.m_spriteSize};

@@ -6,7 +6,7 @@
 #include "foundation/PersistentMember.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Engine.h"
-#include "story/LevelData.h"
+#include "hazards/HazardData.h"
 
 namespace gecko {
 

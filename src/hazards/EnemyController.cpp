@@ -11,19 +11,15 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/scene/Renderer.h"
 #include "platform/tween/Tweens.h"
-#include "progression/SkinsManager.h"
-#include "story/LevelData.h"
-#include "story/NodeController.h"
-#include "story/PlayerController.h"
+#include "hazards/HazardData.h"
+#include "world/WorldPlayLink.h"
 
 namespace gecko {
 
 float EnemyController::NodeMultiplier() const {
-    NodeController* n = m_nodeController.Get();
-    return n ? n->GetSpeedMultiplier() : 1.f;
+    Behaviour* node = m_node.Get();
+    return node && m_multiplierOf ? m_multiplierOf(*node) : 1.f;
 }
-
-void EnemyController::SetNodeController(NodeController* n) { m_nodeController = n; }
 
 void EnemyController::SetEnemyInfo(const EnemyInfo& info, PathCreator* path, int index) {
     m_defaultSpeed = info.m_speed;
@@ -73,8 +69,7 @@ void EnemyController::OnPathUpdated() {
 
 void EnemyController::FixedUpdate() {
     if (PathCreator* p = m_path.Get()) {
-        float nodeSpeed = 0.f;
-        if (SkinsManager* s = GameStateManager::SkinsManager()) nodeSpeed = s->GetCurrentSkinSO().m_nodeSpeed;
+        float nodeSpeed = WorldPlayLink::Current().SkinNodeSpeed();
         float dt = Time::DeltaTime();
         m_distanceTravelled += dt * (m_speed + std::fabs(m_speed) * Mathf::Sign(m_speed) * nodeSpeed / 100.f);
         transform().SetPosition(p->GetPointAtDistance(m_distanceTravelled, m_endOfPathInstruction));
@@ -122,8 +117,7 @@ void EnemyController::StopPulseRoutines() {
 void EnemyController::FlyOff() {
     m_path.Reset();
     if (SphereCollider* c = m_sphereCollider.Get()) c->enabled = false;
-    PlayerController* player = PlayerController::FindInScene();
-    if (player && player->IsUsingPowerCharge())
+    if (WorldPlayLink::Current().IsPlayerUsingPowerCharge())
         if (TrailRenderer* t = m_trailRenderer.Get()) t->SetEnabled(true);
     Vector3 pos = transform().Position();
     Vector3 dir = Vector3::Zero();

@@ -11,7 +11,6 @@ namespace gecko {
 class PathCreator;
 class SphereCollider;
 class SpriteRenderer;
-class NodeController;
 class TrailRenderer;
 struct EnemyInfo;
 
@@ -31,7 +30,6 @@ public:
     Ref<SphereCollider> m_sphereCollider;
     Ref<SpriteRenderer> m_spriteRenderer;
     Ref<TrailRenderer> m_trailRenderer;
-    Ref<NodeController> m_nodeController;
     float m_pulseSpeed = 0.f;
     float m_pulseDelay = 0.f;
     float m_pulseDuration = 0.f;
@@ -46,7 +44,13 @@ public:
     RoutineHandle m_pulseDurationRoutine;
 
     void SetEnemyInfo(const EnemyInfo& info, PathCreator* path, int index);
-    void SetNodeController(NodeController* n);
+    // The node behaviour that holds this enemy. The enemy sees it only through its
+    // speed multiplier (GetSpeedMultiplier: negative runs the enemies backwards).
+    template <class Node>
+    void SetNodeController(Node* _node) {
+        m_node = _node;
+        m_multiplierOf = [](const Behaviour& _n) { return static_cast<const Node&>(_n).GetSpeedMultiplier(); };
+    }
     void SetEnemy(const Enemy& e) { m_enemy = {e.m_enemyType, {}}; }
     const Enemy& GetEnemy() const { return m_enemy; }
     void SetSpeed(float v);
@@ -90,6 +94,8 @@ public:
     const char* TypeName() const override { return "EnemyController"; }
 
 private:
+    Ref<Behaviour> m_node;
+    float (*m_multiplierOf)(const Behaviour&) = nullptr;
     float NodeMultiplier() const;
     Routine PulseDelay();
     Routine Pulse();

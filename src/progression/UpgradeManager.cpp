@@ -11,8 +11,6 @@
 #include "platform/resources/JsonRecord.h"
 #include "platform/storage/PreferenceStore.h"
 #include "progression/EconomyManager.h"
-#include "services/AnalyticsManager.h"
-#include "services/SoundManager.h"
 #include "story/PlayerController.h"
 
 namespace gecko {
@@ -155,9 +153,7 @@ void UpgradeManager::BuyUpgrade(const Upgrade& upgradeIn, bool onMainMenu) {
     Upgrade upgrade = upgradeIn;  // the argument may be the record this call replaces
     EconomyManager* economy = GameStateManager::EconomyManager();
     if (!economy || economy->Money() < upgrade.m_price || IsUpgradeConstrained(upgrade)) return;
-    if (AnalyticsManager* a = GameStateManager::AnalyticsManager())
-        a->TriggerVirtualCurrencyPurchaseEvent(upgrade.m_price, "Upgrades", upgrade.m_name);
-    if (SoundManager* s = GameStateManager::SoundManager()) s->PlayButtonClickSFX();
+    m_onUpgradeBought.Invoke(upgrade);
     economy->ReduceMoney(upgrade.m_price);
     UnlockNextUpgrade(upgrade);
     IncreaseRemainingPowerCharge(upgrade);

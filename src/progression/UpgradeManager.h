@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/GameEvents.h"
+#include "platform/core/ResponseEvent.h"
 #include "foundation/PersistentMember.h"
 #include "platform/core/Asset.h"
 
@@ -74,6 +75,9 @@ public:
     StringEvent* m_onPowerChargeUpdated = nullptr;
     StringEvent* m_onRemainingLifeUpdated = nullptr;
     GameEvent* m_onLifeDecreased = nullptr;
+    // Raised by BuyUpgrade before the coins are taken: the analytics purchase event
+    // and the click sound answer (wired by the scene builders).
+    ResponseEvent<Upgrade> m_onUpgradeBought;
     std::vector<UpgradeSO> m_upgrades;
     PersistentInt m_remainingPowerCharge{REMAINING_POWER_CHARGE_KEY, 0};
     PersistentInt m_remainingLife{REMAINING_LIFE_KEY, 0};

@@ -2,7 +2,6 @@
 
 #include "foundation/GameStateManager.h"
 #include "platform/core/Format.h"
-#include "progression/EconomyManager.h"
 
 namespace gecko {
 
@@ -42,11 +41,6 @@ void AnalyticsManager::TriggerVirtualCurrencyPurchaseEvent(double _amountSpent, 
 void AnalyticsManager::TriggerInitEvent() {
     m_matchEventLog.clear();
     m_unsentEvents.push_back({"INIT", {}});
-}
-
-void AnalyticsManager::InitWalletPostMatch() {
-    EconomyManager* e = GameStateManager::EconomyManager();
-    m_walletPostMatch = e ? FormatDoubleShortest(e->Money()) : "0";
 }
 
 int AnalyticsManager::CountEvents(const std::string& kind) const {

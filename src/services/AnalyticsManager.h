@@ -40,7 +40,6 @@ public:
     std::string GetCurrentStage(int _stageIndex) const { return MATCH_EVENT_STAGE + std::to_string(_stageIndex); }
     std::string GetResultScreen() const { return CTA_EVENT_RESULT_SCREEN; }
     std::string GetStartupScreen() const { return CTA_EVENT_STARTUP_SCREEN; }
-    void InitWalletPostMatch();
     const std::string& GetWalletPostMatch() const { return m_walletPostMatch; }
 
     // Unsent events of one kind (tests, the state dump).

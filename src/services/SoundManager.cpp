@@ -39,8 +39,4 @@ void SoundController::StopAmbiance() {
     if (SoundManager* s = GameStateManager::SoundManager()) s->StopAmbiance();
 }
 
-void PlaySfx(const std::string& name) {
-    if (SoundManager* s = GameStateManager::SoundManager()) s->PlayOneShot(name);
-}
-
 }  // namespace gecko

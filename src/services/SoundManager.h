@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 
+#include "foundation/SoundRequests.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 
@@ -43,8 +44,5 @@ public:
     void StartAmbiance();
     void StopAmbiance();
 };
-
-// The one place gameplay asks for a sound effect by name.
-void PlaySfx(const std::string& name);
 
 }  // namespace gecko

@@ -2,28 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
-#include "endless/EndlessModeController.h"
-#include "endless/EndlessModeManager.h"
-#include "endless/EndlessModeScoreManager.h"
-#include "endless/EndlessModeStageManager.h"
-#include "engagement/FeedbackManager.h"
-#include "engagement/TutoPopupManager.h"
 #include "foundation/GameStateManager.h"
-#include "hazards/EffectsController.h"
 #include "hazards/EnemiesManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/scene/Camera.h"
-#include "platform/storage/PreferenceStore.h"
-#include "progression/SkinsManager.h"
-#include "progression/UpgradeManager.h"
-#include "services/AnalyticsManager.h"
-#include "services/SoundManager.h"
 #include "story/LevelsManager.h"
 #include "story/NodeController.h"
 #include "story/PlayerController.h"
 #include "story/PlayerManager.h"
 #include "story/StageController.h"
+#include "story/StoryLink.h"
 
 namespace gecko {
 
@@ -41,20 +31,12 @@ void LevelController::OnDestroy() {
     if (s_instance.Raw() == this) s_instance.Reset();
 }
 
-bool LevelController::IsEndless() const {
-    EndlessModeStageManager* m = GameStateManager::EndlessModeStageManager();
-    return m && m->m_isEndlessModeEnabled;
-}
+bool LevelController::IsEndless() const { return StoryLink::Current().IsEndlessMode(); }
 
 PlayerController* LevelController::GetPlayerController() const { return m_playerController.Get(); }
 
 void LevelController::SetActiveNode(NodeController* n, bool active) {
     if (n) n->gameObject().SetActive(active);
-}
-
-int LevelController::PersistedLevel() const {
-    if (StageController* s = m_stageController.Get()) return s->GetPersistentLevelIndex();
-    return PreferenceStore::Instance().GetInt(StageController::LEVEL_INDEX, 1);
 }
 
 // ------------------------------------------------------------------ linking
@@ -85,28 +67,54 @@ bool LevelController::IsManuallyLinkedNode(Transform*) const {
     return count == 1;
 }
 
-void LevelController::LinkChild(NodeController* node, const std::vector<NodeController*>& levelStarts,
-                                NodeController*& startNode) {
+void LevelController::LinkChild(NodeController* _node, int _levelNumber, NodeController*& _startNode) {
     EnemiesManager* em = GameStateManager::EnemiesManager();
-    node->SetEnemiesSpeed(em ? em->m_futureEnemiesSpeed : 1.f);
-    m_nodesPosition.push_back(node->transform().Position());
-    if (node->IsLevelStart()) {
-        int level = GetLevelIndex(&node->transform(), levelStarts);
-        node->SetNumberText(std::to_string(level));
-        if (m_stageController && level == PersistedLevel()) startNode = node;
+    _node->SetEnemiesSpeed(em ? em->m_futureEnemiesSpeed : 1.f);
+    m_nodesPosition.push_back(_node->transform().Position());
+    if (_node->IsLevelStart()) {
+        _node->SetNumberText(std::to_string(_levelNumber));
+        if (m_stageController && _levelNumber == m_progression.PersistedLevel()) _startNode = _node;
     }
-    node->gameObject().SetActive(false);
+    _node->gameObject().SetActive(false);
+}
+
+NodeGraph LevelController::GraphOf(const std::vector<NodeController*>& _nodes) {
+    std::vector<GraphNode> plain;
+    plain.reserve(_nodes.size());
+    for (NodeController* n : _nodes) plain.push_back({n->GetNodeIndex(), n->GetNextNodeIndexes(), n->IsLevelStart()});
+    return NodeGraph(std::move(plain));
+}
+
+std::vector<NodeController*> LevelController::TargetsOf(const NodeGraph& _graph, size_t _position,
+                                                        const std::vector<NodeController*>& _nodes) {
+    std::vector<NodeController*> out;
+    for (size_t t : _graph.Targets(_position)) out.push_back(_nodes[t]);
+    return out;
+}
+
+std::string LevelController::StageSource() const {
+    if (StageController* s = m_stageController.Get()) return s->StageSourceAt(GetCurrentStage());
+    return "stage " + std::to_string(GetCurrentStage());
+}
+
+void LevelController::ReportLinkProblems(const NodeGraph& _graph, size_t _linkedCount) const {
+    if (_graph.Problems().empty()) return;
+    std::string source = StageSource();
+    for (const GraphLinkProblem& p : _graph.Problems()) {
+        if (p.m_position >= _linkedCount) continue;  // the last node's links are never used
+        std::string node = std::to_string(p.m_nodeIndex);
+        if (p.m_kind == GraphLinkProblem::Kind::SelfLink)
+            Log::Error("LevelController: " + source + ": node " + node +
+                       " names itself as its next node; that link is left out");
+        else
+            Log::Error("LevelController: " + source + ": node " + node + " names a next node (" +
+                       std::to_string(p.m_target) + ") that is not in the stage; that link is left out");
+    }
 }
 
 void LevelController::LinkNodeManually(const std::vector<NodeController*>& _children, bool _initCameraPos,
                                        bool _clearFirstNode) {
-    int chunk = EndlessModeController::CurrentChunkIndex();
-    std::vector<NodeController*> levelStarts;
-    if (GameObject* c = m_nodesContainer.Get())
-        for (Transform* ch : c->transform().Children())
-            if (ch->gameObject().ActiveInHierarchy())
-                if (NodeController* n = ch->gameObject().GetComponent<NodeController>())
-                    if (n->IsLevelStart() && n->m_chunkIndex == chunk) levelStarts.push_back(n);
+    int chunk = StoryLink::Current().CurrentChunkIndex();
     std::vector<NodeController*> chunkNodes;
     for (NodeController* n : _children)
         if (n->m_chunkIndex == chunk) chunkNodes.push_back(n);
@@ -114,15 +122,14 @@ void LevelController::LinkNodeManually(const std::vector<NodeController*>& _chil
         Log::Error("LevelController: no node to link");
         return;
     }
+    NodeGraph graph = GraphOf(chunkNodes);
+    graph.LinkByNumbers();
+    ReportLinkProblems(graph, chunkNodes.size() - 1);
     NodeController* startNode = chunkNodes.front();
     for (size_t i = 0; i + 1 < chunkNodes.size(); ++i) {
         NodeController* node = chunkNodes[i];
-        std::vector<NodeController*> targets = GetTargetsList(node->GetNextNodeIndexes(), chunkNodes);
-        if (targets.size() < node->GetNextNodeIndexes().size())
-            Log::Error("LevelController: node " + std::to_string(node->GetNodeIndex()) +
-                       " names a next node that is not in the stage; that link is left out");
-        node->SetTargetRing(targets);
-        LinkChild(node, levelStarts, startNode);
+        node->SetTargetRing(TargetsOf(graph, i, chunkNodes));
+        LinkChild(node, graph.LevelNumber(i), startNode);
     }
     if (_clearFirstNode) startNode->ClearEnemies();
     InitNodesEnemiesSpeed(startNode->GetTargets());
@@ -142,6 +149,7 @@ void LevelController::LinkNodeManually(const std::vector<NodeController*>& _chil
     if (!lm) return;
     if (IsEndless()) {
         if (!lm->m_spawnedNodes.empty()) {
+            // The previous chunk's last node leads into this chunk.
             NodeController* last = lm->m_spawnedNodes.back();
             last->SetTargetRing(GetTargetsList(last->GetNextNodeIndexes(), chunkNodes));
         }
@@ -156,16 +164,12 @@ void LevelController::LinkNodeAutomatically(const std::vector<NodeController*>& 
         Log::Error("LevelController: a stage without links needs at least two nodes; nothing linked");
         return;
     }
-    std::vector<NodeController*> levelStarts;
-    if (GameObject* c = m_nodesContainer.Get())
-        for (Transform* ch : c->transform().Children())
-            if (ch->gameObject().ActiveInHierarchy())
-                if (NodeController* n = ch->gameObject().GetComponent<NodeController>())
-                    if (n->IsLevelStart()) levelStarts.push_back(n);
+    NodeGraph graph = GraphOf(_children);
+    graph.LinkInOrder();
     NodeController* startNode = _children[1];
     for (size_t i = 0; i + 1 < _children.size(); ++i) {
-        _children[i]->SetTargetRing({_children[i + 1]});
-        LinkChild(_children[i], levelStarts, startNode);
+        _children[i]->SetTargetRing(TargetsOf(graph, i, _children));
+        LinkChild(_children[i], graph.LevelNumber(i), startNode);
     }
     startNode->ClearEnemies();
     std::vector<NodeController*> targets{_children[1]};
@@ -185,24 +189,26 @@ void LevelController::LinkNodeAutomatically(const std::vector<NodeController*>& 
 
 std::vector<NodeController*> LevelController::GetTargetsList(const std::vector<int>& _targetsIndex,
                                                              const std::vector<NodeController*>& _nodes) const {
+    std::unordered_map<int, NodeController*> byNumber;
+    byNumber.reserve(_nodes.size());
+    for (NodeController* n : _nodes) byNumber.emplace(n->GetNodeIndex(), n);
     std::vector<NodeController*> out;
     for (int index : _targetsIndex)
-        for (NodeController* n : _nodes)
-            if (n->GetNodeIndex() == index) {
-                out.push_back(n);
-                break;
-            }
+        if (auto it = byNumber.find(index); it != byNumber.end()) out.push_back(it->second);
     return out;
 }
 
 int LevelController::GetLevelIndex(Transform* _child, const std::vector<NodeController*>& _children) const {
-    std::vector<NodeController*> sorted = _children;
-    std::stable_sort(sorted.begin(), sorted.end(), [](NodeController* a, NodeController* b) {
-        return a->transform().Position().z < b->transform().Position().z;
-    });
-    for (size_t i = 0; i < sorted.size(); ++i)
-        if (&sorted[i]->transform() == _child) return static_cast<int>(i) + 1;
-    return 0;
+    // Rank in a stable z order: nodes ahead in z, and equal-z nodes listed before it.
+    auto at = std::find_if(_children.begin(), _children.end(), [&](NodeController* n) { return &n->transform() == _child; });
+    if (at == _children.end()) return 0;
+    float z = _child->Position().z;
+    int rank = 1;
+    for (auto it = _children.begin(); it != _children.end(); ++it) {
+        float zi = (*it)->transform().Position().z;
+        if (zi < z || (zi == z && it < at)) ++rank;
+    }
+    return rank;
 }
 
 void LevelController::EnableCloseNodes() {
@@ -276,272 +282,40 @@ NodeController* LevelController::GetUnchosenNode(NodeController* _chosenNode, co
     return nullptr;
 }
 
+namespace {
+const std::vector<NodeController*>* RingOf(NodeController* n) { return n->GetTargets(); }
+const std::vector<int>& NextOf(NodeController* n) { return n->GetNextNodeIndexes(); }
+}  // namespace
+
 void LevelController::DisableNodes(NodeController* _chosenNode, NodeController* _unchosenNode) {
-    if (!_chosenNode || !_unchosenNode) return;
-    int count = GetNumberOfNodesToDisable(GetPathIndexes({}, _chosenNode), GetPathIndexes({}, _unchosenNode));
-    // The count alone can run past the point where the branches meet (when the unchosen
-    // branch forks again, or leads into the chosen one): never switch off a node the
-    // gecko can still reach from its choice.
-    std::vector<const NodeController*> reachable;
-    std::vector<NodeController*> open{_chosenNode};
-    while (!open.empty()) {
-        NodeController* n = open.back();
-        open.pop_back();
-        if (!n || std::find(reachable.begin(), reachable.end(), n) != reachable.end()) continue;
-        reachable.push_back(n);
-        if (const auto* targets = n->GetTargets()) open.insert(open.end(), targets->begin(), targets->end());
-    }
-    NodeController* current = _unchosenNode;
-    for (int i = 0; i < count && current; ++i) {
-        if (std::find(reachable.begin(), reachable.end(), current) != reachable.end()) break;
-        const auto* targets = current->GetTargets();
-        NodeController* next = targets && !targets->empty() ? targets->front() : nullptr;
-        current->DisableNode();
-        current->gameObject().SetActive(false);
-        current = next;
+    for (NodeController* n : NodePruning::NodesToDisable(_chosenNode, _unchosenNode, RingOf, NextOf)) {
+        n->DisableNode();
+        n->gameObject().SetActive(false);
     }
 }
 
 std::vector<int> LevelController::GetPathIndexes(std::vector<int> _indexes, NodeController* _nodeController) const {
-    // Bad data may link in a circle: a node is walked once at most.
-    std::vector<const NodeController*> walked;
-    NodeController* current = _nodeController;
-    while (current && !current->GetNextNodeIndexes().empty()) {
-        if (std::find(walked.begin(), walked.end(), current) != walked.end()) break;
-        walked.push_back(current);
-        const auto& next = current->GetNextNodeIndexes();
-        _indexes.insert(_indexes.end(), next.begin(), next.end());
-        const auto* targets = current->GetTargets();
-        current = targets && !targets->empty() ? targets->front() : nullptr;
-    }
-    return _indexes;
+    return NodePruning::PathIndexes(std::move(_indexes), _nodeController, RingOf, NextOf);
 }
 
 int LevelController::GetNumberOfNodesToDisable(const std::vector<int>& _chosen, const std::vector<int>& _unchosen) const {
-    for (int v : _chosen) {
-        auto it = std::find(_unchosen.begin(), _unchosen.end(), v);
-        if (it != _unchosen.end()) return static_cast<int>(it - _unchosen.begin()) + 1;
-    }
-    return 0;
+    return NodePruning::NumberOfNodesToDisable(_chosen, _unchosen);
 }
 
 // -------------------------------------------------------------- progression
 
-std::string LevelController::StageName() const {
-    AnalyticsManager* a = GameStateManager::AnalyticsManager();
-    return a ? a->GetCurrentStage(m_currentStage) : "stage" + std::to_string(m_currentStage);
-}
-
-std::string LevelController::PreviousNodeNumber() const {
-    PlayerController* p = m_playerController.Get();
-    NodeController* prev = p ? p->GetPreviousTarget() : nullptr;
-    return std::to_string(prev ? prev->GetNodeIndex() : 0);
-}
-
 void LevelController::Start() {
+    PlayerController* player = m_playerController.Get();
+    if (!player) player = PlayerController::FindInScene();
+    // Each landing moves the progression on.
+    if (player)
+        player->m_onLanded.AddListener(*this, [this](NodeController* const& _node) {
+            m_hasPlayerTransitionNode = true;
+            IncreaseNode(_node);
+        });
     if (!m_isLevelEditor) InitLevel();
 }
 
-void LevelController::InitLevel() {
-    EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
-    if (IsEndless()) {
-        m_currentStage = esm ? esm->GetCurrentStage() : 1;
-    } else {
-        int persisted = PreferenceStore::Instance().GetInt(StageController::STAGE_INDEX, 1);
-        if (!PreferenceStore::Instance().HasKey(StageController::STAGE_INDEX)) persisted = 1;
-        StageController* sc = m_stageController.Get();
-        m_currentStage = sc ? sc->PlayableStage(persisted) : persisted;
-    }
-    m_currentLevel = PersistedLevel();
-    LevelsManager* lm = GameStateManager::LevelsManager();
-    if (lm && lm->m_onGameplayUIUpdated) lm->m_onGameplayUIUpdated->Raise();
-    if (m_currentStage != 1) {
-        if (GameObject* p = m_GameplayParticle.Get()) p->SetActive(true);
-    } else if (!IsEndless()) {
-        if (TutoPopupManager* t = GameStateManager::TutoPopupManager()) t->DisplayTutoByLevel(m_currentLevel);
-    }
-    if (IsEndless()) {
-        BeginEndlessModeCountdown();
-        if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->InitDistance();
-        if (EndlessModeScoreManager* sm = GameStateManager::EndlessModeScoreManager()) sm->Init();
-    }
-}
-
-void LevelController::IncreaseNode(NodeController* _node) {
-    if (!_node) return;
-    if (m_isLevelEditor) {
-        SetPlayerTarget(_node);
-        return;
-    }
-    PlayerController* player = m_playerController.Get();
-    bool returning = player && player->HasReturnedToPreviousNode();
-    bool endless = IsEndless();
-    if (endless) {
-        EndlessModeManager* em = GameStateManager::EndlessModeManager();
-        SkinsManager* sm = GameStateManager::SkinsManager();
-        if (em && sm) {
-            sm->CheckUnlockedSkinByDistance(em->GetDistance(), m_currentStage);
-            sm->CheckUnlockedSkinByPerfectDistance(em->GetPerfectDistance(), m_currentStage);
-        }
-    }
-    AnalyticsManager* analytics = GameStateManager::AnalyticsManager();
-    if (analytics) analytics->LogMatchEvent("win", StageName(), std::to_string(m_currentLevel), PreviousNodeNumber());
-
-    if (_node->IsLevelStart() && !returning && !endless) {
-        PlaySfx("SFX_PLAYER_MAKES_IT_TO_THE_NEXT_LEVEL");
-        IncreaseLevel(_node);
-        SetPlayerTarget(_node);
-        _node->FadeNode();
-    } else if (_node->GetTargets() || returning || endless) {
-        if (!returning) {
-            if (m_currentStage == 1 && m_currentLevel == 4)
-                if (TutoPopupController* t = TutoPopupController::FindInScene()) t->HideChooseDirectionTuto();
-            if (endless) {
-                if (EndlessModeScoreManager* sm = GameStateManager::EndlessModeScoreManager()) sm->AddScore(m_countdown);
-                BeginEndlessModeCountdown();
-            }
-            if (EffectsController* fx = EffectsController::Instance()) fx->PlayHapticEffect(EFFECT_INTENSITY::VERY_SOFT);
-            PlaySfx("SFX_PLAYER_MAKES_IT_TO_THE_NEXT_NODE");
-            _node->FadeNode();
-        }
-        SetPlayerTarget(_node);
-        if (m_currentStage == 1 && player) {
-            NodeController* target = player->GetTarget();
-            if (target && (target->IsLevelStart() || !target->GetTargets()))
-                if (TutoPopupController* t = TutoPopupController::FindInScene()) t->HideTutoByLevel(m_currentLevel);
-        }
-        // Extending the endless course belongs to the chunk generator, which is not part of this build.
-    } else if (m_lastNode.Get() == &_node->gameObject()) {
-        // Landing again on the last node of a stage already completed (a tap on the node the
-        // gecko stands on): the stage is not completed a second time.
-    } else {
-        if (analytics) analytics->TriggerMatchEvent("win", StageName(), std::to_string(m_currentLevel), PreviousNodeNumber());
-        PlaySfx("SFX_STAGE_COMPLETE");
-        m_currentLevel = 1;
-        if (StageController* s = m_stageController.Get())
-            s->SetPersistentLevelIndex(1);
-        else
-            PreferenceStore::Instance().SetInt(StageController::LEVEL_INDEX, 1);
-        if (m_currentStage == 1) m_isFirstCutscenePlayed.Set(true);
-        IncreaseStage(&_node->transform());
-    }
-    if (player) player->SetReturnedToPreviousNodeBool(false);
-}
-
-void LevelController::IncreaseLevel(NodeController* _node) {
-    LevelsManager* lm = GameStateManager::LevelsManager();
-    int levels = lm ? lm->m_numberOfLevels : 0;
-    if (m_currentLevel >= levels) return;
-    if (AnalyticsManager* a = GameStateManager::AnalyticsManager())
-        a->TriggerMatchEvent("win", StageName(), std::to_string(m_currentLevel), PreviousNodeNumber());
-    m_currentLevel += 1;
-    if (m_currentStage != 1) {
-        if (StageController* s = m_stageController.Get())
-            s->SetPersistentLevelIndex(m_currentLevel);
-        else
-            PreferenceStore::Instance().SetInt(StageController::LEVEL_INDEX, m_currentLevel);
-    }
-    _node->PlayRippleEffect();
-    if (EffectsController* fx = EffectsController::Instance()) fx->PlayHapticEffect(EFFECT_INTENSITY::HARD);
-    if (lm && lm->m_onGameplayUIUpdated) lm->m_onGameplayUIUpdated->Raise();
-    if (lm && lm->m_onNewLevelReached) lm->m_onNewLevelReached->Raise();
-    if (m_currentStage == 1)
-        if (TutoPopupManager* t = GameStateManager::TutoPopupManager()) t->DisplayTutoByLevel(m_currentLevel);
-}
-
-void LevelController::IncreaseStage(Transform* _node) {
-    LevelsManager* lm = GameStateManager::LevelsManager();
-    int stages = lm ? lm->m_numberOfStages : 0;
-    if (SkinsManager* s = GameStateManager::SkinsManager()) s->CheckUnlockedSkinInStory(m_currentStage);
-    StageController* sc = m_stageController.Get();
-    auto persistStage = [&](int v) {
-        if (sc)
-            sc->SetPersistentStageIndex(v);
-        else
-            PreferenceStore::Instance().SetInt(StageController::STAGE_INDEX, v);
-    };
-    m_lastNode = _node ? &_node->gameObject() : nullptr;
-    if (m_currentStage < stages) {
-        if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->SetEndlessModeStageUnlocked(m_currentStage);
-        m_currentStage += 1;
-        // Persisted before the channel is raised: its listener may load the next stage at once.
-        persistStage(m_currentStage);
-        if (m_currentStage == 2)
-            if (GameObject* p = m_GameplayParticle.Get()) p->SetActive(true);
-        if (lm && lm->m_onStageCompleted) lm->m_onStageCompleted->Raise();
-    } else {
-        m_currentStage += 1;
-        persistStage(0);
-        if (sc)
-            sc->SetGameComplete(true);
-        else
-            PreferenceStore::Instance().SetInt(StageController::GAME_COMPLETE, 1);
-        if (lm && lm->m_onStageCompleted) lm->m_onStageCompleted->Raise();
-    }
-    if (FeedbackManager* f = GameStateManager::FeedbackManager()) {
-        if (!f->VerifiedOnXBoot()) {
-            f->IncreaseNumberOfRounds();
-            f->VerifiedOnXRounds();
-        }
-    }
-}
-
-void LevelController::LoadNextStage() {
-    LevelsManager* lm = GameStateManager::LevelsManager();
-    int stages = lm ? lm->m_numberOfStages : 0;
-    if (m_currentStage > stages) return;
-    if (StageController* s = m_stageController.Get()) {
-        GameObject* last = m_lastNode.Get();
-        s->LoadNextStage(last ? &last->transform() : nullptr);
-    }
-}
-
-void LevelController::UpdateRemainingShields(int _value) {
-    if (UpgradeManager* u = GameStateManager::UpgradeManager()) u->UpdateRemainingLife(_value);
-}
-
-int LevelController::GetRemainingShields() const {
-    UpgradeManager* u = GameStateManager::UpgradeManager();
-    return u ? u->GetRemainingLife() : 0;
-}
-
-bool LevelController::UsedShield() {
-    if (m_isLevelEditor || !HasRemainingShields()) return false;
-    UpdateRemainingShields(-1);
-    return true;
-}
-
-void LevelController::BeginEndlessModeCountdown() {
-    TimerScheduler& timers = Engine::Current().Timers();
-    if (m_countdownTimer) timers.Cancel(m_countdownTimer);
-    m_countdownTimer = 0;
-    EndlessModeScoreManager* sm = GameStateManager::EndlessModeScoreManager();
-    m_countdown = (sm ? sm->GetMaxScore(m_currentStage) : 0) + 1;
-    CountDown();
-    if (m_countdown <= 0) return;
-    TimerScheduler::Options o;
-    o.looped = true;
-    o.owner = LifeToken();
-    o.hasOwner = true;
-    float rate = sm ? sm->m_scoreReductionRate : 1.f;
-    if (rate <= 0.f) rate = 1.f;
-    m_countdownTimer = timers.Register(rate, [this] { CountDown(); }, o);
-}
-
-void LevelController::CountDown() {
-    if (m_countdown <= 0) {
-        if (m_countdownTimer) Engine::Current().Timers().Cancel(m_countdownTimer);
-        m_countdownTimer = 0;
-        return;
-    }
-    m_countdown -= 1;
-    if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->RaiseCountdownEvent(m_countdown);
-}
-
-void LevelController::OnApplicationQuit() {
-    if (IsEndless()) return;
-    if (AnalyticsManager* a = GameStateManager::AnalyticsManager())
-        a->TriggerMatchEvent("disconnect", StageName(), std::to_string(m_currentLevel), PreviousNodeNumber());
-}
+void LevelController::OnApplicationQuit() { m_progression.OnApplicationQuit(); }
 
 }  // namespace gecko

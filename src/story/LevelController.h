@@ -8,6 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/math/Vector.h"
 #include "story/LevelData.h"
+#include "story/LevelProgression.h"
+#include "story/NodeGraph.h"
 
 namespace gecko {
 
@@ -15,32 +17,19 @@ class NodeController;
 class PlayerController;
 class StageController;
 
-// The node graph (linking, switching nodes on and off, branch pruning) and
-// the level progression (levels, stages, shields, game over).
+// The scene's node graph (linking, switching nodes on and off, branch pruning),
+// and the face of its level progression (LevelProgression).
 class LevelController : public Behaviour {
 public:
-    static constexpr const char* LAST_ENEMY_KILLED_PLAYER = "LAST_ENEMY_KILLED_PLAYER";
+    static constexpr const char* LAST_ENEMY_KILLED_PLAYER = LevelProgression::LAST_ENEMY_KILLED_PLAYER;
 
-    // Graph
+    // Scene wiring
     bool m_isLevelEditor = false;
     Ref<PlayerController> m_playerController;
     Ref<GameObject> m_nodesContainer;
     Ref<GameObject> m_nodesPoolContainer;
     Ref<StageController> m_stageController;
-    std::vector<NodeController*> m_nodesList;
-    bool m_hasPlayerTransitionNode = false;
-    std::vector<Vector3> m_nodesPosition;
-
-    // Progression
-    bool m_isGameOver = false;
-    int m_currentStage = 1;
-    int m_currentLevel = 1;
-    Ref<GameObject> m_GameplayParticle;
-    ENEMY_TYPE m_enemyKilledPlayer = ENEMY_TYPE::NONE;
-    Ref<GameObject> m_lastNode;
-    PersistentBool m_isFirstCutscenePlayed{"IS_FIRST_CUTSCENE_PLAYED", false};
-    PersistentString lastEnemyKilledPlayer{LAST_ENEMY_KILLED_PLAYER, ""};
-    int m_countdown = 101;
+    Ref<GameObject> m_GameplayParticle;  // switched on from stage 2
 
     static LevelController* Instance();
 
@@ -51,6 +40,7 @@ public:
     void LinkNodeAutomatically(const std::vector<NodeController*>& _children);
     std::vector<NodeController*> GetTargetsList(const std::vector<int>& _targetsIndex,
                                                 const std::vector<NodeController*>& _nodes) const;
+    // Linking counts level numbers once per linking (NodeGraph); this answers for one node.
     int GetLevelIndex(Transform* _child, const std::vector<NodeController*>& _children) const;
     void EnableCloseNodes();
     void UpdateSpawnedNode(Transform* _player);
@@ -64,30 +54,37 @@ public:
     std::vector<int> GetPathIndexes(std::vector<int> _indexes, NodeController* _nodeController) const;
     int GetNumberOfNodesToDisable(const std::vector<int>& _chosen, const std::vector<int>& _unchosen) const;
     bool IsLevelEditor() const { return m_isLevelEditor; }
-    void SetPlayerTransitionNode(bool v) { m_hasPlayerTransitionNode = v; }
+    // The scene's level controller runs the level editor.
+    static bool InLevelEditor() {
+        LevelController* lc = Instance();
+        return lc && lc->IsLevelEditor();
+    }
+    void SetPlayerTransitionNode(bool _value) { m_hasPlayerTransitionNode = _value; }
     bool HasPlayerTransitionNode() const { return m_hasPlayerTransitionNode; }
     PlayerController* GetPlayerController() const;
+    // Positions of the linked nodes, in linking order.
+    const std::vector<Vector3>& GetNodesPosition() const { return m_nodesPosition; }
 
-    // --- progression
-    void InitLevel();
-    void IncreaseNode(NodeController* _node);
-    void IncreaseLevel(NodeController* _node);
-    void IncreaseStage(Transform* _node);
-    void LoadNextStage();
-    void UpdateRemainingShields(int _value);
-    int GetRemainingShields() const;
+    // --- progression (LevelProgression)
+    void InitLevel() { m_progression.InitLevel(); }
+    void IncreaseNode(NodeController* _node) { m_progression.IncreaseNode(_node); }
+    void IncreaseLevel(NodeController* _node) { m_progression.IncreaseLevel(_node); }
+    void IncreaseStage(Transform* _node) { m_progression.IncreaseStage(_node); }
+    void LoadNextStage() { m_progression.LoadNextStage(); }
+    void UpdateRemainingShields(int _value) { m_progression.UpdateRemainingShields(_value); }
+    int GetRemainingShields() const { return m_progression.GetRemainingShields(); }
     bool HasRemainingShields() const { return GetRemainingShields() > 0; }
-    bool UsedShield();
-    void BeginEndlessModeCountdown();
-    void CountDown();
-    void SetEnemyTypeKilledPlayer(ENEMY_TYPE t) { m_enemyKilledPlayer = t; }
-    ENEMY_TYPE GetEnemyTypeKilledPlayer() const { return m_enemyKilledPlayer; }
-    void SetGameOver(bool v) { m_isGameOver = v; }
-    bool IsGameOver() const { return m_isGameOver; }
-    void SetCurrentStage(int v) { m_currentStage = v; }
-    int GetCurrentStage() const { return m_currentStage; }
-    void SetCurrentLevel(int v) { m_currentLevel = v; }
-    int GetCurrentLevel() const { return m_currentLevel; }
+    bool UsedShield() { return m_progression.UsedShield(); }
+    void BeginEndlessModeCountdown() { m_progression.BeginEndlessModeCountdown(); }
+    void CountDown() { m_progression.CountDown(); }
+    void SetEnemyTypeKilledPlayer(ENEMY_TYPE _type) { m_progression.SetEnemyTypeKilledPlayer(_type); }
+    ENEMY_TYPE GetEnemyTypeKilledPlayer() const { return m_progression.GetEnemyTypeKilledPlayer(); }
+    void SetGameOver(bool _value) { m_progression.SetGameOver(_value); }
+    bool IsGameOver() const { return m_progression.IsGameOver(); }
+    void SetCurrentStage(int _value) { m_progression.SetCurrentStage(_value); }
+    int GetCurrentStage() const { return m_progression.GetCurrentStage(); }
+    void SetCurrentLevel(int _value) { m_progression.SetCurrentLevel(_value); }
+    int GetCurrentLevel() const { return m_progression.GetCurrentLevel(); }
 
     void Awake() override;
     void Start() override;
@@ -97,12 +94,18 @@ public:
 
 private:
     bool IsEndless() const;
-    std::string StageName() const;
-    std::string PreviousNodeNumber() const;
-    int PersistedLevel() const;
-    void LinkChild(NodeController* node, const std::vector<NodeController*>& levelStarts, NodeController*& startNode);
+    void LinkChild(NodeController* _node, int _levelNumber, NodeController*& _startNode);
+    static NodeGraph GraphOf(const std::vector<NodeController*>& _nodes);
+    static std::vector<NodeController*> TargetsOf(const NodeGraph& _graph, size_t _position,
+                                                  const std::vector<NodeController*>& _nodes);
+    std::string StageSource() const;
+    void ReportLinkProblems(const NodeGraph& _graph, size_t _linkedCount) const;
     static void SetActiveNode(NodeController* n, bool active);
-    long long m_countdownTimer = 0;
+
+    std::vector<NodeController*> m_nodesList;  // the nodes linked last
+    bool m_hasPlayerTransitionNode = false;
+    std::vector<Vector3> m_nodesPosition;
+    LevelProgression m_progression{*this};
     static inline Ref<LevelController> s_instance;
 };
 

@@ -16,7 +16,7 @@ class LevelsManager : public Asset {
 public:
     static constexpr const char* kTypeName = "LevelsManager";
     static constexpr const char* PLAYER_TAG = "Player";
-    static constexpr const char* ENEMY_TAG = "Enemy";
+    static constexpr const char* ENEMY_TAG = gecko::ENEMY_TAG;
     static constexpr const char* STAGE_INDEX = "STAGE_INDEX";
     static constexpr const char* LEVEL_INDEX = "LEVEL_INDEX";
 

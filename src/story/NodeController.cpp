@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "endless/EndlessModeManager.h"
-#include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
+#include "foundation/SoundRequests.h"
 #include "hazards/CollectiblesManager.h"
 #include "hazards/EffectsController.h"
 #include "hazards/EnemyController.h"
@@ -15,20 +14,13 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/scene/Renderer.h"
 #include "platform/tween/Tweens.h"
-#include "progression/EconomyManager.h"
-#include "progression/SkinsManager.h"
-#include "screens/TextLabel.h"
-#include "screens/UIController.h"
-#include "services/SoundManager.h"
-#include "story/PathController.h"
+#include "world/TextLabel.h"
+#include "story/StoryLink.h"
 
 namespace gecko {
 namespace {
 
-bool IsEndless() {
-    EndlessModeStageManager* m = GameStateManager::EndlessModeStageManager();
-    return m && m->m_isEndlessModeEnabled;
-}
+bool IsEndless() { return StoryLink::Current().IsEndlessMode(); }
 
 void Play(const Ref<FeedbackSequence>& f) {
     if (FeedbackSequence* s = f.Get()) {
@@ -43,18 +35,6 @@ TextLabel* FirstChildLabel(const Ref<GameObject>& container) {
     return c->transform().GetChild(0)->gameObject().GetComponent<TextLabel>();
 }
 
-// Forwards the node sprite's visibility to its node.
-class NodeSpriteVisibility : public Cloneable<NodeSpriteVisibility> {
-public:
-    Ref<NodeController> m_owner;
-    void OnBecameVisible() override {
-        if (NodeController* n = m_owner.Get()) n->OnBecameVisible();
-    }
-    void OnBecameInvisible() override {
-        if (NodeController* n = m_owner.Get()) n->OnBecameInvisible();
-    }
-    const char* TypeName() const override { return "NodeSpriteVisibility"; }
-};
 
 }  // namespace
 
@@ -258,11 +238,10 @@ void NodeController::CollectCollectible() {
     CollectiblesManager* cm = GameStateManager::CollectiblesManager();
     const CollectibleSO* def = cm ? cm->Find(m_collectible) : nullptr;
     float value = def ? def->m_value : 0.f;
-    float mult = 1.f;
-    if (SkinsManager* s = GameStateManager::SkinsManager()) mult = s->GetCurrentSkinSO().m_energyMultiplier;
-    int amount = BugPayout(value, mult);
+    StoryLink& link = StoryLink::Current();
+    int amount = BugPayout(value, link.CurrentSkin().m_energyMultiplier);
     if (EffectsController* fx = EffectsController::Instance()) fx->PlayCollectibleEffect(holder->transform(), amount);
-    if (EconomyManager* e = GameStateManager::EconomyManager()) e->AddMoney(static_cast<double>(amount), true);
+    link.AddMoney(static_cast<double>(amount));
 }
 
 void NodeController::PlayWobbleAnimation() { Play(m_nodeFeedbackPlayer); }
@@ -316,20 +295,20 @@ void NodeController::DisplayEndlessModeUI() {
 
 void NodeController::ShootStarToScoreBox() {
     if (!IsEndless()) return;
-    UIController* ui = UIController::FindInScene();
+    StoryLink& link = StoryLink::Current();
     GameObject* marker = m_endlessModeUI.Get();
-    if (!ui || !marker || !ui->m_starUI || !ui->m_scoreBox) return;
-    GameObject* starTemplate = ui->m_starUI.Get();
+    GameObject* starTemplate = link.ScoreStarTemplate();
+    GameObject* scoreBox = link.ScoreBox();
+    if (!marker || !starTemplate || !scoreBox) return;
     GameObject* star = Engine::Current().Clone(*starTemplate, starTemplate->transform().Parent());
     star->transform().SetPosition(marker->transform().Position());
     star->SetActive(true);
     Ref<GameObject> starRef(star);
     Ref<GameObject> markerRef(marker);
-    auto t = Tweens::Move(star->transform(), ui->m_scoreBox->transform().Position(), 0.4f);
+    auto t = Tweens::Move(star->transform(), scoreBox->transform().Position(), 0.4f);
     t->SetEase(Ease::Linear);
     t->OnComplete([starRef, markerRef] {
-        if (EndlessModeManager* em = GameStateManager::EndlessModeManager())
-            if (em->m_onScoreStarReachScoreBox) em->m_onScoreStarReachScoreBox->Raise();
+        StoryLink::Current().OnScoreStarReachedScoreBox();
         if (GameObject* m = markerRef.Get()) m->SetActive(false);
         if (GameObject* s = starRef.Get()) {
             s->SetActive(false);
@@ -375,128 +354,6 @@ void NodeController::ToggleNextNodeIndexUI(bool show) {
     ShowIndexContainer(m_nextNodeIndexContainer.Get(), show);
     if (!m_isLevelStart) ToggleLevelText(false);
     SetNextNodeIndexUI();
-}
-
-// ---------------------------------------------------------------- templates
-
-namespace {
-
-GameObject& Child(GameObject& parent, const std::string& name, bool active = true) {
-    GameObject& c = Engine::Current().CreateObject(name, &parent.transform());
-    c.SetActive(active);
-    return c;
-}
-
-TextLabel& LabelChild(GameObject& parent, const std::string& name) {
-    return Child(parent, name).AddComponent<TextLabel>();
-}
-
-// A fade step's setter for a sprite's alpha; harmless once the sprite is gone.
-std::function<void(float)> AlphaOf(SpriteRenderer& sprite) {
-    return [r = Ref<SpriteRenderer>(&sprite)](float a) {
-        if (SpriteRenderer* s = r.Get()) s->color.a = a;
-    };
-}
-
-SpriteRenderer& AddSprite(GameObject& o, const std::string& sprite, float size, int order) {
-    auto& r = o.AddComponent<SpriteRenderer>();
-    r.sprite = sprite;
-    r.size = {size, size};
-    r.sortingLayerName = "MIDDLEGROUND_LAYER_1";
-    r.sortingOrder = order;
-    return r;
-}
-
-}  // namespace
-
-Template MakeEmptyNodeTemplate() {
-    Template t;
-    t.name = "EmptyNode";
-    t.build = [](GameObject& root) {
-        auto& node = root.AddComponent<NodeController>();
-        GameObject& sprite = Child(root, "Node");
-        SpriteRenderer& spot = AddSprite(sprite, "node_landing_spot", 2.6f, 0);
-        sprite.AddComponent<NodeSpriteVisibility>().m_owner = &node;
-        node.m_node = &sprite;
-        node.m_pathsContainer = &Child(root, "Paths");
-        node.m_enemiesContainer = &Child(root, "Enemies");
-        node.m_collectibleObj = &Child(root, "Collectible", false);
-        GameObject& outline = Child(root, "CollectibleOutline", false);
-        AddSprite(outline, "node_collectible_outline", 2.8f, 1);
-        node.m_collectibleOutline = &outline;
-        GameObject& level = Child(root, "LevelNumber", false);
-        AddSprite(level, "node_level_badge", 0.8f, 2);
-        level.transform().SetLocalPosition({0.f, 0.1f, -1.2f});
-        node.m_levelNumberText = &LabelChild(level, "LevelNumberText");
-        node.m_levelNumberContainer = &level;
-        GameObject& idx = Child(root, "NodeIndex", false);
-        LabelChild(idx, "Label");
-        node.m_nodeIndexContainer = &idx;
-        GameObject& next = Child(root, "NextNodeIndex", false);
-        LabelChild(next, "Label");
-        node.m_nextNodeIndexContainer = &next;
-        GameObject& star = Child(root, "EndlessModeUI", false);
-        AddSprite(star, "hud_star", 0.6f, 3);
-        node.m_endlessModeUI = &star;
-
-        GameObject& ripple = Child(root, "Ripple", false);
-        SpriteRenderer& ring = AddSprite(ripple, "fx_ripple_ring", 2.f, 1);
-        auto& rippleSeq = ripple.AddComponent<FeedbackSequence>();
-        auto& grow = rippleSeq.AddStep<ScaleStep>();
-        grow.target = &ripple;
-        grow.from = {0.5f, 0.5f, 0.5f};
-        grow.to = {2.f, 2.f, 2.f};
-        grow.duration = 0.6f;
-        auto& fadeRing = rippleSeq.AddStep<FadeStep>();
-        fadeRing.setAlpha = AlphaOf(ring);
-        fadeRing.from = 1.f;
-        fadeRing.to = 0.f;
-        fadeRing.duration = 0.6f;
-        node.m_rippleEffect = &rippleSeq;
-
-        GameObject& feedback = Child(root, "Feedback");
-        auto& wobble = feedback.AddComponent<FeedbackSequence>();
-        auto& pop = wobble.AddStep<ScaleStep>();
-        pop.target = &sprite;
-        pop.from = {1.15f, 1.15f, 1.15f};
-        pop.to = {1.f, 1.f, 1.f};
-        pop.duration = 0.25f;
-        node.m_nodeFeedbackPlayer = &wobble;
-
-        // The landing spot dims once the gecko has landed on it.
-        auto& fadeOut = feedback.AddComponent<FeedbackSequence>();
-        auto& dim = fadeOut.AddStep<FadeStep>();
-        dim.setAlpha = AlphaOf(spot);
-        dim.from = 1.f;
-        dim.to = 0.45f;
-        dim.duration = 0.4f;
-        node.m_nodeFadeOutFeedbackPlayer = &fadeOut;
-
-        // A parked node shrinks away and is switched off.
-        auto& disable = feedback.AddComponent<FeedbackSequence>();
-        auto& shrink = disable.AddStep<ScaleStep>();
-        shrink.target = &sprite;
-        shrink.from = {1.f, 1.f, 1.f};
-        shrink.to = {0.2f, 0.2f, 0.2f};
-        shrink.duration = 0.25f;
-        auto& wait = disable.AddStep<WaitStep>();
-        wait.duration = 0.25f;
-        auto& off = disable.AddStep<ActivateStep>();
-        off.target = &root;
-        off.active = false;
-        node.m_disableNodeFeedbackPlayer = &disable;
-    };
-    return t;
-}
-
-Template MakePathTemplate() {
-    Template t;
-    t.name = "Path";
-    t.build = [](GameObject& root) {
-        root.AddComponent<PathCreator>();
-        root.AddComponent<PathController>();
-    };
-    return t;
 }
 
 }  // namespace gecko

@@ -121,9 +121,4 @@ public:
     const char* TypeName() const override { return "NodeController"; }
 };
 
-// The empty node template: sprite, containers, labels and feedback sequences.
-Template MakeEmptyNodeTemplate();
-// The path template: a Bezier path with its breathing behaviour.
-Template MakePathTemplate();
-
 }  // namespace gecko

@@ -2,15 +2,8 @@
 
 #include <cmath>
 
-#include "endless/EndlessModeManager.h"
-#include "endless/EndlessModeScoreManager.h"
-#include "endless/EndlessModeStageManager.h"
-#include "engagement/CTAPopupManager.h"
 #include "foundation/ApplicationManager.h"
-#include "foundation/CameraManager.h"
 #include "foundation/GameStateManager.h"
-#include "hazards/EffectsController.h"
-#include "hazards/EnemyController.h"
 #include "hazards/TrailRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -20,58 +13,26 @@
 #include "platform/render/scene/Renderer.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
-#include "progression/SkinsManager.h"
-#include "progression/UpgradeManager.h"
-#include "screens/UIController.h"
 #include "platform/ui/UIRaycaster.h"
-#include "services/AnalyticsManager.h"
-#include "services/SoundManager.h"
+#include "foundation/SoundRequests.h"
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
 #include "story/NodeController.h"
 #include "story/PlayerManager.h"
 #include "story/StageController.h"
+#include "story/StoryLink.h"
 #include "world/CameraFollow.h"
 #include "world/EnvironmentArtManager.h"
 
 namespace gecko {
-namespace {
 
-bool IsEndless() {
-    EndlessModeStageManager* m = GameStateManager::EndlessModeStageManager();
-    return m && m->m_isEndlessModeEnabled;
-}
-
-bool IsLevelEditor() {
-    LevelController* lc = LevelController::Instance();
-    return lc && lc->IsLevelEditor();
-}
-
-const SkinSO* CurrentSkin() {
-    SkinsManager* s = GameStateManager::SkinsManager();
-    return s ? &s->GetCurrentSkinSO() : nullptr;
-}
-
-PlayerManager& Tuning() {
+PlayerManager& PlayerManager::Tuning() {
     static PlayerManager fallback;
     PlayerManager* p = GameStateManager::PlayerManager();
     return p ? *p : fallback;
 }
 
-void Haptic(EFFECT_INTENSITY i) {
-    if (EffectsController* fx = EffectsController::Instance()) fx->PlayHapticEffect(i);
-}
-
-void ShakeScreen() {
-    if (EffectsController* fx = EffectsController::Instance()) fx->ShakeScreen();
-}
-
-}  // namespace
-
-int PlayerManager::GetRemainingPowerCharge() const {
-    UpgradeManager* u = GameStateManager::UpgradeManager();
-    return u ? u->GetRemainingPowerCharge() : 0;
-}
+int PlayerManager::GetRemainingPowerCharge() const { return StoryLink::Current().RemainingPowerCharge(); }
 
 PlayerController* PlayerController::FindInScene() {
     if (!Engine::HasCurrent()) return nullptr;
@@ -89,8 +50,7 @@ void PlayerController::Start() {
 }
 
 float PlayerController::CurrentSpeed() const {
-    const SkinSO* skin = CurrentSkin();
-    return m_speed + (skin ? skin->m_speed : 0.f);
+    return m_speed + StoryLink::Current().CurrentSkin().m_speed;
 }
 
 void PlayerController::Update() {
@@ -114,9 +74,9 @@ void PlayerController::Land() {
     NodeController* target = m_target.Get();
     LevelController* lc = LevelController::Instance();
     m_isMoved = false;
-    if (!IsLevelEditor())
+    if (!LevelController::InLevelEditor())
         if (StageController* sc = Engine::Current().FindObjectOfType<StageController>()) {
-            if (IsEndless())
+            if (StoryLink::Current().IsEndlessMode())
                 sc->EnableEndlessCloseArts();
             else
                 sc->EnableCloseArts();
@@ -125,9 +85,9 @@ void PlayerController::Land() {
         if (t->Enabled()) t->SetEnabled(false);
     if (!m_hasUsedPowerCharge) target->ClearEnemies();
     ResetPowerCharge();
-    if (target != m_previousTarget.Get() && !IsLevelEditor()) {
+    if (target != m_previousTarget.Get() && !LevelController::InLevelEditor()) {
         target->ShootStarToScoreBox();
-        if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->IncreaseDistance();
+        StoryLink::Current().IncreaseEndlessDistance();
         if (lc) lc->DisableNodesOnUnchosenPath(target, m_targets);
         for (auto it = m_targets.begin(); it != m_targets.end(); ++it)
             if (*it != target) {
@@ -141,11 +101,8 @@ void PlayerController::Land() {
         a->Move(0, 0);
         a->Run(false);
     }
-    if (lc) {
-        lc->m_hasPlayerTransitionNode = true;
-        lc->IncreaseNode(target);
-    }
-    RedirectPlayer(Tuning().m_redirectionSpeed);
+    m_onLanded.Invoke(target);
+    RedirectPlayer(PlayerManager::Tuning().m_redirectionSpeed);
     if (CreatureAnimator* a = m_geckoCharacter.Get()) a->InitTurn();
     m_hasTurned = false;
 }
@@ -255,8 +212,7 @@ bool PlayerController::IsPointerOverUIElement() const {
 void PlayerController::TapDirection(float _x) { m_isLeftTap = _x < static_cast<float>(Input::ScreenWidth()) * 0.5f; }
 
 void PlayerController::InitGeckoSpeed() {
-    UpgradeManager* u = GameStateManager::UpgradeManager();
-    m_speed = u ? u->GetMovementSpeed() : 0.f;
+    m_speed = StoryLink::Current().MovementSpeed();
 }
 
 void PlayerController::ResetPowerCharge() {
@@ -274,151 +230,21 @@ void PlayerController::InitPlayerPosition() {
 }
 
 void PlayerController::InitGeckoSkin() {
-    SkinsManager* s = GameStateManager::SkinsManager();
-    const SkinSO* skin = s ? s->GetCurrentSkin() : nullptr;
-    if (skin && !skin->m_skinMaterial.empty()) m_geckoMaterials = {skin->m_skinMaterial};
+    std::string material = StoryLink::Current().CurrentSkinMaterial();
+    if (!material.empty()) m_geckoMaterials = {material};
 }
 
 void PlayerController::InitSkinSize() {
-    const SkinSO* skin = CurrentSkin();
-    float s = skin ? skin->m_size : 1.f;
+    float s = StoryLink::Current().CurrentSkin().m_size;
     transform().SetLocalScale({s, s, s});
 }
 
-void PlayerController::ChangeGeckoColor() {
-    std::string first = m_geckoMaterials.empty() ? std::string() : m_geckoMaterials.front();
-    m_geckoMaterials = {first, Tuning().m_redgeckoMaterial};
-    TimerScheduler& timers = Engine::Current().Timers();
-    if (m_colorTimer) timers.Cancel(m_colorTimer);
-    TimerScheduler::Options o;
-    o.realTime = true;
-    o.owner = LifeToken();
-    o.hasOwner = true;
-    m_colorTimer = timers.Register(Tuning().m_colorChangeDuration, [this, first] {
-        m_geckoMaterials = {first};
-        m_hasEnemyTouchedPlayer = false;
-        m_colorTimer = 0;
-    }, o);
-}
-
-void PlayerController::OnTriggerEnter(Collider& other) {
-    LevelController* lc = LevelController::Instance();
-    if (!other.gameObject().CompareTag(LevelsManager::ENEMY_TAG) || (lc && lc->IsGameOver())) return;
-    if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->InitPerfectDistance();
-    m_hasEnemyTouchedPlayer = true;
-    ChangeGeckoColor();
-    bool endless = IsEndless();
-    bool stageOne = !endless && lc && lc->GetCurrentStage() == 1;
-    if ((lc && lc->UsedShield()) || stageOne) {
-        if (stageOne && lc) lc->UpdateRemainingShields(+1);
-        m_hasReturnedToPreviousNode = true;
-        PlaySfx("SFX_PLAYER_HITS_ENEMY_BUT_HAS_A_LIFE");
-        Haptic(EFFECT_INTENSITY::SOFT_SHORT);
-        ShakeScreen();
-        m_target = m_previousTarget;
-        return;
-    }
-    if (CTAPopupManager* cta = GameStateManager::CTAPopupManager()) {
-        cta->IncreaseNumberOfFail();
-        cta->VerifiedOnFailScreen();
-    }
-    EnemyController* enemy = other.gameObject().GetComponent<EnemyController>();
-    if (lc) lc->SetEnemyTypeKilledPlayer(enemy ? enemy->GetEnemy().m_enemyType : ENEMY_TYPE::NONE);
-    if (!IsLevelEditor()) Haptic(EFFECT_INTENSITY::HARD);
-    if (lc) lc->m_isGameOver = true;
-    if (UIController* ui = UIController::FindInScene()) ui->DisableShopButton();
-    if (AnalyticsManager* a = GameStateManager::AnalyticsManager()) {
-        if (endless) {
-            EndlessModeScoreManager* sm = GameStateManager::EndlessModeScoreManager();
-            EndlessModeManager* em = GameStateManager::EndlessModeManager();
-            EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
-            a->TriggerEndlessMatchEvent(std::to_string(sm ? sm->GetScore() : 0),
-                                        a->GetCurrentStage(esm ? esm->m_currentStageIndex + 1 : 1),
-                                        std::to_string(em ? em->GetDistance() : 0), a->GetWalletPostMatch());
-        } else {
-            NodeController* prev = m_previousTarget.Get();
-            a->TriggerMatchEvent("loss", a->GetCurrentStage(lc ? lc->GetCurrentStage() : 1),
-                                 std::to_string(lc ? lc->GetCurrentLevel() : 1),
-                                 std::to_string(prev ? prev->GetNodeIndex() : 0));
-        }
-    }
-    if (CreatureAnimator* anim = m_geckoCharacter.Get()) {
-        anim->Move(0, 0);
-        anim->Run(false);
-    }
-    m_isMoved = false;
-    Camera* cam = Camera::Main();
-    CameraManager* cm = GameStateManager::CameraManager();
-    if (!cam) {
-        OnFatalZoomComplete();
-        return;
-    }
-    Ref<Camera> camRef(cam);
-    auto zoom = Tweens::To([camRef] { return camRef ? camRef->orthographicSize : 0.f; },
-                           [camRef](float v) {
-                               if (Camera* c = camRef.Get()) c->orthographicSize = v;
-                           },
-                           cm ? cm->m_targetOrthoSize : 4.f, cm ? cm->m_zoomDuration : 0.4f);
-    zoom->SetEase(Ease::OutQuad);
-    zoom->SetLink(LifeToken());
-    zoom->OnComplete([this] { OnFatalZoomComplete(); });
-}
-
-void PlayerController::OnFatalZoomComplete() {
-    if (!gameObject().ActiveInHierarchy()) return;
-    Engine::Current().Routines().Start(this, FatalPause());
-}
-
-Routine PlayerController::FatalPause() {
-    ApplicationManager* app = GameStateManager::ApplicationManager();
-    bool editor = IsLevelEditor();
-    if (!editor && app) app->PauseTime();
-    co_await WaitForSecondsRealtime(Tuning().m_gamePauseDuration);
-    if (!editor && app) app->UnPauseTime();
-    ShakeScreen();
-    Fall();
-}
-
-void PlayerController::Fall() {
-    if (CreatureAnimator* a = m_geckoCharacter.Get()) a->Jump();
-    Vector3 p = transform().Position();
-    p.y += FALL_Y_POS_OFFSET;
-    transform().SetPosition(p);
-    Vector3 fallPoint = p + Vector3{0.f, FALL_Y_POS_OFFSET, -30.f};
-    if (CameraFollow* cf = m_cameraFollow.Get()) cf->m_player.Reset();
-    auto flip = Tweens::Rotate(transform(), Quaternion::Euler(-180.f, 0.f, 0.f), Tuning().m_rotateDuration);
-    flip->SetEase(Ease::InQuad);
-    Ref<PlayerController> self(this);
-    flip->OnComplete([self, fallPoint] {
-        PlayerController* pc = self.Get();
-        if (!pc) return;
-        PlaySfx("SFX_PLAYER_HITS_ENEMY_AND_DIES");
-        Tweens::Move(pc->transform(), fallPoint, Tuning().m_fallDuration)->SetEase(Ease::InQuad);
-        bool endless = IsEndless();
-        auto raise = [endless] {
-            GameStateManager* g = GameStateManager::Instance();
-            if (!g) return;
-            GameEvent* e = endless ? g->m_onEndlessModeGameOver : g->m_onGameOver;
-            if (e) e->Raise();
-        };
-        Camera* cam = Camera::Main();
-        CameraManager* cm = GameStateManager::CameraManager();
-        if (!cam) {
-            raise();
-            return;
-        }
-        Vector3 c = cam->transform().Position();
-        c.z -= cm ? cm->m_cameraTrackdownDistance : 6.f;
-        auto track = Tweens::Move(cam->transform(), c, cm ? cm->m_cameraTrackdownDuration : 1.5f);
-        track->SetEase(Ease::OutQuad);
-        track->OnComplete(raise);
-    });
-}
+void PlayerController::OnTriggerEnter(Collider& other) { m_hitResponse.OnEnemyHit(other); }
 
 void PlayerController::UsePowerCharge() {
     LevelController* lc = LevelController::Instance();
-    UpgradeManager* u = GameStateManager::UpgradeManager();
-    if ((lc && lc->IsGameOver()) || !u || u->GetRemainingPowerCharge() <= 0 || m_isMoved) return;
+    StoryLink& link = StoryLink::Current();
+    if ((lc && lc->IsGameOver()) || link.RemainingPowerCharge() <= 0 || m_isMoved) return;
     NodeController* next = GetTargetRing(m_isLeftTap);
     // With no node offered there is nowhere to run: spending a charge would leave the gecko
     // "moving" with no target.
@@ -429,7 +255,7 @@ void PlayerController::UsePowerCharge() {
     }
     m_speed *= 1.5f;
     m_hasUsedPowerCharge = true;
-    u->DecreaseRemainingPowerCharge(-1);
+    link.SpendPowerCharge();
     if (StageController* sc = Engine::Current().FindObjectOfType<StageController>()) sc->ToggleEnemiesCollider(false);
     m_isLeftTap = Input::MousePosition().x < static_cast<float>(Input::ScreenWidth()) * 0.5f;
     m_target = GetTargetRing(m_isLeftTap);
@@ -438,48 +264,6 @@ void PlayerController::UsePowerCharge() {
     if (lc) lc->EnableCloseNodes();
     PlaySfx("SFX_PLAYER_MOVES");
     if (NodeController* t = m_target.Get()) t->ClearEnemies();
-}
-
-void PlayerController::ResetPlayerToPreviousTarget() {
-    NodeController* prev = m_previousTarget.Get();
-    if (!prev) return;
-    transform().SetPosition(prev->transform().Position());
-    Engine::Current().Routines().Start(this, ReturnToNode());
-}
-
-Routine PlayerController::ReturnToNode() {
-    m_returnNode = m_previousTarget;
-    // The condition captures only `this`: temporaries with their own destructors inside a
-    // co_await expression are not safe with every compiler.
-    auto arrived = WaitUntil([this] {
-        NodeController* n = m_returnNode.Get();
-        if (!n) return true;
-        Transform& t = m_geckoCharacter ? m_geckoCharacter->transform() : transform();
-        return (t.Position() - n->transform().Position()).SqrMagnitude() < 1e-10f;
-    });
-    co_await arrived;
-    if (LevelController* lc = LevelController::Instance()) {
-        lc->m_hasPlayerTransitionNode = true;
-        lc->m_isGameOver = false;
-    }
-    auto turn = Tweens::Rotate(transform(), Quaternion::Euler(GetTargetRotation()), Tuning().m_redirectionSpeed);
-    turn->SetEase(Ease::OutQuad);
-    Ref<PlayerController> self(this);
-    turn->OnComplete([self] {
-        if (PlayerController* p = self.Get())
-            if (CreatureAnimator* a = p->m_geckoCharacter.Get()) a->Move(0, 0);
-    });
-    if (CameraFollow* cf = m_cameraFollow.Get()) {
-        cf->SetTarget(&transform());
-        cf->ResetCameraPosition();
-    }
-}
-
-void PlayerController::ResetPlayerState() {
-    InitPlayerPosition();
-    transform().SetRotation(Quaternion::Identity());
-    if (LevelController* lc = LevelController::Instance()) lc->m_isGameOver = false;
-    if (CameraFollow* cf = m_cameraFollow.Get()) cf->SetTarget(&transform());
 }
 
 }  // namespace gecko

@@ -6,6 +6,8 @@
 #include "foundation/Singleton.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Vector.h"
+#include "platform/core/ResponseEvent.h"
+#include "story/GeckoHitResponse.h"
 #include "story/NodeController.h"
 
 namespace gecko {
@@ -16,8 +18,8 @@ class CreatureAnimator;
 class NodeController;
 class TrailRenderer;
 
-// The gecko: takes a tap, runs to the offered node on that side, lands,
-// and takes enemy hits (a shield, or the fall).
+// The gecko: takes a tap, runs to the offered node on that side and lands
+// (raising m_onLanded); its answer to enemy hits is GeckoHitResponse.
 class PlayerController : public Singleton<PlayerController> {
 public:
     static constexpr const char* kTypeName = "PlayerController";
@@ -26,20 +28,10 @@ public:
     static constexpr float MIN_ROTATION_ANGLE = 10.f;
 
     float m_speed = 0.f;
-    Ref<NodeController> m_previousTarget;
-    Ref<NodeController> m_target;
-    std::vector<NodeController*> m_targets;
     Ref<CreatureAnimator> m_geckoCharacter;
     Ref<TrailRenderer> m_trailRenderer;
     std::vector<std::string> m_geckoMaterials{"gecko_default"};  // the body mesh's materials
-    bool m_isMoved = false;
-    float m_faceTargetAngle = 0.1f;
-    bool m_isLeftTap = false;
-    bool m_hasEnemyTouchedPlayer = false;
-    bool m_hasUsedPowerCharge = false;
     Ref<CameraFollow> m_cameraFollow;
-    bool m_hasReturnedToPreviousNode = false;
-    bool m_hasTurned = false;
 
     // A scene's gecko without creating one.
     static PlayerController* FindInScene();
@@ -49,11 +41,11 @@ public:
     void SetTargets(const std::vector<NodeController*>* _targets);
     NodeController* GetTargetRing(bool _isLeftTap) const;
     void RedirectPlayer(float _redirectionSpeed);
-    void ResetPlayerToPreviousTarget();
-    void ResetPlayerState();
+    void ResetPlayerToPreviousTarget() { m_hitResponse.ResetPlayerToPreviousTarget(); }
+    void ResetPlayerState() { m_hitResponse.ResetPlayerState(); }
     void ReturnToPreviousTarget() { m_target = m_previousTarget; }
-    void Fall();
-    void ChangeGeckoColor();
+    void Fall() { m_hitResponse.Fall(); }
+    void ChangeGeckoColor() { m_hitResponse.ChangeGeckoColor(); }
     void InitGeckoSpeed();
     void IncreaseSpeed(int _speed) { m_speed += static_cast<float>(_speed); }
     void IncreaseGeckoSpeed() { m_speed *= 1.5f; }
@@ -69,10 +61,10 @@ public:
     bool IsLeftTap() const { return m_isLeftTap; }
     bool IsGeckoMoving() const { return m_isMoved; }
     bool IsUsingPowerCharge() const { return m_hasUsedPowerCharge; }
-    bool HasEnemyTouchedPlayer() const { return m_hasEnemyTouchedPlayer; }
-    bool HasReturnedToPreviousNode() const { return m_hasReturnedToPreviousNode; }
+    bool HasEnemyTouchedPlayer() const { return m_hitResponse.HasEnemyTouchedPlayer(); }
+    bool HasReturnedToPreviousNode() const { return m_hitResponse.HasReturnedToPreviousNode(); }
     void SetPreviousTarget(NodeController* n) { m_previousTarget = n; }
-    void SetReturnedToPreviousNodeBool(bool v) { m_hasReturnedToPreviousNode = v; }
+    void SetReturnedToPreviousNodeBool(bool v) { m_hitResponse.SetReturnedToPreviousNode(v); }
     void InitMove() { m_isMoved = false; }
     Vector3 GetCenterPoint() const;
     Vector3 GetTargetRotation() const;
@@ -85,16 +77,24 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
+    // Raised when the gecko lands on its target node; the level progression listens.
+    ResponseEvent<NodeController*> m_onLanded;
     const char* TypeName() const override { return "PlayerController"; }
 
 private:
+    friend class GeckoHitResponse;  // the other half of the gecko: moves it back or lets it fall
+
     void Land();
-    void OnFatalZoomComplete();
-    Routine FatalPause();
-    Routine ReturnToNode();
     float ViewAngleTo(const Transform& t, Vector3 point) const;
-    long long m_colorTimer = 0;
-    Ref<NodeController> m_returnNode;  // the node the extra chance puts the gecko back on
+    Ref<NodeController> m_previousTarget;
+    Ref<NodeController> m_target;
+    std::vector<NodeController*> m_targets;
+    bool m_isMoved = false;
+    float m_faceTargetAngle = 0.1f;  // degrees within which the gecko already faces its targets
+    bool m_isLeftTap = false;
+    bool m_hasUsedPowerCharge = false;
+    bool m_hasTurned = false;
+    GeckoHitResponse m_hitResponse{*this};
 };
 
 }  // namespace gecko

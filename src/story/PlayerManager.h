@@ -29,6 +29,9 @@ public:
     }
 
     int GetRemainingPowerCharge() const;
+
+    // The registry's tuning, or the built-in values without a registry.
+    static PlayerManager& Tuning();
     void Init() {}
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
 #include "hazards/EnemiesManager.h"
 #include "hazards/EnemyController.h"
@@ -12,22 +11,19 @@
 #include "platform/render/scene/Camera.h"
 #include "platform/resources/JsonRecord.h"
 #include "platform/resources/Resources.h"
-#include "services/SoundManager.h"
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
 #include "story/NodeController.h"
 #include "story/PathController.h"
 #include "story/PlayerController.h"
+#include "story/StoryLink.h"
 #include "world/CameraFollow.h"
 #include "world/EnvironmentArtManager.h"
 
 namespace gecko {
 namespace {
 
-bool IsEndless() {
-    EndlessModeStageManager* m = GameStateManager::EndlessModeStageManager();
-    return m && m->m_isEndlessModeEnabled;
-}
+bool IsEndless() { return StoryLink::Current().IsEndlessMode(); }
 
 float GameplayHeight() {
     EnvironmentArtManager* a = GameStateManager::EnvironmentArtManager();
@@ -40,14 +36,14 @@ void StageController::Start() {
     m_mainCamera = Camera::Main();
     if (Camera* cam = m_mainCamera.Get()) m_cameraFollow = cam->gameObject().GetComponent<CameraFollow>();
     if (EnvironmentArtManager* a = GameStateManager::EnvironmentArtManager())
-        m_minDistBetweenCamAndVisibleArts = a->m_minDistBetweenCamAndVisibleArts;
+        Arts().m_minDistBetweenCamAndVisibleArts = a->m_minDistBetweenCamAndVisibleArts;
     Init();
     if (IsEndless()) return;
     LevelController* lc = LevelController::Instance();
     int stage = PlayableStage(m_currentStage.Get());
     if (lc) {
-        lc->m_currentStage = stage;
-        lc->m_currentLevel = m_currentLevel.Get();
+        lc->SetCurrentStage(stage);
+        lc->SetCurrentLevel(m_currentLevel.Get());
         lc->InitNodesPosList();
     }
     if (const Stage* s = StageAt(stage, "the persisted STAGE_INDEX")) LoadStage(*s);
@@ -58,7 +54,7 @@ int StageController::PlayableStage(int persisted) const {
     // "STAGE_INDEX" is 0 once the whole story is finished (until the game-complete
     // reset) and can be out of range after stages were removed: replay from the
     // first stage rather than load nothing.
-    int count = static_cast<int>(m_stages.size());
+    int count = m_catalogue.StageCount();
     if (persisted >= 1 && persisted <= count) return persisted;
     if (count > 0)
         Log::Warning("StageController: persisted STAGE_INDEX " + std::to_string(persisted) + " is not one of the " +
@@ -69,86 +65,71 @@ int StageController::PlayableStage(int persisted) const {
 void StageController::Init() {
     InitListOfStages();
     InitNodesList();
-    InitStageArts();
+    Arts().InitStageArts();
     m_stageStartZPos = 0.f;
-    m_artStartZPos = 0.f;
+    Arts().m_artStartZPos = 0.f;
 }
 
 void StageController::InitListOfStages() {
-    m_stages.clear();
-    m_stageFiles.clear();
     LevelsManager* lm = GameStateManager::LevelsManager();
-    int constraint = lm ? lm->m_numberOfStagesConstraint : 0;
-    for (const TextAsset& asset : Resources::LoadAllText(STAGE_PATH)) {
-        Stage stage;
-        std::string file = asset.fullPath.string();
-        if (std::optional<std::string> text = Resources::LoadText(STAGE_PATH + asset.name)) {
-            if (!ParseRecord(*text, stage, file)) Log::Error("StageController: " + file + " has errors; what could be read is used");
-        } else {
-            Log::Error("ONE PATH IS NOT CORRECT");
-        }
-        bool duplicate = std::any_of(m_stages.begin(), m_stages.end(),
-                                     [&](const Stage& s) { return s.m_stageIndex == stage.m_stageIndex; });
-        if (!duplicate) {
-            m_stages.push_back(std::move(stage));
-            m_stageFiles.push_back(file);
-        }
-        if (constraint > 0 && static_cast<int>(m_stages.size()) == constraint) break;
-    }
-    // Stable sort by stage number, the file list alongside.
-    std::vector<size_t> order(m_stages.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return m_stages[a].m_stageIndex < m_stages[b].m_stageIndex; });
-    std::vector<Stage> stages;
-    std::vector<std::string> files;
-    for (size_t i : order) {
-        stages.push_back(std::move(m_stages[i]));
-        files.push_back(std::move(m_stageFiles[i]));
-    }
-    m_stages = std::move(stages);
-    m_stageFiles = std::move(files);
+    m_catalogue.ReadStages(STAGE_PATH, lm ? lm->m_numberOfStagesConstraint : 0);
 }
 
-void StageController::InitNodesList() {
-    m_nodes.clear();
-    for (const TextAsset& asset : Resources::LoadAllText(NODES_PATH)) {
-        NodeInfo info;
-        info.m_nodeName = asset.name;
-        if (std::optional<std::string> text = Resources::LoadText(std::string(NODES_PATH) + asset.name)) {
-            if (!ParseRecord(*text, info.m_nodesStruct, asset.fullPath.string()))
-                Log::Error("StageController: " + asset.fullPath.string() + " has errors; what could be read is used");
-        } else {
-            Log::Error("ONE PATH IS NOT CORRECT");
-        }
-        m_nodes.push_back(std::move(info));
+void StageController::InitNodesList() { m_catalogue.ReadNodeTemplates(NODES_PATH); }
+
+std::string StageController::EnemyField(const GameObject& _node, const EnemyInfo& _enemyInfo) const {
+    const NodeInfo* info = FindNodeTemplate(_node.Name());
+    if (!info) return "template '" + _node.Name() + "': enemy " + std::to_string(_enemyInfo.m_enemyIndex) + ": ";
+    const auto& enemies = info->m_nodesStruct.m_enemies;
+    size_t at = 0;
+    while (at < enemies.size() && &enemies[at] != &_enemyInfo) ++at;
+    std::string pos = at < enemies.size() ? std::to_string(at) : std::to_string(_enemyInfo.m_enemyIndex);
+    return info->m_file + ": /m_enemies/" + pos + "/";
+}
+
+void StageController::CheckEnemyOverrides(const Node& _node, const std::string& _source, size_t _position) const {
+    const NodeInfo* info = FindNodeTemplate(_node.m_nodeName);
+    size_t paths = info ? info->m_nodesStruct.m_paths.size() : 0;
+    for (size_t j = 0; j < _node.m_enemyTypes.size(); ++j) {
+        const EnemyType& e = _node.m_enemyTypes[j];
+        std::string field = _source + ": /m_nodes/" + std::to_string(_position) + "/m_enemyTypes/" + std::to_string(j) + "/";
+        if (!IsEnemyTypeName(e.m_enemyType))
+            Log::Error("StageController: " + field + "m_enemyType: unknown enemy kind '" + e.m_enemyType +
+                       "'; the template's kind is used");
+        if (e.m_pathIndex < 0 || static_cast<size_t>(e.m_pathIndex) >= paths)
+            Log::Error("StageController: " + field + "m_pathIndex: path " + std::to_string(e.m_pathIndex) +
+                       " is not one of the template's paths; the entry changes nothing");
     }
 }
 
-std::string StageController::StageSource(const Stage& s) const {
-    for (size_t i = 0; i < m_stages.size(); ++i)
-        if (&m_stages[i] == &s && i < m_stageFiles.size()) return m_stageFiles[i];
-    return "stage " + std::to_string(s.m_stageIndex);
+std::string StageController::StageSource(const Stage& s) const { return m_catalogue.StageSource(s); }
+
+StageArts& StageController::Arts() {
+    if (!m_stageArtsComponent) m_stageArtsComponent = gameObject().GetComponent<StageArts>();
+    if (!m_stageArtsComponent) m_stageArtsComponent = &gameObject().AddComponent<StageArts>();
+    return *m_stageArtsComponent;
+}
+
+std::string StageController::StageSourceAt(int _stageNumber) const {
+    const Stage* s = m_catalogue.StageAt(_stageNumber);
+    return s ? m_catalogue.StageSource(*s) : "stage " + std::to_string(_stageNumber);
 }
 
 const Stage* StageController::StageAt(int stageNumber, const char* context) const {
-    if (stageNumber >= 1 && stageNumber <= static_cast<int>(m_stages.size()))
-        return &m_stages[static_cast<size_t>(stageNumber - 1)];
+    if (const Stage* s = m_catalogue.StageAt(stageNumber)) return s;
     Log::Error("StageController: no stage " + std::to_string(stageNumber) + " among the " +
-               std::to_string(m_stages.size()) + " stages of " + STAGE_PATH + " (" + context + "); nothing loaded");
+               std::to_string(m_catalogue.StageCount()) + " stages of " + STAGE_PATH + " (" + context + "); nothing loaded");
     return nullptr;
 }
 
 const NodeInfo* StageController::FindNodeTemplate(const std::string& name) const {
-    for (const NodeInfo& n : m_nodes)
-        if (n.m_nodeName == name) return &n;
-    return nullptr;
+    return m_catalogue.FindNodeTemplate(name);
 }
 
 void StageController::InitStageInfos() {
     LevelsManager* lm = GameStateManager::LevelsManager();
     if (!lm) return;
-    lm->m_numberOfStages = static_cast<int>(m_stages.size());
+    lm->m_numberOfStages = m_catalogue.StageCount();
     lm->m_numberOfLevels = GetNumberOfLevels();
     if (lm->m_onGameplayUIUpdated) lm->m_onGameplayUIUpdated->Raise();
 }
@@ -163,25 +144,27 @@ int StageController::GetNumberOfLevels() const {
 }
 
 void StageController::LoadStage(const Stage& _stage) {
-    InitListOfArts();
-    const ArtStruct* layout = GetStageArt(_stage.m_stageArtName);
+    StageArts& arts = Arts();
+    arts.InitListOfArts();
+    const ArtStruct* layout = arts.GetStageArt(_stage.m_stageArtName);
     if (!layout && !_stage.m_stageArtName.empty())
         Log::Error("StageController: " + StageSource(_stage) + ": no art layout named '" + _stage.m_stageArtName +
-                   "' in " + ART_PATH + "; the stage has no art");
+                   "' in " + arts.ART_PATH + "; the stage has no art");
     if (EnvironmentArtManager* a = GameStateManager::EnvironmentArtManager()) a->SetPlayerPositionOnLayer();
     LoadNodes(_stage);
     LevelController* lc = LevelController::Instance();
     if (lc) lc->LinkNodes(true, true);
     if (PlayerController* p = m_playerController.Get()) p->gameObject().SetActive(true);
-    if (layout) LoadLevelArts(*layout, 0.f, 0.f, nullptr, false);
-    DisableFarArts();
-    EnableCloseArts();
+    if (layout) arts.LoadLevelArts(*layout, 0.f, 0.f, nullptr, false);
+    arts.DisableFarArts();
+    arts.EnableCloseArts();
 }
 
 void StageController::LoadNodes(const Stage& _stage) {
     float height = GameplayHeight();
     std::string source = StageSource(_stage);
-    for (const Node& node : _stage.m_nodes) {
+    for (size_t position = 0; position < _stage.m_nodes.size(); ++position) {
+        const Node& node = _stage.m_nodes[position];
         GameObject* obj = SpawnNode(node.m_nodeName, &node);
         if (!obj) {
             Log::Error("StageController: " + source + ": node " + std::to_string(node.m_index) +
@@ -189,6 +172,7 @@ void StageController::LoadNodes(const Stage& _stage) {
                        " does not hold; node skipped");
             continue;
         }
+        CheckEnemyOverrides(node, source, position);
         NodeController* nc = obj->GetComponent<NodeController>();
         nc->SetLevelStart(node.m_isLevelStart);
         nc->SetNodeIndex(node.m_index);
@@ -261,20 +245,31 @@ void StageController::AddEnemy(GameObject& _node, const EnemyInfo& _enemyInfo, c
     EnemiesManager* em = GameStateManager::EnemiesManager();
     if (!nc || !em) return;
     ENEMY_TYPE type = ENEMY_TYPE::NONE;
-    if (_nodeInfo && !_nodeInfo->m_enemyTypes.empty() && nc->GetEnemyType(_enemyInfo.m_selectedPath) != ENEMY_TYPE::NONE)
+    bool overridden = _nodeInfo && !_nodeInfo->m_enemyTypes.empty() &&
+                      nc->GetEnemyType(_enemyInfo.m_selectedPath) != ENEMY_TYPE::NONE;
+    if (overridden)
         type = nc->GetEnemyType(_enemyInfo.m_selectedPath);
     else
         type = em->GetEnemyType(_enemyInfo.m_enemyType);
+    std::string where = EnemyField(_node, _enemyInfo);
+    if (!overridden && !IsEnemyTypeName(_enemyInfo.m_enemyType)) {
+        Log::Error("StageController: " + where + "m_enemyType: unknown enemy kind '" + _enemyInfo.m_enemyType +
+                   "'; enemy skipped");
+        return;
+    }
     const Enemy* row = em->GetEnemy(type);
     if (!row || !row->m_enemyTemplate) {
         Log::Error("StageController: template '" + _node.Name() + "': enemy " + std::to_string(_enemyInfo.m_enemyIndex) +
                    " of kind '" + EnemyTypeName(type) + "' has no row in the enemy table; enemy skipped");
         return;
     }
+    if (!IsEndOfPathInstructionName(_enemyInfo.m_endPathInstruction))
+        Log::Error("StageController: " + where + "m_endPathInstruction: unknown end-of-path rule '" +
+                   _enemyInfo.m_endPathInstruction + "'; the enemy loops");
     PathCreator* path = nc->GetPath(_enemyInfo.m_selectedPath);
     if (!path)
-        Log::Warning("StageController: template '" + _node.Name() + "': enemy " + std::to_string(_enemyInfo.m_enemyIndex) +
-                     " follows path " + std::to_string(_enemyInfo.m_selectedPath) + " which the template lacks; it stays still");
+        Log::Warning("StageController: " + where + "m_selectedPath: path " + std::to_string(_enemyInfo.m_selectedPath) +
+                     " is not one of the template's paths; the enemy stays still");
     GameObject* obj = Engine::Current().Instantiate(row->m_enemyTemplate, &nc->GetEnemiesContainer()->transform());
     if (!obj) return;
     if (EnemyController* ec = obj->GetComponent<EnemyController>()) {
@@ -290,12 +285,12 @@ void StageController::AddEnemy(GameObject& _node, const EnemyInfo& _enemyInfo, c
 void StageController::LoadNextStage(Transform* _lastNode) {
     LevelController* lc = LevelController::Instance();
     if (!lc) return;
-    const Stage* next = StageAt(lc->m_currentStage, "the next stage");
+    const Stage* next = StageAt(lc->GetCurrentStage(), "the next stage");
     if (!next) return;
-    if (SoundController* s = Engine::Current().FindObjectOfType<SoundController>()) s->StartAmbiance();
+    StoryLink::Current().StartStageAmbiance();
     InitCameraPosition();
     SetStageStartZPos();
-    SetArtStartZPos();
+    Arts().SetArtStartZPos();
     if (_lastNode) lc->DisableNode(_lastNode);
     // Linking takes every active node under the container: nodes of the finished
     // stage that are still switched on (the ones just behind the gecko) are
@@ -304,8 +299,8 @@ void StageController::LoadNextStage(Transform* _lastNode) {
         for (Transform* ch : c->transform().Children())
             if (ch->gameObject().ActiveSelf() && ch->gameObject().GetComponent<NodeController>()) ch->gameObject().SetActive(false);
     lc->InitNodesPosList();
-    m_currentStage.Set(lc->m_currentStage);
-    ResetArts();
+    m_currentStage.Set(lc->GetCurrentStage());
+    Arts().ResetArts();
     LoadStage(*next);
     InitStageInfos();
 }

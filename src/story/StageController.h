@@ -7,6 +7,7 @@
 #include "foundation/Singleton.h"
 #include "platform/core/Engine.h"
 #include "story/LevelData.h"
+#include "story/StageCatalogue.h"
 #include "world/StageArts.h"
 
 namespace gecko {
@@ -16,10 +17,10 @@ class CameraFollow;
 class NodeController;
 class PlayerController;
 
-// The stage loader: reads every stage and node template, spawns the nodes of
-// the stage the player has reached with their paths and enemies, dresses the
-// stage with art and persists the stage and level reached.
-class StageController : public Singleton<StageController>, public StageArts {
+// The stage loader: spawns the nodes of the stage the player has reached, from
+// the catalogue's records, with their paths and enemies, dresses the stage with
+// art and persists the stage and level reached.
+class StageController : public Singleton<StageController> {
 public:
     static constexpr const char* kTypeName = "StageController";
     static constexpr const char* NODES_PATH = "Enemies\\";
@@ -28,16 +29,12 @@ public:
     static constexpr const char* GAME_COMPLETE = "GAME_COMPLETE";
 
     std::string STAGE_PATH = "Stages\\";
-    std::vector<Stage> m_stages;
-    std::vector<NodeInfo> m_nodes;
     Ref<GameObject> m_nodesContainer;
     Ref<PlayerController> m_playerController;
-    float m_stageStartZPos = 0.f;
-    PersistentInt m_currentStage{STAGE_INDEX, 1};
-    PersistentInt m_currentLevel{LEVEL_INDEX, 1};
-    PersistentBool m_gameComplete{GAME_COMPLETE, false};
-    Ref<Camera> m_mainCamera;
-    Ref<CameraFollow> m_cameraFollow;
+    Ref<StageArts> m_stageArtsComponent;  // the stage's art; found or added on first use
+
+    // Every stage and node template, as records.
+    const StageCatalogue& Catalogue() const { return m_catalogue; }
 
     void Init();
     void InitStageInfos();
@@ -62,9 +59,15 @@ public:
     void SetGameComplete(bool v) { m_gameComplete.Set(v); }
     bool GetGameComplete() { return m_gameComplete.Get(); }
     CameraFollow* GetCamera() const;
+    // The stage's art component.
+    StageArts& Arts();
+    void EnableCloseArts() { Arts().EnableCloseArts(); }
+    void EnableEndlessCloseArts() { Arts().EnableEndlessCloseArts(); }
 
     // The stage at a 1-based number, or null (logged) when no loaded stage is there.
     const Stage* StageAt(int stageNumber, const char* context) const;
+    // The file a 1-based stage number was read from ("stage N" when none is loaded there).
+    std::string StageSourceAt(int _stageNumber) const;
     // First template of that name, or null.
     const NodeInfo* FindNodeTemplate(const std::string& name) const;
     // A persisted stage number the story can start from (see the .cpp).
@@ -73,12 +76,19 @@ public:
     void Start() override;
     const char* TypeName() const override { return "StageController"; }
 
-protected:
-    Behaviour* ArtRoutineOwner() override { return this; }
-
 private:
+    StageCatalogue m_catalogue;
+    float m_stageStartZPos = 0.f;
+    PersistentInt m_currentStage{STAGE_INDEX, 1};
+    PersistentInt m_currentLevel{LEVEL_INDEX, 1};
+    PersistentBool m_gameComplete{GAME_COMPLETE, false};
+    Ref<Camera> m_mainCamera;
+    Ref<CameraFollow> m_cameraFollow;
     std::string StageSource(const Stage& s) const;
-    std::vector<std::string> m_stageFiles;  // file of each loaded stage, same order as m_stages
+    // "<template file>: /m_enemies/<k>/" for messages about one template enemy.
+    std::string EnemyField(const GameObject& _node, const EnemyInfo& _enemyInfo) const;
+    // Logs a stage node's per-path kind overrides that name no kind or no path of its template.
+    void CheckEnemyOverrides(const Node& _node, const std::string& _source, size_t _position) const;
 };
 
 }  // namespace gecko

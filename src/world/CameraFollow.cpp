@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "endless/EndlessModeStageManager.h"
 #include "foundation/CameraManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"

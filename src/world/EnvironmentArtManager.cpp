@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "hazards/ShimmerEffect.h"
-#include "hazards/WindEffectController.h"
+#include "world/ShimmerEffect.h"
+#include "world/WindEffectController.h"
 #include "platform/core/Log.h"
 #include "platform/render/scene/Renderer.h"
 #include "world/ArtMaterial.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/GameStateManager.h"
-#include "hazards/WindEffectController.h"
+#include "world/WindEffectController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/GameStateManager.h"
-#include "hazards/WindEffectController.h"
+#include "world/WindEffectController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -11,7 +11,6 @@
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/Renderer.h"
 #include "platform/resources/Resources.h"
-#include "story/LevelsManager.h"
 #include "world/WorldPlayLink.h"
 
 namespace gecko {
@@ -35,8 +34,6 @@ std::string LayoutFile(const ArtStruct& layout) {
 }
 
 }  // namespace
-
-Behaviour* StageArts::ArtRoutineOwner() { return dynamic_cast<Behaviour*>(this); }
 
 void StageArts::InitStageArts() {
     std::vector<TextAsset> assets = Resources::LoadAllText(ART_PATH);
@@ -166,7 +163,7 @@ void StageArts::SetArtsActive(const std::vector<ParalaxEffect*>& arts, bool acti
 }
 
 void StageArts::EnableCloseArts() {
-    if (Behaviour* owner = ArtRoutineOwner()) Engine::Current().Routines().Start(owner, SweepPassedArtsLater(this));
+    Engine::Current().Routines().Start(this, SweepPassedArtsLater(this));
     float camZ = 0.f;
     if (!CameraZ(camZ)) return;
     std::vector<ParalaxEffect*> selected;
@@ -251,8 +248,7 @@ void StageArts::SetArtStartZPos() {
 float StageArts::GetArtZPosition(float artPos) const {
     float z = 0.f;
     CameraZ(z);
-    LevelsManager* levels = GameStateManager::LevelsManager();
-    return z + artPos + (levels ? levels->m_distanceBetweenStage : 0.f);
+    return z + artPos + WorldPlayLink::Current().DistanceBetweenStages();
 }
 
 float StageArts::Vector2DArtDistance(Vector3 a, Vector3 b) const { return std::fabs(a.z - b.z); }

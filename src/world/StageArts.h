@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/math/Vector.h"
 #include "world/ArtStruct.h"
@@ -16,12 +17,10 @@ class Behaviour;
 class GameObject;
 class Transform;
 
-// The art half of the stage loader: reads the art layouts, places a layout's
-// art objects on their depth layers and switches them on and off as the
-// camera travels. StageController inherits it next to its behaviour base
-// (class StageController : public Singleton<StageController>, public StageArts),
-// so the operations are the stage loader's own.
-class StageArts {
+// The art of the stages, a component beside the stage loader: reads the art
+// layouts, places a layout's art objects on their depth layers and switches
+// them on and off as the camera travels. It runs its own delayed sweeps.
+class StageArts : public Cloneable<StageArts> {
 public:
     static constexpr float PASSED_ARTS_DELAY = 3.0f;  // seconds from switching art on to the passed-art sweep
 
@@ -33,8 +32,6 @@ public:
     std::vector<Ref<GameObject>> m_backgroundsContainer;  // entry i - 1 is the parent of layer i
     float m_artStartZPos = 0.f;                    // camera z when the current stage's art started
     float m_minDistBetweenCamAndVisibleArts = 0.f; // near activation distance (copied from the manager at start)
-
-    virtual ~StageArts() = default;
 
     // Reads every layout of ART_PATH, in listing order; an unreadable one is kept as an empty layout.
     void InitStageArts();
@@ -72,10 +69,7 @@ public:
     float GetArtZPosition(float artPos) const;
     float Vector2DArtDistance(Vector3 a, Vector3 b) const;
 
-protected:
-    // The behaviour that runs the delayed passed-art sweeps; by default this
-    // object itself when it is a behaviour.
-    virtual Behaviour* ArtRoutineOwner();
+    const char* TypeName() const override { return "StageArts"; }
 
 private:
     struct ChunkInfo {

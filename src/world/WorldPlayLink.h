@@ -9,11 +9,13 @@ namespace gecko {
 
 class GameObject;
 
-// What the world presentation (parallax, camera follow, art culling, effects)
-// reads from and asks of the play in progress: the gecko, the node graph,
-// the endless generator, the HUD and the sound controller. The default answers
-// go to those scene singletons and registry managers; tests install a subclass
-// with SetCurrent. Every answer copes with a scene that lacks the object concerned.
+// What the world presentation (parallax, camera follow, art culling) and the
+// hazards (enemies, effects) read from and ask of the play in progress: the
+// gecko, the node graph, the endless generator, the HUD and the sound service,
+// all of which sit above them. The scene builders register the game's binding
+// with the registry; tests install a subclass with SetCurrent. Without either,
+// the answers are those of an empty scene. Every answer copes with a scene
+// that lacks the object concerned.
 class WorldPlayLink {
 public:
     virtual ~WorldPlayLink() = default;
@@ -43,8 +45,14 @@ public:
     virtual GameObject* CoinBox() const;
     // Plays a sound effect by its SFX member name.
     virtual void PlaySfx(const std::string& sfxName);
+    // The gecko is on a power-charge run.
+    virtual bool IsPlayerUsingPowerCharge() const;
+    // The current skin's percent added to enemy speeds.
+    virtual float SkinNodeSpeed() const;
+    // Gap between a stage's end and the next stage's art (LevelsManager.m_distanceBetweenStage).
+    virtual float DistanceBetweenStages() const;
 
-    // The link in use: the one installed, else the game's binding.
+    // The link in use: the one installed, else the registry's, else an empty scene's.
     static WorldPlayLink& Current();
     // Installs a link (null restores the game's binding). The caller keeps ownership.
     static void SetCurrent(WorldPlayLink* link);

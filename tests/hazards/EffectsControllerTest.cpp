@@ -2,11 +2,11 @@
 
 #include "foundation/GameStateManager.h"
 #include "hazards/EffectsController.h"
-#include "hazards/ShimmerEffect.h"
+#include "world/ShimmerEffect.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/storage/PreferenceStore.h"
-#include "screens/TextLabel.h"
+#include "world/TextLabel.h"
 #include "support/TestEnv.h"
 #include "world/EnvironmentArtManager.h"
 #include "world/ParalaxEffect.h"

@@ -10,6 +10,7 @@
 #include "progression/EconomyManager.h"
 #include "progression/UpgradeManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/SoundManager.h"
 #include "support/TestEnv.h"
 
 using namespace gecko;
@@ -89,6 +90,7 @@ TEST(Upgrades, SpeedLevelsAdvanceUntilTheLastPriceIsReached) {
     u.BuyUpgrade(last, true);
     EXPECT_EQ(e->Money(), 1000.0) << "refused: no coins taken";
     EXPECT_EQ(GameStateManager::AnalyticsManager()->CountEvents("VIRTUAL_CURRENCY_PURCHASE"), 2);
+    EXPECT_EQ(GameStateManager::SoundManager()->CountRequests("SFX_GENERIC_CLICK"), 2) << "one click per purchase";
 }
 
 TEST(Upgrades, LivesUsableAfterTheEndStopAtTheLimit) {

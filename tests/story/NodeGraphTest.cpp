@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
+#include <filesystem>
+
+#include "app/GameApp.h"
+#include "platform/resources/Resources.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/storage/PreferenceStore.h"
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
+#include "story/NodeGraph.h"
 #include "story/NodeController.h"
 #include "story/PlayerController.h"
 #include "story/StageController.h"
@@ -73,6 +80,22 @@ struct GraphWorld {
 
 }  // namespace
 
+// Plain graphs: node numbers 1..n in course order, linked by their numbers.
+NodeGraph Plain(const std::map<int, std::vector<int>>& links, const std::set<int>& levelStarts = {}) {
+    std::vector<GraphNode> nodes;
+    for (auto& [i, next] : links) nodes.push_back({i, next, levelStarts.count(i) > 0});
+    NodeGraph g(std::move(nodes));
+    g.LinkByNumbers();
+    return g;
+}
+
+std::vector<int> Numbers(const NodeGraph& g, const std::vector<size_t>& positions) {
+    std::vector<int> out;
+    for (size_t p : positions) out.push_back(g.At(p).m_index);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 TEST(NodeGraph, PruningSwitchesOffTheUnchosenBranchUpToWhereItRejoins) {
     struct Case {
         const char* name;
@@ -93,14 +116,50 @@ TEST(NodeGraph, PruningSwitchesOffTheUnchosenBranchUpToWhereItRejoins) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GraphWorld w;
-        float z = 0;
-        for (auto& [i, next] : c.links) w.Add(i, static_cast<float>(i), z += 5.f, next);
-        w.LinkAll();
-        w.level->DisableNodesOnUnchosenPath(w.nodes[c.chosen], *w.nodes[1]->GetTargets());
-        EXPECT_EQ(w.Disabled(), c.disabled);
-        for (int i : c.disabled) EXPECT_FALSE(w.nodes[i]->gameObject().ActiveSelf());
+        NodeGraph g = Plain(c.links);
+        size_t chosen = g.Find(c.chosen);
+        size_t unchosen = g.Find(c.chosen == 2 ? 3 : 2);
+        EXPECT_EQ(Numbers(g, g.NodesToDisable(chosen, unchosen)), c.disabled);
     }
+}
+
+TEST(NodeGraph, LinkingLeavesOutSelfAndMissingLinksAndCountsLevelsOnce) {
+    NodeGraph g = Plain({{1, {2, 99}}, {2, {2, 3}}, {3, {4}}, {4, {}}, {5, {}}}, {1, 3, 5});
+    EXPECT_EQ(g.Targets(g.Find(1)), std::vector<size_t>{g.Find(2)});
+    EXPECT_EQ(g.Targets(g.Find(2)), std::vector<size_t>{g.Find(3)}) << "the self link is absent, the other stays";
+    ASSERT_EQ(g.Problems().size(), 2u);
+    EXPECT_EQ(g.Problems()[0].m_kind, GraphLinkProblem::Kind::MissingTarget);
+    EXPECT_EQ(g.Problems()[0].m_nodeIndex, 1);
+    EXPECT_EQ(g.Problems()[0].m_target, 99);
+    EXPECT_EQ(g.Problems()[1].m_kind, GraphLinkProblem::Kind::SelfLink);
+    EXPECT_EQ(g.Problems()[1].m_nodeIndex, 2);
+    std::vector<int> levels;
+    for (size_t i = 0; i < g.Size(); ++i) levels.push_back(g.LevelNumber(i));
+    EXPECT_EQ(levels, (std::vector<int>{1, 0, 2, 0, 3}));
+    // Relinking starts over: no problem is reported twice.
+    g.LinkByNumbers();
+    EXPECT_EQ(g.Problems().size(), 2u);
+}
+
+TEST(NodeGraph, CircularLinksEndEveryWalk) {
+    NodeGraph g = Plain({{1, {2}}, {2, {3}}, {3, {2}}});
+    std::vector<int> walk = g.PathIndexes(g.Find(2));
+    EXPECT_EQ(walk, (std::vector<int>{3, 2})) << "each node is walked once";
+    EXPECT_TRUE(g.NodesToDisable(g.Find(2), g.Find(3)).empty()) << "3 is reachable from 2";
+}
+
+TEST(NodeGraph, TheSceneGraphPrunesTheUnchosenBranch) {
+    GraphWorld w;
+    w.Add(1, 0, 0, {2, 3});
+    w.Add(2, -2, 5, {5});
+    w.Add(3, 2, 5, {4});
+    w.Add(4, 2, 10, {5});
+    w.Add(5, 0, 15, {});
+    w.LinkAll();
+    w.level->DisableNodesOnUnchosenPath(w.nodes[2], *w.nodes[1]->GetTargets());
+    EXPECT_EQ(w.Disabled(), (std::vector<int>{3, 4}));
+    for (int i : {3, 4}) EXPECT_FALSE(w.nodes[i]->gameObject().ActiveSelf());
+    EXPECT_TRUE(w.nodes[5]->gameObject().ActiveSelf());
 }
 
 TEST(NodeGraph, OneOfferedNodePrunesNothingAndCircularLinksEnd) {
@@ -188,7 +247,7 @@ TEST(NodeGraph, NextNodeNumberWithoutNodeIsLoggedAndLeftOut) {
     w.level->LinkNodes(true, true);
     ASSERT_NE(w.nodes[1]->GetTargets(), nullptr);
     EXPECT_EQ(w.nodes[1]->GetTargets()->size(), 1u);
-    EXPECT_TRUE(cap.Contains(LogLevel::Error, "node 1 names a next node"));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "node 1 names a next node (99) that is not in the stage"));
 }
 
 TEST(NodeGraph, PassedInvisibleNodesAreParked) {
@@ -203,4 +262,31 @@ TEST(NodeGraph, PassedInvisibleNodesAreParked) {
     EXPECT_EQ(w.nodes[1]->transform().Parent(), &w.pool->transform());
     EXPECT_EQ(w.nodes[2]->transform().Parent(), &w.container->transform()) << "still visible";
     EXPECT_EQ(w.nodes[3]->transform().Parent(), &w.container->transform()) << "ahead";
+}
+
+TEST(NodeGraph, ANodeOfferedToItselfIsLoggedAndTheBotPlaysOn) {
+    // Node 2 offers itself first (the bot's favourite green node) and node 3.
+    TempDir root;
+    namespace fs = std::filesystem;
+    fs::path fixtures(GECKO_TEST_FIXTURES);
+    fs::copy(fixtures / "story" / "Enemies", root.Path() / "Enemies");
+    fs::copy(fixtures / "story" / "Config", root.Path() / "Config");
+    fs::copy(fixtures / "selflink" / "Stages", root.Path() / "Stages");
+    TempDir data;
+    AppOptions o;
+    o.headless = true;
+    o.story = true;
+    o.autoplay = true;
+    o.resources = root.Path().string();
+    o.dataDir = data.Path().string();
+    LogCapture cap;
+    {
+        GameApp app(o);
+        ASSERT_TRUE(app.Boot());
+        for (int f = 0; f < 60 * 60 && PreferenceStore::Instance().GetInt("GAME_COMPLETE") != 1; ++f) app.RunFrames(1);
+        EXPECT_EQ(PreferenceStore::Instance().GetInt("GAME_COMPLETE"), 1) << "no soft lock on node 2";
+        app.Shutdown();
+    }
+    Resources::SetRoot(Resources::DefaultRoot());
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Stage1.json: node 2 names itself as its next node"));
 }

@@ -36,7 +36,7 @@ struct Content {
     }
 };
 
-int StageCount(const StageController& s) { return static_cast<int>(s.m_stages.size()); }
+int StageCount(const StageController& s) { return static_cast<int>(s.Catalogue().Stages().size()); }
 
 }  // namespace
 
@@ -47,8 +47,8 @@ TEST(StageLoader, StageLimitKeepsTheFirstDistinctStagesThenSorts) {
     StageController& s = scene.env.engine.CreateObject("Stage").AddComponent<StageController>();
     s.InitListOfStages();
     ASSERT_EQ(StageCount(s), 2);
-    EXPECT_EQ(s.m_stages[0].m_stageIndex, 1);
-    EXPECT_EQ(s.m_stages[1].m_stageIndex, 3);
+    EXPECT_EQ(s.Catalogue().Stages()[0].m_stageIndex, 1);
+    EXPECT_EQ(s.Catalogue().Stages()[1].m_stageIndex, 3);
     GameStateManager::LevelsManager()->m_numberOfStagesConstraint = 0;
     s.InitListOfStages();
     EXPECT_EQ(StageCount(s), 3) << "duplicates are dropped";
@@ -111,6 +111,33 @@ TEST(StageLoader, UnknownTemplateIsLoggedAndSkipped) {
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "NoSuchTemplate"));
     EXPECT_EQ(scene.Node(1), nullptr);
     EXPECT_NE(scene.Node(2), nullptr);
+    scene.env.Frames(10);  // keeps running
+}
+
+TEST(StageLoader, BadEnemyFieldsAreNamedWithFileFieldAndValue) {
+    Content c({{std::string("Stage1.json"), std::string(R"({"m_stageIndex": 1, "m_nodes": [
+      {"m_index": 1, "m_isLevelStart": true, "m_nodeName": "Bad", "m_position": {"x": 0, "y": 0, "z": 0},
+       "m_enemyTypes": [{"m_pathIndex": 2147483647, "m_enemyType": "DRAGON"}], "m_nextNodes": [2]},
+      {"m_index": 2, "m_nodeName": "Empty", "m_position": {"x": 0, "y": 0, "z": 5}, "m_nextNodes": []}]})")}});
+    WriteFile(c.dir.Path() / "Enemies" / "Bad.json", R"({"m_paths": [{"m_pathIndex": 0, "m_path": [
+        {"x": -1, "y": 0, "z": 0}, {"x": 0, "y": 0, "z": 0}, {"x": 0, "y": 0, "z": 1}, {"x": 1, "y": 0, "z": 1}]}],
+      "m_enemies": [{"m_enemyIndex": 0, "m_enemyType": "DRAGON"},
+                    {"m_enemyIndex": 1, "m_enemyType": "FIRE", "m_endPathInstruction": "Bounce"},
+                    {"m_enemyIndex": 2, "m_enemyType": "FIRE", "m_selectedPath": 2147483647}]})");
+    StoryScene scene(c.dir.Path());
+    LogCapture cap;
+    scene.Load();
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Bad.json: /m_enemies/0/m_enemyType: unknown enemy kind 'DRAGON'"));
+    EXPECT_FALSE(cap.Contains(LogLevel::Error, "kind 'NONE'")) << "the message names the value read";
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Bad.json: /m_enemies/1/m_endPathInstruction: unknown end-of-path rule 'Bounce'"));
+    EXPECT_TRUE(cap.Contains(LogLevel::Warning, "Bad.json: /m_enemies/2/m_selectedPath: path 2147483647"));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Stage1.json: /m_nodes/0/m_enemyTypes/0/m_enemyType: unknown enemy kind 'DRAGON'"));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Stage1.json: /m_nodes/0/m_enemyTypes/0/m_pathIndex: path 2147483647"));
+    // As before the messages: the unknown kind is skipped, the others are placed (looping, or standing still).
+    ASSERT_NE(scene.Node(1), nullptr);
+    auto enemies = scene.Node(1)->GetEnemies();
+    ASSERT_EQ(enemies.size(), 2u);
+    EXPECT_EQ(enemies[0]->m_endOfPathInstruction, EndOfPath::Loop);
     scene.env.Frames(10);  // keeps running
 }
 

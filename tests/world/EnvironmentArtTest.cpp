@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "foundation/GameStateManager.h"
-#include "hazards/WindEffectController.h"
+#include "world/WindEffectController.h"
 #include "platform/core/Log.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/Renderer.h"
@@ -20,7 +20,7 @@ using namespace gecko;
 namespace {
 
 // The stage loader's art half on a behaviour, as StageController carries it.
-class ArtHost : public Behaviour, public StageArts {};
+using ArtHost = StageArts;
 
 struct TestChunk {
     std::string m_chunkName;
@@ -300,7 +300,8 @@ TEST_F(WorldArtTest, ResetArtsClearsTheLayerContainers) {
     MoveCameraZ(12.f);
     host->SetArtStartZPos();
     EXPECT_FLOAT_EQ(host->m_artStartZPos, 12.f);
-    EXPECT_FLOAT_EQ(host->GetArtZPosition(3.f), 12.f + 3.f + GameStateManager::LevelsManager()->m_distanceBetweenStage);
+    link.stageGap = 40.f;
+    EXPECT_FLOAT_EQ(host->GetArtZPosition(3.f), 12.f + 3.f + 40.f);
     EXPECT_FLOAT_EQ(host->Vector2DArtDistance({5, 1, -2}, {0, 9, 4}), 6.f);
 }
 

@@ -24,6 +24,9 @@ struct FakePlayLink : WorldPlayLink {
     int currentChunk = 0;
     Ref<GameObject> coinBox;
     std::vector<std::string> sfx;
+    bool usingPowerCharge = false;
+    float skinNodeSpeed = 0.f;
+    float stageGap = 0.f;
 
     FakePlayLink() { SetCurrent(this); }
     ~FakePlayLink() override { SetCurrent(nullptr); }
@@ -41,6 +44,9 @@ struct FakePlayLink : WorldPlayLink {
     int CurrentChunkIndex() const override { return currentChunk; }
     GameObject* CoinBox() const override { return coinBox.Get(); }
     void PlaySfx(const std::string& name) override { sfx.push_back(name); }
+    bool IsPlayerUsingPowerCharge() const override { return usingPowerCharge; }
+    float SkinNodeSpeed() const override { return skinNodeSpeed; }
+    float DistanceBetweenStages() const override { return stageGap; }
 };
 
 }  // namespace gecko::test

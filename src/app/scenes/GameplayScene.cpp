@@ -142,18 +142,20 @@ void BuildGameplayScene(Engine& engine) {
     // The stage loader before the level controller: its first frame loads the stage.
     GameObject& stageObj = Make(engine, "Stage Controller");
     auto& stage = stageObj.AddComponent<StageController>();
+    auto& stageArts = stageObj.AddComponent<StageArts>();
+    stage.m_stageArtsComponent = &stageArts;
     stage.m_nodesContainer = &nodes;
     stage.m_playerController = &player;
     GameObject& arts = Make(engine, "Environment");
     for (int layer = 1; layer < kEnvironmentLayerCount; ++layer)
-        stage.m_backgroundsContainer.push_back(
+        stageArts.m_backgroundsContainer.push_back(
             &Make(engine, EnvironmentLayerName(static_cast<ENVIRONMENT_LAYER>(layer)), &arts));
     GameObject& background = Make(engine, "Infinite Background", &arts);
     auto& bgSprite = background.AddComponent<SpriteRenderer>();
     bgSprite.sortingLayerName = EnvironmentLayerName(ENVIRONMENT_LAYER::BACKGROUND_LAYER_3);
     bgSprite.sortingOrder = -100;
     background.AddComponent<BackdropFollow>();
-    stage.m_infiniteBackgroundContainer = &background;
+    stageArts.m_infiniteBackgroundContainer = &background;
 
     GameObject& levelObj = Make(engine, "Level Controller");
     auto& level = levelObj.AddComponent<LevelController>();

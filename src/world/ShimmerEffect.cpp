@@ -1,4 +1,4 @@
-#include "hazards/ShimmerEffect.h"
+#include "world/ShimmerEffect.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"

@@ -1,4 +1,4 @@
-#include "hazards/WindEffectController.h"
+#include "world/WindEffectController.h"
 
 #include "platform/core/GameObject.h"
 

@@ -1,0 +1,65 @@
+#include "app/GameLinks.h"
+
+#include <memory>
+
+#include "endless/EndlessModeStageManager.h"
+#include "engagement/CTAPopupManager.h"
+#include "engagement/FeedbackManager.h"
+#include "foundation/ApplicationManager.h"
+#include "foundation/GameStateManager.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Engine.h"
+#include "progression/EconomyManager.h"
+#include "progression/SkinsManager.h"
+#include "progression/UpgradeManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/LocalizationManager.h"
+#include "services/SoundManager.h"
+#include "story/LevelsManager.h"
+#include "world/EnvironmentArtManager.h"
+
+namespace gecko {
+
+void RunStartUpSequence(GameStateManager& _registry) {
+    GameStateManager& g = _registry;
+    if (g.m_levelsManager) g.m_levelsManager->Init();
+    // Application start state, as ApplicationManager::Init would set it.
+    Time::SetTimeScale(1.f);
+    if (g.m_applicationManager) g.m_applicationManager->m_isUIPanelOpened = false;
+    if (g.m_environmentArtManager) g.m_environmentArtManager->Init();
+    if (g.m_upgradeManager) g.m_upgradeManager->Init();
+    if (g.m_soundManager) g.m_soundManager->Init();
+    if (g.m_economyManager) g.m_economyManager->InitStartMoney();
+    if (g.m_CTAPopupManager) g.m_CTAPopupManager->Init();
+    if (g.m_feedbackManager) g.m_feedbackManager->InitLastLaunch();
+    if (g.m_endlessModeStageManager) g.m_endlessModeStageManager->Init();
+    if (g.m_skinsManager) g.m_skinsManager->Init();
+    // Texts last: loaded once per run, before any label's first frame.
+    if (g.m_localizationManager) g.m_localizationManager->InitLocalizationConfigs();
+}
+
+void RegisterGameLinks(AssetDatabase& _db, GameStateManager& _registry) {
+    auto world = std::make_shared<GameWorldPlayLink>(_registry);
+    auto story = std::make_shared<GameStoryLink>(_registry);
+    _registry.m_worldPlayLink = world.get();
+    _registry.m_storyLink = story.get();
+    _registry.m_ownedLinks = {world, story};
+
+    StringEvent& sfx = _db.Create<StringEvent>("OnSfxRequested");
+    sfx.OnRaise = std::make_shared<ResponseEvent<std::string>>();
+    sfx.OnRaise->AddListener([](const std::string& name) {
+        if (SoundManager* s = GameStateManager::SoundManager()) s->PlayOneShot(name);
+    });
+    _registry.m_onSfxRequested = &sfx;
+
+    if (UpgradeManager* upgrades = _registry.m_upgradeManager)
+        upgrades->m_onUpgradeBought.AddListener([](const Upgrade& _upgrade) {
+            if (AnalyticsManager* a = GameStateManager::AnalyticsManager())
+                a->TriggerVirtualCurrencyPurchaseEvent(_upgrade.m_price, "Upgrades", _upgrade.m_name);
+            if (SoundManager* s = GameStateManager::SoundManager()) s->PlayButtonClickSFX();
+        });
+
+    _registry.m_startUpSequence = RunStartUpSequence;
+}
+
+}  // namespace gecko

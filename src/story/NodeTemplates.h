@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/core/Engine.h"
+
+namespace gecko {
+
+// The empty node template: sprite, containers, labels and feedback sequences.
+Template MakeEmptyNodeTemplate();
+// The path template: a Bezier path with its breathing behaviour.
+Template MakePathTemplate();
+
+}  // namespace gecko
