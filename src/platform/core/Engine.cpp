@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <unordered_set>
 
 #include "platform/core/Log.h"
 #include "platform/device/null/NullDeviceInfo.h"
@@ -214,6 +215,15 @@ void Engine::DontDestroyOnLoad(GameObject& obj) {
 
 void Engine::FlushDestroyed() {
     RunningScope scope(this);
+    // Behaviours leave their lists in one sweep: erasing them one by one made unloading a
+    // large scene quadratic.
+    std::unordered_set<const Behaviour*> gone;
+    auto sweep = [&] {
+        if (gone.empty()) return;
+        std::erase_if(m_behaviours, [&](Behaviour* b) { return gone.count(b) > 0; });
+        std::erase_if(m_startQueue, [&](Behaviour* b) { return gone.count(b) > 0; });
+        gone.clear();
+    };
     while (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()) {
         auto comps = std::move(m_componentDestroyQueue);
         m_componentDestroyQueue.clear();
@@ -256,10 +266,7 @@ void Engine::FlushDestroyed() {
         for (GameObject* o : all) {
             m_routines.StopAllOnObject(o);
             for (auto& c : o->m_components) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                    std::erase(m_behaviours, b);
-                    std::erase(m_startQueue, b);
-                }
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) gone.insert(b);
                 c->ExpireLife();
             }
             o->ExpireLife();
@@ -269,6 +276,7 @@ void Engine::FlushDestroyed() {
             if (Transform* p = o->m_transform.Parent()) p->RemoveChild(&o->m_transform);
             o->m_transform.m_parent = nullptr;
         }
+        sweep();
         std::erase_if(m_pendingActivation, [](GameObject* o) { return o->m_destroyRequested; });
         std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return o->m_destroyRequested; });
     }

@@ -71,6 +71,13 @@ RoutineScheduler::~RoutineScheduler() { Clear(); }
 void RoutineScheduler::Clear() {
     for (auto& e : m_entries) Destroy(e);
     m_entries.clear();
+    m_perObject.clear();
+}
+
+void RoutineScheduler::Forget(const Entry& e) {
+    if (!e.ownerObject) return;
+    auto it = m_perObject.find(e.ownerObject);
+    if (it != m_perObject.end() && --it->second <= 0) m_perObject.erase(it);
 }
 
 void RoutineScheduler::Destroy(Entry& e) {
@@ -91,7 +98,10 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     e.id = m_nextId++;
     RoutineHandle handle(h.promise().done, e.id);
     Resume(e);  // runs at once up to its first wait
-    if (e.handle) m_entries.push_back(e);
+    if (e.handle) {
+        if (e.ownerObject) ++m_perObject[e.ownerObject];
+        m_entries.push_back(e);
+    }
     return handle;
 }
 
@@ -109,11 +119,13 @@ void RoutineScheduler::Stop(const RoutineHandle& h) {
 }
 
 void RoutineScheduler::StopAllOf(const Behaviour* owner) {
+    if (!owner || !m_perObject.contains(&owner->gameObject())) return;
     for (auto& e : m_entries)
         if (e.owner.Raw() == owner) e.stopped = true;
 }
 
 void RoutineScheduler::StopAllOnObject(const void* gameObject) {
+    if (!gameObject || !m_perObject.contains(gameObject)) return;
     for (auto& e : m_entries)
         if (e.ownerObject && e.ownerObject == gameObject) e.stopped = true;
 }
@@ -148,7 +160,11 @@ void RoutineScheduler::Tick() {
     }
     for (auto& e : m_entries)
         if (e.stopped) Destroy(e);
-    std::erase_if(m_entries, [](const Entry& e) { return !e.handle; });
+    std::erase_if(m_entries, [this](const Entry& e) {
+        if (e.handle) return false;
+        Forget(e);
+        return true;
+    });
 }
 
 }  // namespace gecko

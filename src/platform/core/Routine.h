@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -120,7 +121,11 @@ private:
     void Resume(Entry& e);
     bool Ready(const RoutineWait& w) const;
     void Destroy(Entry& e);
+    void Forget(const Entry& e);
     std::vector<Entry> m_entries;
+    // Live routines per owning object: switching off thousands of nodes must not scan every
+    // routine once per node.
+    std::unordered_map<const void*, int> m_perObject;
     long long m_nextId = 1;
     bool m_ticking = false;
 };

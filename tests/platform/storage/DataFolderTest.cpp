@@ -206,7 +206,9 @@ TEST_F(DataFolderTest, StaleTemporariesAreRemovedOnFirstUse) {
     fs::create_directories(folder);
     for (const Case& c : cases) {
         std::ofstream(folder / c.name) << "{}";
-        if (c.oldFile) fs::last_write_time(folder / c.name, old);
+        // Stamped explicitly: the file system's coarse clock can date a fresh file a few
+        // milliseconds before this process's start.
+        fs::last_write_time(folder / c.name, c.oldFile ? old : fs::file_time_type::clock::now());
     }
     fs::create_symlink(folder / "upgrade.json", folder / (".link.json.tmp-" + gone + "-0"));
     LogCapture cap;
