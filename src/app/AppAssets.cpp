@@ -70,7 +70,7 @@ GameStateManager* CreateGameAssets(Engine& engine) {
     g.m_collectiblesManager = &MakeConfigured<CollectiblesManager>(db);
     g.m_economyManager = &MakeConfigured<EconomyManager>(db);
     g.m_upgradeManager = &MakeConfigured<UpgradeManager>(db);
-    g.m_soundManager = &Make<SoundManager>(db);
+    g.m_soundManager = &MakeConfigured<SoundManager>(db);
     g.m_CTAPopupManager = &MakeConfigured<CTAPopupManager>(db);
     g.m_TutoPopupManager = &Make<TutoPopupManager>(db);
     g.m_localizationManager = &Make<LocalizationManager>(db);

@@ -84,6 +84,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--screenshot", o.screenshot, "Render the last frame to a PNG FILE at the reference resolution")
         ->type_name("FILE");
     std::vector<std::string> prefs;
+    app.add_option("--audio-out", o.audioOut,
+                   "Write the run's mixed sound (44.1 kHz 16-bit stereo) to a WAV FILE, in step with the frames")
+        ->type_name("FILE");
     app.add_option("--pref", prefs,
                    "Set a preference before start-up, KEY=VALUE (repeatable): an integer, a float when VALUE holds "
                    "a \".\", else a string; e.g. --pref STAGE_INDEX=3")

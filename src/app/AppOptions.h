@@ -28,6 +28,7 @@ struct AppOptions {
     bool autoplay = false;           // let the bot play
     std::string dumpState;           // write the state here at exit
     std::string screenshot;          // render the last frame to this PNG
+    std::string audioOut;            // also write the run's mixed sound to this WAV
     std::vector<PrefSetting> prefs;  // in command-line order
 };
 

@@ -16,6 +16,9 @@
 #include "app/StateDump.h"
 #include "app/scenes/SceneBuilders.h"
 #include "foundation/GameStateManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/null/NullAudioBackend.h"
+#include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/feedback/FeedbackSequence.h"
@@ -104,6 +107,7 @@ bool GameApp::Boot() {
     Random::Seed(seed);
 
     m_engine = std::make_unique<Engine>();
+    OpenAudio();
     m_registry = CreateGameAssets(*m_engine);
     if (!m_options.script.empty())
         m_scriptedInput = std::make_unique<ScriptedInput>(*m_engine, m_engine->Input(), std::move(taps));
@@ -114,6 +118,17 @@ bool GameApp::Boot() {
     // The menu screens are not built yet: a window opens straight on the story.
     m_engine->LoadScene(m_options.story || windowed ? kGameplayScene : kMenuScene);
     return true;
+}
+
+void GameApp::OpenAudio() {
+    const bool windowed = !m_options.headless && m_options.screenshot.empty();
+    std::unique_ptr<AudioBackend> backend;
+    // Headless runs are silent unless asked to write their sound; a window plays on the sound card.
+    if (windowed || !m_options.audioOut.empty()) backend = SdlAudioBackend::Open(m_options.audioOut);
+    if (!backend) backend = std::make_unique<NullAudioBackend>();
+    m_audio = std::make_unique<AudioSystem>(std::move(backend));
+    AudioSystem::SetCurrent(m_audio.get());
+    m_engine->AddSystem(m_audio.get());
 }
 
 bool GameApp::OpenDataFolder() {
@@ -288,6 +303,12 @@ void GameApp::Shutdown() {
     m_scriptedInput.reset();
     // The presentation's renderer is an engine system: it leaves before the engine goes.
     m_presentation.reset();
+    // The sound goes before the engine: its sources stop, the output file is closed.
+    if (m_audio) {
+        m_engine->RemoveSystem(m_audio.get());
+        AudioSystem::SetCurrent(nullptr);
+        m_audio.reset();
+    }
     m_engine.reset();
     m_haptics.reset();
     m_device.reset();

@@ -14,6 +14,7 @@ class AutoplayBot;
 class Presentation;
 class ProgressLog;
 class SdlHapticDevice;
+class AudioSystem;
 class SdlDeviceInfo;
 
 // Owns the engine and the game's assets for one run: start-up, the frame
@@ -41,6 +42,7 @@ private:
     int RunWindowed();
     int RunScreenshot();
     bool OpenPresentation();
+    void OpenAudio();
     bool OpenDataFolder();
     void ApplyPrefs();
     // A run without a window stops when its first frame found nothing to play.
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<AutoplayBot> m_bot;
     std::unique_ptr<Presentation> m_presentation;
     std::unique_ptr<ProgressLog> m_progress;
+    std::unique_ptr<AudioSystem> m_audio;
     std::unique_ptr<SdlHapticDevice> m_haptics;
     std::unique_ptr<SdlDeviceInfo> m_device;
     bool m_shutDown = false;

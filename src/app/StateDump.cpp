@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "progression/EconomyManager.h"
+#include "services/SoundDump.h"
 #include "progression/UpgradeManager.h"
 #include "story/LevelController.h"
 #include "story/NodeController.h"
@@ -180,6 +181,7 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     j["player"] = Player();
     j["texts"] = Texts(app);
     j["buttons"] = Buttons(app);
+    j["sound"] = DescribeSound();
     return j;
 }
 

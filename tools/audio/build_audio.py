@@ -91,6 +91,14 @@ def soft_limit(x, knee=0.75, ceiling=0.88):
 
 # ---------------------------------------------------------------- music
 
+def highpass_loop(x, cutoff):
+    """Removes DC and rumble (some GM samples sit off centre). Circular, like the loop itself."""
+    spec = np.fft.rfft(x, axis=0)
+    f = np.fft.rfftfreq(len(x), 1.0 / RATE)
+    gain = np.clip((f - cutoff * 0.5) / (cutoff * 0.5), 0.0, 1.0)
+    return np.fft.irfft(spec * gain[:, None], n=len(x), axis=0)
+
+
 def render_music(tmp, name):
     mid = os.path.join(tmp, name + ".mid")
     wav = os.path.join(tmp, name + ".raw.wav")
@@ -102,6 +110,7 @@ def render_music(tmp, name):
     tail = x[n:]
     y = x[:n].copy()
     y[: len(tail)] += tail[: n]  # the ring-out of the last bar sounds over the first one
+    y = highpass_loop(y, 25.0)
     flat = os.path.join(tmp, name + ".flat.wav")
     write_wav(flat, y * 0.5)
     gain = 10 ** ((MUSIC_LUFS - loudness(flat)) / 20) * 0.5

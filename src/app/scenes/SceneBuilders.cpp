@@ -2,6 +2,7 @@
 
 #include "foundation/GameStateManager.h"
 #include "screens/AppLifecycleController.h"
+#include "services/SoundManager.h"
 
 namespace gecko {
 
@@ -15,6 +16,8 @@ void AddStartupObject(Engine& engine) {
     o.AddComponent<SingletonReference>().m_gamestateManager = GameStateManager::Instance();
     // Focus, minimising and Escape: pause or back.
     engine.CreateObject("AppLifecycle").AddComponent<AppLifecycleController>();
+    // Every scene applies the stored master sound switch on its first frame.
+    engine.CreateObject("AudioListener").AddComponent<AudioListenerCheck>();
 }
 
 }  // namespace gecko
