@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TestEnv.h"
+
+// The sound a player hears, measured from the game's own mixed output
+// (--audio-out): the real executable, SDL_mixer on SDL's file-writing driver.
+
+using namespace gecko::test;
+
+namespace {
+
+constexpr int kRate = 44100;
+
+struct Wav {
+    std::vector<float> left, right;  // -1..1
+    double Seconds() const { return static_cast<double>(left.size()) / kRate; }
+};
+
+Wav ReadWav(const std::filesystem::path& p) {
+    Wav w;
+    const std::string bytes = ReadFile(p);
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(36, 4, "data") != 0) return w;
+    for (size_t i = 44; i + 3 < bytes.size(); i += 4) {
+        int16_t l, r;
+        std::memcpy(&l, &bytes[i], 2);
+        std::memcpy(&r, &bytes[i + 2], 2);
+        w.left.push_back(l / 32768.f);
+        w.right.push_back(r / 32768.f);
+    }
+    return w;
+}
+
+// RMS in dBFS of [from, to) seconds; of the difference a - b when b is given.
+double Rms(const Wav& a, double from, double to, const Wav* b = nullptr) {
+    size_t i0 = static_cast<size_t>(from * kRate), i1 = std::min(a.left.size(), static_cast<size_t>(to * kRate));
+    double sum = 0;
+    for (size_t i = i0; i < i1; ++i) {
+        double l = a.left[i] - (b ? b->left[i] : 0.f), r = a.right[i] - (b ? b->right[i] : 0.f);
+        sum += l * l + r * r;
+    }
+    double ms = i1 > i0 ? sum / (2.0 * static_cast<double>(i1 - i0)) : 0;
+    return ms > 0 ? 10 * std::log10(ms) : -200;
+}
+
+// First moment the two renders differ: where an effect starts over the same music.
+double FirstDifference(const Wav& a, const Wav& b, double from) {
+    for (size_t i = static_cast<size_t>(from * kRate); i < std::min(a.left.size(), b.left.size()); ++i)
+        if (std::fabs(a.left[i] - b.left[i]) > 1e-3f || std::fabs(a.right[i] - b.right[i]) > 1e-3f)
+            return static_cast<double>(i) / kRate;
+    return -1;
+}
+
+// A headless story run of `frames` frames with its sound written to out.wav in dir.
+Wav RenderRun(const TempDir& dir, const std::string& name, int frames, const std::string& extra = "",
+              const std::string& launcher = "") {
+    const auto wav = dir.Path() / (name + ".wav");
+    std::string cmd = "cd \"" + dir.Path().string() + "\" && " + launcher + "\"" + GECKO_TEST_BINARY_DIR +
+                      "/gecko\" " + (launcher.empty() ? "--headless --story " : "") + "--frames " +
+                      std::to_string(frames) + " --audio-out \"" + wav.string() + "\" " + extra + " > \"" +
+                      (dir.Path() / (name + ".log")).string() + "\" 2>&1";
+    int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir.Path() / (name + ".log"));
+    return ReadWav(wav);
+}
+
+}  // namespace
+
+TEST(SoundRun, TheMusicPlaysFromTheFirstSecondAndEachTapHops) {
+    TempDir dir;
+    // Two hops, at frames 60 and 150 (1 s and 2.5 s).
+    WriteFile(dir.Path() / "taps.json", R"([{"frame": 60, "x": 880, "y": 900}, {"frame": 150, "x": 200, "y": 900}])");
+    Wav quiet = RenderRun(dir, "music", 240);
+    Wav taps = RenderRun(dir, "taps", 240, "--script taps.json");
+    ASSERT_NEAR(quiet.Seconds(), 4.0, 0.02);  // the recording follows the run's clock, not the wall clock
+    ASSERT_EQ(taps.left.size(), quiet.left.size());
+
+    EXPECT_GT(Rms(quiet, 0.0, 1.0), -35.0);
+    for (double t = 0; t + 0.5 <= 4.0; t += 0.5) EXPECT_GT(Rms(quiet, t, t + 0.5), -35.0) << "music gap at " << t;
+
+    // The same run is the same sound until the first tap; each tap's hop starts within a frame or two of it.
+    double first = FirstDifference(quiet, taps, 0.0);
+    EXPECT_NEAR(first, 1.0, 0.04);
+    EXPECT_GT(Rms(taps, first, first + 0.12, &quiet), -30.0);
+    double second = FirstDifference(quiet, taps, 2.2);  // after the first landing has rung out
+    EXPECT_NEAR(second, 2.5, 0.04);
+    EXPECT_GT(Rms(taps, second, second + 0.12, &quiet), -30.0);
+}
+
+TEST(SoundRun, TheSwitchesAndLevelsOfTheSettingsAreHeard) {
+    TempDir dir;
+    Wav full = RenderRun(dir, "full", 120);
+    Wav off = RenderRun(dir, "off", 120, "--pref AudioOn=0");
+    Wav lowered = RenderRun(dir, "lowered", 120, "--pref VolumeGroupLevel_ambiance=0.25");
+    ASSERT_FALSE(full.left.empty());
+    EXPECT_LT(Rms(off, 0.0, 2.0), -120.0);
+    // The music group (it carries the ambiance too) at level 0.25 is 12.04 dB down.
+    EXPECT_NEAR(Rms(full, 0.0, 2.0) - Rms(lowered, 0.0, 2.0), 12.04, 0.3);
+}
+
+TEST(SoundRun, AWindowPlaysTheSceneMusicThroughTheDiskDriver) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    Wav w = RenderRun(dir, "window", 90, "--data-dir \"" + (dir.Path() / "data").string() + "\"",
+                      "SDL_AUDIODRIVER=disk xvfb-run -a ");
+    ASSERT_GT(w.Seconds(), 1.0);
+    EXPECT_GT(Rms(w, 0.0, 1.0), -35.0);
+    EXPECT_NE(ReadFile(dir.Path() / "window.log").find("SDL_mixer on the \"disk\" driver"), std::string::npos);
+}
