@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/LocalizationCheck.h"
+#include "app/SoundContentCheck.h"
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeScoreManager.h"
 #include "engagement/CTAPopupManager.h"
@@ -457,6 +458,7 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     v.CheckArt();
     v.CheckStages();
     for (auto& p : CheckLocalization(v.root)) v.problems.push_back(std::move(p));
+    for (auto& p : CheckSoundContent(v.root)) v.problems.push_back(std::move(p));
     return v.problems;
 }
 
