@@ -13,7 +13,8 @@ public:
     // Opens a clip file; false (and a warning naming the file) when it cannot be used.
     // Streamed clips are long ones (music), decoded while they play.
     virtual bool Load(const std::string& path, bool stream, int& handle, float& lengthSeconds) = 0;
-    virtual void Play(int voice, int handle, float gain) = 0;
+    // A looping voice plays until stopped.
+    virtual void Play(int voice, int handle, float gain, bool loop) = 0;
     virtual void SetGain(int voice, float gain) = 0;
     virtual void Stop(int voice) = 0;
     // Once a frame, with the seconds the run has advanced in total (unscaled).

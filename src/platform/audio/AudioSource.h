@@ -18,10 +18,11 @@ public:
 
     std::shared_ptr<AudioClip> clip;
     std::string outputAudioMixerGroup = "Master";
+    bool loop = false;  // the backend repeats the clip until Stop
 
     void Play();
     void Stop();
-    // From Play until the clip's length has passed in real time, or Stop.
+    // From Play until the clip's length has passed in real time (a loop: until Stop).
     bool IsPlaying() const;
     float Volume() const { return m_volume; }
     void SetVolume(float volume);  // 0..1

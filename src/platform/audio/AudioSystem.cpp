@@ -36,7 +36,8 @@ AudioSystem& AudioSystem::Current() {
 void AudioSystem::SetCurrent(AudioSystem* system) { g_current = system; }
 
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& resourcePath, bool stream) {
-    if (auto it = m_clips.find(resourcePath); it != m_clips.end()) return it->second;
+    const std::string key = (stream ? "stream:" : "") + resourcePath;
+    if (auto it = m_clips.find(key); it != m_clips.end()) return it->second;
     auto clip = std::make_shared<AudioClip>();
     std::filesystem::path file = Resources::Resolve(resourcePath);
     clip->path = file.string();
@@ -48,7 +49,7 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& resourcePath
         clip->handle = handle;
         clip->length = length;
     }
-    m_clips[resourcePath] = clip;
+    m_clips[key] = clip;
     return clip;
 }
 
@@ -73,7 +74,7 @@ int AudioSystem::StartVoice(AudioSource& source) {
     if (!source.clip || !source.clip->Valid()) return -1;
     int voice = m_nextVoice++;
     m_voices[voice] = &source;
-    m_backend->Play(voice, source.clip->handle, GainOf(source));
+    m_backend->Play(voice, source.clip->handle, GainOf(source), source.loop);
     return voice;
 }
 
@@ -105,7 +106,7 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::IsPlaying() const {
-    return m_voice >= 0 && m_system && clip && m_system->Now() - m_startedAt < clip->length;
+    return m_voice >= 0 && m_system && clip && (loop || m_system->Now() - m_startedAt < clip->length);
 }
 
 void AudioSource::SetVolume(float volume) {

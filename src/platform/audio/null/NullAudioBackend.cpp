@@ -18,7 +18,7 @@ bool NullAudioBackend::Load(const std::string& path, bool /*stream*/, int& handl
     return true;
 }
 
-void NullAudioBackend::Play(int voice, int handle, float gain) {
+void NullAudioBackend::Play(int voice, int handle, float gain, bool /*loop*/) {
     if (handle < 0 || handle >= static_cast<int>(m_clips.size())) return;
     const std::string& clip = m_clips[static_cast<size_t>(handle)];
     m_plays.push_back({voice, clip, gain, m_now});

@@ -24,7 +24,7 @@ public:
     };
 
     bool Load(const std::string& path, bool stream, int& handle, float& lengthSeconds) override;
-    void Play(int voice, int handle, float gain) override;
+    void Play(int voice, int handle, float gain, bool loop) override;
     void SetGain(int voice, float gain) override;
     void Stop(int voice) override;
     void Update(double runSeconds) override { m_now = runSeconds; }

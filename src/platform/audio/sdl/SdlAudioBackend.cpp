@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <unistd.h>
+
 #include "platform/core/Log.h"
 
 namespace gecko {
@@ -89,15 +91,20 @@ bool SdlAudioBackend::Start(const std::string& captureWav) {
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (!m_open) return;
+    long long endFrame = 0;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // The recording ends exactly at the run's last moment: let the mixer reach it.
+        endFrame = std::llround(m_runSeconds * kRate);
+        if (m_capturing)
+            m_cv.wait_for(lock, std::chrono::seconds(2), [&] { return m_framesMixed >= endFrame || m_lockstepBroken; });
         m_finished = true;
     }
     m_cv.notify_all();
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     Mix_CloseAudio();  // joins the audio thread: nothing mixes after this
-    FinishCapture();
+    FinishCapture(endFrame);
     for (Clip& c : m_clips) {
         if (c.chunk) Mix_FreeChunk(c.chunk);
         if (c.music) Mix_FreeMusic(c.music);
@@ -106,9 +113,13 @@ SdlAudioBackend::~SdlAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioBackend::FinishCapture() {
+void SdlAudioBackend::FinishCapture(long long endFrame) {
     if (!m_wav) return;
-    WriteWavHeader(m_wav, m_framesWritten);
+    const long long frames = std::min(m_framesWritten, endFrame);
+    WriteWavHeader(m_wav, frames);
+    std::fflush(m_wav);
+    if (ftruncate(fileno(m_wav), static_cast<off_t>(44 + frames * 4)) != 0)
+        Log::Warning("Could not trim the audio output file to the run's length");
     std::fclose(m_wav);
     m_wav = nullptr;
 }
@@ -169,14 +180,14 @@ void SdlAudioBackend::Submit(std::function<void()> command) {
     m_commands.push_back(std::move(command));
 }
 
-void SdlAudioBackend::Execute(int voice, Mix_Chunk* chunk, _Mix_Music* music, float gain) {
+void SdlAudioBackend::Execute(int voice, Mix_Chunk* chunk, _Mix_Music* music, float gain, bool loop) {
     if (music) {
         m_musicVoice = voice;
         Mix_VolumeMusic(ToMixVolume(gain));
-        Mix_PlayMusic(music, 1);
+        Mix_PlayMusic(music, loop ? -1 : 1);
         return;
     }
-    int channel = Mix_PlayChannel(-1, chunk, 0);
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) {
         if (!m_warnedFull) Log::Warning("All audio channels busy; a sound was dropped");
         m_warnedFull = true;
@@ -188,10 +199,10 @@ void SdlAudioBackend::Execute(int voice, Mix_Chunk* chunk, _Mix_Music* music, fl
     m_voiceChannel[voice] = channel;
 }
 
-void SdlAudioBackend::Play(int voice, int handle, float gain) {
+void SdlAudioBackend::Play(int voice, int handle, float gain, bool loop) {
     if (handle < 0 || handle >= static_cast<int>(m_clips.size())) return;
     Clip c = m_clips[static_cast<size_t>(handle)];
-    Submit([this, voice, c, gain] { Execute(voice, c.chunk, c.music, gain); });
+    Submit([this, voice, c, gain, loop] { Execute(voice, c.chunk, c.music, gain, loop); });
 }
 
 void SdlAudioBackend::SetGain(int voice, float gain) {

@@ -31,7 +31,7 @@ public:
     ~SdlAudioBackend() override;
 
     bool Load(const std::string& path, bool stream, int& handle, float& lengthSeconds) override;
-    void Play(int voice, int handle, float gain) override;
+    void Play(int voice, int handle, float gain, bool loop) override;
     void SetGain(int voice, float gain) override;
     void Stop(int voice) override;
     void Update(double runSeconds) override;
@@ -46,8 +46,8 @@ private:
     void Submit(std::function<void()> command);
     // Runs a job that needs the device lock and waits for it (the audio thread runs it when capturing).
     void RunLocked(const std::function<void()>& job);
-    void Execute(int voice, Mix_Chunk* chunk, _Mix_Music* music, float gain);
-    void FinishCapture();
+    void Execute(int voice, Mix_Chunk* chunk, _Mix_Music* music, float gain, bool loop);
+    void FinishCapture(long long endFrame);
     bool LoadNow(const std::string& path, bool stream, int& handle, float& lengthSeconds);
 
     struct Clip {
