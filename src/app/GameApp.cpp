@@ -127,8 +127,7 @@ void GameApp::OpenAudio() {
     if (windowed || !m_options.audioOut.empty()) backend = SdlAudioBackend::Open(m_options.audioOut);
     if (!backend) backend = std::make_unique<NullAudioBackend>();
     m_audio = std::make_unique<AudioSystem>(std::move(backend));
-    AudioSystem::SetCurrent(m_audio.get());
-    m_engine->AddSystem(m_audio.get());
+    m_engine->SetAudio(m_audio.get());
 }
 
 bool GameApp::OpenDataFolder() {
@@ -305,8 +304,7 @@ void GameApp::Shutdown() {
     m_presentation.reset();
     // The sound goes before the engine: its sources stop, the output file is closed.
     if (m_audio) {
-        m_engine->RemoveSystem(m_audio.get());
-        AudioSystem::SetCurrent(nullptr);
+        m_engine->SetAudio(nullptr);
         m_audio.reset();
     }
     m_engine.reset();

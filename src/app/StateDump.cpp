@@ -9,6 +9,7 @@
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/null/NullDeviceInfo.h"
+#include "platform/feedback/FeedbackSequence.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/resources/JsonRecord.h"
@@ -182,6 +183,8 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     j["texts"] = Texts(app);
     j["buttons"] = Buttons(app);
     j["sound"] = DescribeSound();
+    // Pulses the null haptics recorded (a window's rumble goes to the controller instead).
+    j["hapticPulses"] = app.GetEngine().HapticRecorder().pulses.size();
     return j;
 }
 

@@ -11,8 +11,7 @@ using namespace gecko::test;
 
 TEST(BackGroundMusic, ScenesFadeTheirTracksInOverTheOldOne) {
     GameTestEnv env;
-    AudioSystem audio(std::make_unique<NullAudioBackend>());
-    AudioSystem::SetCurrent(&audio);
+    AudioSystem& audio = env.engine.Audio();
     auto& null = static_cast<NullAudioBackend&>(audio.Backend());
     GameObject& root = env.engine.CreateObject("BackGroundMusic");
     AudioSource* tracks[2];
@@ -62,5 +61,4 @@ TEST(BackGroundMusic, ScenesFadeTheirTracksInOverTheOldOne) {
     env.Frames(60);
     EXPECT_TRUE(tracks[1]->IsPlaying());
     EXPECT_FLOAT_EQ(tracks[1]->Volume(), 1.f);
-    AudioSystem::SetCurrent(nullptr);
 }

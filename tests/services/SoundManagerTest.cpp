@@ -31,14 +31,6 @@ SoundManager::ClipGroup Group(std::string id, Type type, std::string mixer, std:
 // A run's registry with the shipped sound configuration, heard by a recording backend.
 class SoundTest : public ::testing::Test {
 protected:
-    SoundTest() {
-        AudioSystem::SetCurrent(&audio);
-        env.engine.AddSystem(&audio);
-    }
-    ~SoundTest() override {
-        env.engine.RemoveSystem(&audio);
-        AudioSystem::SetCurrent(nullptr);
-    }
     NullAudioBackend& Backend() { return static_cast<NullAudioBackend&>(audio.Backend()); }
     SoundManager& Sound() { return *GameStateManager::SoundManager(); }
     // Clips the backend is playing now.
@@ -60,7 +52,7 @@ protected:
     }
 
     GameTestEnv env;
-    AudioSystem audio{std::make_unique<NullAudioBackend>()};
+    AudioSystem& audio = env.engine.Audio();  // the engine's own, on the null backend
 };
 
 }  // namespace

@@ -5,14 +5,11 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/null/NullAudioBackend.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 
 namespace gecko {
-
-namespace {
-AudioSystem* g_current = nullptr;
-}
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : m_backend(std::move(backend)) {
     if (!m_backend) m_backend = std::make_unique<NullAudioBackend>();
@@ -24,16 +21,13 @@ AudioSystem::~AudioSystem() {
         source->m_voice = -1;
         source->m_system = nullptr;
     }
-    if (g_current == this) g_current = nullptr;
 }
 
 AudioSystem& AudioSystem::Current() {
-    if (g_current) return *g_current;
-    static AudioSystem fallback(std::make_unique<NullAudioBackend>());
-    return fallback;
+    if (Engine::HasCurrent()) return Engine::Current().Audio();
+    static AudioSystem outsideAnyEngine(std::make_unique<NullAudioBackend>());
+    return outsideAnyEngine;
 }
-
-void AudioSystem::SetCurrent(AudioSystem* system) { g_current = system; }
 
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& resourcePath, bool stream) {
     const std::string key = (stream ? "stream:" : "") + resourcePath;
@@ -95,7 +89,7 @@ AudioSource::~AudioSource() { Stop(); }
 
 void AudioSource::Play() {
     Stop();
-    m_system = &AudioSystem::Current();
+    m_system = HasGameObject() ? &gameObject().GetEngine().Audio() : &AudioSystem::Current();
     m_voice = m_system->StartVoice(*this);
     m_startedAt = m_system->Now();
 }

@@ -16,15 +16,16 @@ class AudioSource;
 
 // The game's way to the sound device: clips by resource path (cached), the
 // mixer, the listener volume and the live sources, over one backend.
-// A run installs one (SetCurrent); without it, a process-wide silent system
-// on the null backend answers, so tests and tools never need a sound card.
+// Each engine has one (Engine::Audio): a run sets its device's, and without
+// it the engine's own silent one on the null backend answers, so tests and
+// tools never need a sound card.
 class AudioSystem : public EngineSystem {
 public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
 
+    // The current engine's (outside any engine: a silent one for tools).
     static AudioSystem& Current();
-    static void SetCurrent(AudioSystem* system);  // null restores the fallback
 
     // "Audio/sfx_click.ogg" under the resource root. A missing or corrupt file
     // gives a warning naming it once, and a clip that is not Valid().

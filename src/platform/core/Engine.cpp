@@ -5,6 +5,7 @@
 #include <cassert>
 #include <unordered_set>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/device/null/NullDeviceInfo.h"
 #include "platform/feedback/FeedbackSequence.h"
@@ -64,6 +65,8 @@ Engine::Engine()
     m_visibility = std::make_unique<VisibilitySystem>(*this);
     m_tweens = std::make_unique<TweenManager>();
     m_tweenRunner = std::make_unique<TweenRunner>(*this);
+    m_ownAudio = std::make_unique<AudioSystem>(nullptr);
+    AddSystem(m_ownAudio.get());
 }
 
 Engine::~Engine() {
@@ -91,6 +94,14 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return t_running || !t_alive.empty(); }
+
+AudioSystem& Engine::Audio() { return m_audio ? *m_audio : *m_ownAudio; }
+
+void Engine::SetAudio(AudioSystem* audio) {
+    RemoveSystem(&Audio());
+    m_audio = audio;
+    AddSystem(&Audio());
+}
 
 HapticDevice& Engine::Haptics() { return m_haptics ? *m_haptics : *m_hapticRecorder; }
 

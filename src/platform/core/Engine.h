@@ -21,6 +21,7 @@ class PhysicsSystem;
 class VisibilitySystem;
 class TweenManager;
 class RenderRegistry;
+class AudioSystem;
 class HapticDevice;
 class RecordingHapticDevice;
 class DeviceInfo;
@@ -98,6 +99,10 @@ public:
     HapticDevice& Haptics();
     void SetHaptics(HapticDevice* device);  // null: back to the recorder
     RecordingHapticDevice& HapticRecorder() { return *m_hapticRecorder; }
+    // Where this engine's audio sources play: the system set (a sound card, a recording),
+    // else a silent one of its own on the null backend.
+    AudioSystem& Audio();
+    void SetAudio(AudioSystem* audio);  // null: back to the engine's own silent system
     // Device and system facts: the one set (the SDL device in a window), else the null device.
     const DeviceInfo& Device() const;
     void SetDevice(const DeviceInfo* device);  // null: back to the null device
@@ -239,6 +244,8 @@ private:
     std::unique_ptr<UIState> m_ui;
     std::unique_ptr<RecordingHapticDevice> m_hapticRecorder;
     HapticDevice* m_haptics = nullptr;
+    std::unique_ptr<AudioSystem> m_ownAudio;
+    AudioSystem* m_audio = nullptr;
     std::unique_ptr<NullDeviceInfo> m_nullDevice;
     const DeviceInfo* m_device = nullptr;
     std::unique_ptr<InputSystem> m_input;

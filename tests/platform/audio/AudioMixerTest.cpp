@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/null/NullAudioBackend.h"
+#include "platform/core/GameObject.h"
 #include "platform/audio/OggInfo.h"
 #include "platform/resources/Resources.h"
 #include "support/TestEnv.h"
@@ -40,4 +44,24 @@ TEST(OggInfo, ReadsTheLengthAndRefusesWhatIsNotOggVorbis) {
     }
     EXPECT_FALSE(ReadOggVorbisLength((dir.Path() / "missing.ogg").string(), seconds, error));
     EXPECT_EQ(error, "file not found");
+}
+
+TEST(AudioSystem, EachEngineHearsItsOwnSources) {
+    Engine first;
+    Engine second;
+    auto play = [](Engine& e) {
+        GameObject& o = e.CreateObject("Sound");
+        auto& s = o.AddComponent<AudioSource>();
+        s.clip = e.Audio().LoadClip("Audio/sfx_click.ogg");
+        s.Play();
+        return &s;
+    };
+    AudioSource* a = play(first);  // the older engine: not the current one
+    auto& firstBackend = static_cast<NullAudioBackend&>(first.Audio().Backend());
+    auto& secondBackend = static_cast<NullAudioBackend&>(second.Audio().Backend());
+    EXPECT_EQ(firstBackend.TotalPlays(), 1);
+    EXPECT_EQ(secondBackend.TotalPlays(), 0);
+    EXPECT_EQ(firstBackend.Playing().size(), 1u);
+    a->Stop();
+    EXPECT_TRUE(firstBackend.Playing().empty());
 }
