@@ -141,19 +141,14 @@ def bell(f, t, decay, partials=((1, 1.0), (2.76, 0.35), (5.4, 0.12))):
     return sum(a * np.sin(2 * np.pi * f * k * t) * np.exp(-t * k / decay) for k, a in partials)
 
 
-def lowpass(x, cutoff):
-    a = np.exp(-2 * np.pi * cutoff / RATE)
-    y = np.empty_like(x)
-    acc = 0.0
-    for i, v in enumerate(x):
-        acc = (1 - a) * v + a * acc
-        y[i] = acc
-    return y
-
-
 def bandpass_noise(rng, t, lo, hi):
+    """White noise shaped in the frequency domain by second-order slopes below lo and above hi."""
     n = rng.standard_normal(len(t))
-    return lowpass(n, hi) - lowpass(n, lo)
+    f = np.fft.rfftfreq(len(t), 1.0 / RATE)
+    f[0] = 1e-3
+    mask = 1 / np.sqrt(1 + (f / hi) ** 4) / np.sqrt(1 + (lo / f) ** 4)
+    y = np.fft.irfft(np.fft.rfft(n) * mask, n=len(t))
+    return y / (np.std(y) + 1e-12) * 0.3
 
 
 def sfx_hop(rng, pitch):
@@ -317,11 +312,11 @@ def ambiance_forest(rng, seconds=24.0):
             i0 = int(s0 * RATE)
             tt = t_axis(0.07)
             f = f0 * (1 + 0.25 * np.sin(np.pi * tt / tt[-1])) * rng.uniform(0.95, 1.05)
-            v = tone(f, tt) * np.sin(np.pi * tt / tt[-1]) ** 2 * rng.uniform(0.15, 0.35)
+            v = tone(f, tt) * np.sin(np.pi * tt / tt[-1]) ** 2 * rng.uniform(0.25, 0.5)
             i1 = min(len(t), i0 + len(v))
             birds[i0:i1, 0] += v[: i1 - i0] * (1 - pan)
             birds[i0:i1, 1] += v[: i1 - i0] * pan
-    x = np.stack([left, right], axis=1) * 0.6 + birds
+    x = np.stack([left, right], axis=1) * 0.45 + birds
     return seamless(x, 2 * RATE)
 
 
