@@ -78,10 +78,10 @@ void BackGroundMusic::PlayMusic(const std::string& transformName) {
     }
     if (isPlaying) {
         Log::Info("Fading in new music - Fading out old music");
-        FadingRoutine = Engine::Current().Routines().Start(this, CrossFade());
+        FadingRoutine = Engine::Current().Routines().Start(this, Fade(true));
     } else {
         Log::Info("Fading in new music");
-        FadingRoutine = Engine::Current().Routines().Start(this, FadeIn());
+        FadingRoutine = Engine::Current().Routines().Start(this, Fade(false));
     }
 }
 
@@ -92,8 +92,12 @@ void BackGroundMusic::Finish() {
     isPlaying = true;
 }
 
-Routine BackGroundMusic::FadeIn() {
+// Fade-in (no old track) and cross-fade: the new track rises a step every
+// fadeSpeed seconds of real time while the old one falls; the old one stops at the end.
+Routine BackGroundMusic::Fade(bool crossFade) {
     AudioSource* in = Track(playingTrackIndex);
+    AudioSource* out = crossFade ? Track(lastTrackIndex) : nullptr;
+    if (out == in) out = nullptr;
     if (!in) co_return;
     in->SetVolume(0.f);
     in->Play();
@@ -101,26 +105,12 @@ Routine BackGroundMusic::FadeIn() {
         co_await WaitForSecondsRealtime(fadeSpeed + 0.0001f);
         in->SetVolume(in->Volume() + kFadeStep);
         playingTrackVolume = in->Volume();
-    }
-    Finish();
-}
-
-Routine BackGroundMusic::CrossFade() {
-    AudioSource* in = Track(playingTrackIndex);
-    AudioSource* out = Track(lastTrackIndex);
-    if (!in) co_return;
-    in->SetVolume(0.f);
-    in->Play();
-    while (in->Volume() < 1.f) {
-        co_await WaitForSecondsRealtime(fadeSpeed + 0.0001f);
-        in->SetVolume(in->Volume() + kFadeStep);
-        playingTrackVolume = in->Volume();
-        if (out && out != in) {
+        if (out) {
             out->SetVolume(out->Volume() - kFadeStep);
             lastTrackVolume = out->Volume();
         }
     }
-    if (out && out != in) {
+    if (out) {
         out->SetVolume(0.f);
         out->Stop();
     }

@@ -45,8 +45,7 @@ public:
     const char* TypeName() const override { return "BackGroundMusic"; }
 
 private:
-    Routine FadeIn();
-    Routine CrossFade();
+    Routine Fade(bool crossFade);
     void Finish();
     AudioSource* Track(int i) const;
     int m_seenSceneLoads = -1;

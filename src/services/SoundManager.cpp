@@ -107,40 +107,54 @@ AudioSource* SoundManager::PlayOneShotAudio(const std::string& _clipGroup) {
         return nullptr;
     }
     AudioSource* source = PlayOneShot(DrawClip(*g));
-    if (source) {
-        source->outputAudioMixerGroup = g->mixer;
-        AudioSystem::Current().Relevel(*source, source->Voice());
-    }
+    if (source) source->SetOutputGroup(g->mixer);
     return source;
 }
 
-AudioSource* SoundManager::PlayOneShotAudio(const std::string& _clipGroup, Vector3 _position) {
-    AudioSource* s = PlayOneShotAudio(_clipGroup);
-    if (s) s->transform().SetPosition(_position);
+namespace {
+AudioSource* PlaceAt(AudioSource* s, Vector3 position) {
+    if (s) s->transform().SetPosition(position);
     return s;
 }
 
-AudioSource* SoundManager::PlayOneShotAudio(const std::string& _clipGroup, Transform& _target) {
-    AudioSource* s = PlayOneShotAudio(_clipGroup);
+AudioSource* AttachTo(AudioSource* s, Transform& target) {
     if (s) {
-        s->transform().SetParent(&_target, false);
+        s->transform().SetParent(&target, false);
         s->transform().SetLocalPosition({0, 0, 0});
     }
     return s;
 }
+}  // namespace
 
-AudioSource* SoundManager::PlayOneShot(const std::shared_ptr<AudioClip>& _clip) {
-    // A missing or broken file keeps its group silent; the warning was given at load.
-    if (!_clip || !_clip->Valid() || !Engine::HasCurrent()) return nullptr;
+AudioSource* SoundManager::PlayOneShotAudio(const std::string& _clipGroup, Vector3 _position) {
+    return PlaceAt(PlayOneShotAudio(_clipGroup), _position);
+}
+
+AudioSource* SoundManager::PlayOneShotAudio(const std::string& _clipGroup, Transform& _target) {
+    return AttachTo(PlayOneShotAudio(_clipGroup), _target);
+}
+
+namespace {
+// A sound object of its own, kept across scene loads, playing the clip. A missing
+// or broken file gives none: its group stays silent (the warning was given at load).
+AudioSource* StartSoundObject(const std::string& prefix, const std::shared_ptr<AudioClip>& clip, AudioEntity*& entity) {
+    if (!clip || !clip->Valid() || !Engine::HasCurrent()) return nullptr;
     Engine& engine = Engine::Current();
-    GameObject& obj = engine.CreateObject("AudioOneShot: " + _clip->name);
+    GameObject& obj = engine.CreateObject(prefix + clip->name);
     auto& source = obj.AddComponent<AudioSource>();
-    auto& entity = obj.AddComponent<AudioEntity>();
-    source.clip = _clip;
+    entity = &obj.AddComponent<AudioEntity>();
+    source.clip = clip;
     source.Play();
     engine.DontDestroyOnLoad(obj);
-    engine.Routines().Start(&entity, entity.DestroyAfter(_clip->length));
     return &source;
+}
+}  // namespace
+
+AudioSource* SoundManager::PlayOneShot(const std::shared_ptr<AudioClip>& _clip) {
+    AudioEntity* entity = nullptr;
+    AudioSource* source = StartSoundObject("AudioOneShot: ", _clip, entity);
+    if (source) Engine::Current().Routines().Start(entity, entity->DestroyAfter(_clip->length));
+    return source;
 }
 
 // ---- loops
@@ -159,8 +173,7 @@ AudioSource* SoundManager::PlayLoopingAudio(const std::string& _clipGroup) {
     }
     AudioSource* source = PlayLooping(_clipGroup, DrawClip(*g));
     if (!source) return nullptr;
-    source->outputAudioMixerGroup = g->mixer;
-    AudioSystem::Current().Relevel(*source, source->Voice());
+    source->SetOutputGroup(g->mixer);
     Ref<AudioSource>& slot = m_loopingGroups[_clipGroup];
     if (AudioSource* old = slot.Get(); old && old != source) Engine::Current().Destroy(&old->gameObject());
     slot = source;
@@ -168,31 +181,18 @@ AudioSource* SoundManager::PlayLoopingAudio(const std::string& _clipGroup) {
 }
 
 AudioSource* SoundManager::PlayLoopingAudio(const std::string& _clipGroup, Vector3 _position) {
-    AudioSource* s = PlayLoopingAudio(_clipGroup);
-    if (s) s->transform().SetPosition(_position);
-    return s;
+    return PlaceAt(PlayLoopingAudio(_clipGroup), _position);
 }
 
 AudioSource* SoundManager::PlayLoopingAudio(const std::string& _clipGroup, Transform& _target) {
-    AudioSource* s = PlayLoopingAudio(_clipGroup);
-    if (s) {
-        s->transform().SetParent(&_target, false);
-        s->transform().SetLocalPosition({0, 0, 0});
-    }
-    return s;
+    return AttachTo(PlayLoopingAudio(_clipGroup), _target);
 }
 
 AudioSource* SoundManager::PlayLooping(const std::string& _clipGroup, const std::shared_ptr<AudioClip>& _clip) {
-    if (!_clip || !_clip->Valid() || !Engine::HasCurrent()) return nullptr;
-    Engine& engine = Engine::Current();
-    GameObject& obj = engine.CreateObject("AudioLooping: " + _clip->name);
-    auto& source = obj.AddComponent<AudioSource>();
-    auto& entity = obj.AddComponent<AudioEntity>();
-    source.clip = _clip;
-    source.Play();
-    engine.DontDestroyOnLoad(obj);
-    engine.Routines().Start(&entity, entity.RestartLoop(_clipGroup, _clip->length));
-    return &source;
+    AudioEntity* entity = nullptr;
+    AudioSource* source = StartSoundObject("AudioLooping: ", _clip, entity);
+    if (source) Engine::Current().Routines().Start(entity, entity->RestartLoop(_clipGroup, _clip->length));
+    return source;
 }
 
 void SoundManager::StopLooping(const std::string& _clipGroup, bool _removeFromPlayable) {
@@ -326,10 +326,8 @@ Routine AudioEntity::RestartLoop(std::string clipGroup, float seconds) {
     SoundManager* sm = GameStateManager::SoundManager();
     AudioSource* finished = gameObject().GetComponent<AudioSource>();
     if (sm && sm->IsLooping(clipGroup) && sm->m_loopingGroups[clipGroup].Get() == finished) {
-        if (AudioSource* next = sm->PlayLoopingAudio(clipGroup); next && finished) {
-            next->outputAudioMixerGroup = finished->outputAudioMixerGroup;
-            AudioSystem::Current().Relevel(*next, next->Voice());
-        }
+        if (AudioSource* next = sm->PlayLoopingAudio(clipGroup); next && finished)
+            next->SetOutputGroup(finished->outputAudioMixerGroup);
     }
     Engine::Current().Destroy(&gameObject());
 }

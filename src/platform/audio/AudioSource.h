@@ -26,6 +26,7 @@ public:
     bool IsPlaying() const;
     float Volume() const { return m_volume; }
     void SetVolume(float volume);  // 0..1
+    void SetOutputGroup(const std::string& mixerGroup);  // re-levels a playing sound
     int Voice() const { return m_voice; }
 
     void OnDestroy() override { Stop(); }

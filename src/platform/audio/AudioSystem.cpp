@@ -103,6 +103,11 @@ bool AudioSource::IsPlaying() const {
     return m_voice >= 0 && m_system && clip && (loop || m_system->Now() - m_startedAt < clip->length);
 }
 
+void AudioSource::SetOutputGroup(const std::string& mixerGroup) {
+    outputAudioMixerGroup = mixerGroup;
+    if (m_voice >= 0 && m_system) m_system->Relevel(*this, m_voice);
+}
+
 void AudioSource::SetVolume(float volume) {
     m_volume = std::clamp(volume, 0.f, 1.f);
     if (m_voice >= 0 && m_system) m_system->Relevel(*this, m_voice);
