@@ -117,3 +117,35 @@ TEST(SoundRun, AWindowPlaysTheSceneMusicThroughTheDiskDriver) {
     EXPECT_GT(Rms(w, 0.0, 1.0), -35.0);
     EXPECT_NE(ReadFile(dir.Path() / "window.log").find("SDL_mixer on the \"disk\" driver"), std::string::npos);
 }
+
+TEST(SoundRun, AClickInAWindowPlaysTheButtonsSound) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xdotool > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    TempDir dir;
+    // Music and ambiance off, so what is heard is what the click asked for. The power-charge box
+    // sits at (822, 158) 240x112 on the 1080x1920 screen.
+    WriteFile(dir.Path() / "click.sh", R"sh(#!/bin/sh
+"$1" --frames 360 --audio-out click.wav --dump-state click.json --data-dir ./data \
+  --pref VolumeGroupLevel_ambiance=0.0 > click.log 2>&1 &
+GAME=$!
+W=$(xdotool search --sync --onlyvisible --name "Gecko Run" | head -1)
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$W")"
+xdotool mousemove --window "$W" $((WIDTH * 942 / 1080)) $((HEIGHT * 214 / 1920)) click 1
+wait $GAME
+)sh");
+    const std::string cmd = "cd \"" + dir.Path().string() +
+                            "\" && chmod +x click.sh && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_AUDIODRIVER=disk "
+                            "timeout 60 xvfb-run -a -s '-screen 0 1280x2000x24' ./click.sh \"" GECKO_TEST_BINARY_DIR "/gecko\"";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(dir.Path() / "click.log");
+    Wav w = ReadWav(dir.Path() / "click.wav");
+    ASSERT_GT(w.Seconds(), 2.0);
+    Wav silence;
+    silence.left.assign(w.left.size(), 0.f);
+    silence.right.assign(w.right.size(), 0.f);
+    double heard = FirstDifference(silence, w, 0.0);
+    EXPECT_GT(heard, 1.0) << "sound before the click";
+    EXPECT_GT(Rms(w, heard, heard + 0.5), -30.0);
+    const std::string dump = ReadFile(dir.Path() / "click.json");
+    EXPECT_NE(dump.find("\"SFX_PLAYER_USES_POWER_CHARGE\""), std::string::npos) << dump.substr(0, 400);
+}
