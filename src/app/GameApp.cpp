@@ -107,7 +107,7 @@ bool GameApp::Boot() {
     Random::Seed(seed);
 
     m_engine = std::make_unique<Engine>();
-    OpenAudio();
+    if (!OpenAudio()) return false;
     m_registry = CreateGameAssets(*m_engine);
     if (!m_options.script.empty())
         m_scriptedInput = std::make_unique<ScriptedInput>(*m_engine, m_engine->Input(), std::move(taps));
@@ -120,14 +120,21 @@ bool GameApp::Boot() {
     return true;
 }
 
-void GameApp::OpenAudio() {
+bool GameApp::OpenAudio() {
     const bool windowed = !m_options.headless && m_options.screenshot.empty();
-    std::unique_ptr<AudioBackend> backend;
+    std::unique_ptr<SdlAudioBackend> sdl;
     // Headless runs are silent unless asked to write their sound; a window plays on the sound card.
-    if (windowed || !m_options.audioOut.empty()) backend = SdlAudioBackend::Open(m_options.audioOut);
+    if (windowed || !m_options.audioOut.empty()) sdl = SdlAudioBackend::Open(m_options.audioOut);
+    if (!m_options.audioOut.empty() && !(sdl && sdl->Capturing())) {
+        std::fprintf(stderr, "gecko: cannot record the sound to %s (the error above says why)\n",
+                     m_options.audioOut.c_str());
+        return false;
+    }
+    std::unique_ptr<AudioBackend> backend = std::move(sdl);
     if (!backend) backend = std::make_unique<NullAudioBackend>();
     m_audio = std::make_unique<AudioSystem>(std::move(backend));
     m_engine->SetAudio(m_audio.get());
+    return true;
 }
 
 bool GameApp::OpenDataFolder() {

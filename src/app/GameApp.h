@@ -42,7 +42,7 @@ private:
     int RunWindowed();
     int RunScreenshot();
     bool OpenPresentation();
-    void OpenAudio();
+    bool OpenAudio();  // false when a requested recording cannot be made
     bool OpenDataFolder();
     void ApplyPrefs();
     // A run without a window stops when its first frame found nothing to play.

@@ -149,3 +149,26 @@ wait $GAME
     const std::string dump = ReadFile(dir.Path() / "click.json");
     EXPECT_NE(dump.find("\"SFX_PLAYER_USES_POWER_CHARGE\""), std::string::npos) << dump.substr(0, 400);
 }
+
+TEST(SoundRun, NoSoundCardIsOneWarningAndARecordingThatCannotBeMadeFailsTheRun) {
+    TempDir dir;
+    const std::string gecko = std::string("\"") + GECKO_TEST_BINARY_DIR + "/gecko\"";
+    const auto log = dir.Path() / "out.log";
+    int status = std::system(("cd \"" + dir.Path().string() + "\" && " + gecko +
+                              " --headless --story --frames 10 --audio-out no/such/folder/run.wav > out.log 2>&1")
+                                 .c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << ReadFile(log);
+    EXPECT_NE(ReadFile(log).find("cannot record the sound to no/such/folder/run.wav"), std::string::npos) << ReadFile(log);
+
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    status = std::system(("cd \"" + dir.Path().string() +
+                          "\" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_AUDIODRIVER=no-such-driver timeout 60 "
+                          "xvfb-run -a " + gecko + " --frames 30 --data-dir data --dump-state dump.json > out.log 2>&1")
+                             .c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
+    const std::string out = ReadFile(log);
+    size_t first = out.find("No audio device");
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find("No audio device", first + 1), std::string::npos) << "warned more than once:\n" << out;
+    EXPECT_NE(ReadFile(dir.Path() / "dump.json").find("\"backend\": \"null\""), std::string::npos);
+}

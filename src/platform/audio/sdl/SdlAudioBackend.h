@@ -36,6 +36,7 @@ public:
     void Stop(int voice) override;
     void Update(double runSeconds) override;
     const char* Name() const override { return "SDL_mixer"; }
+    bool Capturing() const { return m_capturing; }
 
     // Called on the audio thread after each mixed buffer.
     void OnMixed(unsigned char* stream, int bytes);
