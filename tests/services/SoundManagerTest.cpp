@@ -8,6 +8,7 @@
 #include "platform/audio/null/NullAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
+#include "services/SoundEffectSO.h"
 #include "services/SoundManager.h"
 #include "support/TestEnv.h"
 
@@ -262,4 +263,36 @@ TEST_F(SoundTest, TheMasterSwitchSilencesEverySource) {
     EXPECT_EQ(Backend().Playing().size(), 2u);
     Sound().SetAudioOn(true);
     EXPECT_FLOAT_EQ(GainOf("MUSIC_DREAMING_AFRICA"), 1.f);
+}
+
+TEST_F(SoundTest, AnEffectAssetPlaysItsListInItsOrderAndStartsOverAfterAPause) {
+    using Order = SoundEffectSO::SoundClipPlayOrder;
+    auto clipsPlayed = [&](Order order, int plays) {
+        SoundEffectSO fx;
+        for (const char* c : {"Audio/sfx_hop_1.ogg", "Audio/sfx_hop_2.ogg", "Audio/sfx_hop_3.ogg"})
+            fx.clips.push_back(audio.LoadClip(c));
+        fx.playOrder = order;
+        std::string out;
+        for (int i = 0; i < plays; ++i) out += fx.Play()->clip->name.back();
+        return out;
+    };
+    EXPECT_EQ(clipsPlayed(Order::in_order, 4), "1231");
+    EXPECT_EQ(clipsPlayed(Order::reverse, 4), "1321");
+
+    SoundEffectSO fx;
+    for (const char* c : {"Audio/sfx_hop_1.ogg", "Audio/sfx_hop_2.ogg", "Audio/sfx_hop_3.ogg"})
+        fx.clips.push_back(audio.LoadClip(c));
+    fx.playOrder = Order::in_order;
+    fx.volume = {0.2f, 0.4f};
+    AudioSource* first = fx.Play();
+    EXPECT_GE(first->Volume(), 0.2f);
+    EXPECT_LE(first->Volume(), 0.4f);
+    fx.Play();
+    env.Frames(60 * 7);  // 7 s: still the sequence
+    EXPECT_EQ(fx.Play()->clip->name, "sfx_hop_3");
+    EXPECT_EQ(fx.Play()->clip->name, "sfx_hop_1");
+    env.Frames(60 * 9);  // more than 8 s of quiet: from the top, not on to the second
+    EXPECT_EQ(fx.Play()->clip->name, "sfx_hop_1");
+    env.Frames(30);
+    EXPECT_EQ(ObjectsNamed("Sound"), 0);  // each "Sound" object goes when its clip ends
 }
