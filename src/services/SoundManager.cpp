@@ -332,7 +332,13 @@ Routine AudioEntity::RestartLoop(std::string clipGroup, float seconds) {
     Engine::Current().Destroy(&gameObject());
 }
 
-void SoundController::Start() { StartAmbiance(); }
+void SoundController::Start() { Engine::Current().Routines().Start(this, StartOnceStaged()); }
+
+// The level controller knows the stage of the run only after its own first frame.
+Routine SoundController::StartOnceStaged() {
+    co_await NextFrame();
+    StartAmbiance();
+}
 
 void SoundController::StartAmbiance() {
     SoundManager* s = GameStateManager::SoundManager();

@@ -174,6 +174,9 @@ public:
     void StartAmbiance();
     void StopAmbiance();
     const char* TypeName() const override { return "SoundController"; }
+
+private:
+    Routine StartOnceStaged();
 };
 
 // On its first frame, sets the listener volume to the stored "AudioOn".

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support/TestEnv.h"
 
 // The sound a player hears, measured from the game's own mixed output
@@ -171,4 +173,25 @@ TEST(SoundRun, NoSoundCardIsOneWarningAndARecordingThatCannotBeMadeFailsTheRun) 
     EXPECT_NE(first, std::string::npos) << out;
     EXPECT_EQ(out.find("No audio device", first + 1), std::string::npos) << "warned more than once:\n" << out;
     EXPECT_NE(ReadFile(dir.Path() / "dump.json").find("\"backend\": \"null\""), std::string::npos);
+}
+
+TEST(SoundRun, ThePlaySceneLoopsTheStoredTrackAndItsStagesAmbiance) {
+    TempDir dir;
+    struct Case {
+        int stage, music;
+        const char* ambiance;
+        const char* track;
+    };
+    for (Case c : {Case{1, 0, "AMBIENT_CREAKY_WOODEN", "MUSIC_DREAMING_AFRICA"},
+                   Case{3, 4, "AMBIENT_SOUND_FOREST", "MUSIC_TO_AFRICA"},
+                   Case{4, 8, "AMBIENT_SOUND_FOREST", "MUSIC_AFRICA_TRAVEL"}}) {
+        SCOPED_TRACE(c.stage);
+        const std::string cmd = "cd \"" + dir.Path().string() + "\" && \"" GECKO_TEST_BINARY_DIR "/gecko\" --headless --story "
+                                "--frames 30 --dump-state dump.json --pref STAGE_INDEX=" + std::to_string(c.stage) +
+                                " --pref SELECTED_MUSIC_INDEX=" + std::to_string(c.music) + " > out.log 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(dir.Path() / "out.log");
+        auto sound = nlohmann::json::parse(ReadFile(dir.Path() / "dump.json"), nullptr, false)["sound"];
+        EXPECT_EQ(sound["looping"], nlohmann::json::array({c.ambiance, c.track})) << sound.dump();
+        EXPECT_EQ(sound["playing"].size(), 2u) << sound.dump();  // one clip each, nothing else
+    }
 }
