@@ -25,6 +25,7 @@
 #include "progression/SkinsManager.h"
 #include "progression/UpgradeManager.h"
 #include "screens/OutsideLinks.h"
+#include "services/SoundManager.h"
 #include "story/LevelData.h"
 #include "story/LevelsManager.h"
 #include "story/PlayerManager.h"
@@ -232,7 +233,8 @@ struct Validator {
                 EconomyManager::kTypeName, EndlessModeManager::kTypeName, EndlessModeScoreManager::kTypeName,
                 EnemiesManager::kTypeName, EnvironmentArtManager::kTypeName, FeedbackManager::kTypeName,
                 LevelsManager::kTypeName, PlayerManager::kTypeName, SkinsManager::kTypeName, UpgradeManager::kTypeName,
-                OutsideLinks::kTypeName};
+                OutsideLinks::kTypeName,
+                SoundManager::kTypeName};  // the clip groups are checked on their own (SoundContentCheck)
             if (!known.count(f.stem().string())) Add(f, "(file)", "no manager of the game reads this file");
         }
         haveArtConfig = ReadConfig(artConfig);

@@ -11,6 +11,7 @@
 #include "progression/EconomyManager.h"
 #include "progression/SkinsManager.h"
 #include "progression/UpgradeManager.h"
+#include "services/SoundManager.h"
 #include "story/LevelsManager.h"
 #include "story/PlayerManager.h"
 #include "world/EnvironmentArtManager.h"
@@ -26,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gecko;
     ReadAll<CTAPopupManager, CameraManager, CollectiblesManager, EconomyManager, EndlessModeManager,
             EndlessModeScoreManager, EnemiesManager, EnvironmentArtManager, FeedbackManager, LevelsManager,
-            PlayerManager, SkinsManager, UpgradeManager>(fuzz::Text(data, size));
+            PlayerManager, SkinsManager, UpgradeManager, SoundManager>(fuzz::Text(data, size));
     return 0;
 }
