@@ -231,8 +231,9 @@ void SdlAudioBackend::Update(double runSeconds) {
     m_runSeconds = runSeconds;
     m_cv.notify_all();
     if (m_lockstepBroken) return;
-    // Wait until the mixer has reached the buffer this moment falls in.
-    const long long target = static_cast<long long>(runSeconds * kRate) / kBufferFrames * kBufferFrames;
+    // Wait until the mixer has mixed every buffer that starts by this moment, so what the next
+    // frame asks for always lands in the same buffer, however the threads are scheduled.
+    const long long target = (static_cast<long long>(runSeconds * kRate) / kBufferFrames + 1) * kBufferFrames;
     if (!m_cv.wait_for(lock, std::chrono::seconds(5), [&] { return m_framesMixed >= target || m_finished; })) {
         m_lockstepBroken = true;
         Log::Warning("The audio output stopped keeping up; the rest of the recording may drift");
