@@ -14,10 +14,10 @@ void RegisterGameScenes(Engine& engine) {
 void AddStartupObject(Engine& engine) {
     GameObject& o = engine.CreateObject("SingletonReference");
     o.AddComponent<SingletonReference>().m_gamestateManager = GameStateManager::Instance();
+    // Every scene applies the stored master sound switch on its first frame.
+    o.AddComponent<AudioListenerCheck>();
     // Focus, minimising and Escape: pause or back.
     engine.CreateObject("AppLifecycle").AddComponent<AppLifecycleController>();
-    // Every scene applies the stored master sound switch on its first frame.
-    engine.CreateObject("AudioListener").AddComponent<AudioListenerCheck>();
 }
 
 }  // namespace gecko
