@@ -38,7 +38,12 @@ void WriteWavHeader(std::FILE* f, long long frames) {
     PutLe(f, data, 4);
 }
 
-int ToMixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+// Headroom of the device mix: music is mastered near full scale and an effect over it would clip.
+constexpr float kMixHeadroom = 0.6f;  // -4.4 dB
+
+int ToMixVolume(float gain) {
+    return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * kMixHeadroom * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const std::string& captureWav) {
