@@ -1,0 +1,146 @@
+#include "screens/OverlayKit.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/feedback/FeedbackSequence.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+#include "services/LocalizedText.h"
+
+namespace gecko::OverlayKit {
+
+namespace {
+
+constexpr Vector2 kRibbonSize{760.f, 180.f};
+constexpr float kRibbonOverhang = 70.f;  // the ribbon sits over the panel's top edge
+constexpr float kCloseInset = 24.f;
+
+const char* ButtonSprite(ButtonStyle s) {
+    switch (s) {
+        case ButtonStyle::Primary: return "ui_button_primary";
+        case ButtonStyle::Secondary: return "ui_button_secondary";
+        case ButtonStyle::Disabled: return "ui_button_disabled";
+    }
+    return "ui_button_secondary";
+}
+
+}  // namespace
+
+Label& AddText(Engine& engine, Transform& parent, const std::string& name, const std::string& key, int fontSize,
+               Vector2 anchor, Vector2 pos, Vector2 size, TextAlign align, Color color) {
+    GameObject& obj = UISystem::CreateElement(engine, name, &parent);
+    obj.GetComponent<RectTransform>()->Place(anchor, {0.5f, 0.5f}, pos, size);
+    Label& l = obj.AddComponent<Label>();
+    l.text = key;
+    l.fontSize = fontSize;
+    l.alignment = align;
+    l.color = color;
+    l.autoShrink = true;
+    l.raycastTarget = false;
+    obj.AddComponent<LocalizedText>().m_key = key;
+    return l;
+}
+
+Button& AddTextButton(Engine& engine, Transform& parent, const std::string& name, const std::string& labelKey,
+                      ButtonStyle style, Vector2 anchor, Vector2 pos, Vector2 size) {
+    GameObject& obj = UISystem::CreateElement(engine, name, &parent);
+    obj.GetComponent<RectTransform>()->Place(anchor, {0.5f, 0.5f}, pos, size);
+    Image& img = obj.AddComponent<Image>();
+    img.sprite = ButtonSprite(style);
+    Button& b = obj.AddComponent<Button>();
+    if (style == ButtonStyle::Primary) b.pressedSprite = "ui_button_primary_pressed";
+    b.disabledSprite = "ui_button_disabled";
+    // The lip is the bottom 7 % of the face: centre the label above it.
+    const float lip = size.y * 11.f / 160.f;
+    Label& l = AddText(engine, obj.transform(), "Text", labelKey, static_cast<int>(size.y * 0.34f), {0.5f, 0.5f},
+                       {0.f, lip * 0.5f}, {size.x - 48.f, size.y - lip}, TextAlign::Center,
+                       style == ButtonStyle::Primary ? kLightText : kPanelText);
+    if (style == ButtonStyle::Primary) l.effect = TextEffect::OnScenery(l.fontSize);
+    return b;
+}
+
+Button& AddIconButton(Engine& engine, Transform& parent, const std::string& name, const std::string& icon,
+                      Vector2 anchor, Vector2 pos, float size) {
+    GameObject& obj = UISystem::CreateElement(engine, name, &parent);
+    obj.GetComponent<RectTransform>()->Place(anchor, {0.5f, 0.5f}, pos, {size, size});
+    Image& img = obj.AddComponent<Image>();
+    img.sprite = "ui_icon_" + icon;
+    img.preserveAspect = true;
+    return obj.AddComponent<Button>();
+}
+
+Overlay BuildOverlay(Engine& engine, const std::string& name, const std::string& titleKey, int sortingOrder,
+                     const OverlayStyle& style) {
+    engine.BeginConstruction();
+    Overlay o;
+    GameObject& root = UISystem::CreateCanvas(engine, name, sortingOrder);
+    o.root = &root;
+    Image& dim = root.AddComponent<Image>();
+    dim.sprite = "ui_backdrop";
+    if (!style.backdrop) dim.color = Color{1.f, 1.f, 1.f, 0.f};
+
+    GameObject& panel = UISystem::CreateElement(engine, "Panel", &root.transform());
+    panel.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, style.panelSize);
+    panel.AddComponent<Image>().sprite = "ui_panel";
+    o.panel = &panel;
+
+    GameObject& content = UISystem::CreateElement(engine, "Content", &panel.transform());
+    RectTransform& contentRect = *content.GetComponent<RectTransform>();
+    contentRect.Stretch();
+    // Below the ribbon, inside the rim.
+    contentRect.anchoredPosition = {0.f, -70.f};
+    contentRect.sizeDelta = {-120.f, -260.f};
+    o.content = &contentRect;
+
+    GameObject& ribbon = UISystem::CreateElement(engine, "Ribbon", &panel.transform());
+    ribbon.GetComponent<RectTransform>()->Place({0.5f, 1.f}, {0.5f, 0.5f}, {0.f, kRibbonOverhang - 60.f}, kRibbonSize);
+    Image& ribbonImg = ribbon.AddComponent<Image>();
+    ribbonImg.sprite = "ui_ribbon";
+    ribbonImg.raycastTarget = false;
+    Label& title = AddText(engine, ribbon.transform(), "Title", titleKey, 64, {0.5f, 0.5f}, {0.f, 12.f},
+                           {kRibbonSize.x - 180.f, 110.f}, TextAlign::Center, kLightText);
+    title.effect = TextEffect::OnScenery(title.fontSize);
+
+    if (!style.closeSprite.empty()) {
+        const float s = 130.f;
+        GameObject& close = UISystem::CreateElement(engine, "CloseButton", &panel.transform());
+        close.GetComponent<RectTransform>()->Place({1.f, 1.f}, {0.5f, 0.5f}, {-kCloseInset - s * 0.25f, -kCloseInset - s * 0.25f},
+                                                   {s, s});
+        Image& img = close.AddComponent<Image>();
+        img.sprite = style.closeSprite;
+        img.preserveAspect = true;
+        o.close = &close.AddComponent<Button>();
+    }
+    root.SetActive(false);
+    engine.EndConstruction();
+    return o;
+}
+
+FeedbackSequence& AddShowSequence(GameObject& host, const Overlay& overlay, float duration) {
+    FeedbackSequence& seq = host.AddComponent<FeedbackSequence>();
+    seq.AddStep<ActivateStep>().target = overlay.root;
+    MoveStep& move = seq.AddStep<MoveStep>();
+    move.target = overlay.panel;
+    move.from = {0.f, kSlideDistance, 0.f};
+    move.to = {};
+    move.duration = duration;
+    return seq;
+}
+
+FeedbackSequence& AddHideSequence(GameObject& host, const Overlay& overlay, float duration) {
+    FeedbackSequence& seq = host.AddComponent<FeedbackSequence>();
+    MoveStep& move = seq.AddStep<MoveStep>();
+    move.target = overlay.panel;
+    move.from = {};
+    move.to = {0.f, -kSlideDistance, 0.f};
+    move.duration = duration;
+    seq.AddStep<WaitStep>().duration = duration;
+    seq.AddStep<ActivateStep>().target = overlay.root;
+    static_cast<ActivateStep&>(*seq.steps.back()).active = false;
+    return seq;
+}
+
+}  // namespace gecko::OverlayKit

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/math/Vector.h"
+#include "platform/render/RenderDevice.h"
+
+namespace gecko {
+
+class Button;
+class FeedbackSequence;
+class GameObject;
+class Label;
+class RectTransform;
+class Transform;
+
+// Builders of the screens' widgets from the UI kit sprites (ui_*.svg): overlays with their frame,
+// title ribbon and close button, text and icon buttons, translated labels. Every text they show
+// is a localisation key the label translates (LocalizedText).
+namespace OverlayKit {
+
+inline constexpr Color kPanelText{0.27f, 0.18f, 0.10f, 1.f};  // dark bark on the cream panel
+inline constexpr Color kLightText = Color::White();
+inline constexpr float kSlideDistance = 2000.f;               // canvas units off screen
+
+enum class ButtonStyle { Primary, Secondary, Disabled };
+
+// An overlay: a root canvas named after the screen ("PauseOverlay") with the dim backdrop on it
+// (it swallows taps), the panel as its first child, and inside the panel the title ribbon, a
+// content rectangle for the screen's own widgets and, when asked, a close button.
+struct Overlay {
+    GameObject* root = nullptr;
+    GameObject* panel = nullptr;
+    RectTransform* content = nullptr;
+    Button* close = nullptr;
+};
+
+struct OverlayStyle {
+    Vector2 panelSize{920.f, 1180.f};
+    std::string closeSprite = "ui_icon_close";  // empty: no close button
+    bool backdrop = true;
+};
+
+// Built inactive; show it with the sequences below.
+Overlay BuildOverlay(Engine& engine, const std::string& name, const std::string& titleKey, int sortingOrder,
+                     const OverlayStyle& style = {});
+
+// A label translated from key (LocalizedText), anchored and sized as RectTransform::Place.
+Label& AddText(Engine& engine, Transform& parent, const std::string& name, const std::string& key, int fontSize,
+               Vector2 anchor, Vector2 pos, Vector2 size, TextAlign align = TextAlign::Center,
+               Color color = kPanelText);
+
+// A wide button with a translated label (the label is its first Label child, what the dump reads).
+Button& AddTextButton(Engine& engine, Transform& parent, const std::string& name, const std::string& labelKey,
+                      ButtonStyle style, Vector2 anchor, Vector2 pos, Vector2 size = {480.f, 160.f});
+
+// A round icon button (ui_icon_<icon>).
+Button& AddIconButton(Engine& engine, Transform& parent, const std::string& name, const std::string& icon,
+                      Vector2 anchor, Vector2 pos, float size = 140.f);
+
+// Shows the overlay: activates its root and slides its panel in from above.
+FeedbackSequence& AddShowSequence(GameObject& host, const Overlay& overlay, float duration);
+// Hides it: slides the panel out downwards, then deactivates the root.
+FeedbackSequence& AddHideSequence(GameObject& host, const Overlay& overlay, float duration);
+
+}  // namespace OverlayKit
+}  // namespace gecko
