@@ -83,6 +83,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         ->type_name("FILE");
     app.add_option("--screenshot", o.screenshot, "Render the last frame to a PNG FILE at the reference resolution")
         ->type_name("FILE");
+    std::string language;
+    app.add_option("--language", language, "Play in this language for the run, as the setting would: en or fr")
+        ->check(CLI::IsMember({"en", "fr"}));
     std::vector<std::string> prefs;
     app.add_option("--audio-out", o.audioOut,
                    "Write the run's mixed sound (44.1 kHz 16-bit stereo) to a WAV FILE, in step with the frames")
@@ -98,6 +101,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         return app.exit(e);
     }
     if (seedOpt->count() > 0) o.seed = seed;
+    if (language == "en") o.language = "English";
+    if (language == "fr") o.language = "French";
     for (const std::string& text : prefs) {
         std::string error;
         std::optional<PrefSetting> p = ParsePrefSetting(text, error);

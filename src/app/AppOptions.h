@@ -30,6 +30,7 @@ struct AppOptions {
     std::string screenshot;          // render the last frame to this PNG
     std::string audioOut;            // also write the run's mixed sound to this WAV
     std::vector<PrefSetting> prefs;  // in command-line order
+    std::string language;            // "English" or "French" from --language en|fr; empty: the stored or system one
 };
 
 // Process exit codes.

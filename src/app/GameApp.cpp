@@ -33,6 +33,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PreferenceStore.h"
+#include "services/LocalizationManager.h"
 #include "story/NodeController.h"
 
 namespace gecko {
@@ -115,8 +116,7 @@ bool GameApp::Boot() {
     if (!OpenPresentation()) return false;
     m_progress = std::make_unique<ProgressLog>(*m_engine);
     RegisterGameScenes(*m_engine);
-    // The menu screens are not built yet: a window opens straight on the story.
-    m_engine->LoadScene(m_options.story || windowed ? kGameplayScene : kMenuScene);
+    m_engine->LoadScene(m_options.story ? kGameplayScene : kMenuScene);
     return true;
 }
 
@@ -173,6 +173,12 @@ void GameApp::ApplyPrefs() {
             shown = "\"" + std::get<std::string>(p.value) + "\" (string)";
         }
         Log::Info("Preference " + p.key + " set to " + shown + " from the command line");
+    }
+    if (!m_options.language.empty()) {
+        // As the setting stores it, so the system language does not take over.
+        store.SetString(LocalizationManager::CURRENT_LANGUAGE_KEY, m_options.language);
+        store.SetInt(LocalizationManager::FIRST_TIME_LOGIN_KEY, 1);
+        Log::Info("Language " + m_options.language + " from the command line");
     }
 }
 

@@ -35,6 +35,7 @@ constexpr float kShieldIconX = kShieldsTextX - kShieldsTextW - 8.f;
 
 // The power-charge box hangs under the bar's right end, clear of the play area's middle.
 constexpr float kPowerBoxW = 240.f, kPowerBoxH = 112.f, kPowerBoxGap = 18.f;
+constexpr float kRoundButton = 112.f;  // the pause and shop icons, as tall as the power-charge box
 constexpr float kPowerIcon = 78.f;
 
 GameObject& Group(Engine& engine, const std::string& name, Transform& parent) {
@@ -189,6 +190,19 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     Label& powerCount = AddLabel(engine, "PowerChargeText", powerBox.transform(), {1.f, 0.5f}, {1.f, 0.5f},
                                  {-30.f, 2.f}, {kPowerBoxW - kPowerIcon - 60.f, 90.f}, TextAlign::Center, 56);
 
+    // Pause and shop: round icon buttons under the bar's left end; the scene builder binds them.
+    auto iconButton = [&](const std::string& name, const std::string& sprite, float x) -> Button& {
+        GameObject& obj = UISystem::CreateElement(engine, name, &root);
+        obj.GetComponent<RectTransform>()->Place({0.f, 1.f}, {0.f, 1.f},
+                                                 {x, -GameplayTopBar::kBarHeight - kPowerBoxGap}, {kRoundButton, kRoundButton});
+        Image& img = obj.AddComponent<Image>();
+        img.sprite = sprite;
+        img.preserveAspect = true;
+        return obj.AddComponent<Button>();
+    };
+    Button& pauseButton = iconButton("PauseButton", "ui_icon_pause", kMargin * 0.5f);
+    Button& shopButton = iconButton("ShopButton", "ui_icon_shop", kMargin * 0.5f + kRoundButton + 16.f);
+
     // The coin flight: drawn over the bar, placed by their offsets from the canvas's bottom-left.
     GameObject& flyIcon = UISystem::CreateElement(engine, "CollectibleEffectIcon", &root);
     flyIcon.GetComponent<RectTransform>()->Place({0.f, 0.f}, {0.5f, 0.5f}, {}, {kIcon, kIcon});
@@ -226,6 +240,8 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     top.m_powerChargeBox = &powerBox;
     top.m_powerChargeButton = &powerButton;
     top.m_powerChargeText = &powerCount;
+    top.m_pauseButton = &pauseButton;
+    top.m_shopButton = &shopButton;
     top.m_collectibleIcon = &flyIcon;
     top.m_collectibleText = &flyText;
     top.RefreshMode();

@@ -18,7 +18,8 @@ class LevelController;
 // on the left, the level in the middle, shields and coins on the right. In endless mode the
 // story labels give way to the endless ones (stage, distance and score, shields). Keeps the
 // coin count in step with the wallet; the other labels belong to GameplayUIController.
-// Under the bar on the right sits the power-charge box: a button with the charges left.
+// Under the bar on the right sits the power-charge box: a button with the charges left; on the
+// left the pause and shop buttons.
 class GameplayTopBar : public Behaviour, public IGameEventListener<std::string> {
 public:
     static constexpr float kBarHeight = 140.f;  // canvas units at 1080x1920
@@ -33,6 +34,9 @@ public:
     Ref<GameObject> m_powerChargeBox;
     Ref<Button> m_powerChargeButton;  // its presses are bound by the scene builder
     Ref<Label> m_powerChargeText;
+    // Under the bar on the left: pause, and the shop (the upgrades overlay).
+    Ref<Button> m_pauseButton;
+    Ref<Button> m_shopButton;
     // The coin flight's pieces, at the canvas's bottom-left so their offset is their place.
     Ref<GameObject> m_collectibleIcon;  // coin icon template, hidden
     Ref<GameObject> m_collectibleText;  // the flying number, hidden between flights

@@ -8,6 +8,7 @@
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Label.h"
+#include "services/LocalizationManager.h"
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
 
@@ -23,9 +24,11 @@ void GameplayUIController::OnEnable() {
     LevelsManager* lm = GameStateManager::LevelsManager();
     m_listening = lm ? lm->m_onGameplayUIUpdated : nullptr;
     if (m_listening) m_listening->RegisterListener(this);
+    LocalizationManager::AddLanguageListener(this);
 }
 
 void GameplayUIController::OnDisable() {
+    LocalizationManager::RemoveLanguageListener(this);
     if (m_listening) m_listening->UnregisterListener(this);
     m_listening = nullptr;
 }
@@ -41,13 +44,15 @@ void GameplayUIController::UpdateGameplayUI() {
     const int levels = lm ? lm->GetNumberOfLevels() : 0;
     const std::string shields = std::to_string(lc->GetRemainingShields());
 
-    Write(m_currentStageText, "Stage " + std::to_string(lc->GetCurrentStage()));
-    Write(m_currentLevelText, "Level " + std::to_string(lc->GetCurrentLevel()) + " of " + std::to_string(levels));
+    // Through the tables: "Stage {0}" and "Level {0} of {1}" in English.
+    Write(m_currentStageText, LocalizationManager::TranslateWithParam("STAGE_TEXT;" + std::to_string(lc->GetCurrentStage())));
+    Write(m_currentLevelText, LocalizationManager::TranslateWithParam("LEVEL_OF_TEXT;" + std::to_string(lc->GetCurrentLevel()) +
+                                                                      ";" + std::to_string(levels)));
     Write(m_numberOfShieldsText, shields);
 
     EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
     if (esm && esm->m_isEndlessModeEnabled) {
-        Write(m_endlessModeStageText, "Stage " + std::to_string(esm->GetCurrentStage()));
+        Write(m_endlessModeStageText, LocalizationManager::TranslateWithParam("STAGE_TEXT;" + std::to_string(esm->GetCurrentStage())));
         Write(m_endlessModeNumberOfShieldsText, shields);
     }
 }

@@ -3,6 +3,7 @@
 #include "foundation/GameEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "services/LocalizationManager.h"
 
 namespace gecko {
 
@@ -13,7 +14,7 @@ class LevelController;
 // The play screen's top bar: writes the stage, level and shield labels (and, in endless
 // mode, the endless ones) whenever the levels configuration raises its gameplay-UI-updated
 // channel, and leads back to the menu once the whole game is complete.
-class GameplayUIController : public Behaviour, public IGameEventListener<Void> {
+class GameplayUIController : public Behaviour, public IGameEventListener<Void>, public LanguageListener {
 public:
     static constexpr const char* MAIN_MENU = "Main_Game_Menu_Screen";
 
@@ -34,6 +35,7 @@ public:
     void GameCompleteBtn();
 
     void OnEventRaised(Void) override { UpdateGameplayUI(); }
+    void OnLanguageChanged() override { UpdateGameplayUI(); }
     void OnEnable() override;
     void Start() override { UpdateGameplayUI(); }
     void OnDisable() override;

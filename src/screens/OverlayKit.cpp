@@ -83,7 +83,7 @@ Overlay BuildOverlay(Engine& engine, const std::string& name, const std::string&
     if (!style.backdrop) dim.color = Color{1.f, 1.f, 1.f, 0.f};
 
     GameObject& panel = UISystem::CreateElement(engine, "Panel", &root.transform());
-    panel.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, style.panelSize);
+    panel.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, style.panelSize);
     panel.AddComponent<Image>().sprite = "ui_panel";
     o.panel = &panel;
 

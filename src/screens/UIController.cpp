@@ -101,6 +101,11 @@ void UIController::HidePauseOverlay() {
     Play(m_hidePauseFeedback);
 }
 
+void UIController::Resume() {
+    if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->UnPauseTime();
+    HidePauseOverlay();
+}
+
 void UIController::ShowSettingOverlay() { Play(m_showSettingFeedback); }
 void UIController::HideSettingOverlay() { Play(m_hideSettingFeedback); }
 void UIController::ShowSkinOverlay() { Play(m_showSkinFeedback); }

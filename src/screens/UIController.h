@@ -69,6 +69,8 @@ public:
 
     void ShowPauseOverlay();
     void HidePauseOverlay();
+    // The pause screen's resume and close buttons: the game runs again as the overlay goes.
+    void Resume();
     void ShowSettingOverlay();
     void HideSettingOverlay();
     void ShowSkinOverlay();

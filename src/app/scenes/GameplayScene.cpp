@@ -3,6 +3,7 @@
 
 #include "app/GameplayAssets.h"
 #include "app/scenes/SceneBuilders.h"
+#include "app/scenes/SceneScreens.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
@@ -130,7 +131,8 @@ void BuildGameplayScene(Engine& engine) {
     fx.m_shakeCameraPlayer = &shake;
     fx.m_effectIntensities = EffectsController::DefaultIntensities();
 
-    auto& ui = Make(engine, "UIController").AddComponent<UIController>();
+    GameObject& uiObj = Make(engine, "UIController");
+    auto& ui = uiObj.AddComponent<UIController>();
     Make(engine, "SoundController").AddComponent<SoundController>();
     auto& tutorials = Make(engine, "TutoPopupController").AddComponent<TutoPopupController>();
 
@@ -208,23 +210,44 @@ void BuildGameplayScene(Engine& engine) {
         });
     }
 
+    BuildGameplayScreens(engine, ui, topBar, level);
+
     LevelsManager* lm = registry ? registry->m_levelsManager : nullptr;
-    // Until the stage-end screens exist, a finished stage goes straight on into the next one.
+    // A finished stage goes straight on into the next one until the stage-end sequence exists;
+    // after the last one the game is complete.
     if (lm && lm->m_onStageCompleted) {
         auto& l = levelObj.AddComponent<GameEventListener>();
         l.SetGameEvent(lm->m_onStageCompleted);
         Ref<LevelController> lc(&level);
         l.ResponseList().AddListener(level, [lc] {
-            if (LevelController* c = lc.Get()) c->LoadNextStage();
+            LevelController* c = lc.Get();
+            LevelsManager* m = GameStateManager::LevelsManager();
+            if (!c) return;
+            if (m && c->GetCurrentStage() > m->m_numberOfStages) {
+                if (m->m_onGameCompleted) m->m_onGameCompleted->Raise();
+                return;
+            }
+            c->LoadNextStage();
         });
     }
-    // Until the level-fail screen exists, a fatal fall starts a new attempt, as the retry button would.
+    if (lm && lm->m_onGameCompleted) {
+        auto& l = uiObj.AddComponent<GameEventListener>();
+        l.SetGameEvent(lm->m_onGameCompleted);
+        Ref<UIController> u(&ui);
+        l.ResponseList().AddListener(ui, [u] {
+            if (UIController* c = u.Get()) {
+                c->HideUI();
+                c->ShowGameCompleteOverlay();
+            }
+        });
+    }
+    // The end of a fatal fall: the quiz or the level-fail screen.
     if (registry && registry->m_onGameOver) {
-        auto& l = levelObj.AddComponent<GameEventListener>();
+        auto& l = uiObj.AddComponent<GameEventListener>();
         l.SetGameEvent(registry->m_onGameOver);
-        l.ResponseList().AddListener(level, [] {
-            if (ApplicationManager* app = GameStateManager::ApplicationManager())
-                app->LoadSceneByName(kGameplayScene);
+        Ref<UIController> u(&ui);
+        l.ResponseList().AddListener(ui, [u] {
+            if (UIController* c = u.Get()) c->ShowQuizOverlay();
         });
     }
 }

@@ -1,0 +1,280 @@
+#include "app/scenes/SceneScreens.h"
+
+#include "foundation/ApplicationManager.h"
+#include "foundation/GameStateManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/feedback/FeedbackSequence.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+#include "screens/GameplayTopBar.h"
+#include "screens/GameplayUIController.h"
+#include "screens/UIController.h"
+#include "story/LevelController.h"
+
+namespace gecko {
+
+using namespace OverlayKit;
+
+namespace {
+
+constexpr const char* kSceneKeys[] = {
+    "PLAY_BUTTON", "ENDLESS_MODE_BUTTON", "UPGRADES_BUTTON", "SKINS_BUTTON", "SETTINGS_BUTTON",
+    "LEADERBOARD_BUTTON", "CREDITS_BUTTON", "SHOP_BUTTON", "RETRY_BUTTON", "MENU_BUTTON", "RESUME_BUTTON",
+    "PAUSE_TITLE", "PAUSE_MESSAGE", "SETTINGS_TITLE", "CREDITS_TITLE", "LEVEL_FAILED_TITLE",
+    "LEVEL_FAILED_MESSAGE", "DID_YOU_KNOW", "GAME_COMPLETE_TITLE", "GAME_COMPLETE_MESSAGE", "BACK_TO_MENU_BUTTON",
+    "STAGE_COMPLETE_TITLE", "NEXT_STAGE_BUTTON", "QUIZ_TITLE", "QUIZ_MESSAGE", "ENDLESS_MODE_TITLE",
+    "ENDLESS_MODE_CHOOSE_STAGE", "ENDLESS_MODE_NOT_UNLOCKED_TITLE", "ENDLESS_MODE_NOT_UNLOCKED_MESSAGE",
+    "LEADERBOARD_TITLE", "LEADERBOARD_OFFLINE", "SKINS_TITLE", "UPGRADES_TITLE", "MENU_TAGLINE", "STAGE_TEXT",
+    "LEVEL_OF_TEXT",
+};
+
+// The content area's centre column, from its top.
+constexpr Vector2 kTop{0.5f, 1.f};
+
+Label& Message(Engine& engine, RectTransform& content, const std::string& key, float y = -60.f) {
+    return AddText(engine, content.transform(), "Message", key, 44, kTop, {0.f, y}, {760.f, 150.f});
+}
+
+}  // namespace
+
+std::vector<std::string> SceneLocalizationKeys() { return {std::begin(kSceneKeys), std::end(kSceneKeys)}; }
+
+void OnClick(Button& button, const Object& owner, std::function<void()> call) {
+    button.onClick.AddListener(owner, std::move(call));
+}
+
+void OnClickUI(Button& button, UIController& ui, void (UIController::*op)()) {
+    Ref<UIController> ref(&ui);
+    button.onClick.AddListener(ui, [ref, op] {
+        if (UIController* u = ref.Get()) (u->*op)();
+    });
+}
+
+ScreenOverlay BuildScreen(Engine& engine, UIController& ui, const std::string& name, const std::string& titleKey,
+                          int order, void (UIController::*closeOp)(), const OverlayStyle& style) {
+    ScreenOverlay s;
+    OverlayStyle st = style;
+    if (!closeOp) st.closeSprite.clear();
+    static_cast<Overlay&>(s) = BuildOverlay(engine, name, titleKey, order, st);
+    s.show = &AddShowSequence(ui.gameObject(), s, UIController::SLIDE_DURATION);
+    s.hide = &AddHideSequence(ui.gameObject(), s, UIController::SLIDE_DURATION);
+    if (s.close && closeOp) {
+        OnClickUI(*s.close, ui, closeOp);
+        ui.m_backButtons.push_back(s.close);
+    }
+    return s;
+}
+
+ScreenOverlay BuildSettingsOverlay(Engine& engine, UIController& ui) {
+    ScreenOverlay s = BuildScreen(engine, ui, "SettingsOverlay", "SETTINGS_TITLE", OverlayOrder::kSettings,
+                                  &UIController::HideSettingOverlay);
+    ui.m_settingsOverlay = s.root;
+    ui.m_showSettingFeedback = s.show;
+    ui.m_hideSettingFeedback = s.hide;
+    return s;
+}
+
+ScreenOverlay BuildCreditsOverlay(Engine& engine, UIController& ui) {
+    ScreenOverlay s = BuildScreen(engine, ui, "CreditsOverlay", "CREDITS_TITLE", OverlayOrder::kCredits,
+                                  &UIController::HideCreditOverlay);
+    ui.m_creditOverlay = s.root;
+    ui.m_showCreditFeedback = s.show;
+    ui.m_hideCreditFeedback = s.hide;
+    return s;
+}
+
+ScreenOverlay BuildLeaderboardOverlay(Engine& engine, UIController& ui) {
+    ScreenOverlay s = BuildScreen(engine, ui, "LeaderboardOverlay", "LEADERBOARD_TITLE", OverlayOrder::kLeaderboard,
+                                  &UIController::HideLeaderboardPanel);
+    ui.m_leaderboardPanel = s.root;
+    ui.m_leaderboardContent = s.content;
+    // One panel serves both scenes; the rows are the leaderboard's own.
+    ui.m_showLeaderboardPanelFeedback = ui.m_showGameplayLeaderboardPanelFeedback = s.show;
+    ui.m_hideLeaderboardPanelFeedback = ui.m_hideGameplayLeaderboardPanelFeedback = s.hide;
+    return s;
+}
+
+ScreenOverlay BuildNotUnlockedOverlay(Engine& engine, UIController& ui) {
+    OverlayStyle style;
+    style.panelSize = {860.f, 640.f};
+    ScreenOverlay s = BuildScreen(engine, ui, "EndlessModeNotUnlockedOverlay", "ENDLESS_MODE_NOT_UNLOCKED_TITLE",
+                                  OverlayOrder::kNotUnlocked, &UIController::HideEndlessModeNotUnlockedOverlay, style);
+    Message(engine, *s.content, "ENDLESS_MODE_NOT_UNLOCKED_MESSAGE", -120.f);
+    // Shown and hidden at once (activation), so the panel rests in place.
+    ui.m_endlessModeNotUnlockedOverlay = s.root;
+    return s;
+}
+
+void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar, LevelController& level) {
+    engine.BeginConstruction();
+    Ref<GameplayUIController> hud(topBar.m_controller);
+
+    // Top bar parts the controller switches.
+    ui.m_topUI = topBar.m_bar;
+    ui.m_PowerChargeBox = topBar.m_powerChargeBox;
+    ui.m_EnergyBox = topBar.m_coinBox;
+    ui.m_levelInfoContainerNormalMode = topBar.m_storyGroup;
+    ui.m_levelInfoContainerEndlessMode = topBar.m_endlessGroup;
+    ui.m_shopButton = topBar.m_shopButton;
+    if (Button* b = topBar.m_shopButton.Get()) {
+        ui.m_BuyUpgradeButtonBox = &b->gameObject();
+        OnClickUI(*b, ui, &UIController::ShowUpgradeOverlay);
+    }
+    if (GameObject* story = topBar.m_storyGroup.Get()) {
+        if (Transform* level = story->transform().Find("CurrentLevelText")) ui.m_LevelInfoBox = &level->gameObject();
+        if (Transform* icon = story->transform().Find("ShieldIcon")) {
+            ui.m_heartIcon = &icon->gameObject();
+            ui.m_LifeBox = &icon->gameObject();
+        }
+    }
+    if (Button* pause = topBar.m_pauseButton.Get()) OnClickUI(*pause, ui, &UIController::RequestPause);
+
+    // Pause: resume, settings, skins, the endless panel, credits, the menu.
+    OverlayStyle pauseStyle;
+    pauseStyle.panelSize = {880.f, 1260.f};
+    ScreenOverlay pause =
+        BuildScreen(engine, ui, "PauseOverlay", "PAUSE_TITLE", OverlayOrder::kPause, &UIController::Resume, pauseStyle);
+    ui.m_pauseOverlay = pause.root;
+    ui.m_showPauseFeedback = pause.show;
+    ui.m_hidePauseFeedback = pause.hide;
+    Transform& pc = pause.content->transform();
+    Message(engine, *pause.content, "PAUSE_MESSAGE", -50.f);
+    OnClickUI(AddTextButton(engine, pc, "ResumeButton", "RESUME_BUTTON", ButtonStyle::Primary, kTop, {0.f, -230.f}),
+              ui, &UIController::Resume);
+    OnClickUI(AddTextButton(engine, pc, "SettingsButton", "SETTINGS_BUTTON", ButtonStyle::Secondary, kTop,
+                            {0.f, -400.f}, {480.f, 140.f}),
+              ui, &UIController::ShowSettingOverlay);
+    OnClickUI(AddTextButton(engine, pc, "SkinsButton", "SKINS_BUTTON", ButtonStyle::Secondary, kTop, {0.f, -550.f},
+                            {480.f, 140.f}),
+              ui, &UIController::ShowSkinOverlay);
+    OnClickUI(AddTextButton(engine, pc, "EndlessModeButton", "ENDLESS_MODE_BUTTON", ButtonStyle::Secondary, kTop,
+                            {0.f, -700.f}, {480.f, 140.f}),
+              ui, &UIController::ShowEndlessModePanel);
+    OnClickUI(AddTextButton(engine, pc, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {0.f, -850.f},
+                            {480.f, 140.f}),
+              ui, &UIController::LoadMainMenu);
+    OnClickUI(AddIconButton(engine, pc, "CreditsButton", "info", {0.f, 0.f}, {70.f, 40.f}, 120.f), ui,
+              &UIController::ShowCreditOverlay);
+
+    // Quiz: its two answer slots wait for the quiz's questions.
+    ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr);
+    Message(engine, *quiz.content, "QUIZ_MESSAGE");
+    for (int i = 1; i <= 2; ++i)
+        AddTextButton(engine, quiz.content->transform(), "AnswerButton" + std::to_string(i), "", ButtonStyle::Secondary,
+                      kTop, {0.f, -220.f - 190.f * i}, {700.f, 160.f});
+    ui.m_quizOverlay = quiz.root;
+    ui.m_showQuizFeedback = quiz.show;
+    ui.m_hideQuizFeedback = quiz.hide;
+
+    // Level fail: the fact carousel goes under "Did you know?".
+    ScreenOverlay fail = BuildScreen(engine, ui, "LevelFailOverlay", "LEVEL_FAILED_TITLE", OverlayOrder::kLevelFail, nullptr);
+    Transform& fc = fail.content->transform();
+    Message(engine, *fail.content, "LEVEL_FAILED_MESSAGE", -40.f);
+    AddText(engine, fc, "DidYouKnow", "DID_YOU_KNOW", 48, kTop, {0.f, -170.f}, {760.f, 80.f});
+    GameObject& facts = UISystem::CreateElement(engine, "InfoItemsContainer", &fc);
+    facts.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, -220.f}, {760.f, 300.f});
+    OnClick(AddTextButton(engine, fc, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {0.f, -620.f}), ui, [] {
+        if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->LoadSceneByName(UIController::GAMEPLAY_SCENE);
+    });
+    OnClickUI(AddTextButton(engine, fc, "UpgradesButton", "UPGRADES_BUTTON", ButtonStyle::Secondary, kTop,
+                            {0.f, -790.f}, {480.f, 140.f}),
+              ui, &UIController::ShowUpgradeOverlay);
+    OnClickUI(AddTextButton(engine, fc, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {0.f, -940.f},
+                            {480.f, 140.f}),
+              ui, &UIController::LoadMainMenu);
+    ui.m_levelFailOverlay = fail.root;
+    ui.m_showLevelFailFeedback = fail.show;
+
+    // Stage complete: built for the stage-end sequence; the story goes straight on for now.
+    OverlayStyle smallStyle;
+    smallStyle.panelSize = {880.f, 900.f};
+    ScreenOverlay stageDone = BuildScreen(engine, ui, "StageCompleteOverlay", "STAGE_COMPLETE_TITLE",
+                                          OverlayOrder::kStageComplete, nullptr, smallStyle);
+    Ref<LevelController> levelRef(&level);
+    Ref<GameObject> stageRoot(stageDone.root);
+    OnClick(AddTextButton(engine, stageDone.content->transform(), "NextStageButton", "NEXT_STAGE_BUTTON",
+                          ButtonStyle::Primary, kTop, {0.f, -200.f}),
+            ui, [levelRef, stageRoot] {
+                if (GameObject* o = stageRoot.Get()) o->SetActive(false);
+                if (LevelController* l = levelRef.Get()) l->LoadNextStage();
+            });
+    OnClickUI(AddTextButton(engine, stageDone.content->transform(), "UpgradesButton", "UPGRADES_BUTTON",
+                            ButtonStyle::Secondary, kTop, {0.f, -380.f}, {480.f, 140.f}),
+              ui, &UIController::ShowUpgradeOverlay);
+    ui.m_stageCompleteOverlay = stageDone.root;
+
+    // Game complete: after the last stage; its button forgets the story progress.
+    ScreenOverlay done = BuildScreen(engine, ui, "GameCompleteOverlay", "GAME_COMPLETE_TITLE",
+                                     OverlayOrder::kGameComplete, nullptr, smallStyle);
+    Message(engine, *done.content, "GAME_COMPLETE_MESSAGE", -80.f);
+    OnClick(AddTextButton(engine, done.content->transform(), "GameCompleteButton", "BACK_TO_MENU_BUTTON",
+                          ButtonStyle::Primary, kTop, {0.f, -420.f}, {560.f, 160.f}),
+            ui, [hud] {
+                if (GameplayUIController* c = hud.Get()) c->GameCompleteBtn();
+            });
+    ui.m_gameCompleteOverlay = done.root;
+
+    // Skins and upgrades: frames their screens fill.
+    ScreenOverlay skins = BuildScreen(engine, ui, "SkinsOverlay", "SKINS_TITLE", OverlayOrder::kShop,
+                                      &UIController::HideSkinOverlay);
+    ui.m_showSkinFeedback = skins.show;
+    ui.m_hideSkinFeedback = skins.hide;
+    ScreenOverlay upgrades = BuildScreen(engine, ui, "UpgradesOverlay", "UPGRADES_TITLE", OverlayOrder::kShop,
+                                         &UIController::HideUpgradeOverlay);
+    ui.m_buyUpgradeOverlay = upgrades.root;
+    ui.m_showUpgradeFeedback = upgrades.show;
+    ui.m_hideUpgradeFeedback = upgrades.hide;
+
+    // From and back to a result screen: its panel leaves while the upgrades are open.
+    auto& failToUpgrades = ui.gameObject().AddComponent<FeedbackSequence>();
+    auto& away = failToUpgrades.AddStep<MoveStep>();
+    away.target = fail.panel;
+    away.to = {0.f, -kSlideDistance, 0.f};
+    away.duration = UIController::SLIDE_DURATION;
+    failToUpgrades.AddStep<ActivateStep>().target = upgrades.root;
+    auto& upIn = failToUpgrades.AddStep<MoveStep>();
+    upIn.target = upgrades.panel;
+    upIn.from = {0.f, kSlideDistance, 0.f};
+    upIn.duration = UIController::SLIDE_DURATION;
+    ui.m_showLevelFailInFailedScreenFeedback = &failToUpgrades;
+    auto backTo = [&](GameObject* resultPanel) -> FeedbackSequence& {
+        auto& seq = ui.gameObject().AddComponent<FeedbackSequence>();
+        auto& out = seq.AddStep<MoveStep>();
+        out.target = upgrades.panel;
+        out.to = {0.f, -kSlideDistance, 0.f};
+        out.duration = UIController::SLIDE_DURATION;
+        auto& back = seq.AddStep<MoveStep>();
+        back.target = resultPanel;
+        back.from = {0.f, -kSlideDistance, 0.f};
+        back.duration = UIController::SLIDE_DURATION;
+        seq.AddStep<WaitStep>().duration = UIController::SLIDE_DURATION;
+        auto& off = seq.AddStep<ActivateStep>();
+        off.target = upgrades.root;
+        off.active = false;
+        return seq;
+    };
+    ui.m_hideUpgradeInFailedScreenFeedback = &backTo(fail.panel);
+    ui.m_hideUpgradeInStageCompleteFeedback = &backTo(stageDone.panel);
+
+    // A wrong answer: the quiz goes, the level-fail screen comes.
+    auto& afterQuiz = ui.gameObject().AddComponent<FeedbackSequence>();
+    auto& quizOff = afterQuiz.AddStep<ActivateStep>();
+    quizOff.target = quiz.root;
+    quizOff.active = false;
+    afterQuiz.AddStep<ActivateStep>().target = fail.root;
+    auto& failIn = afterQuiz.AddStep<MoveStep>();
+    failIn.target = fail.panel;
+    failIn.from = {0.f, kSlideDistance, 0.f};
+    failIn.duration = UIController::SLIDE_DURATION;
+    ui.m_showLevelFailedAfterQuizFeedback = &afterQuiz;
+
+    BuildSettingsOverlay(engine, ui);
+    BuildCreditsOverlay(engine, ui);
+    BuildLeaderboardOverlay(engine, ui);
+    BuildNotUnlockedOverlay(engine, ui);
+    engine.EndConstruction();
+}
+
+}  // namespace gecko
