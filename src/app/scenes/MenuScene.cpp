@@ -1,3 +1,4 @@
+#include "app/scenes/MenuGecko.h"
 #include "app/scenes/SceneBuilders.h"
 #include "app/scenes/SceneScreens.h"
 #include "endless/EndlessModeManager.h"
@@ -132,6 +133,9 @@ void BuildMenuScene(Engine& engine) {
                 if (GameMenuUIController* g = menuRef.Get()) g->ShowSettingOverlay();
             });
     ui.m_normalModeOverlay = &main;
+    GameObject& gecko = BuildMenuGecko(engine);
+    ui.m_geckoPlayer = &gecko;
+    menu.m_geckoPlayer = &gecko;
 
     // Settings slide in and out as the menu does it.
     ScreenOverlay settings = BuildSettingsOverlay(engine, ui);

@@ -1,5 +1,7 @@
 #include "app/scenes/SceneScreens.h"
 
+#include "app/scenes/SettingsPanel.h"
+
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/GameObject.h"
@@ -70,6 +72,7 @@ ScreenOverlay BuildScreen(Engine& engine, UIController& ui, const std::string& n
 ScreenOverlay BuildSettingsOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay s = BuildScreen(engine, ui, "SettingsOverlay", "SETTINGS_TITLE", OverlayOrder::kSettings,
                                   &UIController::HideSettingOverlay);
+    BuildSettingsPanel(engine, *s.content);
     ui.m_settingsOverlay = s.root;
     ui.m_showSettingFeedback = s.show;
     ui.m_hideSettingFeedback = s.hide;
@@ -79,6 +82,7 @@ ScreenOverlay BuildSettingsOverlay(Engine& engine, UIController& ui) {
 ScreenOverlay BuildCreditsOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay s = BuildScreen(engine, ui, "CreditsOverlay", "CREDITS_TITLE", OverlayOrder::kCredits,
                                   &UIController::HideCreditOverlay);
+    BuildCreditsPanel(engine, *s.content);
     ui.m_creditOverlay = s.root;
     ui.m_showCreditFeedback = s.show;
     ui.m_hideCreditFeedback = s.hide;

@@ -1,0 +1,219 @@
+// The game's screens driven as a player would: from the state dump's buttons, tap by tap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/StateDump.h"
+#include "foundation/GameStateManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Canvas.h"
+#include "screens/UIController.h"
+#include "services/LocalizationManager.h"
+#include "support/TestEnv.h"
+
+using namespace gecko;
+using namespace gecko::test;
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kSettle = 30;  // frames for a slide (0.18 s) and a scene load to finish
+
+// One headless run of the real game on the real content, driven through its dumps.
+class GameRun {
+public:
+    explicit GameRun(AppOptions o = {}) {
+        o.headless = true;
+        o.dataDir = m_data.Path().string();
+        m_app = std::make_unique<GameApp>(o);
+        m_booted = m_app->Boot();
+        Step(2);
+    }
+    ~GameRun() { m_app->Shutdown(); }
+
+    bool Booted() const { return m_booted; }
+    GameApp& App() { return *m_app; }
+    void Step(int frames) { m_app->RunFrames(frames); }
+    ordered_json Dump() { return CollectState(*m_app); }
+
+    std::optional<ordered_json> FindButton(const std::string& name) {
+        const ordered_json dump = Dump();
+        for (const ordered_json& b : dump["buttons"])
+            if (b["name"] == name) return b;
+        return std::nullopt;
+    }
+    // The last shown button of that name (overlays draw over the screens below them).
+    bool Tap(const std::string& name) {
+        std::optional<ordered_json> hit;
+        const ordered_json dump = Dump();
+        for (const ordered_json& b : dump["buttons"])
+            if (b["name"] == name && b["interactable"].get<bool>()) hit = b;
+        if (!hit) return false;
+        // The dump's rectangles and the input queue both count from the top-left.
+        const float x = (*hit)["x"].get<float>() + (*hit)["w"].get<float>() * 0.5f;
+        const float y = (*hit)["y"].get<float>() + (*hit)["h"].get<float>() * 0.5f;
+        m_app->GetEngine().Input().QueuePointerMove(x, y);
+        m_app->GetEngine().Input().QueuePointerDown(x, y);
+        Step(1);
+        m_app->GetEngine().Input().QueuePointerUp(x, y);
+        Step(kSettle);
+        return true;
+    }
+    std::vector<std::string> Screens() { return Dump()["screens"].get<std::vector<std::string>>(); }
+    std::string Scene() { return Dump()["scene"].get<std::string>(); }
+    bool Shows(const std::string& screen) {
+        auto s = Screens();
+        return std::find(s.begin(), s.end(), screen) != s.end();
+    }
+
+private:
+    TempDir m_data;
+    std::unique_ptr<GameApp> m_app;
+    bool m_booted = false;
+};
+
+AppOptions Story(std::vector<PrefSetting> prefs = {}) {
+    AppOptions o;
+    o.story = true;
+    o.prefs = std::move(prefs);
+    return o;
+}
+
+std::string Join(const std::vector<std::string>& v) {
+    std::string out;
+    for (const std::string& s : v) out += (out.empty() ? "" : ", ") + s;
+    return out;
+}
+
+int Pref(const char* key) { return PreferenceStore::Instance().GetInt(key); }
+
+}  // namespace
+
+TEST(ScreenFlow, ARunWithoutStoryOpensOnTheMenu) {
+    GameRun run;
+    ASSERT_TRUE(run.Booted());
+    EXPECT_EQ(run.Scene(), "Main_Game_Menu_Screen");
+    EXPECT_EQ(run.Screens(), std::vector<std::string>{"MainMenu"});
+    for (const char* b : {"PlayButton", "EndlessModeButton", "ShopButton", "LeaderboardButton", "CreditsButton",
+                          "SettingsButton"})
+        EXPECT_TRUE(run.FindButton(b)) << b << " on the menu";
+    EXPECT_EQ((*run.FindButton("PlayButton"))["text"], "Play");
+}
+
+TEST(ScreenFlow, TapsFromTheDumpReachEveryScreenAndBack) {
+    GameRun run;
+    ASSERT_TRUE(run.Booted());
+    struct Step {
+        const char* tap;
+        const char* shows;   // a screen the dump must name after the tap
+        const char* hidden;  // one it must no longer name
+    };
+    // The menu's screens, each opened and closed again.
+    const Step menu[] = {
+        {"SettingsButton", "SettingsOverlay", nullptr},
+        {"CloseButton", "MainMenu", "SettingsOverlay"},
+        {"CreditsButton", "CreditsOverlay", nullptr},
+        {"CloseButton", "MainMenu", "CreditsOverlay"},
+        {"ShopButton", "ShopOverlay", nullptr},
+        {"SkinsTab", "ShopOverlay", nullptr},
+        {"UpgradesTab", "ShopOverlay", nullptr},
+        {"CloseButton", "MainMenu", "ShopOverlay"},
+        {"LeaderboardButton", "LeaderboardOverlay", nullptr},
+        {"CloseButton", "MainMenu", "LeaderboardOverlay"},
+        // A fresh player has not finished stage 1: the endless mode is still locked.
+        {"EndlessModeButton", "EndlessModeNotUnlockedOverlay", nullptr},
+        {"CloseButton", "MainMenu", "EndlessModeNotUnlockedOverlay"},
+    };
+    for (const Step& s : menu) {
+        ASSERT_TRUE(run.Tap(s.tap)) << s.tap << " not on screen; screens: " << Join(run.Screens());
+        EXPECT_TRUE(run.Shows(s.shows)) << "after " << s.tap << ": " << Join(run.Screens());
+        if (s.hidden) {
+            EXPECT_FALSE(run.Shows(s.hidden)) << "after " << s.tap << ": " << Join(run.Screens());
+        }
+    }
+
+    // Play, pause, settings, French, back, and the menu again.
+    ASSERT_TRUE(run.Tap("PlayButton"));
+    ASSERT_EQ(run.Scene(), "GameplayScene");
+    EXPECT_EQ(run.Screens(), std::vector<std::string>{"GameplayTopBar"});
+    ASSERT_TRUE(run.Tap("PauseButton"));
+    EXPECT_TRUE(run.Shows("PauseOverlay"));
+    EXPECT_EQ(Time::TimeScale(), 0.f) << "the play stands still under the pause screen";
+    ASSERT_TRUE(run.Tap("SettingsButton"));
+    EXPECT_TRUE(run.Shows("SettingsOverlay"));
+    EXPECT_TRUE(run.Shows("PauseOverlay")) << "settings open over the pause screen";
+    // The language switch is the settings panel's; the manager is what it calls.
+    LocalizationManager* loc = GameStateManager::LocalizationManager();
+    ASSERT_NE(loc, nullptr);
+    loc->SetCurrentLanguage(LANGUAGE::French);
+    run.Step(1);
+    ASSERT_TRUE(run.Tap("CloseButton"));
+    EXPECT_FALSE(run.Shows("SettingsOverlay"));
+    ASSERT_TRUE(run.Shows("PauseOverlay"));
+    EXPECT_EQ((*run.FindButton("MenuButton"))["text"], "Menu principal") << "the pause screen speaks French at once";
+    ASSERT_TRUE(run.Tap("MenuButton"));
+    EXPECT_EQ(run.Scene(), "Main_Game_Menu_Screen");
+    EXPECT_EQ((*run.FindButton("PlayButton"))["text"], "Jouer");
+    EXPECT_EQ(Time::TimeScale(), 1.f) << "the menu runs again";
+}
+
+TEST(ScreenFlow, ResumeAndTheCloseButtonBothLeaveThePause) {
+    GameRun run(Story());
+    ASSERT_TRUE(run.Booted());
+    for (const char* leave : {"ResumeButton", "CloseButton"}) {
+        ASSERT_TRUE(run.Tap("PauseButton"));
+        ASSERT_TRUE(run.Shows("PauseOverlay"));
+        ASSERT_TRUE(run.Tap(leave));
+        EXPECT_FALSE(run.Shows("PauseOverlay")) << leave;
+        EXPECT_EQ(Time::TimeScale(), 1.f) << leave;
+        EXPECT_TRUE(run.FindButton("PauseButton")) << "the top bar is back after " << leave;
+    }
+}
+
+TEST(ScreenFlow, AFatalFallEndsOnTheLevelFailScreenAndRetryReloads) {
+    GameRun run(Story({{"REMAINING_LIFE", 0}, {"STAGE_INDEX", 2}}));
+    ASSERT_TRUE(run.Booted());
+    // Hop on and on, left and right, until an enemy catches the gecko.
+    for (int i = 0; i < 120 && !run.Shows("LevelFailOverlay"); ++i) {
+        const float x = (i % 2) ? 800.f : 280.f;
+        run.App().GetEngine().Input().QueuePointerDown(x, 700.f);
+        run.Step(1);
+        run.App().GetEngine().Input().QueuePointerUp(x, 700.f);
+        run.Step(11);
+    }
+    ASSERT_TRUE(run.Shows("LevelFailOverlay")) << Join(run.Screens());
+    run.Step(kSettle);  // the panel slides in
+    EXPECT_EQ(run.Scene(), "GameplayScene") << "no reload by itself";
+    for (const char* b : {"RetryButton", "UpgradesButton", "MenuButton"}) EXPECT_TRUE(run.FindButton(b)) << b;
+    const long long before = run.Dump()["frames"].get<long long>();
+    ASSERT_TRUE(run.Tap("RetryButton"));
+    EXPECT_EQ(run.Scene(), "GameplayScene");
+    EXPECT_FALSE(run.Shows("LevelFailOverlay")) << "a new attempt";
+    EXPECT_FALSE(run.Dump()["gameOver"].get<bool>());
+    EXPECT_GT(run.Dump()["frames"].get<long long>(), before);
+    EXPECT_EQ(run.Dump()["stage"], 2);
+}
+
+TEST(ScreenFlow, FinishingTheLastStageShowsGameCompleteAndItsButtonResetsTheStory) {
+    // The last level of the last stage: the bot plays it to its end.
+    AppOptions o = Story({{"STAGE_INDEX", 4}, {"LEVEL_INDEX", 10}});
+    o.autoplay = true;
+    GameRun run(o);
+    ASSERT_TRUE(run.Booted());
+    ASSERT_EQ(run.Dump()["stage"], 4);
+    for (int i = 0; i < 60 * 300 && !run.Shows("GameCompleteOverlay"); i += 30) run.Step(30);
+    ASSERT_TRUE(run.Shows("GameCompleteOverlay")) << Join(run.Screens());
+    EXPECT_EQ(Pref("GAME_COMPLETE"), 1);
+    EXPECT_EQ(Pref("STAGE_INDEX"), 0);
+    ASSERT_TRUE(run.Tap("GameCompleteButton"));
+    EXPECT_EQ(run.Scene(), "Main_Game_Menu_Screen");
+    EXPECT_EQ(Pref("STAGE_INDEX"), 1);
+    EXPECT_EQ(Pref("LEVEL_INDEX"), 1);
+}
