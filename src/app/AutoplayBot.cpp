@@ -6,6 +6,9 @@
 #include "foundation/GameStateManager.h"
 #include "hazards/EnemyController.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 #include "platform/physics/Collider.h"
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
@@ -36,6 +39,24 @@ void AutoplayBot::Tap(float x, float y) {
     m_cooldown = COOLDOWN_FRAMES;
     m_waited = 0;
     ++m_taps;
+}
+
+bool AutoplayBot::TapRetry() {
+    GameObject* retry = nullptr;
+    for (Button* b : m_engine.FindObjectsOfType<Button>())
+        if (b->gameObject().Name() == "RetryButton" && b->IsInteractable()) retry = &b->gameObject();
+    if (!retry) {
+        m_retryShownFrames = 0;
+        return false;
+    }
+    // Let the level-fail panel finish sliding in, as a player would read it first; a different
+    // pause each time, so the next attempt does not meet the enemies where the last one did.
+    if (++m_retryShownFrames < RETRY_DELAY_FRAMES + (m_retries * 61) % 240) return true;
+    ++m_retries;
+    const PixelRect r = RectTransform::LayoutOf(*retry).ToDevice(UISystem::ScreenSize(m_engine).y);
+    Tap(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    m_retryShownFrames = 0;
+    return true;
 }
 
 void AutoplayBot::Observe() {
@@ -191,6 +212,7 @@ void AutoplayBot::AfterLateUpdate() {
         return;
     }
     if (m_engine.GetClock().timeScale == 0.f) return;
+    if (TapRetry()) return;
     if (!m_player) m_player = m_engine.FindObjectOfType<PlayerController>();
     PlayerController* player = m_player.Get();
     LevelController* lc = LevelController::Instance();

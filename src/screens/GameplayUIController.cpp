@@ -18,6 +18,12 @@ namespace {
 void Write(const Ref<Label>& label, const std::string& text) {
     if (Label* l = label.Get()) l->SetText(text);
 }
+
+// "KEY;a;b" through the text table; without a table, the English text the bar always had.
+std::string Text(const std::string& key, const std::string& args, const std::string& english) {
+    if (LocalizationManager::GetLanguageDictionnarySize() == 0) return english;
+    return LocalizationManager::TranslateWithParam(key + ";" + args);
+}
 }  // namespace
 
 void GameplayUIController::OnEnable() {
@@ -45,14 +51,17 @@ void GameplayUIController::UpdateGameplayUI() {
     const std::string shields = std::to_string(lc->GetRemainingShields());
 
     // Through the tables: "Stage {0}" and "Level {0} of {1}" in English.
-    Write(m_currentStageText, LocalizationManager::TranslateWithParam("STAGE_TEXT;" + std::to_string(lc->GetCurrentStage())));
-    Write(m_currentLevelText, LocalizationManager::TranslateWithParam("LEVEL_OF_TEXT;" + std::to_string(lc->GetCurrentLevel()) +
-                                                                      ";" + std::to_string(levels)));
+    const std::string stage = std::to_string(lc->GetCurrentStage());
+    const std::string level = std::to_string(lc->GetCurrentLevel());
+    Write(m_currentStageText, Text("STAGE_TEXT", stage, "Stage " + stage));
+    Write(m_currentLevelText,
+          Text("LEVEL_OF_TEXT", level + ";" + std::to_string(levels), "Level " + level + " of " + std::to_string(levels)));
     Write(m_numberOfShieldsText, shields);
 
     EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
     if (esm && esm->m_isEndlessModeEnabled) {
-        Write(m_endlessModeStageText, LocalizationManager::TranslateWithParam("STAGE_TEXT;" + std::to_string(esm->GetCurrentStage())));
+        const std::string endlessStage = std::to_string(esm->GetCurrentStage());
+        Write(m_endlessModeStageText, Text("STAGE_TEXT", endlessStage, "Stage " + endlessStage));
         Write(m_endlessModeNumberOfShieldsText, shields);
     }
 }

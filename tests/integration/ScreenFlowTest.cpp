@@ -92,6 +92,17 @@ std::string Join(const std::vector<std::string>& v) {
     return out;
 }
 
+// Hop on and on, left and right, until an enemy catches the gecko.
+void HopUntilCaught(GameRun& run) {
+    for (int i = 0; i < 150 && !run.Shows("LevelFailOverlay"); ++i) {
+        const float x = (i % 2) ? 800.f : 280.f;
+        run.App().GetEngine().Input().QueuePointerDown(x, 700.f);
+        run.Step(1);
+        run.App().GetEngine().Input().QueuePointerUp(x, 700.f);
+        run.Step(11);
+    }
+}
+
 int Pref(const char* key) { return PreferenceStore::Instance().GetInt(key); }
 
 }  // namespace
@@ -180,14 +191,7 @@ TEST(ScreenFlow, ResumeAndTheCloseButtonBothLeaveThePause) {
 TEST(ScreenFlow, AFatalFallEndsOnTheLevelFailScreenAndRetryReloads) {
     GameRun run(Story({{"REMAINING_LIFE", 0}, {"STAGE_INDEX", 2}}));
     ASSERT_TRUE(run.Booted());
-    // Hop on and on, left and right, until an enemy catches the gecko.
-    for (int i = 0; i < 120 && !run.Shows("LevelFailOverlay"); ++i) {
-        const float x = (i % 2) ? 800.f : 280.f;
-        run.App().GetEngine().Input().QueuePointerDown(x, 700.f);
-        run.Step(1);
-        run.App().GetEngine().Input().QueuePointerUp(x, 700.f);
-        run.Step(11);
-    }
+    HopUntilCaught(run);
     ASSERT_TRUE(run.Shows("LevelFailOverlay")) << Join(run.Screens());
     run.Step(kSettle);  // the panel slides in
     EXPECT_EQ(run.Scene(), "GameplayScene") << "no reload by itself";
@@ -199,6 +203,9 @@ TEST(ScreenFlow, AFatalFallEndsOnTheLevelFailScreenAndRetryReloads) {
     EXPECT_FALSE(run.Dump()["gameOver"].get<bool>());
     EXPECT_GT(run.Dump()["frames"].get<long long>(), before);
     EXPECT_EQ(run.Dump()["stage"], 2);
+    // The next attempt ends the same way.
+    HopUntilCaught(run);
+    EXPECT_TRUE(run.Shows("LevelFailOverlay")) << "a second fall shows the screen again: " << Join(run.Screens());
 }
 
 TEST(ScreenFlow, FinishingTheLastStageShowsGameCompleteAndItsButtonResetsTheStory) {

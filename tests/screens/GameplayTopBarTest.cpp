@@ -87,10 +87,17 @@ TEST_F(TopBar, DrawsTheStoryBarAcrossTheTopOfThePortraitScreen) {
     EXPECT_FLOAT_EQ(lvl->position.x, 540.f) << "level in the middle";
     EXPECT_GT(shields->position.x, 700.f) << "shields on the right";
 
-    // The shield and coin icons, side by side on the right, inside the strip.
+    // The shield and coin icons, side by side on the right, inside the strip; under it the
+    // power-charge box on the right and the pause and shop buttons on the left.
     std::vector<std::string> icons;
     std::vector<std::string> powerBox;
+    std::vector<std::string> leftButtons;
     for (const auto& s : device.LastFrame().sprites) {
+        if (s.corners[0].x < 300.f) {
+            EXPECT_GE(s.corners[0].y, powerBoxTop);
+            leftButtons.push_back(device.TextureFile(s.id).stem().string());
+            continue;
+        }
         EXPECT_GT(s.corners[0].x, 700.f);
         EXPECT_GE(s.corners[0].y, 0.f);
         if (s.corners[0].y >= powerBoxTop) {
@@ -102,6 +109,7 @@ TEST_F(TopBar, DrawsTheStoryBarAcrossTheTopOfThePortraitScreen) {
     }
     EXPECT_EQ(icons, (std::vector<std::string>{"hud_shield", "hud_coin"}));
     EXPECT_EQ(powerBox, (std::vector<std::string>{"hud_power_charge_button", "hud_power_charge"}));
+    EXPECT_EQ(leftButtons, (std::vector<std::string>{"ui_icon_pause", "ui_icon_shop"}));
 
     // The bar is a UI element: taps on it are not jumps, taps below it are.
     EXPECT_TRUE(UIRaycaster::IsOverLayer(env.engine, {540, 1900}));
