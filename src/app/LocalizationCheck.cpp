@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/scenes/SceneScreens.h"
 #include "services/LocalizationManager.h"
 #include "services/TextEventInvoker.h"
 
@@ -41,7 +42,9 @@ std::set<std::string> Placeholders(const std::string& value) {
 }  // namespace
 
 std::vector<std::string> UsedLocalizationKeys() {
-    return {TextEventInvoker::STAGE_PROGRESS_KEY, TextEventInvoker::ENDLESS_MODE_STAGE_KEY};
+    std::vector<std::string> keys{TextEventInvoker::STAGE_PROGRESS_KEY, TextEventInvoker::ENDLESS_MODE_STAGE_KEY};
+    for (std::string& k : SceneLocalizationKeys()) keys.push_back(std::move(k));
+    return keys;
 }
 
 std::vector<ContentProblem> CheckLocalization(const fs::path& root, const std::vector<std::string>& usedKeys) {

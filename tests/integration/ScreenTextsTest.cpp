@@ -1,0 +1,120 @@
+// Every screen of both scenes in English and in French: translated, and never a raw key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/scenes/SceneScreens.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+#include "services/LocalizedText.h"
+#include "support/TestEnv.h"
+
+using namespace gecko;
+using namespace gecko::test;
+
+namespace {
+
+// Texts that read the same in both languages: names.
+const std::set<std::string> kNames{"Gecko Run", "English", "Français"};
+
+bool OnlyNumbers(const std::string& s) {
+    return std::none_of(s.begin(), s.end(), [](unsigned char c) { return std::isalpha(c); });
+}
+
+// The texts on show with each overlay of the scene opened alone over the scene's base screens.
+std::map<std::string, std::vector<std::string>> ScreenTexts(const std::string& language, bool story) {
+    TempDir data;
+    AppOptions o;
+    o.headless = true;
+    o.story = story;
+    o.language = language;
+    o.dataDir = data.Path().string();
+    GameApp app(o);
+    EXPECT_TRUE(app.Boot());
+    app.RunFrames(3);
+    Engine& engine = app.GetEngine();
+    std::map<std::string, std::vector<std::string>> out;
+    // Every label on show, in object order.
+    auto texts = [&] {
+        std::vector<std::string> v;
+        for (Label* l : engine.FindObjectsOfType<Label>())
+            if (l->Enabled() && !l->PlainText().empty()) v.push_back(l->PlainText());
+        return v;
+    };
+    out["(scene)"] = texts();
+    for (Canvas* c : engine.FindObjectsOfType<Canvas>(true)) {
+        GameObject& root = c->gameObject();
+        if (!c->IsRootCanvas() || root.ActiveInHierarchy()) continue;
+        root.SetActive(true);
+        app.RunFrames(1);
+        std::vector<std::string> v = texts();
+        root.SetActive(false);
+        // Only what the overlay adds.
+        for (const std::string& base : out["(scene)"])
+            if (auto it = std::find(v.begin(), v.end(), base); it != v.end()) v.erase(it);
+        out[root.Name()] = v;
+    }
+    app.Shutdown();
+    return out;
+}
+
+}  // namespace
+
+TEST(ScreenTexts, EveryScreenSpeaksFrenchAndShowsNoRawKey) {
+    for (bool story : {false, true}) {
+        auto en = ScreenTexts("English", story);
+        auto fr = ScreenTexts("French", story);
+        ASSERT_EQ(en.size(), fr.size());
+        std::set<std::string> screens;
+        for (const auto& e : en) screens.insert(e.first);
+        const std::set<std::string> menu{"(scene)", "SettingsOverlay", "CreditsOverlay", "LeaderboardOverlay",
+                                         "EndlessModeNotUnlockedOverlay", "ShopOverlay", "EndlessModeOverlay"};
+        const std::set<std::string> play{"(scene)", "PauseOverlay", "QuizOverlay", "LevelFailOverlay",
+                                         "StageCompleteOverlay", "GameCompleteOverlay", "SkinsOverlay",
+                                         "UpgradesOverlay", "SettingsOverlay", "CreditsOverlay",
+                                         "LeaderboardOverlay", "EndlessModeNotUnlockedOverlay"};
+        EXPECT_EQ(screens, story ? play : menu) << "every overlay of the scene was opened";
+        for (const auto& [screen, english] : en) {
+            const std::vector<std::string>& french = fr[screen];
+            ASSERT_EQ(english.size(), french.size()) << screen;
+            if (screen != "(scene)") {
+                EXPECT_FALSE(english.empty()) << screen << " shows at least its title";
+            }
+            for (size_t i = 0; i < english.size(); ++i) {
+                for (const std::string* t : {&english[i], &french[i]}) {
+                    EXPECT_EQ(t->rfind("Key: ", 0), std::string::npos) << screen << ": raw key " << *t;
+                }
+                if (kNames.count(english[i]) || OnlyNumbers(english[i])) continue;
+                EXPECT_NE(english[i], french[i]) << screen << ": not translated";
+            }
+        }
+    }
+}
+
+TEST(ScreenTexts, TheTableCheckKnowsEveryKeyTheScenesShow) {
+    const std::vector<std::string> listed = SceneLocalizationKeys();
+    for (bool story : {false, true}) {
+        TempDir data;
+        AppOptions o;
+        o.headless = true;
+        o.story = story;
+        o.dataDir = data.Path().string();
+        GameApp app(o);
+        ASSERT_TRUE(app.Boot());
+        app.RunFrames(1);
+        for (LocalizedText* t : app.GetEngine().FindObjectsOfType<LocalizedText>(true))
+            if (!t->m_key.empty()) {
+                EXPECT_NE(std::find(listed.begin(), listed.end(), t->m_key), listed.end())
+                    << t->m_key << " on " << t->gameObject().Name() << " is not in SceneLocalizationKeys";
+            }
+        app.Shutdown();
+    }
+}
+
