@@ -7,8 +7,6 @@
 #include "hazards/EnemyController.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UISystem.h"
 #include "platform/physics/Collider.h"
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
@@ -45,17 +43,10 @@ bool AutoplayBot::TapRetry() {
     GameObject* retry = nullptr;
     for (Button* b : m_engine.FindObjectsOfType<Button>())
         if (b->gameObject().Name() == "RetryButton" && b->IsInteractable()) retry = &b->gameObject();
-    if (!retry) {
-        m_retryShownFrames = 0;
-        return false;
-    }
-    // Let the level-fail panel finish sliding in, as a player would read it first; a different
-    // pause each time, so the next attempt does not meet the enemies where the last one did.
-    if (++m_retryShownFrames < RETRY_DELAY_FRAMES + (m_retries * 61) % 240) return true;
-    ++m_retries;
-    const PixelRect r = RectTransform::LayoutOf(*retry).ToDevice(UISystem::ScreenSize(m_engine).y);
-    Tap(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-    m_retryShownFrames = 0;
+    if (!retry) return false;
+    // Pressed the moment the screen offers it: the new attempt starts when it always did, so
+    // the bot's runs stay what they were before the screen existed.
+    retry->GetComponent<Button>()->Click();
     return true;
 }
 

@@ -24,7 +24,6 @@ public:
     static constexpr int PATIENCE_FRAMES = 1500;    // after this long without a gap it goes anyway
     static constexpr int LEARN_FRAMES = 960;        // an enemy watched this long without a repeat is guessed
     static constexpr int COOLDOWN_FRAMES = 4;       // frames between taps
-    static constexpr int RETRY_DELAY_FRAMES = 12;   // on the level-fail screen before it taps retry
 
     AutoplayBot(Engine& engine, InputSystem& input);
     ~AutoplayBot() override;
@@ -56,7 +55,7 @@ private:
     Vector3 Predict(const Track& t, int frames, bool& guess) const;
     void FindMatch(Track& t, int lookahead) const;
     void Tap(float x, float y);
-    // On the level-fail screen: try again. True while that screen is up.
+    // On the level-fail screen: try again at once. True when it did.
     bool TapRetry();
 
     Engine& m_engine;
@@ -68,8 +67,6 @@ private:
     int m_cooldown = 0;
     int m_waited = 0;
     int m_taps = 0;
-    int m_retryShownFrames = 0;
-    int m_retries = 0;
     float m_frameDt = 1.f / 60.f;
 };
 

@@ -190,11 +190,11 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     Label& powerCount = AddLabel(engine, "PowerChargeText", powerBox.transform(), {1.f, 0.5f}, {1.f, 0.5f},
                                  {-30.f, 2.f}, {kPowerBoxW - kPowerIcon - 60.f, 90.f}, TextAlign::Center, 56);
 
-    // Pause and shop: round icon buttons under the bar's left end; the scene builder binds them.
+    // Pause and shop: round icon buttons hanging under the bar's left end (they go with the bar
+    // when it hides); the scene builder binds them.
     auto iconButton = [&](const std::string& name, const std::string& sprite, float x) -> Button& {
-        GameObject& obj = UISystem::CreateElement(engine, name, &root);
-        obj.GetComponent<RectTransform>()->Place({0.f, 1.f}, {0.f, 1.f},
-                                                 {x, -GameplayTopBar::kBarHeight - kPowerBoxGap}, {kRoundButton, kRoundButton});
+        GameObject& obj = UISystem::CreateElement(engine, name, &barT);
+        obj.GetComponent<RectTransform>()->Place({0.f, 0.f}, {0.f, 1.f}, {x, -kPowerBoxGap}, {kRoundButton, kRoundButton});
         Image& img = obj.AddComponent<Image>();
         img.sprite = sprite;
         img.preserveAspect = true;

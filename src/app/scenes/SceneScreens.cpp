@@ -36,7 +36,7 @@ constexpr const char* kSceneKeys[] = {
 constexpr Vector2 kTop{0.5f, 1.f};
 
 Label& Message(Engine& engine, RectTransform& content, const std::string& key, float y = -60.f) {
-    return AddText(engine, content.transform(), "Message", key, 44, kTop, {0.f, y}, {760.f, 150.f});
+    return AddText(engine, content.transform(), "Message", key, 42, kTop, {0.f, y}, {660.f, 150.f});
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     OnClickUI(AddTextButton(engine, pc, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {0.f, -850.f},
                             {480.f, 140.f}),
               ui, &UIController::LoadMainMenu);
-    OnClickUI(AddIconButton(engine, pc, "CreditsButton", "info", {0.f, 0.f}, {70.f, 40.f}, 120.f), ui,
+    OnClickUI(AddIconButton(engine, pc, "CreditsButton", "info", {0.f, 0.f}, {110.f, 60.f}, 110.f), ui,
               &UIController::ShowCreditOverlay);
 
     // Quiz: its two answer slots wait for the quiz's questions.
