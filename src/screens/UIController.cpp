@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/UpgradeManager.h"
+#include "screens/OutsideLinks.h"
 #include "services/SoundManager.h"
 #include "story/LevelController.h"
 #include "story/NodeController.h"
@@ -38,12 +39,6 @@ bool FirstChildActive(const Ref<GameObject>& overlay) {
     if (!o || o->transform().Children().empty()) return false;
     return o->transform().Children().front()->gameObject().ActiveInHierarchy();
 }
-
-// The link addresses are the publisher's; the opener refuses anything but https: and mailto:.
-constexpr const char* kSupportLink = "https://www.sylvarin.org/soutenir";
-constexpr const char* kSylvarinLink = "https://www.sylvarin.org";
-constexpr const char* kMoreGamesAndroidLink = "https://play.google.com/store/apps/dev?id=sylvarin";
-constexpr const char* kPrivacyPolicyLink = "https://www.sylvarin.org/confidentialite";
 
 // The heart's drift is in world units on the original's camera canvas; ours is a screen canvas
 // at 1920 units for an orthographic height of 18 world units.
@@ -330,21 +325,21 @@ void UIController::LoosingLifeEffect() {
     });
 }
 
+// The addresses are designer values; the opener refuses anything but https: and mailto:.
 void UIController::OpenSupportLink() {
-    if (m_openLink) m_openLink(kSupportLink);
+    if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenSupportLink();
 }
 
 void UIController::OpenSylvarinLink() {
-    if (m_openLink) m_openLink(kSylvarinLink);
+    if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenSylvarinLink();
 }
 
 void UIController::OpenMoreGamesLink() {
-    // Desktop builds count as "elsewhere": the Android address.
-    if (m_openLink) m_openLink(kMoreGamesAndroidLink);
+    if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenMoreGamesLink();
 }
 
 void UIController::OpenPrivacyPolicyLink() {
-    if (m_openLink) m_openLink(kPrivacyPolicyLink);
+    if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenPrivacyPolicyLink();
 }
 
 GameObject* UIController::TopOverlay() const {
@@ -375,14 +370,29 @@ bool UIController::Back() {
     return false;
 }
 
-void UIController::RequestPause() {
-    if (!InGameplayScene() || !m_pauseOverlay) return;
-    if (m_pauseOverlay->ActiveInHierarchy()) return;
-    // Over a result screen (level fail, game complete) a pause means nothing.
+bool UIController::CanPause() const {
+    if (!InGameplayScene() || !m_pauseOverlay || m_pauseOverlay->ActiveInHierarchy()) return false;
+    // Over a result screen (level fail, game complete...) a pause means nothing.
     for (const Ref<GameObject>* o : {&m_levelFailOverlay, &m_gameCompleteOverlay, &m_stageCompleteOverlay, &m_quizOverlay})
-        if (*o && (*o)->ActiveInHierarchy()) return;
+        if (*o && (*o)->ActiveInHierarchy()) return false;
+    return true;
+}
+
+void UIController::RequestPause() {
+    if (!CanPause()) return;
     if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->PauseTime();
     ShowPauseOverlay();
+}
+
+void UIController::OnPauseRequested() {
+    if (CanPause()) {
+        ShowPauseOverlay();
+        return;
+    }
+    // Nothing to pause here (a result screen is up, or the pause screen already is): the request
+    // stopped the time, and a screen without a resume button must not stay frozen.
+    if (m_pauseOverlay && m_pauseOverlay->ActiveInHierarchy()) return;
+    if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->UnPauseTime();
 }
 
 }  // namespace gecko

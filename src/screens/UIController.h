@@ -60,8 +60,6 @@ public:
 
     std::map<int, bool> m_quizOverlayShownForLevel;
 
-    // Where the outside-link buttons go; the scene builder points it at the safe opener.
-    std::function<void(const std::string& address)> m_openLink;
     // Whether the network is reachable; unset counts as reachable.
     std::function<bool()> m_isNetworkReachable;
     // Each overlay's back control, pressed by Back() for the top one shown.
@@ -114,8 +112,11 @@ public:
     // Escape and the platform's back request: closes the top overlay that has a back control.
     // False when none is shown.
     bool Back();
-    // A pause request (Escape in play, focus lost): the pause overlay unless one is shown already.
+    // The pause button: stops the play and shows the pause overlay, unless a result screen or
+    // the pause overlay is up.
     void RequestPause();
+    // The application's pause request (Escape in play, focus lost; time is already stopped).
+    void OnPauseRequested();
     // The overlay on top (highest sorting order among the active ones), or null.
     GameObject* TopOverlay() const;
     bool IsShopButtonInteractable() const;
@@ -130,6 +131,7 @@ public:
 
 private:
     bool InGameplayScene() const;
+    bool CanPause() const;
     bool NetworkReachable() const;
     void LeaderboardWait();
     GameEvent* m_lifeDecreased = nullptr;

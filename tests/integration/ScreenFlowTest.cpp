@@ -224,3 +224,49 @@ TEST(ScreenFlow, FinishingTheLastStageShowsGameCompleteAndItsButtonResetsTheStor
     EXPECT_EQ(Pref("STAGE_INDEX"), 1);
     EXPECT_EQ(Pref("LEVEL_INDEX"), 1);
 }
+
+TEST(ScreenFlow, EscapePausesThePlayAndGoesBackOneScreenAtATime) {
+    GameRun run(Story());
+    ASSERT_TRUE(run.Booted());
+    InputSystem& input = run.App().GetEngine().Input();
+    auto escape = [&] {
+        input.QueueKeyDown(KeyCode::Escape);
+        run.Step(kSettle);
+    };
+    escape();
+    ASSERT_TRUE(run.Shows("PauseOverlay")) << "Escape in play pauses";
+    EXPECT_EQ(Time::TimeScale(), 0.f);
+    ASSERT_TRUE(run.Tap("SettingsButton"));
+    ASSERT_TRUE(run.Shows("SettingsOverlay"));
+    escape();
+    EXPECT_FALSE(run.Shows("SettingsOverlay")) << "back from the settings to the pause screen";
+    EXPECT_TRUE(run.Shows("PauseOverlay"));
+    escape();
+    EXPECT_FALSE(run.Shows("PauseOverlay")) << "back from the pause screen into the play";
+    EXPECT_EQ(Time::TimeScale(), 1.f);
+
+    // Losing focus pauses as well; a second loss while paused changes nothing.
+    run.App().GetEngine().SendApplicationPause(true);
+    run.Step(kSettle);
+    EXPECT_TRUE(run.Shows("PauseOverlay"));
+    run.App().GetEngine().SendApplicationPause(false);
+    run.App().GetEngine().SendApplicationPause(true);
+    run.Step(kSettle);
+    EXPECT_TRUE(run.Shows("PauseOverlay"));
+    EXPECT_EQ(Time::TimeScale(), 0.f) << "still paused when the window comes back";
+}
+
+TEST(ScreenFlow, EscapeOnTheMenuClosesTheTopScreenAndNothingMore) {
+    GameRun run;
+    ASSERT_TRUE(run.Booted());
+    InputSystem& input = run.App().GetEngine().Input();
+    ASSERT_TRUE(run.Tap("EndlessModeButton"));
+    ASSERT_TRUE(run.Shows("EndlessModeNotUnlockedOverlay"));
+    input.QueueKeyDown(KeyCode::Escape);
+    run.Step(kSettle);
+    EXPECT_EQ(run.Screens(), std::vector<std::string>{"MainMenu"});
+    input.QueueKeyDown(KeyCode::Escape);
+    run.Step(kSettle);
+    EXPECT_EQ(run.Scene(), "Main_Game_Menu_Screen") << "the bare menu stays";
+    EXPECT_EQ(run.Screens(), std::vector<std::string>{"MainMenu"});
+}

@@ -169,6 +169,7 @@ void BuildMenuScene(Engine& engine) {
     menuOn.target = &main;
     ui.m_showEndlessModeFeedback = endlessPanel.show;
     ui.m_hideEndlessModeFeedback = endlessPanel.hide;
+    ListenForAppRequests(ui);
     engine.EndConstruction();
 }
 

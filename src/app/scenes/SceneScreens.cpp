@@ -3,6 +3,7 @@
 #include "app/scenes/SettingsPanel.h"
 
 #include "foundation/ApplicationManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/FeedbackSequence.h"
@@ -67,6 +68,26 @@ ScreenOverlay BuildScreen(Engine& engine, UIController& ui, const std::string& n
         ui.m_backButtons.push_back(s.close);
     }
     return s;
+}
+
+void ListenForAppRequests(UIController& ui) {
+    ApplicationManager* app = GameStateManager::ApplicationManager();
+    if (!app) return;
+    Ref<UIController> ref(&ui);
+    if (app->m_onPauseRequested) {
+        auto& l = ui.gameObject().AddComponent<GameEventListener>();
+        l.SetGameEvent(app->m_onPauseRequested);
+        l.ResponseList().AddListener(ui, [ref] {
+            if (UIController* u = ref.Get()) u->OnPauseRequested();
+        });
+    }
+    if (app->m_onBackRequested) {
+        auto& l = ui.gameObject().AddComponent<GameEventListener>();
+        l.SetGameEvent(app->m_onBackRequested);
+        l.ResponseList().AddListener(ui, [ref] {
+            if (UIController* u = ref.Get()) u->Back();
+        });
+    }
 }
 
 ScreenOverlay BuildSettingsOverlay(Engine& engine, UIController& ui) {
@@ -278,6 +299,7 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     BuildCreditsOverlay(engine, ui);
     BuildLeaderboardOverlay(engine, ui);
     BuildNotUnlockedOverlay(engine, ui);
+    ListenForAppRequests(ui);
     engine.EndConstruction();
 }
 

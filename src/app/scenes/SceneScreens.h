@@ -55,6 +55,9 @@ ScreenOverlay BuildCreditsOverlay(Engine& engine, UIController& ui);
 ScreenOverlay BuildLeaderboardOverlay(Engine& engine, UIController& ui);
 ScreenOverlay BuildNotUnlockedOverlay(Engine& engine, UIController& ui);
 
+// The application's pause and back requests (focus lost, Escape) answered by the scene's screens.
+void ListenForAppRequests(UIController& ui);
+
 // The play scene's overlays around its top bar.
 void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar, LevelController& level);
 
