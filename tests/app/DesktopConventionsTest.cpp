@@ -96,21 +96,21 @@ TEST_F(WindowedGame, LosingFocusPausesThePlayOnceAndComingBackKeepsItPaused) {
     EXPECT_EQ(pause.count, 1);
 }
 
-// Until a scene has a pause overlay, nothing could resume a pause: the game must not freeze.
-TEST_F(WindowedGame, APauseNoScreenAnswersEndsWhenThePlayerComesBack) {
+// The pause overlay answers the request; Escape then goes back into the play, and pauses again.
+TEST_F(WindowedGame, ThePauseScreenAnswersAndEscapeTogglesIt) {
     Boot();
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     m_app->RunFrames(1);
     EXPECT_EQ(TimeScale(), 0.f);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     m_app->RunFrames(1);
+    EXPECT_EQ(TimeScale(), 0.f) << "the pause screen holds the game until the player resumes";
+    PushEscape();
+    m_app->RunFrames(1);
     EXPECT_EQ(TimeScale(), 1.f);
     PushEscape();
     m_app->RunFrames(1);
     EXPECT_EQ(TimeScale(), 0.f);
-    PushEscape();
-    m_app->RunFrames(1);
-    EXPECT_EQ(TimeScale(), 1.f);
 }
 
 TEST_F(WindowedGame, AMinimisedWindowPausesAndDrawsNothingUntilRestored) {
