@@ -9,6 +9,7 @@
 
 #include "app/GameApp.h"
 #include "app/StateDump.h"
+#include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -269,4 +270,38 @@ TEST(ScreenFlow, EscapeOnTheMenuClosesTheTopScreenAndNothingMore) {
     run.Step(kSettle);
     EXPECT_EQ(run.Scene(), "Main_Game_Menu_Screen") << "the bare menu stays";
     EXPECT_EQ(run.Screens(), std::vector<std::string>{"MainMenu"});
+}
+
+TEST(ScreenFlow, TheEndlessButtonInEitherSceneLockedOrUnlocked) {
+    struct Case {
+        bool story, unlocked;
+        const char* scene;  // where the run ends up
+        const char* shows;
+    } cases[] = {
+        {false, false, "Main_Game_Menu_Screen", "EndlessModeNotUnlockedOverlay"},
+        {false, true, "Main_Game_Menu_Screen", "EndlessModeOverlay"},
+        {true, false, "GameplayScene", "EndlessModeNotUnlockedOverlay"},
+        // From the play: the menu opens with the panel already sliding in.
+        {true, true, "Main_Game_Menu_Screen", "EndlessModeOverlay"},
+    };
+    for (const Case& c : cases) {
+        AppOptions o = Story({{"ENDLESS_MODE_STAGE_1", c.unlocked ? 1 : 0}});
+        o.story = c.story;
+        GameRun run(o);
+        ASSERT_TRUE(run.Booted());
+        const std::string what = std::string(c.story ? "play" : "menu") + (c.unlocked ? ", unlocked" : ", locked");
+        if (c.story) {
+            ASSERT_TRUE(run.Tap("PauseButton")) << what;
+        }
+        ASSERT_TRUE(run.Tap("EndlessModeButton")) << what;
+        EXPECT_EQ(run.Scene(), c.scene) << what;
+        EXPECT_TRUE(run.Shows(c.shows)) << what << ": " << Join(run.Screens());
+        if (c.unlocked) {
+            EXPECT_FALSE(run.Shows("MainMenu")) << what << ": the panel puts the menu away";
+            EXPECT_EQ(Pref(UIController::DISPLAY_ENDLESS_MODE_MENU_KEY), 0) << what << ": the request is used up";
+            EXPECT_FALSE(GameStateManager::EndlessModeStageManager()->m_isEndlessModeEnabled) << what;
+            ASSERT_TRUE(run.Tap("CloseButton")) << what;
+            EXPECT_TRUE(run.Shows("MainMenu")) << what << ": closing the panel brings the menu back";
+        }
+    }
 }
