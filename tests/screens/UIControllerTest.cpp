@@ -5,6 +5,7 @@
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "progression/UpgradeManager.h"
 #include "screens/SubMenuUIController.h"
 #include "screens/UIController.h"
 #include "support/TestEnv.h"
@@ -131,6 +132,29 @@ TEST_F(Screens, TabsShowOnePageAndAnIndexPastTheLastShowsNone) {
             EXPECT_EQ(tab(i)->sprite, shown ? "ui_tab_on" : "ui_tab_off") << open << "/" << i;
         }
     }
+}
+
+TEST_F(Screens, ALostLifeSendsAHeartUpToThePowerChargeBoxAndClearsIt) {
+    GameObject* bar = Obj("Bar");
+    GameObject* heart = Obj("Heart", bar);
+    heart->transform().SetLocalPosition({-300.f, 0.f, 0.f});
+    GameObject* box = Obj("PowerChargeBox", bar);
+    box->transform().SetLocalPosition({300.f, -130.f, 0.f});
+    ui->m_heartIcon = heart;
+    ui->m_PowerChargeBox = box;
+    env.Frames(1);  // the controller listens from its first frame on
+    UpgradeManager* up = GameStateManager::UpgradeManager();
+    up->UpdateRemainingLife(-1);
+    env.Frames(1);
+    ASSERT_EQ(bar->transform().Children().size(), 3u) << "a copy of the heart";
+    GameObject* flying = &bar->transform().Children().back()->gameObject();
+    env.Frames(6);  // 0.1 s of the first drift: up and sideways
+    EXPECT_GT(flying->transform().LocalPosition().y, 0.f);
+    env.Frames(36);  // on its way to the box's height
+    EXPECT_LT(flying->transform().LocalPosition().y, 0.f);
+    env.Frames(30);
+    EXPECT_EQ(bar->transform().Children().size(), 2u) << "the copy is gone once it arrived";
+    EXPECT_TRUE(heart->ActiveSelf());
 }
 
 }  // namespace
