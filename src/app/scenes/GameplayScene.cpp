@@ -131,8 +131,7 @@ void BuildGameplayScene(Engine& engine) {
     fx.m_shakeCameraPlayer = &shake;
     fx.m_effectIntensities = EffectsController::DefaultIntensities();
 
-    GameObject& uiObj = Make(engine, "UIController");
-    auto& ui = uiObj.AddComponent<UIController>();
+    auto& ui = Make(engine, "UIController").AddComponent<UIController>();
     Make(engine, "SoundController").AddComponent<SoundController>();
     auto& tutorials = Make(engine, "TutoPopupController").AddComponent<TutoPopupController>();
 
@@ -230,26 +229,14 @@ void BuildGameplayScene(Engine& engine) {
             c->LoadNextStage();
         });
     }
-    if (lm && lm->m_onGameCompleted) {
-        auto& l = uiObj.AddComponent<GameEventListener>();
-        l.SetGameEvent(lm->m_onGameCompleted);
-        Ref<UIController> u(&ui);
-        l.ResponseList().AddListener(ui, [u] {
-            if (UIController* c = u.Get()) {
-                c->HideUI();
-                c->ShowGameCompleteOverlay();
-            }
+    if (lm) {
+        ListenUI(ui, lm->m_onGameCompleted, [](UIController& u) {
+            u.HideUI();
+            u.ShowGameCompleteOverlay();
         });
     }
     // The end of a fatal fall: the quiz or the level-fail screen.
-    if (registry && registry->m_onGameOver) {
-        auto& l = uiObj.AddComponent<GameEventListener>();
-        l.SetGameEvent(registry->m_onGameOver);
-        Ref<UIController> u(&ui);
-        l.ResponseList().AddListener(ui, [u] {
-            if (UIController* c = u.Get()) c->ShowQuizOverlay();
-        });
-    }
+    if (registry) ListenUI(ui, registry->m_onGameOver, [](UIController& u) { u.ShowQuizOverlay(); });
 }
 
 }  // namespace gecko

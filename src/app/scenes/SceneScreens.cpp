@@ -70,24 +70,21 @@ ScreenOverlay BuildScreen(Engine& engine, UIController& ui, const std::string& n
     return s;
 }
 
+void ListenUI(UIController& ui, GameEvent* channel, std::function<void(UIController&)> response) {
+    if (!channel) return;
+    auto& l = ui.gameObject().AddComponent<GameEventListener>();
+    l.SetGameEvent(channel);
+    Ref<UIController> ref(&ui);
+    l.ResponseList().AddListener(ui, [ref, response = std::move(response)] {
+        if (UIController* u = ref.Get()) response(*u);
+    });
+}
+
 void ListenForAppRequests(UIController& ui) {
     ApplicationManager* app = GameStateManager::ApplicationManager();
     if (!app) return;
-    Ref<UIController> ref(&ui);
-    if (app->m_onPauseRequested) {
-        auto& l = ui.gameObject().AddComponent<GameEventListener>();
-        l.SetGameEvent(app->m_onPauseRequested);
-        l.ResponseList().AddListener(ui, [ref] {
-            if (UIController* u = ref.Get()) u->OnPauseRequested();
-        });
-    }
-    if (app->m_onBackRequested) {
-        auto& l = ui.gameObject().AddComponent<GameEventListener>();
-        l.SetGameEvent(app->m_onBackRequested);
-        l.ResponseList().AddListener(ui, [ref] {
-            if (UIController* u = ref.Get()) u->Back();
-        });
-    }
+    ListenUI(ui, app->m_onPauseRequested, [](UIController& u) { u.OnPauseRequested(); });
+    ListenUI(ui, app->m_onBackRequested, [](UIController& u) { u.Back(); });
 }
 
 ScreenOverlay BuildSettingsOverlay(Engine& engine, UIController& ui) {

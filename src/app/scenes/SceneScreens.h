@@ -11,6 +11,7 @@ namespace gecko {
 
 class Button;
 class FeedbackSequence;
+class GameEvent;
 class GameplayTopBar;
 class LevelController;
 class Object;
@@ -55,6 +56,8 @@ ScreenOverlay BuildCreditsOverlay(Engine& engine, UIController& ui);
 ScreenOverlay BuildLeaderboardOverlay(Engine& engine, UIController& ui);
 ScreenOverlay BuildNotUnlockedOverlay(Engine& engine, UIController& ui);
 
+// A listener of channel on the UIController's object.
+void ListenUI(UIController& ui, GameEvent* channel, std::function<void(UIController&)> response);
 // The application's pause and back requests (focus lost, Escape) answered by the scene's screens.
 void ListenForAppRequests(UIController& ui);
 
