@@ -147,10 +147,12 @@ TEST_F(Screens, ALostLifeSendsAHeartUpToThePowerChargeBoxAndClearsIt) {
     up->UpdateRemainingLife(-1);
     env.Frames(1);
     ASSERT_EQ(bar->transform().Children().size(), 3u) << "a copy of the heart";
-    GameObject* flying = &bar->transform().Children().back()->gameObject();
-    env.Frames(6);  // 0.1 s of the first drift: up and sideways
+    Ref<GameObject> flying(&bar->transform().Children().back()->gameObject());
+    env.Frames(6);  // 0.1 s of the 0.15 s drift: up and sideways
+    ASSERT_TRUE(flying);
     EXPECT_GT(flying->transform().LocalPosition().y, 0.f);
-    env.Frames(36);  // on its way to the box's height
+    env.Frames(18);  // on its way to the box's height (0.4 s)
+    ASSERT_TRUE(flying);
     EXPECT_LT(flying->transform().LocalPosition().y, 0.f);
     env.Frames(30);
     EXPECT_EQ(bar->transform().Children().size(), 2u) << "the copy is gone once it arrived";
