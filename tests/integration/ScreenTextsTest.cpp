@@ -28,17 +28,29 @@ bool OnlyNumbers(const std::string& s) {
     return std::none_of(s.begin(), s.end(), [](unsigned char c) { return std::isalpha(c); });
 }
 
+// One headless run of the real game on the menu or in the story, a few frames in.
+struct Headless {
+    TempDir data;
+    GameApp app;
+    Headless(bool story, const std::string& language) : app(Options(story, language)) {
+        EXPECT_TRUE(app.Boot());
+        app.RunFrames(3);
+    }
+    ~Headless() { app.Shutdown(); }
+    AppOptions Options(bool story, const std::string& language) const {
+        AppOptions o;
+        o.headless = true;
+        o.story = story;
+        o.language = language;
+        o.dataDir = data.Path().string();
+        return o;
+    }
+};
+
 // The texts on show with each overlay of the scene opened alone over the scene's base screens.
 std::map<std::string, std::vector<std::string>> ScreenTexts(const std::string& language, bool story) {
-    TempDir data;
-    AppOptions o;
-    o.headless = true;
-    o.story = story;
-    o.language = language;
-    o.dataDir = data.Path().string();
-    GameApp app(o);
-    EXPECT_TRUE(app.Boot());
-    app.RunFrames(3);
+    Headless run(story, language);
+    GameApp& app = run.app;
     Engine& engine = app.GetEngine();
     std::map<std::string, std::vector<std::string>> out;
     // Every label on show, in object order.
@@ -61,7 +73,6 @@ std::map<std::string, std::vector<std::string>> ScreenTexts(const std::string& l
             if (auto it = std::find(v.begin(), v.end(), base); it != v.end()) v.erase(it);
         out[root.Name()] = v;
     }
-    app.Shutdown();
     return out;
 }
 
@@ -101,20 +112,12 @@ TEST(ScreenTexts, EveryScreenSpeaksFrenchAndShowsNoRawKey) {
 TEST(ScreenTexts, TheTableCheckKnowsEveryKeyTheScenesShow) {
     const std::vector<std::string> listed = SceneLocalizationKeys();
     for (bool story : {false, true}) {
-        TempDir data;
-        AppOptions o;
-        o.headless = true;
-        o.story = story;
-        o.dataDir = data.Path().string();
-        GameApp app(o);
-        ASSERT_TRUE(app.Boot());
-        app.RunFrames(1);
-        for (LocalizedText* t : app.GetEngine().FindObjectsOfType<LocalizedText>(true))
+        Headless run(story, "");
+        for (LocalizedText* t : run.app.GetEngine().FindObjectsOfType<LocalizedText>(true))
             if (!t->m_key.empty()) {
                 EXPECT_NE(std::find(listed.begin(), listed.end(), t->m_key), listed.end())
                     << t->m_key << " on " << t->gameObject().Name() << " is not in SceneLocalizationKeys";
             }
-        app.Shutdown();
     }
 }
 
