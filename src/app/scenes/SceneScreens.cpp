@@ -191,19 +191,22 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ui.m_hideQuizFeedback = quiz.hide;
 
     // Level fail: the fact carousel goes under "Did you know?".
-    ScreenOverlay fail = BuildScreen(engine, ui, "LevelFailOverlay", "LEVEL_FAILED_TITLE", OverlayOrder::kLevelFail, nullptr);
+    OverlayStyle failStyle;
+    failStyle.panelSize = {920.f, 1320.f};
+    ScreenOverlay fail = BuildScreen(engine, ui, "LevelFailOverlay", "LEVEL_FAILED_TITLE", OverlayOrder::kLevelFail,
+                                     nullptr, failStyle);
     Transform& fc = fail.content->transform();
     Message(engine, *fail.content, "LEVEL_FAILED_MESSAGE", -40.f);
     AddText(engine, fc, "DidYouKnow", "DID_YOU_KNOW", 48, kTop, {0.f, -170.f}, {760.f, 80.f});
     GameObject& facts = UISystem::CreateElement(engine, "InfoItemsContainer", &fc);
     facts.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, -220.f}, {760.f, 300.f});
-    OnClick(AddTextButton(engine, fc, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {0.f, -620.f}), ui, [] {
+    OnClick(AddTextButton(engine, fc, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {0.f, -600.f}), ui, [] {
         if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->LoadSceneByName(UIController::GAMEPLAY_SCENE);
     });
     OnClickUI(AddTextButton(engine, fc, "UpgradesButton", "UPGRADES_BUTTON", ButtonStyle::Secondary, kTop,
-                            {0.f, -790.f}, {480.f, 140.f}),
+                            {0.f, -770.f}, {480.f, 140.f}),
               ui, &UIController::ShowUpgradeOverlay);
-    OnClickUI(AddTextButton(engine, fc, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {0.f, -940.f},
+    OnClickUI(AddTextButton(engine, fc, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {0.f, -920.f},
                             {480.f, 140.f}),
               ui, &UIController::LoadMainMenu);
     ui.m_levelFailOverlay = fail.root;
