@@ -197,6 +197,14 @@ TEST(ScreenFlow, AFatalFallEndsOnTheLevelFailScreenAndRetryReloads) {
     run.Step(kSettle);  // the panel slides in
     EXPECT_EQ(run.Scene(), "GameplayScene") << "no reload by itself";
     for (const char* b : {"RetryButton", "UpgradesButton", "MenuButton"}) EXPECT_TRUE(run.FindButton(b)) << b;
+    // The upgrades open over it (its panel steps aside) and close back onto it.
+    const ordered_json retryAt = *run.FindButton("RetryButton");
+    ASSERT_TRUE(run.Tap("UpgradesButton"));
+    EXPECT_TRUE(run.Shows("UpgradesOverlay"));
+    EXPECT_NE((*run.FindButton("RetryButton"))["y"], retryAt["y"]) << "the level-fail panel slid away";
+    ASSERT_TRUE(run.Tap("CloseButton"));
+    EXPECT_FALSE(run.Shows("UpgradesOverlay"));
+    EXPECT_EQ(*run.FindButton("RetryButton"), retryAt) << "and came back";
     const long long before = run.Dump()["frames"].get<long long>();
     ASSERT_TRUE(run.Tap("RetryButton"));
     EXPECT_EQ(run.Scene(), "GameplayScene");
