@@ -127,7 +127,7 @@ TEST(SoundRun, AClickInAWindowPlaysTheButtonsSound) {
     // Music and ambiance off, so what is heard is what the click asked for. The power-charge box
     // sits at (822, 158) 240x112 on the 1080x1920 screen.
     WriteFile(dir.Path() / "click.sh", R"sh(#!/bin/sh
-"$1" --frames 360 --audio-out click.wav --dump-state click.json --data-dir ./data \
+"$1" --story --frames 360 --audio-out click.wav --dump-state click.json --data-dir ./data \
   --pref VolumeGroupLevel_ambiance=0.0 > click.log 2>&1 &
 GAME=$!
 W=$(xdotool search --sync --onlyvisible --name "Gecko Run" | head -1)
