@@ -153,7 +153,7 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     Label& stage = AddLabel(engine, "CurrentStageText", story.transform(), {0.f, 0.5f}, {0.f, 0.5f}, {kMargin, 0.f},
                             {250.f, 100.f}, TextAlign::Left);
     Label& level = AddLabel(engine, "CurrentLevelText", story.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
-                            {360.f, 100.f}, TextAlign::Center);
+                            {330.f, 100.f}, TextAlign::Center);  // clear of the shield icon, in French too
     Label& shields = AddShields(engine, story.transform(), "NumberOfShieldsText");
 
     // Endless labels: the same places, with distance over score in the middle.
