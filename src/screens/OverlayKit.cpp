@@ -1,5 +1,6 @@
 #include "screens/OverlayKit.h"
 
+#include "foundation/SoundRequests.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/ui/Button.h"
@@ -13,6 +14,11 @@
 namespace gecko::OverlayKit {
 
 namespace {
+
+// Every button of the screens answers a press with the click.
+void AddClickSound(Button& b) {
+    b.onClick.AddListener(b, [] { PlaySfx("SFX_GENERIC_CLICK"); });
+}
 
 constexpr Vector2 kRibbonSize{760.f, 180.f};
 constexpr float kRibbonOverhang = 70.f;  // the ribbon sits over the panel's top edge
@@ -59,6 +65,7 @@ Button& AddTextButton(Engine& engine, Transform& parent, const std::string& name
                        {0.f, lip * 0.5f}, {size.x - 48.f, size.y - lip}, TextAlign::Center,
                        style == ButtonStyle::Primary ? kLightText : kPanelText);
     if (style == ButtonStyle::Primary) l.effect = TextEffect::OnScenery(l.fontSize);
+    AddClickSound(b);
     return b;
 }
 
@@ -69,7 +76,9 @@ Button& AddIconButton(Engine& engine, Transform& parent, const std::string& name
     Image& img = obj.AddComponent<Image>();
     img.sprite = "ui_icon_" + icon;
     img.preserveAspect = true;
-    return obj.AddComponent<Button>();
+    Button& b = obj.AddComponent<Button>();
+    AddClickSound(b);
+    return b;
 }
 
 Overlay BuildOverlay(Engine& engine, const std::string& name, const std::string& titleKey, int sortingOrder,

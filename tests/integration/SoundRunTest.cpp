@@ -108,32 +108,34 @@ TEST(SoundRun, TheSwitchesAndLevelsOfTheSettingsAreHeard) {
     EXPECT_NEAR(Rms(full, 0.0, 2.0) - Rms(lowered, 0.0, 2.0), 12.04, 0.3);
 }
 
-TEST(SoundRun, AWindowPlaysTheSceneMusicThroughTheDiskDriver) {
+TEST(SoundRun, AWindowOpensOnTheMenuAndPlaysItsMusicThroughTheDiskDriver) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
     // SDL's video drivers keep a few allocations (D-Bus, GL) until SDL_Quit, which a window run
     // never calls: that is not the sound's, so a sanitizer build does not count them here.
-    Wav w = RenderRun(dir, "window", 90, "--data-dir \"" + (dir.Path() / "data").string() + "\"",
+    Wav w = RenderRun(dir, "window", 90,
+                      "--dump-state window.json --data-dir \"" + (dir.Path() / "data").string() + "\"",
                       "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_AUDIODRIVER=disk xvfb-run -a ");
+    EXPECT_NE(ReadFile(dir.Path() / "window.json").find("\"scene\": \"Main_Game_Menu_Screen\""), std::string::npos);
     ASSERT_GT(w.Seconds(), 1.0);
     EXPECT_GT(Rms(w, 0.0, 1.0), -35.0);
     EXPECT_NE(ReadFile(dir.Path() / "window.log").find("SDL_mixer on the \"disk\" driver"), std::string::npos);
 }
 
-TEST(SoundRun, AClickInAWindowPlaysTheButtonsSound) {
+TEST(SoundRun, AClickOnTheMenuInAWindowPlaysTheButtonsSound) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1 && command -v xdotool > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     TempDir dir;
-    // Music and ambiance off, so what is heard is what the click asked for. The power-charge box
-    // sits at (822, 158) 240x112 on the 1080x1920 screen.
+    // The window opens on the menu. Music and ambiance off, so what is heard is what the click
+    // asked for. The settings button sits at (818, 1595) 150x150 on the 1080x1920 screen.
     WriteFile(dir.Path() / "click.sh", R"sh(#!/bin/sh
-"$1" --story --frames 360 --audio-out click.wav --dump-state click.json --data-dir ./data \
+"$1" --frames 360 --audio-out click.wav --dump-state click.json --data-dir ./data \
   --pref VolumeGroupLevel_ambiance=0.0 > click.log 2>&1 &
 GAME=$!
 W=$(xdotool search --sync --onlyvisible --name "Gecko Run" | head -1)
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$W")"
-xdotool mousemove --window "$W" $((WIDTH * 942 / 1080)) $((HEIGHT * 214 / 1920)) click 1
+xdotool mousemove --window "$W" $((WIDTH * 893 / 1080)) $((HEIGHT * 1670 / 1920)) click 1
 wait $GAME
 )sh");
     const std::string cmd = "cd \"" + dir.Path().string() +
@@ -147,9 +149,10 @@ wait $GAME
     silence.right.assign(w.right.size(), 0.f);
     double heard = FirstDifference(silence, w, 0.0);
     EXPECT_GT(heard, 1.0) << "sound before the click";
-    EXPECT_GT(Rms(w, heard, heard + 0.5), -30.0);
+    EXPECT_GT(Rms(w, heard, heard + 0.2), -30.0);
     const std::string dump = ReadFile(dir.Path() / "click.json");
-    EXPECT_NE(dump.find("\"SFX_PLAYER_USES_POWER_CHARGE\""), std::string::npos) << dump.substr(0, 400);
+    EXPECT_NE(dump.find("\"SFX_GENERIC_CLICK\""), std::string::npos) << dump.substr(0, 400);
+    EXPECT_NE(dump.find("\"SettingsOverlay\""), std::string::npos) << "the click opened the settings";
 }
 
 TEST(SoundRun, NoSoundCardIsOneWarningAndARecordingThatCannotBeMadeFailsTheRun) {
