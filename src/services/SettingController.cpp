@@ -1,0 +1,119 @@
+#include "services/SettingController.h"
+
+#include "foundation/ApplicationManager.h"
+#include "foundation/GameStateManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "services/LocalizedText.h"
+
+namespace gecko {
+
+namespace {
+
+float SliderValue(const Ref<Slider>& s) { return s ? s->Value() : 0.f; }
+
+void ShowChosen(const Ref<Button>& b, bool chosen) {
+    if (!b) return;
+    if (Image* img = b->gameObject().GetComponent<Image>())
+        img->sprite = chosen ? "ui_button_primary" : "ui_button_secondary";
+    b->pressedSprite = chosen ? "ui_button_primary_pressed" : "";
+    // The text follows the face: white on green, bark on wood.
+    for (Label* l : b->gameObject().GetComponentsInChildren<Label>())
+        l->color = chosen ? Color::White() : Color{0.27f, 0.18f, 0.10f, 1.f};
+}
+
+}  // namespace
+
+void SettingController::Start() {
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    if (Slider* s = m_musicSlider.Get()) s->SetValueWithoutNotify(prefs.GetFloat(MUSIC_LEVEL_KEY, 1.f));
+    if (Slider* s = m_sfxSlider.Get()) s->SetValueWithoutNotify(prefs.GetFloat(SFX_LEVEL_KEY, 1.f));
+    if (Slider* s = m_hapticSlider.Get()) s->SetValueWithoutNotify(m_hapticOn.Get() ? 1.f : 0.f);
+    ModifySliderText(m_onOffMusicText.Get(), SliderValue(m_musicSlider));
+    ModifySliderText(m_onOffSFXText.Get(), SliderValue(m_sfxSlider));
+    ModifySliderText(m_onOffHapticText.Get(), SliderValue(m_hapticSlider));
+    InitSelectedMusicText();
+    RefreshLanguageButtons();
+}
+
+void SettingController::ModifySliderText(Label* _text, float _value) {
+    if (!_text) return;
+    const char* key = _value != 0.f ? ON_TEXT : OFF_TEXT;
+    // The label's own LocalizedText keeps the key, so a language change rewrites it too.
+    if (LocalizedText* lt = _text->gameObject().GetComponent<LocalizedText>()) lt->m_key = key;
+    _text->SetText(LocalizationManager::Translate(key));
+}
+
+void SettingController::OnMusicSliderValueChanged() {
+    const float v = SliderValue(m_musicSlider);
+    ModifySliderText(m_onOffMusicText.Get(), v);
+    if (!m_sound) return;
+    if (v != 0.f)
+        m_sound->UnmuteMusic();
+    else
+        m_sound->MuteMusic();
+}
+
+void SettingController::OnSfxSliderValueChanged() {
+    const float v = SliderValue(m_sfxSlider);
+    ModifySliderText(m_onOffSFXText.Get(), v);
+    if (!m_sound) return;
+    if (v != 0.f)
+        m_sound->UnmuteSFX();
+    else
+        m_sound->MuteSFX();
+}
+
+void SettingController::OnHapticSliderValueChanged() {
+    const float v = SliderValue(m_hapticSlider);
+    ModifySliderText(m_onOffHapticText.Get(), v);
+    m_hapticOn.Set(v != 0.f);
+}
+
+void SettingController::NextMusic() {
+    if (m_sound) m_sound->NextMusic();
+    InitSelectedMusicText();
+}
+
+void SettingController::PrevMusic() {
+    if (m_sound) m_sound->PrevMusic();
+    InitSelectedMusicText();
+}
+
+void SettingController::InitSelectedMusicText() {
+    if (Label* l = m_selectedMusicText.Get(); l && m_sound) l->SetText(m_sound->GetCurrentMusic());
+}
+
+void SettingController::ResetAllProgress() {
+    m_currentLevel.Set(1);
+    m_currentStage.Set(1);
+    // The rating and review rest periods belong here too, once the feedback prompts keep them.
+    Engine& engine = gameObject().GetEngine();
+    const std::string scene = engine.ActiveScene().Name();
+    if (ApplicationManager* app = GameStateManager::ApplicationManager())
+        app->LoadSceneByName(scene);
+    else
+        engine.LoadScene(scene);
+}
+
+void SettingController::SetLanguage(LANGUAGE _language) {
+    if (LocalizationManager* lm = GameStateManager::LocalizationManager())
+        lm->SetCurrentLanguage(_language);
+    else
+        Log::Error("SettingController: no LocalizationManager, the language stays as it is");
+    RefreshLanguageButtons();
+}
+
+void SettingController::RefreshLanguageButtons() {
+    LocalizationManager* lm = GameStateManager::LocalizationManager();
+    const LANGUAGE current = lm ? lm->GetCurrentLanguage() : LANGUAGE::English;
+    ShowChosen(m_englishButton, current == LANGUAGE::English);
+    ShowChosen(m_frenchButton, current == LANGUAGE::French);
+}
+
+}  // namespace gecko
