@@ -4,6 +4,7 @@
 
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -54,6 +55,9 @@ public:
     }
     const char* TypeName() const override { return "SwitchLook"; }
 };
+
+// Until the checked link opener is in, a link button only says what it would open.
+void OpenOutsideLink(const char* which) { Log::Info(std::string("Credits: open the ") + which + " link"); }
 
 RectTransform& Rect(GameObject& o) { return *o.GetComponent<RectTransform>(); }
 
@@ -124,13 +128,13 @@ struct SwitchRow {
 SwitchRow AddSwitchRow(Engine& engine, RectTransform& content, const std::string& name, const std::string& titleKey,
                        const std::string& icon, float top, float bottom) {
     GameObject& row = Row(engine, content, name + "Row", top, bottom);
-    Image& iconImg = Icon(engine, row.transform(), "Icon", "ui_icon_" + icon, {0.f, 0.5f}, {60.f, 0.f}, 112.f);
+    Image& iconImg = Icon(engine, row.transform(), "Icon", "ui_icon_" + icon, {0.f, 0.5f}, {76.f, 0.f}, 108.f);
     iconImg.raycastTarget = false;
-    Text(engine, row.transform(), "Title", titleKey, 46, {0.f, 0.5f}, {290.f, 0.f}, {330.f, 90.f}, TextAlign::Left);
+    Text(engine, row.transform(), "Title", titleKey, 46, {0.f, 0.5f}, {300.f, 0.f}, {320.f, 90.f}, TextAlign::Left);
 
     // The tap area: the "On"/"Off" text and the switch, so the dump lists it as a button.
     GameObject& tap = UISystem::CreateElement(engine, name + "Switch", &row.transform());
-    Rect(tap).Place({1.f, 0.5f}, {1.f, 0.5f}, {0.f, 0.f}, {360.f, 110.f});
+    Rect(tap).Place({1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 0.f}, {350.f, 110.f});
     Image& area = tap.AddComponent<Image>();
     area.color = Color{1.f, 1.f, 1.f, 0.f};
     Button& flip = tap.AddComponent<Button>();
@@ -169,9 +173,9 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
     Ref<SettingController> ctl(&settings);
 
     // Seven bands from the top: three switches, the music track, the language, the reset.
-    const SwitchRow music = AddSwitchRow(engine, content, "Music", "MUSIC_VOLUME", "music", 0.f, 0.14f);
-    const SwitchRow sfx = AddSwitchRow(engine, content, "Sfx", "SFX_VOLUME", "sound", 0.14f, 0.28f);
-    const SwitchRow haptic = AddSwitchRow(engine, content, "Haptic", "HAPTICS", "haptics", 0.28f, 0.42f);
+    const SwitchRow music = AddSwitchRow(engine, content, "Music", "MUSIC_VOLUME", "music", 0.f, 0.12f);
+    const SwitchRow sfx = AddSwitchRow(engine, content, "Sfx", "SFX_VOLUME", "sound", 0.12f, 0.24f);
+    const SwitchRow haptic = AddSwitchRow(engine, content, "Haptic", "HAPTICS", "haptics", 0.24f, 0.36f);
     settings.m_musicSlider = music.slider;
     settings.m_sfxSlider = sfx.slider;
     settings.m_hapticSlider = haptic.slider;
@@ -188,14 +192,14 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->OnHapticSliderValueChanged();
     });
 
-    GameObject& track = Row(engine, content, "MusicTrackRow", 0.42f, 0.62f);
-    Text(engine, track.transform(), "Title", "MUSIC_TRACK", 40, {0.5f, 1.f}, {0.f, -34.f}, {700.f, 64.f},
+    GameObject& track = Row(engine, content, "MusicTrackRow", 0.37f, 0.58f);
+    Text(engine, track.transform(), "Title", "MUSIC_TRACK", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
          TextAlign::Center);
     Button& prev = IconButton(engine, track.transform(), "PrevMusicButton", "arrow_left", {0.f, 0.5f},
-                              {60.f, -30.f}, 110.f);
+                              {76.f, -36.f}, 110.f);
     Button& next = IconButton(engine, track.transform(), "NextMusicButton", "arrow_right", {1.f, 0.5f},
-                              {-60.f, -30.f}, 110.f);
-    Label& trackName = Text(engine, track.transform(), "SelectedMusic", "", 42, {0.5f, 0.5f}, {0.f, -30.f},
+                              {-76.f, -36.f}, 110.f);
+    Label& trackName = Text(engine, track.transform(), "SelectedMusic", "", 42, {0.5f, 0.5f}, {0.f, -36.f},
                             {520.f, 80.f}, TextAlign::Center);
     settings.m_selectedMusicText = &trackName;
     prev.onClick.AddListener(settings, [ctl] {
@@ -205,13 +209,13 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->NextMusic();
     });
 
-    GameObject& language = Row(engine, content, "LanguageRow", 0.62f, 0.82f);
-    Text(engine, language.transform(), "Title", "LANGUAGE", 40, {0.5f, 1.f}, {0.f, -34.f}, {700.f, 64.f},
+    GameObject& language = Row(engine, content, "LanguageRow", 0.59f, 0.80f);
+    Text(engine, language.transform(), "Title", "LANGUAGE", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
          TextAlign::Center);
     Button& en = TextButton(engine, language.transform(), "EnglishButton", "LANGUAGE_ENGLISH", false,
-                            {0.25f, 0.5f}, {0.f, -30.f}, {360.f, 120.f});
+                            {0.27f, 0.5f}, {0.f, -36.f}, {340.f, 116.f});
     Button& fr = TextButton(engine, language.transform(), "FrenchButton", "LANGUAGE_FRENCH", false,
-                            {0.75f, 0.5f}, {0.f, -30.f}, {360.f, 120.f});
+                            {0.73f, 0.5f}, {0.f, -36.f}, {340.f, 116.f});
     settings.m_englishButton = &en;
     settings.m_frenchButton = &fr;
     en.onClick.AddListener(settings, [ctl] {
@@ -221,14 +225,37 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->SetLanguage(LANGUAGE::French);
     });
 
-    GameObject& reset = Row(engine, content, "ResetRow", 0.82f, 1.f);
+    GameObject& reset = Row(engine, content, "ResetRow", 0.81f, 0.97f);
     Button& resetButton = TextButton(engine, reset.transform(), "ResetProgressButton", "RESET_PROGRESS_BUTTON",
-                                     false, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 130.f});
+                                     false, {0.5f, 0.5f}, {0.f, 0.f}, {540.f, 124.f});
     resetButton.onClick.AddListener(settings, [ctl] {
         if (SettingController* c = ctl.Get()) c->ResetAllProgress();
     });
 }
 
-void BuildCreditsPanel(Engine& /*engine*/, RectTransform& /*content*/) {}
+void BuildCreditsPanel(Engine& engine, RectTransform& content) {
+    Transform& parent = content.transform();
+    // The credits text in the top half; lines shrink to fit rather than wrap.
+    Label& studio = Text(engine, parent, "Studio", "CREDITS_STUDIO", 56, {0.5f, 1.f}, {0.f, -60.f},
+                         {700.f, 90.f}, TextAlign::Center);
+    studio.color = Color{0.16f, 0.36f, 0.12f, 1.f};
+    Text(engine, parent, "Team", "CREDITS_TEAM", 36, {0.5f, 1.f}, {0.f, -150.f}, {700.f, 70.f}, TextAlign::Center);
+    Text(engine, parent, "Font", "CREDITS_FONT", 32, {0.5f, 1.f}, {0.f, -215.f}, {700.f, 60.f}, TextAlign::Center);
+    Text(engine, parent, "Thanks", "CREDITS_THANKS", 42, {0.5f, 1.f}, {0.f, -300.f}, {700.f, 70.f},
+         TextAlign::Center);
+    Text(engine, parent, "LinksTitle", "CREDITS_LINKS", 36, {0.5f, 1.f}, {0.f, -390.f}, {700.f, 60.f},
+         TextAlign::Center);
+
+    // The outside links, two by two under the text.
+    auto link = [&](const char* name, const char* key, Vector2 anchor, bool primary, auto open) {
+        Button& b = TextButton(engine, parent, name, key, primary, anchor, {0.f, 0.f}, {340.f, 124.f});
+        b.onClick.AddListener(b, open);
+    };
+    link("SupportButton", "SUPPORT_US_BUTTON", {0.27f, 0.38f}, true, [] { OpenOutsideLink("support"); });
+    link("WebsiteButton", "WEBSITE_BUTTON", {0.73f, 0.38f}, false, [] { OpenOutsideLink("website"); });
+    link("MoreGamesButton", "MORE_GAMES_BUTTON", {0.27f, 0.18f}, false, [] { OpenOutsideLink("more games"); });
+    link("PrivacyPolicyButton", "PRIVACY_POLICY_BUTTON", {0.73f, 0.18f}, false,
+         [] { OpenOutsideLink("privacy policy"); });
+}
 
 }  // namespace gecko
