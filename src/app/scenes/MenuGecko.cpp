@@ -17,8 +17,8 @@ namespace gecko {
 namespace {
 
 constexpr float kCameraSize = 4.f;      // half the screen height in world units
-constexpr float kGeckoScale = 1.6f;     // about a quarter of the screen's height, nose to tail
-constexpr float kGeckoAboveMiddle = 0.9f;  // world units up the screen: clear of the menu buttons
+constexpr float kGeckoScale = 1.4f;        // about a fifth of the screen's height, nose to tail
+constexpr float kGeckoAboveMiddle = 0.7f;  // world units up the screen: between the title and play
 
 // Keeps the model in the equipped skin's colours, also after the gallery equips another.
 class MenuGeckoSkin : public Behaviour {
@@ -55,8 +55,10 @@ void AddOwnCamera(Engine& engine) {
     GameObject& floor = engine.CreateObject("Menu Backdrop");
     floor.transform().SetPosition({0.f, -1.f, 0.f});
     SpriteRenderer& bg = floor.AddComponent<SpriteRenderer>();
-    bg.sprite = "bg_deep_jungle";
-    bg.size = {kCameraSize * 2.f, kCameraSize * 2.f};
+    bg.sprite = "bg_forest_floor";
+    // Wider than any portrait screen; darkened so the gecko and the menu's text stand out.
+    bg.size = {kCameraSize * 3.f, kCameraSize * 3.f};
+    bg.color = Color{0.62f, 0.66f, 0.6f, 1.f};
     bg.sortingLayerName = "BACKGROUND_LAYER_3";
     bg.sortingOrder = -100;
 }
