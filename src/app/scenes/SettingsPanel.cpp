@@ -4,7 +4,6 @@
 
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
+#include "screens/OutsideLinks.h"
 #include "services/LocalizedText.h"
 #include "services/SettingController.h"
 #include "services/SoundManager.h"
@@ -55,9 +55,6 @@ public:
     }
     const char* TypeName() const override { return "SwitchLook"; }
 };
-
-// Until the checked link opener is in, a link button only says what it would open.
-void OpenOutsideLink(const char* which) { Log::Info(std::string("Credits: open the ") + which + " link"); }
 
 RectTransform& Rect(GameObject& o) { return *o.GetComponent<RectTransform>(); }
 
@@ -251,11 +248,19 @@ void BuildCreditsPanel(Engine& engine, RectTransform& content) {
         Button& b = TextButton(engine, parent, name, key, primary, anchor, {0.f, 0.f}, {340.f, 124.f});
         b.onClick.AddListener(b, open);
     };
-    link("SupportButton", "SUPPORT_US_BUTTON", {0.27f, 0.38f}, true, [] { OpenOutsideLink("support"); });
-    link("WebsiteButton", "WEBSITE_BUTTON", {0.73f, 0.38f}, false, [] { OpenOutsideLink("website"); });
-    link("MoreGamesButton", "MORE_GAMES_BUTTON", {0.27f, 0.18f}, false, [] { OpenOutsideLink("more games"); });
-    link("PrivacyPolicyButton", "PRIVACY_POLICY_BUTTON", {0.73f, 0.18f}, false,
-         [] { OpenOutsideLink("privacy policy"); });
+    // Through the checked opener: only https: and mailto: addresses leave the game.
+    link("SupportButton", "SUPPORT_US_BUTTON", {0.27f, 0.38f}, true, [] {
+        if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenSupportLink();
+    });
+    link("WebsiteButton", "WEBSITE_BUTTON", {0.73f, 0.38f}, false, [] {
+        if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenSylvarinLink();
+    });
+    link("MoreGamesButton", "MORE_GAMES_BUTTON", {0.27f, 0.18f}, false, [] {
+        if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenMoreGamesLink();
+    });
+    link("PrivacyPolicyButton", "PRIVACY_POLICY_BUTTON", {0.73f, 0.18f}, false, [] {
+        if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenPrivacyPolicyLink();
+    });
 }
 
 }  // namespace gecko
