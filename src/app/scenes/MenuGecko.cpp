@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kCameraSize = 4.f;      // half the screen height in world units
 constexpr float kGeckoScale = 1.4f;        // about a fifth of the screen's height, nose to tail
-constexpr float kGeckoAboveMiddle = 0.7f;  // world units up the screen: between the title and play
+constexpr float kGeckoAboveMiddle = 0.85f;  // world units up the screen: between the title and play
 
 // Keeps the model in the equipped skin's colours, also after the gallery equips another.
 class MenuGeckoSkin : public Behaviour {

@@ -127,16 +127,16 @@ SwitchRow AddSwitchRow(Engine& engine, RectTransform& content, const std::string
     GameObject& row = Row(engine, content, name + "Row", top, bottom);
     Image& iconImg = Icon(engine, row.transform(), "Icon", "ui_icon_" + icon, {0.f, 0.5f}, {76.f, 0.f}, 108.f);
     iconImg.raycastTarget = false;
-    Text(engine, row.transform(), "Title", titleKey, 46, {0.f, 0.5f}, {300.f, 0.f}, {320.f, 90.f}, TextAlign::Left);
+    Text(engine, row.transform(), "Title", titleKey, 44, {0.f, 0.5f}, {280.f, 0.f}, {280.f, 90.f}, TextAlign::Left);
 
     // The tap area: the "On"/"Off" text and the switch, so the dump lists it as a button.
     GameObject& tap = UISystem::CreateElement(engine, name + "Switch", &row.transform());
-    Rect(tap).Place({1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 0.f}, {350.f, 110.f});
+    Rect(tap).Place({1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 0.f}, {340.f, 110.f});
     Image& area = tap.AddComponent<Image>();
     area.color = Color{1.f, 1.f, 1.f, 0.f};
     Button& flip = tap.AddComponent<Button>();
-    Label& onOff = Text(engine, tap.transform(), "OnOff", SettingController::ON_TEXT, 40, {0.f, 0.5f},
-                        {85.f, 0.f}, {170.f, 80.f}, TextAlign::Right);
+    Label& onOff = Text(engine, tap.transform(), "OnOff", SettingController::ON_TEXT, 36, {0.f, 0.5f},
+                        {76.f, 0.f}, {152.f, 80.f}, TextAlign::Right);
 
     GameObject& sw = UISystem::CreateElement(engine, name + "Slider", &tap.transform());
     Rect(sw).Place({1.f, 0.5f}, {1.f, 0.5f}, {0.f, 0.f}, {180.f, 100.f});
@@ -189,7 +189,7 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->OnHapticSliderValueChanged();
     });
 
-    GameObject& track = Row(engine, content, "MusicTrackRow", 0.37f, 0.58f);
+    GameObject& track = Row(engine, content, "MusicTrackRow", 0.37f, 0.57f);
     Text(engine, track.transform(), "Title", "MUSIC_TRACK", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
          TextAlign::Center);
     Button& prev = IconButton(engine, track.transform(), "PrevMusicButton", "arrow_left", {0.f, 0.5f},
@@ -206,7 +206,7 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->NextMusic();
     });
 
-    GameObject& language = Row(engine, content, "LanguageRow", 0.59f, 0.80f);
+    GameObject& language = Row(engine, content, "LanguageRow", 0.58f, 0.78f);
     Text(engine, language.transform(), "Title", "LANGUAGE", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
          TextAlign::Center);
     Button& en = TextButton(engine, language.transform(), "EnglishButton", "LANGUAGE_ENGLISH", false,
@@ -222,7 +222,7 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->SetLanguage(LANGUAGE::French);
     });
 
-    GameObject& reset = Row(engine, content, "ResetRow", 0.81f, 0.97f);
+    GameObject& reset = Row(engine, content, "ResetRow", 0.79f, 0.93f);
     Button& resetButton = TextButton(engine, reset.transform(), "ResetProgressButton", "RESET_PROGRESS_BUTTON",
                                      false, {0.5f, 0.5f}, {0.f, 0.f}, {540.f, 124.f});
     resetButton.onClick.AddListener(settings, [ctl] {
