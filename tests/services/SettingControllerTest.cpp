@@ -14,6 +14,7 @@
 #include "platform/ui/UISystem.h"
 #include "services/LocalizationTestSupport.h"
 #include "services/SettingController.h"
+#include "services/SoundManager.h"
 
 namespace gecko {
 namespace {
@@ -38,14 +39,15 @@ struct SettingsScreen {
     RecordingSound sound;
     int builds = 0;
 
-    SettingsScreen() {
-        t.env.engine.RegisterScene("Settings", 0, [this](Engine& e) {
+    // realSound: the panel keeps its own link to the game's mixer and music.
+    explicit SettingsScreen(bool realSound = false) {
+        t.env.engine.RegisterScene("Settings", 0, [this, realSound](Engine& e) {
             ++builds;
             GameObject& canvas = UISystem::CreateCanvas(e, "SettingsOverlay");
             GameObject& content = UISystem::CreateElement(e, "Content", &canvas.transform());
             content.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {800.f, 920.f});
             BuildSettingsPanel(e, *content.GetComponent<RectTransform>());
-            content.GetComponent<SettingController>()->m_sound = &sound;
+            if (!realSound) content.GetComponent<SettingController>()->m_sound = &sound;
         });
     }
     void Open() {
@@ -93,14 +95,31 @@ TEST(Settings, TappingTheSwitchesFlipsThemAndStoresOrMutes) {
     EXPECT_EQ(SettingsScreen::Text(c.m_onOffMusicText), "On");
 }
 
-TEST(Settings, MusicChooserShowsTheNewTrack) {
-    SettingsScreen s;
+TEST(Settings, TheMusicSwitchDrivesBothMusicGroupsOfTheGamesMixerAndTheChooserItsTracks) {
+    SettingsScreen s(true);
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    prefs.SetFloat("VolumeGroupLevel_vo", 0.4f);
     s.Open();
+    s.Find("MusicSwitch").Click();
+    EXPECT_EQ(prefs.GetFloat("VolumeGroupLevel_ambiance", -1.f), 0.f);
+    EXPECT_EQ(prefs.GetFloat("VolumeGroupLevel_vo", -1.f), 0.f);
+    s.Find("MusicSwitch").Click();
+    EXPECT_EQ(prefs.GetFloat("VolumeGroupLevel_vo", -1.f), 1.f) << "on is full level, not the earlier one";
+    s.Find("SfxSwitch").Click();
+    EXPECT_EQ(prefs.GetFloat("VolumeGroupLevel_sfx", -1.f), 0.f);
+
+    SoundManager* sound = GameStateManager::SoundManager();
+    const std::string first = sound->GetCurrentMusic();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(SettingsScreen::Text(s.Controller().m_selectedMusicText), first);
     s.Find("NextMusicButton").Click();
-    s.Find("NextMusicButton").Click();
-    EXPECT_EQ(SettingsScreen::Text(s.Controller().m_selectedMusicText), "Track 2");
+    EXPECT_EQ(prefs.GetInt("SELECTED_MUSIC_INDEX"), 1);
+    EXPECT_NE(SettingsScreen::Text(s.Controller().m_selectedMusicText), first);
+    EXPECT_EQ(SettingsScreen::Text(s.Controller().m_selectedMusicText), sound->GetCurrentMusic());
     s.Find("PrevMusicButton").Click();
-    EXPECT_EQ(SettingsScreen::Text(s.Controller().m_selectedMusicText), "Track 1");
+    s.Find("PrevMusicButton").Click();
+    EXPECT_EQ(prefs.GetInt("SELECTED_MUSIC_INDEX"), static_cast<int>(sound->m_musicClipGroup.size()) - 1)
+        << "back past the first track wraps to the last";
 }
 
 TEST(Settings, FrenchChangesEveryLabelOfTheScreenAtOnceAndMarksTheChosenButton) {

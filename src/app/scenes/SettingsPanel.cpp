@@ -4,7 +4,6 @@
 
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
-#include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -22,22 +21,35 @@ namespace {
 
 constexpr Color kBark{0.27f, 0.18f, 0.10f, 1.f};  // dark text on the cream panel
 
-// The settings' view of the sound manager.
+// The settings' view of the sound: the volume groups of the mixer and the music chooser.
 class SoundSettingsLink : public Behaviour, public SettingsSound {
 public:
-    void MuteMusic() override { Store("ambiance", 0.f), Store("vo", 0.f); }
-    void UnmuteMusic() override { Store("ambiance", 1.f), Store("vo", 1.f); }
-    void MuteSFX() override { Store("sfx", 0.f); }
-    void UnmuteSFX() override { Store("sfx", 1.f); }
-    void NextMusic() override {}
-    void PrevMusic() override {}
-    std::string GetCurrentMusic() override { return {}; }
+    void MuteMusic() override {
+        if (SoundManager* s = Sound()) s->m_volumeManager.MuteMusic();
+    }
+    void UnmuteMusic() override {
+        if (SoundManager* s = Sound()) s->m_volumeManager.UnmuteMusic();
+    }
+    void MuteSFX() override {
+        if (SoundManager* s = Sound()) s->m_volumeManager.MuteSFX();
+    }
+    void UnmuteSFX() override {
+        if (SoundManager* s = Sound()) s->m_volumeManager.UnmuteSFX();
+    }
+    void NextMusic() override {
+        if (SoundManager* s = Sound()) s->NextMusic();
+    }
+    void PrevMusic() override {
+        if (SoundManager* s = Sound()) s->PrevMusic();
+    }
+    std::string GetCurrentMusic() override {
+        SoundManager* s = Sound();
+        return s ? s->GetCurrentMusic() : std::string();
+    }
     const char* TypeName() const override { return "SoundSettingsLink"; }
 
 private:
-    static void Store(const std::string& group, float level) {
-        PreferenceStore::Instance().SetFloat("VolumeGroupLevel_" + group, level);
-    }
+    static SoundManager* Sound() { return GameStateManager::SoundManager(); }
 };
 
 // Shows an on/off slider as the switch sprite of its state, and its row's icon crossed out
