@@ -1,0 +1,29 @@
+#!/bin/sh
+# Redraws the shell's screenshots (menu, pause, settings, credits, game complete, in English and
+# French) with the real game, headless. Run from the repository root after building into build/.
+# Tap positions come from the state dump's "buttons" (pixels from the top-left, 1080 x 1920).
+set -e
+gecko=${GECKO:-build/gecko}
+out=${OUT:-docs/screenshots}
+taps=$(mktemp -d)
+trap 'rm -rf "$taps"' EXIT
+
+echo '[{"frame":5,"x":893,"y":1670}]' > "$taps/settings.json"     # the menu's settings button
+echo '[{"frame":5,"x":658,"y":1670}]' > "$taps/credits.json"      # the menu's credits button
+echo '[{"frame":20,"x":74,"y":214}]' > "$taps/pause.json"         # the top bar's pause button
+# Settings with music on, effects and vibration switched off.
+echo '[{"frame":5,"x":893,"y":1670},{"frame":30,"x":750,"y":736},{"frame":34,"x":750,"y":846}]' \
+    > "$taps/settings_off.json"
+
+for lang in en fr; do
+    "$gecko" --headless --language $lang --frames 40 --screenshot $out/menu_$lang.png
+    "$gecko" --headless --language $lang --frames 60 --script "$taps/settings_off.json" \
+        --screenshot $out/settings_$lang.png
+    "$gecko" --headless --language $lang --frames 40 --script "$taps/credits.json" \
+        --screenshot $out/credits_$lang.png
+    "$gecko" --headless --language $lang --story --frames 60 --script "$taps/pause.json" \
+        --screenshot $out/pause_$lang.png
+    # The bot plays the last level of the last stage to its end.
+    "$gecko" --headless --language $lang --story --autoplay --pref STAGE_INDEX=4 --pref LEVEL_INDEX=10 \
+        --frames 1500 --screenshot $out/game_complete_$lang.png
+done
