@@ -174,6 +174,13 @@ SwitchRow AddSwitchRow(Engine& engine, RectTransform& content, const std::string
 
 }  // namespace
 
+std::vector<std::string> SettingsPanelKeys() {
+    return {"MUSIC_VOLUME", "SFX_VOLUME", "HAPTICS", SettingController::ON_TEXT, SettingController::OFF_TEXT,
+            "MUSIC_TRACK", "LANGUAGE", "LANGUAGE_ENGLISH", "LANGUAGE_FRENCH", "RESET_PROGRESS_BUTTON",
+            "CREDITS_STUDIO", "CREDITS_TEAM", "CREDITS_FONT", "CREDITS_THANKS", "CREDITS_LINKS",
+            "SUPPORT_US_BUTTON", "WEBSITE_BUTTON", "MORE_GAMES_BUTTON", "PRIVACY_POLICY_BUTTON"};
+}
+
 void BuildSettingsPanel(Engine& engine, RectTransform& content) {
     GameObject& root = content.gameObject();
     SettingController& settings = root.AddComponent<SettingController>();
