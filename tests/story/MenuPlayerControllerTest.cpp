@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "app/AppOptions.h"
+#include "app/GameApp.h"
+#include "foundation/GameStateManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/scene/Camera.h"
+#include "platform/render/scene/CreatureMeshRenderer.h"
+#include "progression/SkinsManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -118,6 +125,80 @@ TEST(MenuPlayer, TouchDragSpinsWithoutDepthAndEndsWithTheTouch) {
     const Quaternion after = m.Rotation();
     m.Move(600, 700);
     EXPECT_TRUE(Same(m.Rotation(), after));
+}
+
+}  // namespace
+}  // namespace gecko
+
+namespace gecko {
+namespace {
+
+// The game's own menu, as a headless run starts on it.
+struct RealMenu {
+    test::TempDir data;
+    std::optional<GameApp> app;
+    MenuPlayerController* viewer = nullptr;
+
+    RealMenu() {
+        AppOptions o;
+        o.headless = true;
+        o.dataDir = data.Path().string();
+        app.emplace(o);
+        EXPECT_TRUE(app->Boot());
+        app->RunFrames(3);
+        viewer = app->GetEngine().FindObjectOfType<MenuPlayerController>();
+    }
+    Engine& E() { return app->GetEngine(); }
+    // The gecko's point on the screen, pixels from the top-left.
+    Vector2 GeckoOnScreen() {
+        const Vector3 p = Camera::Main(E())->WorldToScreenPoint(viewer->transform().Position());
+        return {p.x, static_cast<float>(Input::ScreenHeight()) - p.y};
+    }
+    void Drag(Vector2 from, float dx) {
+        E().Input().QueuePointerDown(from.x, from.y);
+        app->RunFrames(1);
+        E().Input().QueuePointerMove(from.x + dx, from.y);
+        app->RunFrames(1);
+        E().Input().QueuePointerUp(from.x + dx, from.y);
+        app->RunFrames(1);
+    }
+};
+
+TEST(MenuPlayer, TheMenuShowsTheGeckoInItsSkinAndADragOnItSpinsItButNotOneFromPlay) {
+    RealMenu m;
+    ASSERT_EQ(m.E().ActiveScene().Name(), "Main_Game_Menu_Screen");
+    ASSERT_NE(m.viewer, nullptr);
+    auto* mesh = m.viewer->gameObject().GetComponent<CreatureMeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    const SkinSO* skin = GameStateManager::SkinsManager()->GetCurrentSkin();
+    ASSERT_NE(skin, nullptr);
+    ASSERT_EQ(mesh->materials.size(), 1u);
+    EXPECT_EQ(mesh->materials[0].name, skin->m_skinMaterial);
+
+    const Vector2 at = m.GeckoOnScreen();
+    EXPECT_GT(at.x, 0.f);
+    EXPECT_LT(at.x, Input::ScreenWidth());
+    EXPECT_GT(at.y, 0.f);
+    EXPECT_LT(at.y, Input::ScreenHeight());
+    // Nothing of the menu's UI lies over the gecko: a drag there is the player's.
+    const Quaternion start = m.viewer->transform().Rotation();
+    m.Drag(at, 80.f);
+    EXPECT_GT(Quaternion::Angle(start, m.viewer->transform().Rotation()), 10.f);
+
+    const Quaternion spun = m.viewer->transform().Rotation();
+    const PixelRect play = RectTransform::LayoutOf(*m.E().Find("PlayButton")).ToDevice(Input::ScreenHeight());
+    // Pressed on Play and dragged along it, then off it (no click: the menu stays).
+    const Vector2 from{play.x + play.width * 0.5f, play.y + play.height * 0.5f};
+    m.E().Input().QueuePointerDown(from.x, from.y);
+    m.app->RunFrames(1);
+    m.E().Input().QueuePointerMove(from.x + 80.f, from.y);
+    m.app->RunFrames(1);
+    m.E().Input().QueuePointerMove(from.x + 80.f, from.y - 400.f);
+    m.app->RunFrames(1);
+    m.E().Input().QueuePointerUp(from.x + 80.f, from.y - 400.f);
+    m.app->RunFrames(1);
+    ASSERT_EQ(m.E().ActiveScene().Name(), "Main_Game_Menu_Screen");
+    EXPECT_LT(Quaternion::Angle(spun, m.viewer->transform().Rotation()), 0.01f) << "a drag from Play spins nothing";
 }
 
 }  // namespace

@@ -79,14 +79,9 @@ void BuildMenuScene(Engine& engine) {
 
     // The normal-mode screen: the forest floor, the title, play and the other ways on.
     GameObject& main = UISystem::CreateCanvas(engine, "MainMenu", OverlayOrder::kMenu);
-    main.AddComponent<Image>().sprite = "bg_forest_floor";
+    // No backdrop on the canvas: the forest floor lies in the world under the gecko
+    // (BuildMenuGecko), so the gecko shows and a drag on the background spins it.
     Transform& m = main.transform();
-    GameObject& shade = UISystem::CreateElement(engine, "Shade", &m);
-    shade.GetComponent<RectTransform>()->Stretch();
-    Image& shadeImg = shade.AddComponent<Image>();
-    shadeImg.sprite = "ui_backdrop";
-    shadeImg.color = Color{1.f, 1.f, 1.f, 0.45f};
-    shadeImg.raycastTarget = false;
     // The game's name reads the same in every language: a plain label.
     GameObject& titleObj = UISystem::CreateElement(engine, "Title", &m);
     titleObj.GetComponent<RectTransform>()->Place({0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -330.f}, {1000.f, 220.f});
