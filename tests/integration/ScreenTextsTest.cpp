@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
 #include "app/scenes/SceneScreens.h"
@@ -21,8 +24,17 @@ using namespace gecko::test;
 
 namespace {
 
-// Texts that read the same in both languages: names.
-const std::set<std::string> kNames{"Gecko Run", "English", "Français"};
+// Texts that read the same in both languages: names, and the music tracks' titles.
+std::set<std::string> Names() {
+    std::set<std::string> names{"Gecko Run", "English", "Français"};
+    std::ifstream in(std::string(GECKO_DEFAULT_DATA_DIR) + "/Config/SoundManager.json");
+    const nlohmann::json sound = nlohmann::json::parse(in, nullptr, false);
+    if (sound.is_object())
+        for (const auto& g : sound.value("m_clipGroups", nlohmann::json::array()))
+            if (g.value("soundType", -1) == 2) names.insert(g.value("label", std::string()));
+    return names;
+}
+const std::set<std::string> kNames = Names();
 
 bool OnlyNumbers(const std::string& s) {
     return std::none_of(s.begin(), s.end(), [](unsigned char c) { return std::isalpha(c); });

@@ -42,7 +42,11 @@ Label& Message(Engine& engine, RectTransform& content, const std::string& key, f
 
 }  // namespace
 
-std::vector<std::string> SceneLocalizationKeys() { return {std::begin(kSceneKeys), std::end(kSceneKeys)}; }
+std::vector<std::string> SceneLocalizationKeys() {
+    std::vector<std::string> keys(std::begin(kSceneKeys), std::end(kSceneKeys));
+    for (std::string& k : SettingsPanelKeys()) keys.push_back(std::move(k));
+    return keys;
+}
 
 void OnClick(Button& button, const Object& owner, std::function<void()> call) {
     button.onClick.AddListener(owner, std::move(call));
