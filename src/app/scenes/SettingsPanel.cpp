@@ -243,7 +243,7 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
 
     GameObject& reset = Row(engine, content, "ResetRow", 0.79f, 0.93f);
     Button& resetButton = TextButton(engine, reset.transform(), "ResetProgressButton", "RESET_PROGRESS_BUTTON",
-                                     false, {0.5f, 0.5f}, {0.f, 0.f}, {540.f, 124.f});
+                                     false, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 124.f});
     resetButton.onClick.AddListener(settings, [ctl] {
         if (SettingController* c = ctl.Get()) c->ResetAllProgress();
     });
