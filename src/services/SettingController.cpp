@@ -5,8 +5,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "services/LocalizedText.h"
@@ -16,16 +14,6 @@ namespace gecko {
 namespace {
 
 float SliderValue(const Ref<Slider>& s) { return s ? s->Value() : 0.f; }
-
-void ShowChosen(const Ref<Button>& b, bool chosen) {
-    if (!b) return;
-    if (Image* img = b->gameObject().GetComponent<Image>())
-        img->sprite = chosen ? "ui_button_primary" : "ui_button_secondary";
-    b->pressedSprite = chosen ? "ui_button_primary_pressed" : "";
-    // The text follows the face: white on green, bark on wood.
-    for (Label* l : b->gameObject().GetComponentsInChildren<Label>())
-        l->color = chosen ? Color::White() : Color{0.27f, 0.18f, 0.10f, 1.f};
-}
 
 }  // namespace
 
@@ -38,7 +26,6 @@ void SettingController::Start() {
     ModifySliderText(m_onOffSFXText.Get(), SliderValue(m_sfxSlider));
     ModifySliderText(m_onOffHapticText.Get(), SliderValue(m_hapticSlider));
     InitSelectedMusicText();
-    RefreshLanguageButtons();
 }
 
 void SettingController::ModifySliderText(Label* _text, float _value) {
@@ -106,14 +93,6 @@ void SettingController::SetLanguage(LANGUAGE _language) {
         lm->SetCurrentLanguage(_language);
     else
         Log::Error("SettingController: no LocalizationManager, the language stays as it is");
-    RefreshLanguageButtons();
-}
-
-void SettingController::RefreshLanguageButtons() {
-    LocalizationManager* lm = GameStateManager::LocalizationManager();
-    const LANGUAGE current = lm ? lm->GetCurrentLanguage() : LANGUAGE::English;
-    ShowChosen(m_englishButton, current == LANGUAGE::English);
-    ShowChosen(m_frenchButton, current == LANGUAGE::French);
 }
 
 }  // namespace gecko

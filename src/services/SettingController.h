@@ -9,7 +9,6 @@
 
 namespace gecko {
 
-class Button;
 class Label;
 class Slider;
 
@@ -45,8 +44,6 @@ public:
     Ref<Slider> m_musicSlider, m_sfxSlider, m_hapticSlider;
     Ref<Label> m_onOffMusicText, m_onOffSFXText, m_onOffHapticText;
     Ref<Label> m_selectedMusicText;
-    // The language switch: the chosen language's button shows the primary face.
-    Ref<Button> m_englishButton, m_frenchButton;
     SettingsSound* m_sound = nullptr;  // on the same object; null: the switches only store
 
     PersistentBool m_hapticOn{HAPTIC_ON, true};
@@ -65,7 +62,6 @@ public:
     void ResetAllProgress();
     // Every visible label changes at once.
     void SetLanguage(LANGUAGE _language);
-    void RefreshLanguageButtons();
 
     void Start() override;
     const char* TypeName() const override { return kTypeName; }

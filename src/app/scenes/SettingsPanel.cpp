@@ -11,15 +11,16 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
 #include "screens/OutsideLinks.h"
+#include "screens/OverlayKit.h"
 #include "services/LocalizedText.h"
 #include "services/SettingController.h"
 #include "services/SoundManager.h"
 
 namespace gecko {
 
-namespace {
+using namespace OverlayKit;
 
-constexpr Color kBark{0.27f, 0.18f, 0.10f, 1.f};  // dark text on the cream panel
+namespace {
 
 // The settings' view of the sound: the volume groups of the mixer and the music chooser.
 class SoundSettingsLink : public Behaviour, public SettingsSound {
@@ -68,6 +69,38 @@ public:
     const char* TypeName() const override { return "SwitchLook"; }
 };
 
+// The language switch: the language in use shows the primary (green) face, now and at once
+// when it changes.
+class LanguageButtonsLook : public Behaviour, public LanguageListener {
+public:
+    Ref<Button> m_english, m_french;
+
+    void OnEnable() override {
+        LocalizationManager::AddLanguageListener(this);
+        OnLanguageChanged();
+    }
+    void OnDisable() override { LocalizationManager::RemoveLanguageListener(this); }
+    void OnLanguageChanged() override {
+        LocalizationManager* lm = GameStateManager::LocalizationManager();
+        const LANGUAGE current = lm ? lm->GetCurrentLanguage() : LANGUAGE::English;
+        Show(m_english, current == LANGUAGE::English);
+        Show(m_french, current == LANGUAGE::French);
+    }
+    const char* TypeName() const override { return "LanguageButtonsLook"; }
+
+private:
+    static void Show(const Ref<Button>& b, bool chosen) {
+        if (!b) return;
+        if (Image* img = b->gameObject().GetComponent<Image>())
+            img->sprite = chosen ? "ui_button_primary" : "ui_button_secondary";
+        b->pressedSprite = chosen ? "ui_button_primary_pressed" : "";
+        for (Label* l : b->gameObject().GetComponentsInChildren<Label>(true)) {
+            l->color = chosen ? kLightText : kPanelText;
+            l->effect = chosen ? TextEffect::OnScenery(l->fontSize) : TextEffect{};
+        }
+    }
+};
+
 RectTransform& Rect(GameObject& o) { return *o.GetComponent<RectTransform>(); }
 
 // A row of the content: a horizontal band between two fractions of its height (from the top).
@@ -81,21 +114,6 @@ GameObject& Row(Engine& engine, RectTransform& content, const std::string& name,
     return row;
 }
 
-Label& Text(Engine& engine, Transform& parent, const std::string& name, const std::string& key, int fontSize,
-            Vector2 anchor, Vector2 pos, Vector2 size, TextAlign align) {
-    GameObject& obj = UISystem::CreateElement(engine, name, &parent);
-    Rect(obj).Place(anchor, {0.5f, 0.5f}, pos, size);
-    Label& l = obj.AddComponent<Label>();
-    l.text = key;
-    l.fontSize = fontSize;
-    l.alignment = align;
-    l.color = kBark;
-    l.autoShrink = true;
-    l.raycastTarget = false;
-    if (!key.empty()) obj.AddComponent<LocalizedText>().m_key = key;
-    return l;
-}
-
 Image& Icon(Engine& engine, Transform& parent, const std::string& name, const std::string& sprite, Vector2 anchor,
             Vector2 pos, float size) {
     GameObject& obj = UISystem::CreateElement(engine, name, &parent);
@@ -104,27 +122,6 @@ Image& Icon(Engine& engine, Transform& parent, const std::string& name, const st
     img.sprite = sprite;
     img.preserveAspect = true;
     return img;
-}
-
-Button& TextButton(Engine& engine, Transform& parent, const std::string& name, const std::string& key, bool primary,
-                   Vector2 anchor, Vector2 pos, Vector2 size) {
-    GameObject& obj = UISystem::CreateElement(engine, name, &parent);
-    Rect(obj).Place(anchor, {0.5f, 0.5f}, pos, size);
-    obj.AddComponent<Image>().sprite = primary ? "ui_button_primary" : "ui_button_secondary";
-    Button& b = obj.AddComponent<Button>();
-    if (primary) b.pressedSprite = "ui_button_primary_pressed";
-    // Centre the text above the button's lip (the bottom 11 of 160 px).
-    const float lip = size.y * 11.f / 160.f;
-    Label& l = Text(engine, obj.transform(), "Text", key, static_cast<int>(size.y * 0.36f), {0.5f, 0.5f},
-                    {0.f, lip * 0.5f}, {size.x - 40.f, size.y - lip}, TextAlign::Center);
-    if (primary) l.color = Color::White();
-    return b;
-}
-
-Button& IconButton(Engine& engine, Transform& parent, const std::string& name, const std::string& icon,
-                   Vector2 anchor, Vector2 pos, float size) {
-    Image& img = Icon(engine, parent, name, "ui_icon_" + icon, anchor, pos, size);
-    return img.gameObject().AddComponent<Button>();
 }
 
 // One switch row: icon, title, the "On"/"Off" text and the switch. The slider is the value
@@ -139,7 +136,7 @@ SwitchRow AddSwitchRow(Engine& engine, RectTransform& content, const std::string
     GameObject& row = Row(engine, content, name + "Row", top, bottom);
     Image& iconImg = Icon(engine, row.transform(), "Icon", "ui_icon_" + icon, {0.f, 0.5f}, {76.f, 0.f}, 108.f);
     iconImg.raycastTarget = false;
-    Text(engine, row.transform(), "Title", titleKey, 44, {0.f, 0.5f}, {280.f, 0.f}, {280.f, 90.f}, TextAlign::Left);
+    AddText(engine, row.transform(), "Title", titleKey, 44, {0.f, 0.5f}, {280.f, 0.f}, {280.f, 90.f}, TextAlign::Left);
 
     // The tap area: the "On"/"Off" text and the switch, so the dump lists it as a button.
     GameObject& tap = UISystem::CreateElement(engine, name + "Switch", &row.transform());
@@ -147,7 +144,7 @@ SwitchRow AddSwitchRow(Engine& engine, RectTransform& content, const std::string
     Image& area = tap.AddComponent<Image>();
     area.color = Color{1.f, 1.f, 1.f, 0.f};
     Button& flip = tap.AddComponent<Button>();
-    Label& onOff = Text(engine, tap.transform(), "OnOff", SettingController::ON_TEXT, 36, {0.f, 0.5f},
+    Label& onOff = AddText(engine, tap.transform(), "OnOff", SettingController::ON_TEXT, 36, {0.f, 0.5f},
                         {76.f, 0.f}, {152.f, 80.f}, TextAlign::Right);
 
     GameObject& sw = UISystem::CreateElement(engine, name + "Slider", &tap.transform());
@@ -209,14 +206,21 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
     });
 
     GameObject& track = Row(engine, content, "MusicTrackRow", 0.37f, 0.57f);
-    Text(engine, track.transform(), "Title", "MUSIC_TRACK", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
+    AddText(engine, track.transform(), "Title", "MUSIC_TRACK", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
          TextAlign::Center);
-    Button& prev = IconButton(engine, track.transform(), "PrevMusicButton", "arrow_left", {0.f, 0.5f},
+    Button& prev = AddIconButton(engine, track.transform(), "PrevMusicButton", "arrow_left", {0.f, 0.5f},
                               {76.f, -36.f}, 110.f);
-    Button& next = IconButton(engine, track.transform(), "NextMusicButton", "arrow_right", {1.f, 0.5f},
+    Button& next = AddIconButton(engine, track.transform(), "NextMusicButton", "arrow_right", {1.f, 0.5f},
                               {-76.f, -36.f}, 110.f);
-    Label& trackName = Text(engine, track.transform(), "SelectedMusic", "", 42, {0.5f, 0.5f}, {0.f, -36.f},
-                            {520.f, 80.f}, TextAlign::Center);
+    // The track's title is a name: a plain label, no key.
+    GameObject& trackObj = UISystem::CreateElement(engine, "SelectedMusic", &track.transform());
+    Rect(trackObj).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -36.f}, {520.f, 80.f});
+    Label& trackName = trackObj.AddComponent<Label>();
+    trackName.fontSize = 42;
+    trackName.alignment = TextAlign::Center;
+    trackName.color = kPanelText;
+    trackName.autoShrink = true;
+    trackName.raycastTarget = false;
     settings.m_selectedMusicText = &trackName;
     prev.onClick.AddListener(settings, [ctl] {
         if (SettingController* c = ctl.Get()) c->PrevMusic();
@@ -226,14 +230,15 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
     });
 
     GameObject& language = Row(engine, content, "LanguageRow", 0.58f, 0.78f);
-    Text(engine, language.transform(), "Title", "LANGUAGE", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
+    AddText(engine, language.transform(), "Title", "LANGUAGE", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
          TextAlign::Center);
-    Button& en = TextButton(engine, language.transform(), "EnglishButton", "LANGUAGE_ENGLISH", false,
+    Button& en = AddTextButton(engine, language.transform(), "EnglishButton", "LANGUAGE_ENGLISH", ButtonStyle::Secondary,
                             {0.27f, 0.5f}, {0.f, -36.f}, {340.f, 116.f});
-    Button& fr = TextButton(engine, language.transform(), "FrenchButton", "LANGUAGE_FRENCH", false,
+    Button& fr = AddTextButton(engine, language.transform(), "FrenchButton", "LANGUAGE_FRENCH", ButtonStyle::Secondary,
                             {0.73f, 0.5f}, {0.f, -36.f}, {340.f, 116.f});
-    settings.m_englishButton = &en;
-    settings.m_frenchButton = &fr;
+    LanguageButtonsLook& look = language.AddComponent<LanguageButtonsLook>();
+    look.m_english = &en;
+    look.m_french = &fr;
     en.onClick.AddListener(settings, [ctl] {
         if (SettingController* c = ctl.Get()) c->SetLanguage(LANGUAGE::English);
     });
@@ -242,8 +247,8 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
     });
 
     GameObject& reset = Row(engine, content, "ResetRow", 0.79f, 0.93f);
-    Button& resetButton = TextButton(engine, reset.transform(), "ResetProgressButton", "RESET_PROGRESS_BUTTON",
-                                     false, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 124.f});
+    Button& resetButton = AddTextButton(engine, reset.transform(), "ResetProgressButton", "RESET_PROGRESS_BUTTON",
+                                        ButtonStyle::Secondary, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 124.f});
     resetButton.onClick.AddListener(settings, [ctl] {
         if (SettingController* c = ctl.Get()) c->ResetAllProgress();
     });
@@ -252,19 +257,20 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
 void BuildCreditsPanel(Engine& engine, RectTransform& content) {
     Transform& parent = content.transform();
     // The credits text in the top half; lines shrink to fit rather than wrap.
-    Label& studio = Text(engine, parent, "Studio", "CREDITS_STUDIO", 56, {0.5f, 1.f}, {0.f, -60.f},
+    Label& studio = AddText(engine, parent, "Studio", "CREDITS_STUDIO", 56, {0.5f, 1.f}, {0.f, -60.f},
                          {700.f, 90.f}, TextAlign::Center);
     studio.color = Color{0.16f, 0.36f, 0.12f, 1.f};
-    Text(engine, parent, "Team", "CREDITS_TEAM", 36, {0.5f, 1.f}, {0.f, -150.f}, {700.f, 70.f}, TextAlign::Center);
-    Text(engine, parent, "Font", "CREDITS_FONT", 32, {0.5f, 1.f}, {0.f, -215.f}, {700.f, 60.f}, TextAlign::Center);
-    Text(engine, parent, "Thanks", "CREDITS_THANKS", 42, {0.5f, 1.f}, {0.f, -300.f}, {700.f, 70.f},
+    AddText(engine, parent, "Team", "CREDITS_TEAM", 36, {0.5f, 1.f}, {0.f, -150.f}, {700.f, 70.f}, TextAlign::Center);
+    AddText(engine, parent, "Font", "CREDITS_FONT", 32, {0.5f, 1.f}, {0.f, -215.f}, {700.f, 60.f}, TextAlign::Center);
+    AddText(engine, parent, "Thanks", "CREDITS_THANKS", 42, {0.5f, 1.f}, {0.f, -300.f}, {700.f, 70.f},
          TextAlign::Center);
-    Text(engine, parent, "LinksTitle", "CREDITS_LINKS", 36, {0.5f, 1.f}, {0.f, -390.f}, {700.f, 60.f},
+    AddText(engine, parent, "LinksTitle", "CREDITS_LINKS", 36, {0.5f, 1.f}, {0.f, -390.f}, {700.f, 60.f},
          TextAlign::Center);
 
     // The outside links, two by two under the text.
     auto link = [&](const char* name, const char* key, Vector2 anchor, bool primary, auto open) {
-        Button& b = TextButton(engine, parent, name, key, primary, anchor, {0.f, 0.f}, {340.f, 124.f});
+        Button& b = AddTextButton(engine, parent, name, key, primary ? ButtonStyle::Primary : ButtonStyle::Secondary,
+                                  anchor, {0.f, 0.f}, {340.f, 124.f});
         b.onClick.AddListener(b, open);
     };
     // Through the checked opener: only https: and mailto: addresses leave the game.
