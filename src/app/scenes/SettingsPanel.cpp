@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/GameStateManager.h"
+#include "foundation/SoundRequests.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -12,7 +13,7 @@
 #include "platform/ui/UISystem.h"
 #include "screens/OutsideLinks.h"
 #include "screens/OverlayKit.h"
-#include "services/LocalizedText.h"
+#include "services/LocalizationManager.h"
 #include "services/SettingController.h"
 #include "services/SoundManager.h"
 
@@ -157,6 +158,8 @@ SwitchRow AddSwitchRow(Engine& engine, RectTransform& content, const std::string
     slider.SetValueWithoutNotify(1.f);
 
     Ref<Slider> s(&slider);
+    // Clicks like every button of the screens (silent once the effects are off).
+    flip.onClick.AddListener(flip, [] { PlaySfx("SFX_GENERIC_CLICK"); });
     flip.onClick.AddListener(flip, [s] {
         if (Slider* sl = s.Get()) sl->SetValue(sl->Value() != 0.f ? 0.f : 1.f);
     });
