@@ -181,7 +181,7 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     OnClickUI(AddTextButton(engine, pc, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {0.f, -850.f},
                             {480.f, 140.f}),
               ui, &UIController::LoadMainMenu);
-    OnClickUI(AddIconButton(engine, pc, "CreditsButton", "info", {0.f, 0.f}, {110.f, 60.f}, 110.f), ui,
+    OnClickUI(AddIconButton(engine, pc, "CreditsButton", "info", kTop, {318.f, -850.f}, 110.f), ui,
               &UIController::ShowCreditOverlay);
 
     // Quiz: its two answer slots wait for the quiz's questions.
