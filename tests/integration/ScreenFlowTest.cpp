@@ -161,11 +161,8 @@ TEST(ScreenFlow, TapsFromTheDumpReachEveryScreenAndBack) {
     ASSERT_TRUE(run.Tap("SettingsButton"));
     EXPECT_TRUE(run.Shows("SettingsOverlay"));
     EXPECT_TRUE(run.Shows("PauseOverlay")) << "settings open over the pause screen";
-    // The language switch is the settings panel's; the manager is what it calls.
-    LocalizationManager* loc = GameStateManager::LocalizationManager();
-    ASSERT_NE(loc, nullptr);
-    loc->SetCurrentLanguage(LANGUAGE::French);
-    run.Step(1);
+    ASSERT_TRUE(run.Tap("FrenchButton"));
+    EXPECT_EQ((*run.FindButton("FrenchButton"))["text"], "Français");
     ASSERT_TRUE(run.Tap("CloseButton"));
     EXPECT_FALSE(run.Shows("SettingsOverlay"));
     ASSERT_TRUE(run.Shows("PauseOverlay"));
