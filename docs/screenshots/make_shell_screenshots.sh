@@ -11,6 +11,11 @@ trap 'rm -rf "$taps"' EXIT
 echo '[{"frame":5,"x":893,"y":1670}]' > "$taps/settings.json"     # the menu's settings button
 echo '[{"frame":5,"x":658,"y":1670}]' > "$taps/credits.json"      # the menu's credits button
 echo '[{"frame":20,"x":74,"y":214}]' > "$taps/pause.json"         # the top bar's pause button
+echo '[{"frame":5,"x":188,"y":1670}]' > "$taps/shop.json"         # the menu's shop button
+echo '[{"frame":5,"x":540,"y":1360}]' > "$taps/endless.json"      # the menu's endless button, still locked
+# Taps on both sides until the gecko, with no shield, meets an enemy.
+python3 -c 'import json,sys; json.dump([{"frame":30+i*12,"x":860 if i%2 else 220,"y":1100} for i in range(40)], sys.stdout)' \
+    > "$taps/fall.json"
 # Settings with music on, effects and vibration switched off.
 echo '[{"frame":5,"x":893,"y":1670},{"frame":30,"x":750,"y":736},{"frame":34,"x":750,"y":846}]' \
     > "$taps/settings_off.json"
@@ -26,4 +31,9 @@ for lang in en fr; do
     # The bot plays the last level of the last stage to its end.
     "$gecko" --headless --language $lang --story --autoplay --pref STAGE_INDEX=4 --pref LEVEL_INDEX=10 \
         --frames 1500 --screenshot $out/game_complete_$lang.png
+    "$gecko" --headless --language $lang --story --pref REMAINING_LIFE=0 --pref STAGE_INDEX=2 \
+        --script "$taps/fall.json" --frames 400 --screenshot $out/level_fail_$lang.png
+    "$gecko" --headless --language $lang --frames 40 --script "$taps/shop.json" --screenshot $out/shop_$lang.png
+    "$gecko" --headless --language $lang --frames 40 --script "$taps/endless.json" \
+        --screenshot $out/endless_locked_$lang.png
 done
