@@ -47,6 +47,24 @@ std::function<void(float)> AlphaOf(SpriteRenderer& sprite) {
     };
 }
 
+// Uniform scale of an object from one size to another.
+void AddScale(FeedbackSequence& seq, GameObject& target, float from, float to, float duration) {
+    auto& step = seq.AddStep<ScaleStep>();
+    step.target = &target;
+    step.from = {from, from, from};
+    step.to = {to, to, to};
+    step.duration = duration;
+}
+
+// A sprite's alpha from one value to another.
+void AddFade(FeedbackSequence& seq, SpriteRenderer& sprite, float from, float to, float duration) {
+    auto& step = seq.AddStep<FadeStep>();
+    step.setAlpha = AlphaOf(sprite);
+    step.from = from;
+    step.to = to;
+    step.duration = duration;
+}
+
 SpriteRenderer& AddSprite(GameObject& o, const std::string& sprite, float size, int order) {
     auto& r = o.AddComponent<SpriteRenderer>();
     r.sprite = sprite;
@@ -91,43 +109,23 @@ Template MakeEmptyNodeTemplate() {
         GameObject& ripple = Child(root, "Ripple", false);
         SpriteRenderer& ring = AddSprite(ripple, "fx_ripple_ring", 2.f, 1);
         auto& rippleSeq = ripple.AddComponent<FeedbackSequence>();
-        auto& grow = rippleSeq.AddStep<ScaleStep>();
-        grow.target = &ripple;
-        grow.from = {0.5f, 0.5f, 0.5f};
-        grow.to = {2.f, 2.f, 2.f};
-        grow.duration = 0.6f;
-        auto& fadeRing = rippleSeq.AddStep<FadeStep>();
-        fadeRing.setAlpha = AlphaOf(ring);
-        fadeRing.from = 1.f;
-        fadeRing.to = 0.f;
-        fadeRing.duration = 0.6f;
+        AddScale(rippleSeq, ripple, 0.5f, 2.f, 0.6f);
+        AddFade(rippleSeq, ring, 1.f, 0.f, 0.6f);
         node.m_rippleEffect = &rippleSeq;
 
         GameObject& feedback = Child(root, "Feedback");
         auto& wobble = feedback.AddComponent<FeedbackSequence>();
-        auto& pop = wobble.AddStep<ScaleStep>();
-        pop.target = &sprite;
-        pop.from = {1.15f, 1.15f, 1.15f};
-        pop.to = {1.f, 1.f, 1.f};
-        pop.duration = 0.25f;
+        AddScale(wobble, sprite, 1.15f, 1.f, 0.25f);
         node.m_nodeFeedbackPlayer = &wobble;
 
         // The landing spot dims once the gecko has landed on it.
         auto& fadeOut = feedback.AddComponent<FeedbackSequence>();
-        auto& dim = fadeOut.AddStep<FadeStep>();
-        dim.setAlpha = AlphaOf(spot);
-        dim.from = 1.f;
-        dim.to = 0.45f;
-        dim.duration = 0.4f;
+        AddFade(fadeOut, spot, 1.f, 0.45f, 0.4f);
         node.m_nodeFadeOutFeedbackPlayer = &fadeOut;
 
         // A parked node shrinks away and is switched off.
         auto& disable = feedback.AddComponent<FeedbackSequence>();
-        auto& shrink = disable.AddStep<ScaleStep>();
-        shrink.target = &sprite;
-        shrink.from = {1.f, 1.f, 1.f};
-        shrink.to = {0.2f, 0.2f, 0.2f};
-        shrink.duration = 0.25f;
+        AddScale(disable, sprite, 1.f, 0.2f, 0.25f);
         auto& wait = disable.AddStep<WaitStep>();
         wait.duration = 0.25f;
         auto& off = disable.AddStep<ActivateStep>();
