@@ -23,6 +23,7 @@
 #include "platform/resources/JsonRecord.h"
 #include "progression/EconomyManager.h"
 #include "progression/SkinsManager.h"
+#include "app/SkinContentCheck.h"
 #include "progression/UpgradeManager.h"
 #include "screens/OutsideLinks.h"
 #include "services/SoundManager.h"
@@ -259,7 +260,8 @@ struct Validator {
         ReadConfig(feedback);
         ReadConfig(levels);
         ReadConfig(player);
-        ReadConfig(skins);
+        if (ReadConfig(skins))
+            for (const SkinRecordProblem& p : CheckSkinRecords(skins)) Add(dir / "SkinsManager.json", p.path, p.message);
         ReadConfig(upgrades);
         CheckLinks();
         if (ReadConfig(enemies)) {

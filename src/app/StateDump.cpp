@@ -20,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "progression/EconomyManager.h"
+#include "progression/SkinsManager.h"
 #include "services/SoundDump.h"
 #include "progression/UpgradeManager.h"
 #include "story/LevelController.h"
@@ -157,6 +158,17 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     UpgradeManager* upgrades = GameStateManager::UpgradeManager();
     j["shields"] = upgrades ? upgrades->GetRemainingLife() : 0;
     j["powerCharges"] = upgrades ? upgrades->GetRemainingPowerCharge() : 0;
+    // The equipped skin and the modifiers play reads from it.
+    if (SkinsManager* skins = GameStateManager::SkinsManager()) {
+        const SkinSO& s = skins->GetCurrentSkinSO();
+        j["skin"] = {{"id", s.m_skinID},
+                     {"label", s.m_skinLabel},
+                     {"equipped", skins->GetEquipedSkinID()},
+                     {"multiplier", json_record::FloatForJson(s.m_energyMultiplier)},
+                     {"size", json_record::FloatForJson(s.m_size)},
+                     {"speed", json_record::FloatForJson(s.m_speed)},
+                     {"nodeSpeed", json_record::FloatForJson(s.m_nodeSpeed)}};
+    }
     LevelController* lc = LevelController::Instance();
     j["stage"] = lc ? lc->GetCurrentStage() : 0;
     j["level"] = lc ? lc->GetCurrentLevel() : 0;

@@ -1,6 +1,7 @@
 #include "app/scenes/SceneScreens.h"
 
 #include "app/scenes/SettingsPanel.h"
+#include "app/scenes/ShopScreens.h"
 
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameEvents.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/UISystem.h"
 #include "screens/GameplayTopBar.h"
 #include "screens/GameplayUIController.h"
+#include "screens/SkinUIOverlayController.h"
 #include "screens/UIController.h"
 #include "story/LevelController.h"
 
@@ -45,6 +47,7 @@ Label& Message(Engine& engine, RectTransform& content, const std::string& key, f
 std::vector<std::string> SceneLocalizationKeys() {
     std::vector<std::string> keys(std::begin(kSceneKeys), std::end(kSceneKeys));
     for (std::string& k : SettingsPanelKeys()) keys.push_back(std::move(k));
+    for (std::string& k : ShopLocalizationKeys()) keys.push_back(std::move(k));
     return keys;
 }
 
@@ -248,10 +251,15 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     // Skins and upgrades: frames their screens fill.
     ScreenOverlay skins = BuildScreen(engine, ui, "SkinsOverlay", "SKINS_TITLE", OverlayOrder::kShop,
                                       &UIController::HideSkinOverlay);
+    SkinUIOverlayController& gallery = BuildSkinsTab(engine, skins.content->transform());
+    OnClick(*skins.close, gallery, [g = Ref<SkinUIOverlayController>(&gallery)] {
+        if (SkinUIOverlayController* c = g.Get()) c->ExitSkinUIOverlay();
+    });
     ui.m_showSkinFeedback = skins.show;
     ui.m_hideSkinFeedback = skins.hide;
     ScreenOverlay upgrades = BuildScreen(engine, ui, "UpgradesOverlay", "UPGRADES_TITLE", OverlayOrder::kShop,
                                          &UIController::HideUpgradeOverlay);
+    BuildUpgradesTab(engine, upgrades.content->transform(), false);
     ui.m_buyUpgradeOverlay = upgrades.root;
     ui.m_showUpgradeFeedback = upgrades.show;
     ui.m_hideUpgradeFeedback = upgrades.hide;
@@ -303,8 +311,22 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     BuildCreditsOverlay(engine, ui);
     BuildLeaderboardOverlay(engine, ui);
     BuildNotUnlockedOverlay(engine, ui);
+    BuildSkinUnlockNotice(engine);
     ListenForAppRequests(ui);
     engine.EndConstruction();
+}
+
+void BuildShopPages(Engine& engine, const ScreenOverlay& shop) {
+    Transform* pages = shop.content ? shop.content->transform().Find("Tabs") : nullptr;
+    if (!pages) return;
+    if (Transform* up = pages->Find("UpgradesTabPage")) BuildUpgradesTab(engine, *up, true);
+    Transform* sk = pages->Find("SkinsTabPage");
+    if (!sk || !shop.close) return;
+    SkinUIOverlayController& gallery = BuildSkinsTab(engine, *sk);
+    // Leaving the shop puts the equipped skin back in the preview.
+    OnClick(*shop.close, gallery, [g = Ref<SkinUIOverlayController>(&gallery)] {
+        if (SkinUIOverlayController* c = g.Get()) c->ExitSkinUIOverlay();
+    });
 }
 
 }  // namespace gecko
