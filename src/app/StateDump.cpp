@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/GameApp.h"
+#include "app/GameLinks.h"
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
 #include "foundation/GameStateManager.h"
@@ -169,6 +170,13 @@ nlohmann::ordered_json CollectState(GameApp& app) {
                      {"speed", json_record::FloatForJson(s.m_speed)},
                      {"nodeSpeed", json_record::FloatForJson(s.m_nodeSpeed)}};
     }
+    nlohmann::ordered_json bugs = nlohmann::ordered_json::array();
+    if (const auto* link = dynamic_cast<const GameStoryLink*>(&StoryLink::Current()))
+        for (const GameStoryLink::BugPaid& b : link->BugsPaid())
+            bugs.push_back({{"value", json_record::FloatForJson(b.value)},
+                            {"multiplier", json_record::FloatForJson(b.multiplier)},
+                            {"paid", b.paid}});
+    j["bugsPaid"] = bugs;
     LevelController* lc = LevelController::Instance();
     j["stage"] = lc ? lc->GetCurrentStage() : 0;
     j["level"] = lc ? lc->GetCurrentLevel() : 0;

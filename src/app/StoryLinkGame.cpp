@@ -119,6 +119,10 @@ void GameStoryLink::SpendPowerCharge() {
     if (UpgradeManager* u = m_registry.m_upgradeManager) u->DecreaseRemainingPowerCharge(-1);
 }
 
+void GameStoryLink::OnBugPaid(float _value, float _multiplier, int _paid) {
+    m_bugsPaid.push_back({_value, _multiplier, _paid});
+}
+
 void GameStoryLink::AddMoney(double _amount) {
     if (EconomyManager* e = m_registry.m_economyManager) e->AddMoney(_amount, true);
 }

@@ -100,7 +100,7 @@ TEST(ScreenTexts, EveryScreenSpeaksFrenchAndShowsNoRawKey) {
         const std::set<std::string> menu{"(scene)", "SettingsOverlay", "CreditsOverlay", "LeaderboardOverlay",
                                          "EndlessModeNotUnlockedOverlay", "ShopOverlay", "EndlessModeOverlay"};
         const std::set<std::string> play{"(scene)", "PauseOverlay", "QuizOverlay", "LevelFailOverlay",
-                                         "StageCompleteOverlay", "GameCompleteOverlay", "SkinsOverlay",
+                                         "StageCompleteOverlay", "GameCompleteOverlay", "SkinsOverlay", "SkinUnlockedOverlay",
                                          "UpgradesOverlay", "SettingsOverlay", "CreditsOverlay",
                                          "LeaderboardOverlay", "EndlessModeNotUnlockedOverlay"};
         EXPECT_EQ(screens, story ? play : menu) << "every overlay of the scene was opened";

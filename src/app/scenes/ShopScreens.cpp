@@ -136,6 +136,7 @@ void BuildRow(Engine& engine, Transform& container, UpgradesUIController& tab, U
 GameObject& PreviewMesh(Engine& engine, const std::string& name) {
     // The mesh is drawn by its preview inside the UI, never in the world.
     GameObject& o = engine.CreateObject(name);
+    o.SetLayer(kUILayer);  // part of the screens, not of the world
     o.transform().SetPosition({0.f, -500.f, 0.f});
     CreatureMeshRenderer& mesh = o.AddComponent<CreatureMeshRenderer>();
     mesh.SetEnabled(false);
