@@ -161,6 +161,17 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
          }, "Config/EnemiesManager.json: (file): unknown enemy kind 'DRAGON'"},
         {"config no manager reads", [](auto& r) { test::WriteFile(r / "Config" / "CameraManagr.json", "{}"); },
          "Config/CameraManagr.json: (file): no manager of the game reads this file"},
+        {"skin with a negative price", [](auto& r) {
+             test::WriteFile(r / "Config" / "SkinsManager.json",
+                             R"({"m_skinsSO": [{"m_skinID": 0}, {"m_skinID": 1, "m_skinLabel": "Ember", "m_price": -5}]})");
+         }, "Config/SkinsManager.json: /m_skinsSO/1/m_price: skin 1 (Ember) has a negative price"},
+        {"skin of size 0", [](auto& r) {
+             test::WriteFile(r / "Config" / "SkinsManager.json",
+                             R"({"m_skinsSO": [{"m_skinID": 0}, {"m_skinID": 1, "m_skinLabel": "Ember", "m_size": 0}]})");
+         }, "Config/SkinsManager.json: /m_skinsSO/1/m_size: skin 1 (Ember) has a size of 0"},
+        {"skin id that is not its position", [](auto& r) {
+             test::WriteFile(r / "Config" / "SkinsManager.json", R"({"m_skinsSO": [{"m_skinID": 0}, {"m_skinID": 4}]})");
+         }, "/m_skinsSO/1/m_skinID: skin 4 () is at position 1"},
         {"absurd count", [](auto& r) { test::WriteFile(r / "Config" / "UpgradeManager.json", R"({"m_lifeLimit": 2000000000})"); },
          "Config/UpgradeManager.json: /m_lifeLimit: value 2000000000 is beyond what the game can use"},
         {"absurd size", [](auto& r) { test::WriteFile(r / "Config" / "CameraManager.json", R"({"m_targetOrthoSize": -3e9})"); },
