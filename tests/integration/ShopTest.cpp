@@ -8,6 +8,7 @@
 
 #include "app/GameApp.h"
 #include "app/StateDump.h"
+#include "app/scenes/ShopScreens.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -35,10 +36,11 @@ constexpr int kSettle = 30;  // frames for a slide (0.2 s) or an overlay to fini
 // The real game on the real content, headless, driven through the dump's buttons.
 class ShopRun {
 public:
-    explicit ShopRun(std::vector<PrefSetting> prefs, bool autoplay = false) {
+    explicit ShopRun(std::vector<PrefSetting> prefs, bool autoplay = false, bool story = false) {
         AppOptions o;
         o.headless = true;
         o.autoplay = autoplay;
+        o.story = story;
         o.dataDir = m_data.Path().string();
         o.prefs = std::move(prefs);
         o.prefs.push_back({"IS_FIRST_CUTSCENE_PLAYED", 1});
@@ -288,4 +290,51 @@ TEST(Shop, UpgradeRowsShowBuyableTooDearAndMaximum) {
             EXPECT_EQ(run.Dump()["preferences"]["MOVEMENT_SPEED"], 9.0);
         }
     }
+}
+
+// During a run: the top bar's shop button opens the rows, a purchase reaches the running gecko
+// at once, and the pause screen's skins button opens the gallery whose choice the gecko wears on
+// leaving it.
+TEST(Shop, InRunShopAndGalleryReachTheRunningGecko) {
+    ShopRun run({{"Money", 1000}, {"SKIN_UNLOCKED2", 1}, {"SKIN_BOUGHT2", 1}}, false, /*story=*/true);
+    ASSERT_EQ(run.Dump()["scene"], "GameplayScene");
+    PlayerController* player = PlayerController::FindInScene();
+    ASSERT_TRUE(player);
+    EXPECT_FLOAT_EQ(player->CurrentSpeed(), 6.f);
+    ASSERT_TRUE(run.Tap("ShopButton"));
+    ASSERT_TRUE(run.Tap("BuyUpgradeButton", 0));
+    EXPECT_FLOAT_EQ(player->CurrentSpeed(), 7.f) << "bought in the run: the gecko runs faster at once";
+    EXPECT_EQ(run.Dump()["coins"], 950.0);
+    ASSERT_TRUE(run.Tap("CloseButton"));
+
+    ASSERT_TRUE(run.Tap("PauseButton"));
+    ASSERT_TRUE(run.Tap("SkinsButton"));
+    ASSERT_TRUE(run.Tap("NextSkinButton"));
+    ASSERT_TRUE(run.Tap("NextSkinButton")) << "the carousel slides while the game stands still";
+    ASSERT_EQ(run.Gallery()->m_currentSelectedSkin, 2);
+    ASSERT_TRUE(run.Tap("EquipSkinButton"));
+    EXPECT_FLOAT_EQ(player->transform().LocalScale().x, 1.f) << "still in the gallery";
+    ASSERT_TRUE(run.Tap("CloseButton"));
+    EXPECT_FLOAT_EQ(player->transform().LocalScale().x, 1.1f) << "the ember gecko's size";
+    EXPECT_FLOAT_EQ(player->CurrentSpeed(), 7.5f);
+    EXPECT_FLOAT_EQ(WorldPlayLink::Current().SkinNodeSpeed(), 5.f);
+}
+
+// The stage end's notice of a newly unlocked skin: that skin alone, with its description.
+TEST(Shop, UnlockNoticeShowsTheOneSkin) {
+    ShopRun run({}, false, /*story=*/true);
+    EXPECT_FALSE(ShowSkinUnlockNotice(run.App().GetEngine(), 99)) << "no such skin";
+    ASSERT_TRUE(ShowSkinUnlockNotice(run.App().GetEngine(), 2));
+    run.Step(5);
+    GameObject* notice = run.Find("SkinUnlockedOverlay");
+    ASSERT_TRUE(Shown(notice));
+    auto* g = notice->GetComponent<SkinUIOverlayController>();
+    ASSERT_EQ(g->m_geckoSlots.size(), 3u);
+    EXPECT_FALSE(Shown(g->m_geckoSlots[0].Get()));
+    EXPECT_TRUE(Shown(g->m_geckoSlots[1].Get()));
+    EXPECT_FALSE(Shown(g->m_geckoSlots[2].Get()));
+    EXPECT_EQ(g->m_geckoMeshRenderers[1]->materials.front().name, "gecko_red");
+    EXPECT_EQ(g->m_skinNotificationDescText->PlainText().rfind("Bugs pay 25% more coins", 0), 0u);
+    ASSERT_TRUE(run.Tap("SkinUnlockedOkButton"));
+    EXPECT_FALSE(Shown(notice));
 }

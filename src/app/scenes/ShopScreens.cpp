@@ -280,12 +280,13 @@ void BuildSkinUnlockNotice(Engine& engine) {
 }
 
 bool ShowSkinUnlockNotice(Engine& engine, int id) {
-    GameObject* root = engine.Find("SkinUnlockedOverlay");
     SkinsManager* sm = GameStateManager::SkinsManager();
-    if (!root || !sm || !sm->GetSkinByID(id)) return false;
-    auto* gallery = root->GetComponent<SkinUIOverlayController>();
+    if (!sm || !sm->GetSkinByID(id)) return false;
+    SkinUIOverlayController* gallery = nullptr;
+    for (auto* g : engine.FindObjectsOfType<SkinUIOverlayController>(true))
+        if (g->m_isNotification) gallery = g;
     if (!gallery) return false;
-    root->SetActive(true);
+    gallery->gameObject().SetActive(true);
     gallery->DisplayUnlockedSkinNotification(id);
     if (auto* preview = gallery->m_geckoRotationFeedbacks.size() > 1 ? gallery->m_geckoRotationFeedbacks[1].Get()
                                                                       : nullptr)
