@@ -27,8 +27,46 @@ void Show(const Ref<GameObject>& o, bool shown) {
     if (GameObject* g = o.Get()) g->SetActive(shown);
 }
 
+// Labels break lines at '\n' only: long texts are broken between words, about columns
+// characters (code points) a line.
+std::string WrapWords(const std::string& text, size_t columns) {
+    std::string out, line, word;
+    size_t lineLen = 0, wordLen = 0;
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        if (lineLen > 0 && lineLen + 1 + wordLen > columns) {
+            out += line + "\n";
+            line.clear();
+            lineLen = 0;
+        }
+        if (lineLen > 0) {
+            line += ' ';
+            ++lineLen;
+        }
+        line += word;
+        lineLen += wordLen;
+        word.clear();
+        wordLen = 0;
+    };
+    for (char ch : text) {
+        if (ch == ' ' || ch == '\n') {
+            flushWord();
+            if (ch == '\n') {
+                out += line + "\n";
+                line.clear();
+                lineLen = 0;
+            }
+            continue;
+        }
+        word += ch;
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++wordLen;  // count code points
+    }
+    flushWord();
+    return out + line;
+}
+
 // A label showing a localisation request: a key, or "KEY;arg;..." with its arguments.
-void SetLocalized(const Ref<Label>& l, const std::string& request) {
+void SetLocalized(const Ref<Label>& l, const std::string& request, size_t columns = 0) {
     Label* label = l.Get();
     if (!label) return;
     // A label with its own translator keeps the key, so it shows again at every enable
@@ -38,7 +76,8 @@ void SetLocalized(const Ref<Label>& l, const std::string& request) {
         lt->SetLocalizedValue(request);
         return;
     }
-    label->SetText(request.empty() ? std::string() : LocalizationManager::TranslateWithParam(request));
+    std::string text = request.empty() ? std::string() : LocalizationManager::TranslateWithParam(request);
+    label->SetText(columns ? WrapWords(text, columns) : text);
 }
 
 Button* ButtonOf(const Ref<GameObject>& o) {
@@ -122,7 +161,7 @@ void SkinUIOverlayController::UpdateSkinDescription() {
     const SkinSO* skin = sm ? sm->GetSkinByID(m_currentSelectedSkin) : nullptr;
     if (!skin) return;
     SetLocalized(m_skinNameText, skin->m_skinLabel);
-    SetLocalized(m_skinDescriptionText, skin->m_skinDescription);
+    SetLocalized(m_skinDescriptionText, skin->m_skinDescription, m_wrapColumns);
 }
 
 void SkinUIOverlayController::SetEquipLook(bool equipped) {
@@ -146,7 +185,7 @@ void SkinUIOverlayController::InitSkinState(int id) {
         if (!sm->HasUnlockedSkin(id)) {
             Show(m_skinUnlockStateContainer, false);
             Show(m_skinLockStateContainer, true);
-            SetLocalized(m_skinLockStateText, sm->LockStateMessageKey(id));
+            SetLocalized(m_skinLockStateText, sm->LockStateMessageKey(id), m_wrapColumns);
             return;
         }
         Show(m_skinLockStateContainer, false);
@@ -424,7 +463,7 @@ void SkinUIOverlayController::DisplayUnlockedSkinNotification(int id) {
         Show(m_geckoSlots[2], false);
     }
     SetRendererMaterial(static_cast<int>(GECKO_RENDERERS::MIDDLE), id);
-    SetLocalized(m_skinNotificationDescText, skin->m_skinDescription);
+    SetLocalized(m_skinNotificationDescText, skin->m_skinDescription, m_wrapColumns);
 }
 
 }  // namespace gecko

@@ -57,6 +57,7 @@ public:
     // Material names to looks (the game's material table).
     std::function<CreatureMaterial(const std::string&)> m_materialFor;
 
+    size_t m_wrapColumns = 44;      // characters a line of the description and lock texts
     bool m_isNotification = false;  // shows single skins only, never the equipped one by itself
     int m_currentSelectedSkin = 0;
     int m_currentDisplayedGecko = 1;

@@ -38,8 +38,11 @@ void UpgradeItemUIController::InitItemUI(const Upgrade& upgrade) {
     std::string value = std::to_string(UpgradeManager::IntegerPart(upgrade.m_effectValue));
     if (upgrade.m_upgradeType == static_cast<int>(UPGRADE_TYPE::POWER_CHARGE)) value = std::to_string(charges);
     if (upgrade.m_upgradeType == static_cast<int>(UPGRADE_TYPE::LIFE)) value = std::to_string(life);
-    // The speed row tells what the next level adds.
-    if (upgrade.m_upgradeType == static_cast<int>(UPGRADE_TYPE::MOVEMENT_SPEED)) value = "+" + value;
+    // The speed row tells the speed now and what the next level adds (nothing past the last).
+    if (upgrade.m_upgradeType == static_cast<int>(UPGRADE_TYPE::MOVEMENT_SPEED) && um) {
+        const std::string now = std::to_string(UpgradeManager::IntegerPart(um->GetMovementSpeed()));
+        value = um->IsUpgradeConstrained(upgrade) ? now : now + " (+" + value + ")";
+    }
     SetText(m_upgradeValueText, value);
     m_upgrade = upgrade;
     UpdateButtonState(upgrade);

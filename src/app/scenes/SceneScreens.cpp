@@ -252,6 +252,7 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ScreenOverlay skins = BuildScreen(engine, ui, "SkinsOverlay", "SKINS_TITLE", OverlayOrder::kShop,
                                       &UIController::HideSkinOverlay);
     SkinUIOverlayController& gallery = BuildSkinsTab(engine, skins.content->transform());
+    AddCoinBalance(engine, *skins.panel);
     OnClick(*skins.close, gallery, [g = Ref<SkinUIOverlayController>(&gallery)] {
         if (SkinUIOverlayController* c = g.Get()) c->ExitSkinUIOverlay();
     });
@@ -260,6 +261,7 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ScreenOverlay upgrades = BuildScreen(engine, ui, "UpgradesOverlay", "UPGRADES_TITLE", OverlayOrder::kShop,
                                          &UIController::HideUpgradeOverlay);
     BuildUpgradesTab(engine, upgrades.content->transform(), false);
+    AddCoinBalance(engine, *upgrades.panel);
     ui.m_buyUpgradeOverlay = upgrades.root;
     ui.m_showUpgradeFeedback = upgrades.show;
     ui.m_hideUpgradeFeedback = upgrades.hide;
@@ -319,6 +321,7 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
 void BuildShopPages(Engine& engine, const ScreenOverlay& shop) {
     Transform* pages = shop.content ? shop.content->transform().Find("Tabs") : nullptr;
     if (!pages) return;
+    if (shop.panel) AddCoinBalance(engine, *shop.panel);
     if (Transform* up = pages->Find("UpgradesTabPage")) BuildUpgradesTab(engine, *up, true);
     Transform* sk = pages->Find("SkinsTabPage");
     if (!sk || !shop.close) return;

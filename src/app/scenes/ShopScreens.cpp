@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "progression/EconomyManager.h"
 #include "progression/SkinsManager.h"
 #include "progression/UpgradeManager.h"
 #include "screens/GeckoPreview.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr Vector2 kTop{0.5f, 1.f};
 constexpr Vector2 kMid{0.5f, 0.5f};
-constexpr float kRowHeight = 230.f, kRowGap = 20.f;
+constexpr float kRowHeight = 215.f, kRowGap = 15.f;
 constexpr float kSlotSpacing = 245.f;
 
 GameObject& Element(Engine& engine, Transform& parent, const std::string& name, Vector2 anchor, Vector2 pos,
@@ -95,9 +96,9 @@ void BuildRow(Engine& engine, Transform& container, UpgradesUIController& tab, U
     Transform& r = row.transform();
     Picture(engine, r, "Icon", RowIcon(type), {-320.f, 0.f}, {120.f, 120.f});
     AddText(engine, r, "Name", RowNameKey(type), 46, kMid, {-105.f, 45.f}, {300.f, 70.f}, TextAlign::Left);
-    AddText(engine, r, "ValueCaption", type == UPGRADE_TYPE::MOVEMENT_SPEED ? "UPGRADE_NEXT_BONUS" : "UPGRADE_OWNED",
-            34, kMid, {-130.f, -40.f}, {250.f, 60.f}, TextAlign::Left);
-    Label& value = Plain(engine, r, "Value", 44, {50.f, -40.f}, {110.f, 60.f}, TextAlign::Left);
+    AddText(engine, r, "ValueCaption", type == UPGRADE_TYPE::MOVEMENT_SPEED ? "UPGRADE_CURRENT" : "UPGRADE_OWNED",
+            34, kMid, {-150.f, -40.f}, {210.f, 60.f}, TextAlign::Left);
+    Label& value = Plain(engine, r, "Value", 44, {20.f, -40.f}, {150.f, 60.f}, TextAlign::Left);
 
     Button& buy = BareButton(engine, r, "BuyUpgradeButton", "ui_button_primary", {240.f, 0.f}, {270.f, 150.f});
     Transform& b = buy.transform();
@@ -143,6 +144,24 @@ GameObject& PreviewMesh(Engine& engine, const std::string& name) {
     return o;
 }
 
+// The wallet under the shop's pages: what the prices are weighed against.
+class CoinBalanceLabel : public Behaviour {
+public:
+    Ref<Label> m_label;
+    void OnEnable() override { m_shown = -1.0; LateUpdate(); }
+    void LateUpdate() override {
+        EconomyManager* e = GameStateManager::EconomyManager();
+        Label* l = m_label.Get();
+        if (!e || !l || e->Money() == m_shown) return;
+        m_shown = e->Money();
+        l->SetText(e->GetFormattedMoney(m_shown, false, false));
+    }
+    const char* TypeName() const override { return "CoinBalanceLabel"; }
+
+private:
+    double m_shown = -1.0;
+};
+
 template <class T>
 void Bind(Button& b, T& owner, void (T::*op)()) {
     Ref<T> ref(&owner);
@@ -153,8 +172,18 @@ void Bind(Button& b, T& owner, void (T::*op)()) {
 
 }  // namespace
 
+void AddCoinBalance(Engine& engine, GameObject& panel) {
+    // In the panel's foot, under the page.
+    GameObject& box = Element(engine, panel.transform(), "CoinBalance", {0.5f, 0.f}, {0.f, 95.f}, {360.f, 70.f});
+    Picture(engine, box.transform(), "Coin", "hud_coin", {-90.f, 0.f}, {60.f, 60.f});
+    Label& amount = Plain(engine, box.transform(), "Amount", 46, {50.f, 0.f}, {220.f, 64.f}, TextAlign::Left,
+                          kLightText);
+    amount.OutlineForScenery();
+    box.AddComponent<CoinBalanceLabel>().m_label = &amount;
+}
+
 std::vector<std::string> ShopLocalizationKeys() {
-    return {"UPGRADE_SPEED", "UPGRADE_SHIELD", "UPGRADE_POWER_CHARGE", "UPGRADE_NEXT_BONUS", "UPGRADE_OWNED",
+    return {"UPGRADE_SPEED", "UPGRADE_SHIELD", "UPGRADE_POWER_CHARGE", "UPGRADE_CURRENT", "UPGRADE_OWNED",
             "MAXIMUM_TEXT", "NOT_ENOUGH_COINS", "SKIN_SELECT", "SKIN_SELECTED", "SKIN_UNLOCKED_TITLE", "CONTINUE_BUTTON",
             "SKIN_LOCKED_STORY", "SKIN_LOCKED_ENDLESS_DISTANCE", "SKIN_LOCKED_ENDLESS_PERFECT"};
 }
@@ -178,7 +207,7 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
                                                                                      {640.f, 80.f});
 
     // The carousel: three slots that slide, with the equip circle behind the middle one.
-    GameObject& carousel = Element(engine, page, "GeckoUIContainer", kTop, {0.f, -250.f}, {780.f, 340.f});
+    GameObject& carousel = Element(engine, page, "GeckoUIContainer", kTop, {0.f, -235.f}, {780.f, 300.f});
     gallery.m_geckoUIContainer = &carousel;
     Transform& c = carousel.transform();
     Image& glow = Picture(engine, c, "GeckoCircleEffect", "fx_ripple_ring", {}, {60.f, 60.f});
@@ -186,7 +215,7 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
     gallery.geckoCircleEffectImage = &glow;
     const char* slotNames[] = {"LeftGecko", "MiddleGecko", "RightGecko"};
     for (int i = 0; i < 3; ++i) {
-        GameObject& slot = Element(engine, c, slotNames[i], kMid, {}, {250.f, 330.f});
+        GameObject& slot = Element(engine, c, slotNames[i], kMid, {}, {230.f, 300.f});
         const Vector3 at{(i - 1) * kSlotSpacing, 0.f, 0.f};
         slot.transform().SetLocalPosition(at);
         gallery.m_slotPositions[i] = at;
@@ -207,16 +236,16 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
     gallery.m_nextLockState = &Picture(engine, c, "NextLock", "ui_icon_lock", {kSlotSpacing, 0.f}, {90.f, 90.f})
                                    .gameObject();
     // The right arrow brings the next skin in from the right.
-    Bind(AddIconButton(engine, page, "PreviousSkinButton", "arrow_left", kTop, {-350.f, -250.f}, 100.f), gallery,
+    Bind(AddIconButton(engine, page, "PreviousSkinButton", "arrow_left", kTop, {-350.f, -235.f}, 100.f), gallery,
          &SkinUIOverlayController::NextSkin);
-    Bind(AddIconButton(engine, page, "NextSkinButton", "arrow_right", kTop, {350.f, -250.f}, 100.f), gallery,
+    Bind(AddIconButton(engine, page, "NextSkinButton", "arrow_right", kTop, {350.f, -235.f}, 100.f), gallery,
          &SkinUIOverlayController::PrevSkin);
 
-    Label& desc = Plain(engine, page, "SkinDescription", 34, {}, {720.f, 120.f});
-    desc.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -490.f}, {720.f, 120.f});
+    Label& desc = Plain(engine, page, "SkinDescription", 30, {}, {740.f, 130.f});
+    desc.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -445.f}, {740.f, 130.f});
     gallery.m_skinDescriptionText = &desc;
 
-    GameObject& buttons = Element(engine, page, "SkinButtonsContainer", kTop, {0.f, -660.f}, {780.f, 180.f});
+    GameObject& buttons = Element(engine, page, "SkinButtonsContainer", kTop, {0.f, -600.f}, {780.f, 150.f});
     gallery.m_skinButtonsContainer = &buttons;
     Transform& bt = buttons.transform();
     GameObject& locked = Element(engine, bt, "SkinLockStateContainer", kMid, {}, {780.f, 180.f});
@@ -226,8 +255,8 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
     GameObject& unlocked = Element(engine, bt, "SkinUnlockStateContainer", kMid, {}, {780.f, 180.f});
     gallery.m_skinUnlockStateContainer = &unlocked;
     Transform& u = unlocked.transform();
-    Button& buy = BareButton(engine, u, "BuySkinButton", "ui_button_primary", {0.f, 10.f}, {360.f, 150.f});
-    Label& price = Plain(engine, buy.transform(), "Price", 54, {-30.f, 6.f}, {200.f, 80.f}, TextAlign::Right,
+    Button& buy = BareButton(engine, u, "BuySkinButton", "ui_button_primary", {0.f, 10.f}, {340.f, 130.f});
+    Label& price = Plain(engine, buy.transform(), "Price", 54, {-50.f, 6.f}, {200.f, 80.f}, TextAlign::Right,
                          kLightText);
     price.effect = TextEffect::OnScenery(price.fontSize);
     Picture(engine, buy.transform(), "Coin", "hud_coin", {90.f, 6.f}, {70.f, 70.f});
@@ -235,9 +264,9 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
     gallery.m_buyButton = &buy.gameObject();
     Bind(buy, gallery, &SkinUIOverlayController::BuySkin);
     gallery.m_cantAffordText =
-        &AddText(engine, u, "NotEnoughCoins", "NOT_ENOUGH_COINS", 30, kMid, {0.f, -82.f}, {400.f, 44.f}).gameObject();
+        &AddText(engine, u, "NotEnoughCoins", "NOT_ENOUGH_COINS", 30, kMid, {0.f, -75.f}, {400.f, 40.f}).gameObject();
     Button& equip = AddTextButton(engine, u, "EquipSkinButton", "SKIN_SELECT", ButtonStyle::Primary, kMid,
-                                  {0.f, 10.f}, {360.f, 150.f});
+                                  {0.f, 10.f}, {340.f, 130.f});
     gallery.m_equipButton = &equip.gameObject();
     Bind(equip, gallery, &SkinUIOverlayController::EquipSkin);
     Image& circle = Picture(engine, u, "CircleEffect", "fx_ripple_ring", {0.f, 10.f}, {120.f, 120.f});

@@ -7,6 +7,7 @@
 
 namespace gecko {
 
+class GameObject;
 class SkinUIOverlayController;
 class Transform;
 class UpgradesUIController;
@@ -17,6 +18,9 @@ UpgradesUIController& BuildUpgradesTab(Engine& engine, Transform& page, bool onM
 // The skin gallery inside page: the three-preview carousel, the selected skin's texts, its
 // lock message and its buy and equip buttons.
 SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page);
+
+// The player's coins at the foot of a shop panel.
+void AddCoinBalance(Engine& engine, GameObject& panel);
 
 // The single-skin unlock notice of the play scene (built inactive by BuildSkinUnlockNotice).
 void BuildSkinUnlockNotice(Engine& engine);
