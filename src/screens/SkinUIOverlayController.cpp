@@ -285,47 +285,39 @@ void SkinUIOverlayController::EquipSkin() {
     InitEquipButtonState(id);
 }
 
-void SkinUIOverlayController::PlayEquipSkinEffect() {
-    Image* img = circleEffectImage.Get();
+namespace {
+
+// A circle that grows and fades out, then hides and takes its scale back (real time: the
+// gallery also opens from the pause screen).
+void PlayCircle(Image* img, float alpha, float scale, float seconds) {
     if (!img) return;
     img->gameObject().SetActive(true);
     Ref<Image> ref(img);
+    const Vector3 rest = img->transform().LocalScale();
+    const float restAlpha = img->color.a;
     Tweens::To([ref] { return ref ? ref->color.a : 0.f; },
                [ref](float a) {
                    if (Image* i = ref.Get()) i->color.a = a;
                },
-               0.1f, 0.5f)
+               alpha, seconds)
         ->SetUpdate(true)
         .SetLink(img->gameObject().LifeToken());
-    Tweens::Scale(img->transform(), {6.7f, 6.7f, 6.7f}, 0.5f)->SetUpdate(true).OnComplete([ref] {
+    Tweens::Scale(img->transform(), {scale, scale, scale}, seconds)->SetUpdate(true).OnComplete([ref, rest, restAlpha] {
         if (Image* i = ref.Get()) {
             i->gameObject().SetActive(false);
-            i->transform().SetLocalScale({1.f, 1.f, 1.f});
-            i->color.a = 1.f;
+            i->transform().SetLocalScale(rest);
+            i->color.a = restAlpha;
         }
     });
 }
 
+}  // namespace
+
+void SkinUIOverlayController::PlayEquipSkinEffect() { PlayCircle(circleEffectImage.Get(), 0.1f, 6.7f, 0.5f); }
+
 void SkinUIOverlayController::PlayEquipSkinGeckoEffect(Color colour) {
-    Image* img = geckoCircleEffectImage.Get();
-    if (!img) return;
-    img->color = colour;
-    img->gameObject().SetActive(true);
-    Ref<Image> ref(img);
-    Tweens::To([ref] { return ref ? ref->color.a : 0.f; },
-               [ref](float a) {
-                   if (Image* i = ref.Get()) i->color.a = a;
-               },
-               0.05f, 1.5f)
-        ->SetUpdate(true)
-        .SetLink(img->gameObject().LifeToken());
-    const Vector3 scale = img->transform().LocalScale();
-    Tweens::Scale(img->transform(), {50.f, 50.f, 50.f}, 1.5f)->SetUpdate(true).OnComplete([ref, scale] {
-        if (Image* i = ref.Get()) {
-            i->gameObject().SetActive(false);
-            i->transform().SetLocalScale(scale);
-        }
-    });
+    if (Image* img = geckoCircleEffectImage.Get()) img->color = colour;
+    PlayCircle(geckoCircleEffectImage.Get(), 0.05f, 50.f, 1.5f);
 }
 
 bool SkinUIOverlayController::IsNavigationPlaying() const {

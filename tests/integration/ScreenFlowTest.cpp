@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "screens/UIController.h"
 #include "services/LocalizationManager.h"
+#include "integration/DumpTap.h"
 #include "support/TestEnv.h"
 
 using namespace gecko;
@@ -57,14 +58,7 @@ public:
         for (const ordered_json& b : dump["buttons"])
             if (b["name"] == name && b["interactable"].get<bool>()) hit = b;
         if (!hit) return false;
-        // The dump's rectangles and the input queue both count from the top-left.
-        const float x = (*hit)["x"].get<float>() + (*hit)["w"].get<float>() * 0.5f;
-        const float y = (*hit)["y"].get<float>() + (*hit)["h"].get<float>() * 0.5f;
-        m_app->GetEngine().Input().QueuePointerMove(x, y);
-        m_app->GetEngine().Input().QueuePointerDown(x, y);
-        Step(1);
-        m_app->GetEngine().Input().QueuePointerUp(x, y);
-        Step(kSettle);
+        TapDumpButton(*m_app, *hit, kSettle);
         return true;
     }
     std::vector<std::string> Screens() { return Dump()["screens"].get<std::vector<std::string>>(); }

@@ -22,6 +22,7 @@
 #include "screens/SkinUIOverlayController.h"
 #include "story/LevelController.h"
 #include "story/PlayerController.h"
+#include "integration/DumpTap.h"
 #include "support/TestEnv.h"
 #include "world/WorldPlayLink.h"
 
@@ -66,13 +67,7 @@ public:
     bool Tap(const std::string& name, size_t nth = 0, int settle = kSettle) {
         std::optional<ordered_json> hit = ShownButton(name, nth);
         if (!hit) return false;
-        const float x = (*hit)["x"].get<float>() + (*hit)["w"].get<float>() * 0.5f;
-        const float y = (*hit)["y"].get<float>() + (*hit)["h"].get<float>() * 0.5f;
-        m_app->GetEngine().Input().QueuePointerMove(x, y);
-        m_app->GetEngine().Input().QueuePointerDown(x, y);
-        Step(1);
-        m_app->GetEngine().Input().QueuePointerUp(x, y);
-        Step(settle);
+        TapDumpButton(*m_app, *hit, settle);
         return true;
     }
     GameObject* Find(const std::string& name) { return m_app->GetEngine().Find(name); }
