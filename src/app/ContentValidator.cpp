@@ -54,6 +54,7 @@ std::string NumberText(double v) {
 
 struct Validator {
     fs::path root;
+    std::vector<std::string> dataKeys;  // localisation keys named by data records
     std::vector<ContentProblem> problems;
 
     void Add(const fs::path& file, std::string field, std::string message) {
@@ -260,8 +261,13 @@ struct Validator {
         ReadConfig(feedback);
         ReadConfig(levels);
         ReadConfig(player);
-        if (ReadConfig(skins))
+        if (ReadConfig(skins)) {
             for (const SkinRecordProblem& p : CheckSkinRecords(skins)) Add(dir / "SkinsManager.json", p.path, p.message);
+            // Skin names and descriptions are localisation keys the gallery shows.
+            for (const SkinSO& s : skins.GetSkins())
+                for (const std::string* k : {&s.m_skinLabel, &s.m_skinDescription})
+                    if (!k->empty()) dataKeys.push_back(*k);
+        }
         ReadConfig(upgrades);
         CheckLinks();
         if (ReadConfig(enemies)) {
@@ -461,7 +467,9 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     v.CheckTemplates();
     v.CheckArt();
     v.CheckStages();
-    for (auto& p : CheckLocalization(v.root)) v.problems.push_back(std::move(p));
+    std::vector<std::string> keys = UsedLocalizationKeys();
+    keys.insert(keys.end(), v.dataKeys.begin(), v.dataKeys.end());
+    for (auto& p : CheckLocalization(v.root, keys)) v.problems.push_back(std::move(p));
     for (auto& p : CheckSoundContent(v.root)) v.problems.push_back(std::move(p));
     return v.problems;
 }

@@ -11,6 +11,20 @@ SkinsManager::SkinsManager() {
 }
 
 void SkinsManager::Init() {
+    // Records the game cannot use as they stand (gecko-validate names them too): a negative
+    // price would pay the buyer, a size of 0 would hide the gecko.
+    for (SkinSO& s : m_skinsSO) {
+        if (s.m_price < 0) {
+            Log::Error("Config/SkinsManager.json: skin " + std::to_string(s.m_skinID) + " (" + s.m_skinLabel +
+                       ") has a negative price; it is sold for 0");
+            s.m_price = 0;
+        }
+        if (!(s.m_size > 0.f)) {
+            Log::Error("Config/SkinsManager.json: skin " + std::to_string(s.m_skinID) + " (" + s.m_skinLabel +
+                       ") has a size of " + std::to_string(s.m_size) + "; it is shown at size 1");
+            s.m_size = 1.f;
+        }
+    }
     PreferenceStore& p = PreferenceStore::Instance();
     // InitEquipedSkin
     if (!p.HasKey(CURRENT_SELECTED_SKIN) && !m_skinsSO.empty()) p.SetInt(CURRENT_SELECTED_SKIN, m_skinsSO.front().m_skinID);

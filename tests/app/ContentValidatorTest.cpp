@@ -169,6 +169,9 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
              test::WriteFile(r / "Config" / "SkinsManager.json",
                              R"({"m_skinsSO": [{"m_skinID": 0}, {"m_skinID": 1, "m_skinLabel": "Ember", "m_size": 0}]})");
          }, "Config/SkinsManager.json: /m_skinsSO/1/m_size: skin 1 (Ember) has a size of 0"},
+        {"skin name with no text", [](auto& r) {
+             test::WriteFile(r / "Config" / "SkinsManager.json", R"({"m_skinsSO": [{"m_skinID": 0, "m_skinLabel": "SKIN_NOPE"}]})");
+         }, "SKIN_NOPE"},
         {"skin id that is not its position", [](auto& r) {
              test::WriteFile(r / "Config" / "SkinsManager.json", R"({"m_skinsSO": [{"m_skinID": 0}, {"m_skinID": 4}]})");
          }, "/m_skinsSO/1/m_skinID: skin 4 () is at position 1"},

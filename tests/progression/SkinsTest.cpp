@@ -101,6 +101,21 @@ TEST(Skins, AStoredSkinThePlayerCannotWearIsReplacedByTheDefault) {
     }
 }
 
+TEST(Skins, RecordsThatCannotBeUsedAreMendedAndNamed) {
+    GameTestEnv env;
+    SkinsManager* s = GameStateManager::SkinsManager();
+    s->m_skinsSO = FiveSkins();
+    s->m_skinsSO[2].m_price = -50;
+    s->m_skinsSO[3].m_size = 0.f;
+    PreferenceStore::Instance().DeleteAll();
+    LogCapture log;
+    s->Init();
+    EXPECT_EQ(s->m_skinsSO[2].m_price, 0) << "a negative price would pay the buyer";
+    EXPECT_EQ(s->m_skinsSO[3].m_size, 1.f);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Config/SkinsManager.json: skin 2 () has a negative price"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Config/SkinsManager.json: skin 3 () has a size of 0"));
+}
+
 TEST(Skins, EndlessDistancesUnlockOnlyTheirOwnKindAndStage) {
     GameTestEnv env;
     SkinsManager* s = GameStateManager::SkinsManager();
