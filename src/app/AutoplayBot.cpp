@@ -1,5 +1,8 @@
 #include "app/AutoplayBot.h"
 
+#include "engagement/QuizManager.h"
+#include "screens/QuizUI.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +43,14 @@ void AutoplayBot::Tap(float x, float y) {
 }
 
 bool AutoplayBot::TapRetry() {
+    // On the quiz the bot knows the answer: the extra chance, as a player who knows would take it.
+    if (QuizManager* quiz = m_engine.FindObjectOfType<QuizManager>())
+        for (Button* b : m_engine.FindObjectsOfType<Button>())
+            if (AnswerUI* a = b->gameObject().GetComponent<AnswerUI>();
+                a && b->IsInteractable() && quiz->CheckAnswer(a->m_answerIndex)) {
+                b->Click();
+                return true;
+            }
     GameObject* retry = nullptr;
     for (Button* b : m_engine.FindObjectsOfType<Button>())
         if (b->gameObject().Name() == "RetryButton" && b->IsInteractable()) retry = &b->gameObject();

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/LocalizationCheck.h"
+#include "app/EngagementContentCheck.h"
 #include "app/SoundContentCheck.h"
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeScoreManager.h"
@@ -235,7 +236,7 @@ struct Validator {
                 EconomyManager::kTypeName, EndlessModeManager::kTypeName, EndlessModeScoreManager::kTypeName,
                 EnemiesManager::kTypeName, EnvironmentArtManager::kTypeName, FeedbackManager::kTypeName,
                 LevelsManager::kTypeName, PlayerManager::kTypeName, SkinsManager::kTypeName, UpgradeManager::kTypeName,
-                OutsideLinks::kTypeName,
+                OutsideLinks::kTypeName, "QuizSO", "TutoPopupManager",
                 SoundManager::kTypeName};  // the clip groups are checked on their own (SoundContentCheck)
             if (!known.count(f.stem().string())) Add(f, "(file)", "no manager of the game reads this file");
         }
@@ -471,6 +472,7 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     keys.insert(keys.end(), v.dataKeys.begin(), v.dataKeys.end());
     for (auto& p : CheckLocalization(v.root, keys)) v.problems.push_back(std::move(p));
     for (auto& p : CheckSoundContent(v.root)) v.problems.push_back(std::move(p));
+    for (auto& p : CheckEngagementContent(v.root)) v.problems.push_back(std::move(p));
     return v.problems;
 }
 

@@ -6,7 +6,7 @@
 #include "endless/EndlessModeStageManager.h"
 #include "engagement/CTAPopupManager.h"
 #include "engagement/FeedbackManager.h"
-#include "engagement/TutoPopupManager.h"
+#include "engagement/TutoPopupController.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
 #include "progression/EconomyManager.h"

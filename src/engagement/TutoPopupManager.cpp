@@ -1,8 +1,6 @@
 #include "engagement/TutoPopupManager.h"
 
-#include "foundation/GameStateManager.h"
-#include "platform/core/Engine.h"
-#include "progression/UpgradeManager.h"
+#include "platform/core/Log.h"
 #include "story/LevelController.h"
 
 namespace gecko {
@@ -11,25 +9,39 @@ void TutoPopupManager::DisplayTutoByLevel(int level) {
     LevelController* lc = LevelController::Instance();
     if (lc && lc->GetCurrentStage() != 1) return;
     if (level < 1 || level > LAST_TUTORIAL_LEVEL) return;
-    m_currentContentLevel = level;
-    m_displayedLevels.push_back(level);
-    if (m_onDisplayTutoPopup) m_onDisplayTutoPopup->Raise();
+    for (const TutoContent& c : m_tutoContents) {
+        if (c.level != level) continue;
+        m_currentContent = c;
+        if (m_onDisplayTutoPopup) m_onDisplayTutoPopup->Raise();
+        return;
+    }
+    Log::Warning("Config/TutoPopupManager.json: /m_tutoContents: no tutorial for level " + std::to_string(level) +
+                 "; none shown");
 }
 
-void TutoPopupController::HideTutoByLevel(int level) {
-    // The level-4 panel closes through HideChooseDirectionTuto.
-    if (level == 4) return;
-    m_hiddenLevels.push_back(level);
+void TutoPopupManager::EndFTUE() {
+    LevelController* lc = LevelController::Instance();
+    if (!lc || lc->GetCurrentStage() != 1 || lc->GetCurrentLevel() != FTUE_END_LEVEL) return;
+    if (m_onFTUECompleted) m_onFTUECompleted->Raise();
 }
 
-void TutoPopupController::IncreaseRemainingLife() {
-    UpgradeManager* u = GameStateManager::UpgradeManager();
-    if (!u) return;
-    while (u->GetRemainingPowerCharge() < TUTORIAL_POWER_CHARGES) u->IncreasePowerCharge(1);
-}
-
-TutoPopupController* TutoPopupController::FindInScene() {
-    return Engine::Current().FindObjectOfType<TutoPopupController>();
+int TutoPopupManager::DropMalformed(const std::string& sourceFile) {
+    std::vector<TutoContent> kept;
+    int dropped = 0;
+    for (size_t i = 0; i < m_tutoContents.size(); ++i) {
+        const TutoContent& c = m_tutoContents[i];
+        std::string bad;
+        if (c.level < 1 || c.level > LAST_TUTORIAL_LEVEL) bad = "level: expected 1 to 6";
+        else if (c.description.empty()) bad = "description: expected a text key";
+        if (bad.empty()) {
+            kept.push_back(c);
+            continue;
+        }
+        ++dropped;
+        Log::Error(sourceFile + ": /m_tutoContents/" + std::to_string(i) + "/" + bad + "; the tutorial is skipped");
+    }
+    m_tutoContents = std::move(kept);
+    return dropped;
 }
 
 }  // namespace gecko

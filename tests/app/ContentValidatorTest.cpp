@@ -52,9 +52,19 @@ void WriteValidTree(const std::filesystem::path& root) {
     test::WriteFile(root / "Stages" / "Stage1.json", stage);
     test::WriteFile(root / "Config" / "EnvironmentArtManager.json", kArtConfig);
     test::WriteFile(root / "LevelArts" / "Forest.json", kLayout);
+    // One question and the six tutorials.
+    test::WriteFile(root / "Config" / "QuizSO.json",
+                    R"({"questions": [{"question": "Q1", "answer1": "A1", "answer2": "A2", "correctAnswerIndex": 2}]})");
+    std::string tutos;
+    for (int l = 1; l <= 6; ++l)
+        tutos += (l > 1 ? "," : "") + std::string(R"({"level": )") + std::to_string(l) + R"(, "description": "T)" +
+                 std::to_string(l) + "\"}";
+    test::WriteFile(root / "Config" / "TutoPopupManager.json", "{\"m_tutoContents\": [" + tutos + "]}");
     // Both text tables with an entry for every key the game uses.
+    std::vector<std::string> keys = UsedLocalizationKeys();
+    for (const char* k : {"Q1", "A1", "A2", "T1", "T2", "T3", "T4", "T5", "T6"}) keys.push_back(k);
     std::string items;
-    for (const auto& key : UsedLocalizationKeys()) items += (items.empty() ? "" : ",") + ("{\"key\":\"" + key + "\",\"value\":\"x\"}");
+    for (const auto& key : keys) items += (items.empty() ? "" : ",") + ("{\"key\":\"" + key + "\",\"value\":\"x\"}");
     for (const char* language : {"English", "French"})
         test::WriteFile(root / "Localization" / (std::string(language) + ".json"), "{\"items\":[" + items + "]}");
     for (const char* sprite : {"bg_moss", "tree_a", "tree_b"})

@@ -21,7 +21,8 @@
 #include "screens/GameplayUIController.h"
 #include "platform/render/scene/Renderer.h"
 #include "endless/EndlessModeStageManager.h"
-#include "engagement/TutoPopupManager.h"
+#include "app/scenes/EngagementScreens.h"
+#include "engagement/TutoPopupController.h"
 #include "screens/UIController.h"
 #include "services/SoundManager.h"
 #include "story/LevelController.h"
@@ -194,22 +195,32 @@ void BuildGameplayScene(Engine& engine) {
         });
     }
 
-    // The tap-to-move tutorial (stage 1, level 1) tops the power charges up. Its panels are
-    // not built yet; the top-up is the part of it that changes the play.
-    TutoPopupManager* tuto = registry ? registry->m_TutoPopupManager : nullptr;
-    if (tuto && tuto->m_onDisplayTutoPopup) {
-        auto& l = tutorials.gameObject().AddComponent<GameEventListener>();
-        l.SetGameEvent(tuto->m_onDisplayTutoPopup);
+    BuildGameplayScreens(engine, ui, topBar, level);
+    BuildTutorialPanels(engine, ui, tutorials, topBar.transform());
+    // Stage 1's tutorials: each announced level shows its panel; level 7 closes the tutorial.
+    if (TutoPopupManager* tuto = registry ? registry->m_TutoPopupManager : nullptr) {
         Ref<TutoPopupController> tc(&tutorials);
-        l.ResponseList().AddListener(tutorials, [tc] {
-            TutoPopupManager* m = GameStateManager::TutoPopupManager();
-            EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
-            if (esm && esm->m_isEndlessModeEnabled) return;
-            if (TutoPopupController* c = tc.Get(); c && m && m->GetCurrentContent() == 1) c->IncreaseRemainingLife();
+        if (tuto->m_onDisplayTutoPopup) {
+            auto& l = tutorials.gameObject().AddComponent<GameEventListener>();
+            l.SetGameEvent(tuto->m_onDisplayTutoPopup);
+            l.ResponseList().AddListener(tutorials, [tc] {
+                if (TutoPopupController* c = tc.Get()) c->InitContent();
+            });
+        }
+        if (LevelsManager* levels = registry->m_levelsManager; levels && levels->m_onNewLevelReached) {
+            auto& l = tutorials.gameObject().AddComponent<GameEventListener>();
+            l.SetGameEvent(levels->m_onNewLevelReached);
+            l.ResponseList().AddListener(tutorials, [] {
+                if (TutoPopupManager* m = GameStateManager::TutoPopupManager()) m->EndFTUE();
+            });
+        }
+        // The tutorial's end leaves the level and shield boxes hidden; the next stage plays in
+        // the same scene and needs them back.
+        ListenUI(ui, registry->m_levelsManager ? registry->m_levelsManager->m_onStageCompleted : nullptr, [](UIController& u) {
+            for (GameObject* box : {u.m_LevelInfoBox.Get(), u.m_LifeBox.Get()})
+                if (box) box->SetActive(true);
         });
     }
-
-    BuildGameplayScreens(engine, ui, topBar, level);
 
     LevelsManager* lm = registry ? registry->m_levelsManager : nullptr;
     // A finished stage goes straight on into the next one until the stage-end sequence exists;

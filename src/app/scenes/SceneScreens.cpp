@@ -1,8 +1,10 @@
 #include "app/scenes/SceneScreens.h"
 
+#include "app/scenes/EngagementScreens.h"
 #include "app/scenes/SettingsPanel.h"
 #include "app/scenes/ShopScreens.h"
 
+#include "engagement/QuizSO.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
@@ -187,15 +189,15 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     OnClickUI(AddIconButton(engine, pc, "CreditsButton", "info", kTop, {318.f, -850.f}, 110.f), ui,
               &UIController::ShowCreditOverlay);
 
-    // Quiz: its two answer slots wait for the quiz's questions.
-    ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr);
-    Message(engine, *quiz.content, "QUIZ_MESSAGE");
-    for (int i = 1; i <= 2; ++i)
-        AddTextButton(engine, quiz.content->transform(), "AnswerButton" + std::to_string(i), "", ButtonStyle::Secondary,
-                      kTop, {0.f, -220.f - 190.f * i}, {700.f, 160.f});
+    // Quiz: the question and its two answers.
+    OverlayStyle quizStyle;
+    quizStyle.panelSize = {920.f, 1320.f};
+    ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr, quizStyle);
+    Message(engine, *quiz.content, "QUIZ_MESSAGE", -40.f);
+    const std::vector<QuizSO*> quizzes = engine.Assets().FindAll<QuizSO>();
+    BuildQuizContent(engine, ui, quiz, quizzes.empty() ? nullptr : quizzes.front());
     ui.m_quizOverlay = quiz.root;
     ui.m_showQuizFeedback = quiz.show;
-    ui.m_hideQuizFeedback = quiz.hide;
 
     // Level fail: the fact carousel goes under "Did you know?".
     OverlayStyle failStyle;
@@ -207,6 +209,7 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     AddText(engine, fc, "DidYouKnow", "DID_YOU_KNOW", 48, kTop, {0.f, -170.f}, {760.f, 80.f});
     GameObject& facts = UISystem::CreateElement(engine, "InfoItemsContainer", &fc);
     facts.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, -220.f}, {760.f, 300.f});
+    BuildFactCarousel(engine, ui, *fail.root, facts, fc);
     OnClick(AddTextButton(engine, fc, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {0.f, -600.f}), ui, [] {
         if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->LoadSceneByName(UIController::GAMEPLAY_SCENE);
     });
@@ -297,8 +300,9 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ui.m_hideUpgradeInFailedScreenFeedback = &backTo(fail.panel);
     ui.m_hideUpgradeInStageCompleteFeedback = &backTo(stageDone.panel);
 
-    // A wrong answer: the quiz goes, the level-fail screen comes.
+    // A wrong answer: the verdict a moment, then the quiz goes and the level-fail screen comes.
     auto& afterQuiz = ui.gameObject().AddComponent<FeedbackSequence>();
+    afterQuiz.AddStep<WaitStep>().duration = kQuizVerdictSeconds;
     auto& quizOff = afterQuiz.AddStep<ActivateStep>();
     quizOff.target = quiz.root;
     quizOff.active = false;
