@@ -45,11 +45,15 @@ std::string AnswerButton(bool right) {
     return quiz->CheckAnswer(1) == right ? "AnswerButton1" : "AnswerButton2";
 }
 
+// Every line of text is drawn (the dump lists texts line by line).
 bool DumpShowsText(GameRun& run, const std::string& text) {
     const ordered_json dump = run.Dump();
-    for (const ordered_json& t : dump["texts"])
-        if (t["text"] == text) return true;
-    return false;
+    std::set<std::string> drawn;
+    for (const ordered_json& t : dump["texts"]) drawn.insert(t["text"].get<std::string>());
+    size_t from = 0;
+    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+        if (!drawn.count(text.substr(from, end - from))) return false;
+    return drawn.count(text.substr(from)) > 0;
 }
 
 // The leading fact card's enemy kind, read from its text's key ("FACT_FIRE_2" -> FIRE).

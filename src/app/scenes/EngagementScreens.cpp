@@ -33,10 +33,10 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
     manager.m_quizSO = questions;
     auto& quizUI = host.AddComponent<QuizUI>();
 
-    Label& question = AddText(engine, qc, "QuestionText", "", 46, kTop, {0.f, -190.f}, {820.f, 240.f});
+    Label& question = AddText(engine, qc, "QuestionText", "", 46, kTop, {0.f, -250.f}, {760.f, 260.f});
     question.autoShrink = true;
     quizUI.m_questionText = &question;
-    Label& verdict = AddText(engine, qc, "AnswerVerdict", "", 60, kTop, {0.f, -840.f}, {760.f, 100.f});
+    Label& verdict = AddText(engine, qc, "AnswerVerdict", "", 60, kTop, {0.f, -930.f}, {760.f, 100.f});
     verdict.effect = TextEffect::OnScenery(verdict.fontSize);
     verdict.gameObject().SetActive(false);
 
@@ -44,7 +44,7 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
     verdictFeedback.AddStep<ActivateStep>().target = &verdict.gameObject();
     for (int i = 1; i <= 2; ++i) {
         Button& b = AddTextButton(engine, qc, "AnswerButton" + std::to_string(i), "", ButtonStyle::Secondary, kTop,
-                                  {0.f, -250.f - 190.f * i}, {780.f, 170.f});
+                                  {0.f, -330.f - 200.f * i}, {740.f, 180.f});
         Label& text = ButtonLabel(b);
         text.fontSize = 40;
         text.autoShrink = true;
@@ -88,12 +88,13 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
 void BuildFactCarousel(Engine& engine, UIController& ui, GameObject& failRoot, GameObject& container,
                        Transform& content) {
     GameObject& card = UISystem::CreateElement(engine, "FactCard", &container.transform());
-    card.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 300.f});
+    // Between the paging arrows.
+    card.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {660.f, 300.f});
     GameObject& image = UISystem::CreateElement(engine, LevelFailUIController::FACT_IMAGE, &card.transform());
-    image.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {200.f, 200.f});
+    image.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {170.f, 170.f});
     image.AddComponent<Image>().preserveAspect = true;
-    Label& text = AddText(engine, card.transform(), LevelFailUIController::FACT_TEXT, "", 34, {0.f, 0.5f},
-                          {220.f + 270.f, 0.f}, {540.f, 300.f}, TextAlign::Left);
+    Label& text = AddText(engine, card.transform(), LevelFailUIController::FACT_TEXT, "", 32, {0.f, 0.5f},
+                          {180.f + 240.f, 0.f}, {480.f, 300.f}, TextAlign::Left);
     text.autoShrink = true;
 
     auto& carousel = failRoot.AddComponent<LevelFailUIController>();
@@ -117,7 +118,7 @@ GameObject& TutorialPanel(Engine& engine, Transform& canvas, const std::string& 
     panel.transform().SetLocalPosition({x, 0.f, 0.f});
     panel.AddComponent<Canvas>();
     panel.AddComponent<Image>().sprite = "ui_panel";
-    Label& text = AddText(engine, panel.transform(), "Text", "", 40, {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 190.f});
+    Label& text = AddText(engine, panel.transform(), "Text", "", 40, {0.5f, 0.5f}, {0.f, 0.f}, {740.f, 170.f});
     text.autoShrink = true;
     panel.SetActive(false);
     return panel;
@@ -186,8 +187,13 @@ void BuildTutorialPanels(Engine& engine, UIController& ui, TutoPopupController& 
         tutorials.m_handTutoBuyUpgradesUI = &Picture(engine, box->transform(), "HandTutoBuyUpgrades", "ui_tuto_hand",
                                                      {0.5f, 0.f}, {0.f, -110.f}, {120.f, 150.f});
     Ref<UIController> uiRef(&ui);
-    tutorials.m_disableAllTopUI = [uiRef] {
+    // The shield count goes with its icon (the life box).
+    Ref<GameObject> shieldCount;
+    if (GameObject* story = ui.m_levelInfoContainerNormalMode.Get())
+        if (Transform* t = story->transform().Find("NumberOfShieldsText")) shieldCount = &t->gameObject();
+    tutorials.m_disableAllTopUI = [uiRef, shieldCount] {
         if (UIController* u = uiRef.Get()) u->DisableAllTopUIForFTUE();
+        if (GameObject* o = shieldCount.Get()) o->SetActive(false);
     };
     tutorials.m_activateAllTopUI = [uiRef] {
         if (UIController* u = uiRef.Get()) u->ActivateAllTopUIForFTUE();

@@ -219,6 +219,8 @@ void BuildGameplayScene(Engine& engine) {
         ListenUI(ui, registry->m_levelsManager ? registry->m_levelsManager->m_onStageCompleted : nullptr, [](UIController& u) {
             for (GameObject* box : {u.m_LevelInfoBox.Get(), u.m_LifeBox.Get()})
                 if (box) box->SetActive(true);
+            if (GameObject* story = u.m_levelInfoContainerNormalMode.Get())
+                if (Transform* count = story->transform().Find("NumberOfShieldsText")) count->gameObject().SetActive(true);
         });
     }
 
