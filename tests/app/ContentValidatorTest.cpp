@@ -198,6 +198,22 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
              t.replace(t.find(",{\"x\":1,\"y\":0,\"z\":0}"), 40, "");
              test::WriteFile(r / "Enemies" / "Loop.json", t);
          }, "2 points is not a Bezier point list"},
+        // The quiz, fact and tutorial tables.
+        {"missing quiz table", [](auto& r) { fs::remove(r / "Config" / "QuizSO.json"); },
+         "Config/QuizSO.json: (file): missing: its screen is skipped"},
+        {"question whose right answer is no button", [](auto& r) {
+             ReplaceIn(r / "Config" / "QuizSO.json", "\"correctAnswerIndex\": 2", "\"correctAnswerIndex\": 3");
+         }, "Config/QuizSO.json: (read): Config/QuizSO.json: /questions/0/correctAnswerIndex: expected 1 or 2"},
+        {"question text without French", [](auto& r) {
+             ReplaceIn(r / "Localization" / "French.json", "{\"key\":\"Q1\",\"value\":\"x\"},", "");
+         }, "Config/QuizSO.json: /questions/0/question: text key \"Q1\" has no French translation"},
+        {"a tutorial level without content", [](auto& r) {
+             ReplaceIn(r / "Config" / "TutoPopupManager.json", "{\"level\": 4, \"description\": \"T4\"},", "");
+         }, "Config/TutoPopupManager.json: /m_tutoContents: no tutorial for level 4"},
+        {"enemy kind without a fact card", [](auto& r) {
+             test::WriteFile(r / "Config" / "EnemiesManager.json",
+                             R"({"m_randomFactsList": [{"m_enemyType": 1, "m_facts": ["A1"]}, {"m_enemyType": 2, "m_facts": []}]})");
+         }, "Config/EnemiesManager.json: /m_randomFactsList: no fact card for AXE"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;

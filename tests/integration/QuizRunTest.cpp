@@ -2,6 +2,7 @@
 // play scene: taps from the dump's buttons, checks on the dump and the scene's objects.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "engagement/QuizManager.h"
@@ -10,6 +11,7 @@
 #include "hazards/EnemiesManager.h"
 #include "integration/GameRun.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Label.h"
 #include "screens/LevelFailUIController.h"
@@ -165,6 +167,30 @@ TEST(QuizRun, AWrongAnswerShowsTheKillersFactAndASecondDeathByItLeadsWithAnother
     EXPECT_NE(lead, killer);
     EXPECT_NE(lead, ENEMY_TYPE::NONE);
     EXPECT_EQ(PreferenceStore::Instance().GetString("LAST_RANDOM_FACT"), EnemyTypeName(lead));
+}
+
+TEST(QuizRun, WithoutAQuizTableAFailureGoesStraightToTheLevelFailScreen) {
+    // The game's content with its Config folder minus the question table.
+    TempDir content;
+    namespace fs = std::filesystem;
+    const fs::path data = GECKO_DEFAULT_DATA_DIR;
+    for (const fs::directory_entry& e : fs::directory_iterator(data))
+        if (e.path().filename() != "Config") fs::create_symlink(e.path(), content.Path() / e.path().filename());
+    fs::create_directory(content.Path() / "Config");
+    for (const fs::directory_entry& e : fs::directory_iterator(data / "Config"))
+        if (e.path().filename() != "QuizSO.json") fs::create_symlink(e.path(), content.Path() / "Config" / e.path().filename());
+    AppOptions o = Story({{"REMAINING_LIFE", 0}, {"STAGE_INDEX", 2}, {"REMAINING_POWER_CHARGE", 9}});
+    o.resources = content.Path().string();
+    LogCapture log;
+    GameRun run(o);
+    ASSERT_TRUE(run.Booted());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "QuizSO.json: /questions: no question to ask"));
+    ASSERT_TRUE(run.Tap("PowerChargeBox"));
+    run.Step(90);
+    EXPECT_EQ(HopUntilFailure(run), "LevelFailOverlay");
+    NodeController* previous = PlayerController::FindInScene()->GetPreviousTarget();
+    ASSERT_NE(previous, nullptr);
+    EXPECT_FALSE(previous->IsLevelStart()) << "a failure the quiz would have asked about";
 }
 
 TEST(QuizRun, TheMenuButtonOfTheLevelFailScreenLeavesThePlay) {
