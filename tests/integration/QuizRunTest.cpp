@@ -185,12 +185,19 @@ TEST(QuizRun, WithoutAQuizTableAFailureGoesStraightToTheLevelFailScreen) {
     GameRun run(o);
     ASSERT_TRUE(run.Booted());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "QuizSO.json: /questions: no question to ask"));
-    ASSERT_TRUE(run.Tap("PowerChargeBox"));
-    run.Step(90);
-    EXPECT_EQ(HopUntilFailure(run), "LevelFailOverlay");
-    NodeController* previous = PlayerController::FindInScene()->GetPreviousTarget();
-    ASSERT_NE(previous, nullptr);
-    EXPECT_FALSE(previous->IsLevelStart()) << "a failure the quiz would have asked about";
+    // Until a failure the quiz would have asked about (not from a level's first node).
+    bool askable = false;
+    for (int attempt = 0; attempt < 6 && !askable; ++attempt) {
+        ASSERT_TRUE(run.Tap("PowerChargeBox"));
+        run.Step(90);
+        ASSERT_EQ(HopUntilFailure(run), "LevelFailOverlay");
+        NodeController* previous = PlayerController::FindInScene()->GetPreviousTarget();
+        askable = previous && !previous->IsLevelStart();
+        if (!askable) {
+            ASSERT_TRUE(run.Tap("RetryButton"));
+        }
+    }
+    EXPECT_TRUE(askable);
 }
 
 TEST(QuizRun, TheMenuButtonOfTheLevelFailScreenLeavesThePlay) {
