@@ -87,8 +87,16 @@ void Collect(const fs::path& root, std::vector<ContentProblem>& problems, std::v
         LogCapture cap;
         const bool ok = ParseRecord(Slurp(file), record, shown);
         drop(shown);
-        for (const LogEntry& e : cap.Entries())
-            if (e.level != LogLevel::Info) problems.push_back({shown, "(read)", e.message});
+        // The readers' lines are "<file>: <pointer>: <what>".
+        for (const LogEntry& e : cap.Entries()) {
+            if (e.level == LogLevel::Info) continue;
+            std::string rest = e.message.rfind(shown + ": ", 0) == 0 ? e.message.substr(shown.size() + 2) : e.message;
+            const size_t colon = rest.find(": ");
+            if (colon == std::string::npos)
+                problems.push_back({shown, "(read)", rest});
+            else
+                problems.push_back({shown, rest.substr(0, colon), rest.substr(colon + 2)});
+        }
         return ok;
     };
 

@@ -10,12 +10,13 @@
 namespace gecko {
 
 // One two-choice question. The texts are localisation keys; correctAnswerIndex
-// is the m_answerIndex of the right answer button (1 or 2).
+// is the m_answerIndex of the right answer button (1 or 2; 0 until read, so a question
+// whose right answer is missing or unreadable is never asked).
 struct QuestionModel {
     std::string question;
     std::string answer1;
     std::string answer2;
-    int correctAnswerIndex = 1;
+    int correctAnswerIndex = 0;
 
     template <class V>
     void Reflect(V& v) {

@@ -54,11 +54,14 @@ void LevelFailUIController::InitInfoItemsContainer() {
     const RandomFact* lead = (lastKiller.empty() || lastKiller != EnemyTypeName(killer))
                                  ? em->GetRandomFact(killer)
                                  : em->GetRandomFactDiffFrom(killer);
-    // A table without a card for this enemy: the screen goes on without facts.
-    if (!lead && !em->GetRandomFacts().empty()) lead = &em->GetRandomFacts().front();
+    // A table without a card for this enemy: another card leads, or the screen goes on without.
     if (!lead) {
-        Log::Warning(std::string("Config/EnemiesManager.json: /m_randomFactsList: no fact for ") + EnemyTypeName(killer) +
-                     "; the level-fail screen shows none");
+        Log::Warning(std::string("Config/EnemiesManager.json: /m_randomFactsList: no fact card for ") +
+                     EnemyTypeName(killer));
+        if (!em->GetRandomFacts().empty()) lead = &em->GetRandomFacts().front();
+    }
+    if (!lead) {
+        Log::Warning("Config/EnemiesManager.json: /m_randomFactsList: no fact card at all; the level-fail screen shows none");
         first.SetActive(false);
         return;
     }

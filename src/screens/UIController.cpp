@@ -152,7 +152,7 @@ void UIController::ShowQuizOverlay() {
     auto it = m_quizOverlayShownForLevel.find(key);
     const bool asked = it != m_quizOverlayShownForLevel.end() && it->second;
     // Without questions (a missing or empty table) every failure goes to the level-fail screen.
-    QuizManager* quiz = QuizManager::Instance();
+    QuizManager* quiz = Engine::Current().FindObjectOfType<QuizManager>();
     const bool haveQuestions = quiz && quiz->HasQuestions();
     if (fromLevelStart || firstStage || asked || !haveQuestions) {
         ShowLevelFailOverlay();

@@ -203,7 +203,7 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
          "Config/QuizSO.json: (file): missing: its screen is skipped"},
         {"question whose right answer is no button", [](auto& r) {
              ReplaceIn(r / "Config" / "QuizSO.json", "\"correctAnswerIndex\": 2", "\"correctAnswerIndex\": 3");
-         }, "Config/QuizSO.json: (read): Config/QuizSO.json: /questions/0/correctAnswerIndex: expected 1 or 2"},
+         }, "Config/QuizSO.json: /questions/0/correctAnswerIndex: expected 1 or 2"},
         {"question text without French", [](auto& r) {
              ReplaceIn(r / "Localization" / "French.json", "{\"key\":\"Q1\",\"value\":\"x\"},", "");
          }, "Config/QuizSO.json: /questions/0/question: text key \"Q1\" has no French translation"},
