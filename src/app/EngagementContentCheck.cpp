@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "engagement/DropInvalid.h"
 #include "engagement/QuizSO.h"
 #include "engagement/TutoPopupManager.h"
 #include "foundation/GameStateManager.h"
@@ -21,25 +22,13 @@ namespace {
 
 // Facts the carousel cannot fill a card from.
 int DropMalformedFacts(EnemiesManager& em, const std::string& file) {
-    std::vector<RandomFact> kept;
-    int dropped = 0;
-    for (size_t i = 0; i < em.m_randomFactsList.size(); ++i) {
-        const RandomFact& f = em.m_randomFactsList[i];
-        std::string bad;
-        if (f.m_enemyType == ENEMY_TYPE::NONE) bad = "m_enemyType: expected an enemy kind";
-        else if (f.m_facts.empty()) bad = "m_facts: expected at least one text key";
-        else
-            for (const std::string& k : f.m_facts)
-                if (k.empty()) bad = "m_facts: an empty text key";
-        if (bad.empty()) {
-            kept.push_back(f);
-            continue;
-        }
-        ++dropped;
-        Log::Error(file + ": /m_randomFactsList/" + std::to_string(i) + "/" + bad + "; the card is skipped");
-    }
-    em.m_randomFactsList = std::move(kept);
-    return dropped;
+    return DropInvalid(em.m_randomFactsList, file, "m_randomFactsList", "the card is skipped", [](const RandomFact& f) {
+        if (f.m_enemyType == ENEMY_TYPE::NONE) return std::string("m_enemyType: expected an enemy kind");
+        if (f.m_facts.empty()) return std::string("m_facts: expected at least one text key");
+        for (const std::string& k : f.m_facts)
+            if (k.empty()) return std::string("m_facts: an empty text key");
+        return std::string();
+    });
 }
 
 std::string Slurp(const fs::path& p) {

@@ -1,31 +1,18 @@
 #include "engagement/QuizSO.h"
 
-#include "platform/core/Log.h"
+#include "engagement/DropInvalid.h"
 
 namespace gecko {
 
 int QuizSO::DropMalformed(const std::string& sourceFile) {
-    std::vector<QuestionModel> kept;
-    int dropped = 0;
-    for (size_t i = 0; i < questions.size(); ++i) {
-        const QuestionModel& q = questions[i];
-        std::string bad;
-        if (q.question.empty()) bad = "question";
-        else if (q.answer1.empty()) bad = "answer1";
-        else if (q.answer2.empty()) bad = "answer2";
-        else if (q.correctAnswerIndex != FIRST_ANSWER_INDEX && q.correctAnswerIndex != SECOND_ANSWER_INDEX)
-            bad = "correctAnswerIndex";
-        if (bad.empty()) {
-            kept.push_back(q);
-            continue;
-        }
-        ++dropped;
-        Log::Error(sourceFile + ": /questions/" + std::to_string(i) + "/" + bad +
-                   (bad == "correctAnswerIndex" ? ": expected 1 or 2" : ": expected a text key") +
-                   "; the question is skipped");
-    }
-    questions = std::move(kept);
-    return dropped;
+    return DropInvalid(questions, sourceFile, "questions", "the question is skipped", [](const QuestionModel& q) {
+        if (q.question.empty()) return std::string("question: expected a text key");
+        if (q.answer1.empty()) return std::string("answer1: expected a text key");
+        if (q.answer2.empty()) return std::string("answer2: expected a text key");
+        if (q.correctAnswerIndex != FIRST_ANSWER_INDEX && q.correctAnswerIndex != SECOND_ANSWER_INDEX)
+            return std::string("correctAnswerIndex: expected 1 or 2");
+        return std::string();
+    });
 }
 
 std::optional<QuestionModel> QuizSO::GetQuestion() {

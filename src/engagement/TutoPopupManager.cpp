@@ -1,5 +1,6 @@
 #include "engagement/TutoPopupManager.h"
 
+#include "engagement/DropInvalid.h"
 #include "platform/core/Log.h"
 #include "story/LevelController.h"
 
@@ -26,22 +27,11 @@ void TutoPopupManager::EndFTUE() {
 }
 
 int TutoPopupManager::DropMalformed(const std::string& sourceFile) {
-    std::vector<TutoContent> kept;
-    int dropped = 0;
-    for (size_t i = 0; i < m_tutoContents.size(); ++i) {
-        const TutoContent& c = m_tutoContents[i];
-        std::string bad;
-        if (c.level < 1 || c.level > LAST_TUTORIAL_LEVEL) bad = "level: expected 1 to 6";
-        else if (c.description.empty()) bad = "description: expected a text key";
-        if (bad.empty()) {
-            kept.push_back(c);
-            continue;
-        }
-        ++dropped;
-        Log::Error(sourceFile + ": /m_tutoContents/" + std::to_string(i) + "/" + bad + "; the tutorial is skipped");
-    }
-    m_tutoContents = std::move(kept);
-    return dropped;
+    return DropInvalid(m_tutoContents, sourceFile, "m_tutoContents", "the tutorial is skipped", [](const TutoContent& c) {
+        if (c.level < 1 || c.level > LAST_TUTORIAL_LEVEL) return std::string("level: expected 1 to 6");
+        if (c.description.empty()) return std::string("description: expected a text key");
+        return std::string();
+    });
 }
 
 }  // namespace gecko

@@ -13,6 +13,13 @@
 namespace gecko {
 namespace {
 
+// Counts the raises of a channel.
+struct Count : IGameEventListener<Void> {
+    int& n;
+    explicit Count(int& c) : n(c) {}
+    void OnEventRaised(Void) override { ++n; }
+};
+
 // A controller with six bare panels (each with a label) and the power-charge box.
 struct Tutorials : ::testing::Test {
     test::GameTestEnv env;
@@ -102,11 +109,7 @@ TEST_F(Tutorials, NothingShowsInEndlessModeOnOtherStagesWithoutContentOrWithItsF
     int announced = 0;
     GameEvent shown;
     manager->m_onDisplayTutoPopup = &shown;
-    struct Count : IGameEventListener<Void> {
-        int& n;
-        explicit Count(int& c) : n(c) {}
-        void OnEventRaised(Void) override { ++n; }
-    } count(announced);
+    Count count(announced);
     shown.RegisterListener(&count);
     manager->m_tutoContents.erase(manager->m_tutoContents.begin() + 4);  // no level 5
     manager->DisplayTutoByLevel(5);
@@ -127,11 +130,7 @@ TEST_F(Tutorials, OnlyLevelSevenOfStageOneEndsTheTutorial) {
     int completed = 0;
     GameEvent done;
     manager->m_onFTUECompleted = &done;
-    struct Count : IGameEventListener<Void> {
-        int& n;
-        explicit Count(int& c) : n(c) {}
-        void OnEventRaised(Void) override { ++n; }
-    } count(completed);
+    Count count(completed);
     done.RegisterListener(&count);
     for (auto [stage, lvl] : {std::pair{1, 6}, std::pair{2, 7}, std::pair{1, 7}}) {
         level->SetCurrentStage(stage);

@@ -1,5 +1,7 @@
 #include "app/scenes/EngagementScreens.h"
 
+#include <memory>
+
 #include "engagement/QuizManager.h"
 #include "engagement/TutoPopupController.h"
 #include "platform/core/GameObject.h"
@@ -34,7 +36,6 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
     auto& quizUI = host.AddComponent<QuizUI>();
 
     Label& question = AddText(engine, qc, "QuestionText", "", 46, kTop, {0.f, -250.f}, {760.f, 260.f});
-    question.autoShrink = true;
     quizUI.m_questionText = &question;
     Label& verdict = AddText(engine, qc, "AnswerVerdict", "", 60, kTop, {0.f, -930.f}, {760.f, 100.f});
     verdict.effect = TextEffect::OnScenery(verdict.fontSize);
@@ -47,7 +48,6 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
                                   {0.f, -330.f - 200.f * i}, {740.f, 180.f});
         Label& text = ButtonLabel(b);
         text.fontSize = 40;
-        text.autoShrink = true;
         (i == 1 ? quizUI.m_answer1Text : quizUI.m_answer2Text) = &text;
         quizUI.m_answerButtons.emplace_back(&b);
         auto& answer = b.gameObject().AddComponent<AnswerUI>();
@@ -72,17 +72,10 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
     hideVerdict.active = false;
 
     // A right answer: the verdict a moment, then the quiz slides away.
-    auto& away = ui.gameObject().AddComponent<FeedbackSequence>();
-    away.AddStep<WaitStep>().duration = kQuizVerdictSeconds;
-    auto& out = away.AddStep<MoveStep>();
-    out.target = quiz.panel;
-    out.to = {0.f, -kSlideDistance, 0.f};
-    out.duration = UIController::SLIDE_DURATION;
-    away.AddStep<WaitStep>().duration = UIController::SLIDE_DURATION;
-    auto& off = away.AddStep<ActivateStep>();
-    off.target = quiz.root;
-    off.active = false;
-    ui.m_hideQuizFeedback = &away;
+    auto wait = std::make_unique<WaitStep>();
+    wait->duration = kQuizVerdictSeconds;
+    quiz.hide->steps.insert(quiz.hide->steps.begin(), std::move(wait));
+    ui.m_hideQuizFeedback = quiz.hide;
 }
 
 void BuildFactCarousel(Engine& engine, UIController& ui, GameObject& failRoot, GameObject& container,
@@ -93,9 +86,8 @@ void BuildFactCarousel(Engine& engine, UIController& ui, GameObject& failRoot, G
     GameObject& image = UISystem::CreateElement(engine, LevelFailUIController::FACT_IMAGE, &card.transform());
     image.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {170.f, 170.f});
     image.AddComponent<Image>().preserveAspect = true;
-    Label& text = AddText(engine, card.transform(), LevelFailUIController::FACT_TEXT, "", 32, {0.f, 0.5f},
+    AddText(engine, card.transform(), LevelFailUIController::FACT_TEXT, "", 32, {0.f, 0.5f},
                           {180.f + 240.f, 0.f}, {480.f, 300.f}, TextAlign::Left);
-    text.autoShrink = true;
 
     auto& carousel = failRoot.AddComponent<LevelFailUIController>();
     carousel.m_infoItemsContainer = &container;
@@ -118,8 +110,7 @@ GameObject& TutorialPanel(Engine& engine, Transform& canvas, const std::string& 
     panel.transform().SetLocalPosition({x, 0.f, 0.f});
     panel.AddComponent<Canvas>();
     panel.AddComponent<Image>().sprite = "ui_panel";
-    Label& text = AddText(engine, panel.transform(), "Text", "", 40, {0.5f, 0.5f}, {0.f, 0.f}, {740.f, 170.f});
-    text.autoShrink = true;
+    AddText(engine, panel.transform(), "Text", "", 40, {0.5f, 0.5f}, {0.f, 0.f}, {740.f, 170.f});
     panel.SetActive(false);
     return panel;
 }
