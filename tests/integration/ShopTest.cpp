@@ -291,7 +291,9 @@ TEST(Shop, UpgradeRowsShowBuyableTooDearAndMaximum) {
 // at once, and the pause screen's skins button opens the gallery whose choice the gecko wears on
 // leaving it.
 TEST(Shop, InRunShopAndGalleryReachTheRunningGecko) {
-    ShopRun run({{"Money", 1000}, {"SKIN_UNLOCKED2", 1}, {"SKIN_BOUGHT2", 1}}, false, /*story=*/true);
+    // The tap-to-move tutorial seen: stage 1's first level keeps its top bar and shop button.
+    ShopRun run({{"Money", 1000}, {"SKIN_UNLOCKED2", 1}, {"SKIN_BOUGHT2", 1}, {"TAP_TO_MOVE_TUTO", 1}}, false,
+                /*story=*/true);
     ASSERT_EQ(run.Dump()["scene"], "GameplayScene");
     PlayerController* player = PlayerController::FindInScene();
     ASSERT_TRUE(player);
