@@ -39,6 +39,13 @@ std::shared_ptr<Vector3Tween> MoveX(GameObject& panel, float x) {
     return t;
 }
 
+// The content the manager announced last.
+const TutoContent& Current() {
+    static const TutoContent none;
+    TutoPopupManager* m = GameStateManager::TutoPopupManager();
+    return m ? m->GetCurrentContent() : none;
+}
+
 }  // namespace
 
 TutoPopupController* TutoPopupController::FindInScene() {
@@ -90,12 +97,6 @@ void TutoPopupController::SlideIn(GameObject* panel, float fromX, float toX) {
     panel->transform().SetLocalPosition(p);
     panel->SetActive(true);
     MoveX(*panel, toX);
-}
-
-static const TutoContent& Current() {
-    static const TutoContent none;
-    TutoPopupManager* m = GameStateManager::TutoPopupManager();
-    return m ? m->GetCurrentContent() : none;
 }
 
 void TutoPopupController::DisplayTapToMoveTuto() {

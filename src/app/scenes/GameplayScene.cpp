@@ -216,11 +216,13 @@ void BuildGameplayScene(Engine& engine) {
         }
         // The tutorial's end leaves the level and shield boxes hidden; the next stage plays in
         // the same scene and needs them back.
-        ListenUI(ui, registry->m_levelsManager ? registry->m_levelsManager->m_onStageCompleted : nullptr, [](UIController& u) {
+        GameEvent* stageDone = registry->m_levelsManager ? registry->m_levelsManager->m_onStageCompleted : nullptr;
+        ListenUI(ui, stageDone, [](UIController& u) {
             for (GameObject* box : {u.m_LevelInfoBox.Get(), u.m_LifeBox.Get()})
                 if (box) box->SetActive(true);
             if (GameObject* story = u.m_levelInfoContainerNormalMode.Get())
-                if (Transform* count = story->transform().Find("NumberOfShieldsText")) count->gameObject().SetActive(true);
+                if (Transform* count = story->transform().Find("NumberOfShieldsText"))
+                    count->gameObject().SetActive(true);
         });
     }
 
