@@ -198,6 +198,7 @@ void GameServer::Routes() {
   http.new_task_queue = [n = m_settings.threads] { return new httplib::ThreadPool(n); };
   http.set_payload_max_length(MAX_BODY);
   http.set_keep_alive_max_count(10000);
+  http.set_tcp_nodelay(true);  // headers and body go out as two writes: no 40 ms Nagle wait
   http.set_read_timeout(10, 0);
   http.set_write_timeout(10, 0);
   http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
