@@ -202,8 +202,10 @@ TEST_P(BoardConformance, MatchesANaiveSortOnRandomSubmissions) {
   }
 }
 
-TEST_P(BoardConformance, ReopeningKeepsRanksAccountsAndUsedRunTokens) {
-  if (GetParam().name == "memory") GTEST_SKIP() << "nothing to reopen";
+// Stores that outlive the process.
+class DurableBoardConformance : public BoardConformance {};
+
+TEST_P(DurableBoardConformance, ReopeningKeepsRanksAccountsAndUsedRunTokens) {
   ASSERT_TRUE(m_store->FindOrCreatePlayer("device-bbbbbbbbbbbb", true, Pid(1), "Bea"));
   Put(Pid(1), 10, 1);
   Put(Pid(2), 20, 1);
@@ -222,21 +224,26 @@ TEST_P(BoardConformance, ReopeningKeepsRanksAccountsAndUsedRunTokens) {
   EXPECT_FALSE(m_store->FindOrCreatePlayer("device-bbbbbbbbbbbb", true, Pid(9), "X")->created);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, BoardConformance,
-    ::testing::Values(
-        StoreMaker{"memory", [](std::string&) -> std::unique_ptr<BoardStore> {
-                     return std::make_unique<board::MemoryBoardStore>();
-                   }},
-        StoreMaker{"sqlite", [](std::string& _where) -> std::unique_ptr<BoardStore> {
-                     std::string error;
-                     return board::SqliteBoardStore::Open(_where, error);
-                   }},
-        StoreMaker{"redis", [](std::string& _where) -> std::unique_ptr<BoardStore> {
-                     std::string error;
-                     return RedisBoardStore::Connect(_where, error);
-                   }}),
-    [](const ::testing::TestParamInfo<StoreMaker>& _info) { return _info.param.name; });
+StoreMaker MemoryStore() {
+  return {"memory", [](std::string&) -> std::unique_ptr<BoardStore> { return std::make_unique<board::MemoryBoardStore>(); }};
+}
+StoreMaker SqliteStore() {
+  return {"sqlite", [](std::string& _where) -> std::unique_ptr<BoardStore> {
+            std::string error;
+            return board::SqliteBoardStore::Open(_where, error);
+          }};
+}
+StoreMaker RedisStore() {
+  return {"redis", [](std::string& _where) -> std::unique_ptr<BoardStore> {
+            std::string error;
+            return RedisBoardStore::Connect(_where, error);
+          }};
+}
+std::string StoreName(const ::testing::TestParamInfo<StoreMaker>& _info) { return _info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Stores, BoardConformance, ::testing::Values(MemoryStore(), SqliteStore(), RedisStore()),
+                         StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, DurableBoardConformance, ::testing::Values(SqliteStore(), RedisStore()), StoreName);
 
 TEST(SqliteBoardStoreErrors, AFileThatIsNoDatabaseIsRefusedWithItsName) {
   std::string path = TempDir("bad") + "/not-a-db.db";
