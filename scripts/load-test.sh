@@ -145,8 +145,8 @@ SHA="$(redis-cli -p "$RPORT" SCRIPT LOAD "$(sed -n '/^const char\* const SUBMIT_
 bench() { taskset -c "$CLIENT_CORES" redis-benchmark -p "$RPORT" -c 32 -n 300000 -r "$PLAYERS" -q "$@" | tr '\r' '\n' | grep -v '^$' | tail -1; }
 ZADD="$(bench ZADD '{gecko}:board:Distance Leaderboard' __rand_int__ "0000001760000000000:__rand_int__")"
 ZREVRANK="$(bench ZREVRANK '{gecko}:board:Distance Leaderboard' "0000001760000000000:__rand_int__")"
-SUBMIT="$(bench EVALSHA "$SHA" 3 '{gecko}:board:Distance Leaderboard' '{gecko}:best:Distance Leaderboard' '{gecko}:runs' \
-  __rand_int__ 0000001760000000 __rand_int__ "")"
+SUBMIT="$(bench EVALSHA "$SHA" 3 '{gecko}:board:Distance Leaderboard' '{gecko}:best:Distance Leaderboard' '{gecko}:run:' \
+  __rand_int__ 0000001760000000 __rand_int__ "" 604800)"
 echo "ZADD: $ZADD"
 echo "ZREVRANK: $ZREVRANK"
 echo "submit-and-rank script: $SUBMIT"

@@ -8,12 +8,13 @@
 namespace gecko::server {
 namespace {
 
-// KEYS: board set, best members, run tokens. ARGV: value, achieved (16 digits), player, token.
+// KEYS: board set, best members, the run token's key. ARGV: value, achieved (16 digits), player,
+// token ('' for none), how long a used token is kept (seconds).
 const char* const SUBMIT_LUA = R"(
 local value = tonumber(ARGV[1])
 local player, token = ARGV[3], ARGV[4]
 if token ~= '' then
-  local used = redis.call('HGET', KEYS[3], token)
+  local used = redis.call('GET', KEYS[3])
   if used then
     local sep = string.find(used, ':', 1, true)
     if tonumber(string.sub(used, 1, sep - 1)) ~= value then return {-1, -1} end
@@ -36,7 +37,7 @@ if improved == 1 then
   redis.call('ZADD', KEYS[1], -value, member)
   redis.call('HSET', KEYS[2], player, member)
 end
-if token ~= '' then redis.call('HSET', KEYS[3], token, ARGV[1] .. ':' .. improved) end
+if token ~= '' then redis.call('SET', KEYS[3], ARGV[1] .. ':' .. improved, 'EX', ARGV[5]) end
 return {improved, redis.call('ZRANK', KEYS[1], member)}
 )";
 
@@ -223,8 +224,9 @@ std::optional<int64_t> RedisBoardStore::RotateRefresh(const std::string& _player
 
 board::SubmitResult RedisBoardStore::Submit(const std::string& _board, const std::string& _playerId, int64_t _value,
                                             int64_t _achievedMs, const std::string& _runToken) {
-  ReplyPtr r = Eval(m_submit, {Key("board:" + _board), Key("best:" + _board), Key("runs")},
-                    {std::to_string(_value), Padded(_achievedMs), _playerId, _runToken});
+  // Used run tokens are kept well past the life of a run token, then expire.
+  ReplyPtr r = Eval(m_submit, {Key("board:" + _board), Key("best:" + _board), Key("run:" + _runToken)},
+                    {std::to_string(_value), Padded(_achievedMs), _playerId, _runToken, "604800"});
   if (!r || r->type != REDIS_REPLY_ARRAY || r->elements != 2)
     return board::SubmitResult{board::SubmitStatus::StorageError, false, -1};
   if (Int(r->element[0]) < 0) return board::SubmitResult{board::SubmitStatus::RunTokenConflict, false, -1};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -209,7 +210,9 @@ TEST_P(DurableBoardConformance, ReopeningKeepsRanksAccountsAndUsedRunTokens) {
   ASSERT_TRUE(m_store->FindOrCreatePlayer("device-bbbbbbbbbbbb", true, Pid(1), "Bea"));
   Put(Pid(1), 10, 1);
   Put(Pid(2), 20, 1);
-  ASSERT_TRUE(m_store->Submit(DIST, Pid(3), 15, 1, "run-z").improved);
+  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch()).count();
+  ASSERT_TRUE(m_store->Submit(DIST, Pid(3), 15, now, "run-z").improved);
   auto before = m_store->Top(DIST, 0, 10);
   m_store = Reopen();
   ASSERT_TRUE(m_store);

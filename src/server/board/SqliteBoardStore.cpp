@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace gecko::board {
 namespace {
+
+constexpr int64_t RUN_TOKEN_RETENTION_MS = 7LL * 24 * 3600 * 1000;
 
 const char* const SCHEMA =
     "CREATE TABLE IF NOT EXISTS players (player_id TEXT PRIMARY KEY, custom_id TEXT NOT NULL UNIQUE,"
@@ -11,7 +15,7 @@ const char* const SCHEMA =
     "CREATE TABLE IF NOT EXISTS scores (board TEXT NOT NULL, player_id TEXT NOT NULL, value INTEGER NOT NULL,"
     " achieved_ms INTEGER NOT NULL, PRIMARY KEY (board, player_id)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS run_tokens (token TEXT PRIMARY KEY, value INTEGER NOT NULL,"
-    " improved INTEGER NOT NULL) WITHOUT ROWID;";
+    " improved INTEGER NOT NULL, used_ms INTEGER NOT NULL) WITHOUT ROWID;";
 
 // A prepared statement that finalises itself; every value goes through a bind.
 class Statement {
@@ -95,6 +99,15 @@ SqliteBoardStore::~SqliteBoardStore() {
 }
 
 bool SqliteBoardStore::Load(std::string& _error) {
+  // Used run tokens are kept well past the life of a run token, then dropped.
+  int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch()).count();
+  Statement purge(m_writer, "DELETE FROM run_tokens WHERE used_ms < ?1");
+  purge.Bind(1, nowMs - RUN_TOKEN_RETENTION_MS);
+  if (purge.Step() != SQLITE_DONE) {
+    _error = sqlite3_errmsg(m_writer);
+    return false;
+  }
   Statement names(m_writer, "SELECT player_id, display_name FROM players");
   Statement scores(m_writer, "SELECT board, player_id, value, achieved_ms FROM scores");
   if (!names.Ok() || !scores.Ok()) {
@@ -191,8 +204,8 @@ SubmitResult SqliteBoardStore::Submit(const std::string& _board, const std::stri
     ok = put.Step() == SQLITE_DONE;
   }
   if (ok && !_runToken.empty()) {
-    Statement use(m_writer, "INSERT INTO run_tokens (token, value, improved) VALUES (?1, ?2, ?3)");
-    use.Bind(1, _runToken).Bind(2, _value).Bind(3, improved ? 1 : 0);
+    Statement use(m_writer, "INSERT INTO run_tokens (token, value, improved, used_ms) VALUES (?1, ?2, ?3, ?4)");
+    use.Bind(1, _runToken).Bind(2, _value).Bind(3, improved ? 1 : 0).Bind(4, _achievedMs);
     ok = use.Step() == SQLITE_DONE;
   }
   if (!ok || !Exec(m_writer, "COMMIT")) {
