@@ -353,35 +353,43 @@ void GameServer::SubmitMe(const httplib::Request& _req, httplib::Response& _resp
   Reply(_resp, 200, {{"improved", result.improved}, {"position", result.position}});
 }
 
-void GameServer::GetTop(const httplib::Request& _req, httplib::Response& _resp) {
+std::optional<GameServer::BoardRead> GameServer::BeginBoardRead(const httplib::Request& _req,
+                                                                httplib::Response& _resp) {
   auto session = Authenticate(_req);
-  if (!session) return Fail(_resp, 401, "no valid session");
-  if (!Limit(m_readLimit, session->playerId, _resp)) return;
+  if (!session) {
+    Fail(_resp, 401, "no valid session");
+    return std::nullopt;
+  }
+  if (!Limit(m_readLimit, session->playerId, _resp)) return std::nullopt;
   const BoardRule* rule = FindBoard(_req.matches[1]);
-  if (!rule) return Fail(_resp, 400, "unknown board");
+  if (!rule) {
+    Fail(_resp, 400, "unknown board");
+    return std::nullopt;
+  }
   auto limit = ReadLimit(_req, _resp, 10);
-  if (!limit) return;
+  if (!limit) return std::nullopt;
+  return BoardRead{std::move(*session), rule, *limit};
+}
+
+void GameServer::GetTop(const httplib::Request& _req, httplib::Response& _resp) {
+  auto read = BeginBoardRead(_req, _resp);
+  if (!read) return;
   int64_t start = 0;
   if (_req.has_param("start")) {
     auto s = ParseCount(_req.get_param_value("start"));
     if (!s || *s > MAX_START) return Fail(_resp, 400, "start must be a whole number from 0");
     start = *s;
   }
-  auto entries = m_store.Top(rule->name, start, *limit);
+  auto entries = m_store.Top(read->rule->name, start, read->limit);
   bool ranked = false;
-  for (const auto& e : entries) ranked = ranked || e.player_id == session->playerId;
+  for (const auto& e : entries) ranked = ranked || e.player_id == read->session.playerId;
   Reply(_resp, 200, {{"entries", EntriesJson(entries)}, {"ranked", ranked}});
 }
 
 void GameServer::GetAround(const httplib::Request& _req, httplib::Response& _resp) {
-  auto session = Authenticate(_req);
-  if (!session) return Fail(_resp, 401, "no valid session");
-  if (!Limit(m_readLimit, session->playerId, _resp)) return;
-  const BoardRule* rule = FindBoard(_req.matches[1]);
-  if (!rule) return Fail(_resp, 400, "unknown board");
-  auto limit = ReadLimit(_req, _resp, 10);
-  if (!limit) return;
-  auto around = m_store.Around(rule->name, session->playerId, *limit);
+  auto read = BeginBoardRead(_req, _resp);
+  if (!read) return;
+  auto around = m_store.Around(read->rule->name, read->session.playerId, read->limit);
   Reply(_resp, 200, {{"entries", EntriesJson(around.entries)}, {"ranked", around.ranked}});
 }
 

@@ -61,6 +61,13 @@ class GameServer {
     std::string playerId;
     int64_t expiresAt = 0;
   };
+  // What a board read checks first: session, read limit, board, limit; or a reply written.
+  struct BoardRead {
+    Session session;
+    const BoardRule* rule = nullptr;
+    int limit = 0;
+  };
+  std::optional<BoardRead> BeginBoardRead(const httplib::Request& _req, httplib::Response& _resp);
   void Routes();
   int64_t NowMs() const { return m_clockMs(); }
   const BoardRule* FindBoard(const std::string& _name) const;
