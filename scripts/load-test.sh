@@ -13,7 +13,7 @@ SESSIONS=2000
 SERVER_CORES="${GECKO_LOAD_SERVER_CORES:-0,1}"
 CLIENT_CORES="${GECKO_LOAD_CLIENT_CORES:-2-5}"
 REDIS_CORE="${GECKO_LOAD_REDIS_CORE:-6}"
-CONNECTIONS="${GECKO_LOAD_CONNECTIONS:-16 32}"  # one wrk run per count
+RATE="${GECKO_LOAD_RATE:-6000}"  # requests/s offered in the paced run
 
 ./scripts/install-missing.sh wrk redis-server redis-tools sqlite3 util-linux python3
 GECKO_BUILD_TARGET=gecko-server ./scripts/setup.sh >/dev/null
@@ -85,12 +85,17 @@ end
 ''')
 PY
 }
-run_wrk() {  # run_wrk PORT LABEL
-  for c in $CONNECTIONS; do
-    echo "== $2: wrk ${SECONDS_PER_RUN}s, $c connections, server on cores $SERVER_CORES"
-    taskset -c "$CLIENT_CORES" timeout $(( SECONDS_PER_RUN + 30 )) wrk -t4 -c"$c" -d"${SECONDS_PER_RUN}s" \
-      -s "$WORK/mix.lua" "http://127.0.0.1:$1" | grep -E "RESULT|Socket errors|Non-2xx" | sed "s/^/$2, $c connections: /"
-  done
+wrk_once() {  # wrk_once PORT LABEL CONNECTIONS SCRIPT
+  taskset -c "$CLIENT_CORES" timeout $(( SECONDS_PER_RUN + 30 )) wrk -t4 -c"$3" -d"${SECONDS_PER_RUN}s" -s "$4" \
+    "http://127.0.0.1:$1" | grep -E "RESULT|Socket errors|Non-2xx" | sed "s/^/$2: /"
+}
+run_wrk() {  # run_wrk PORT LABEL: a paced run near the goal's rate, then one flat out
+  local c=48
+  { cat "$WORK/mix.lua"; echo "delay = function() return $(( c * 1000 / RATE )) end"; } >"$WORK/paced.lua"
+  echo "== $2: wrk ${SECONDS_PER_RUN}s, $c connections paced to about $RATE requests/s, server on cores $SERVER_CORES"
+  wrk_once "$1" "$2, paced" "$c" "$WORK/paced.lua"
+  echo "== $2: wrk ${SECONDS_PER_RUN}s, 32 connections flat out"
+  wrk_once "$1" "$2, flat out" 32 "$WORK/mix.lua"
 }
 
 echo "== SQLite: seeding $PLAYERS players"
@@ -143,8 +148,9 @@ stop_server
 echo "== redis-benchmark on the same Redis (1,000,000 members), 32 clients"
 SHA="$(redis-cli -p "$RPORT" SCRIPT LOAD "$(sed -n '/^const char\* const SUBMIT_LUA = R"(/,/^)";/p' src/server/RedisBoardStore.cpp | sed '1d;$d')")"
 bench() { taskset -c "$CLIENT_CORES" redis-benchmark -p "$RPORT" -c 32 -n 300000 -r "$PLAYERS" -q "$@" | tr '\r' '\n' | grep -v '^$' | tail -1; }
-ZADD="$(bench ZADD '{gecko}:board:Distance Leaderboard' __rand_int__ "0000001760000000000:__rand_int__")"
-ZREVRANK="$(bench ZREVRANK '{gecko}:board:Distance Leaderboard' "0000001760000000000:__rand_int__")"
+# A set of its own, filled by the ZADD run itself, so that ZREVRANK finds most members.
+ZADD="$(bench -n 2000000 ZADD '{gecko}:bench' __rand_int__ "m:__rand_int__")"
+ZREVRANK="$(bench ZREVRANK '{gecko}:bench' "m:__rand_int__")"
 SUBMIT="$(bench EVALSHA "$SHA" 3 '{gecko}:board:Distance Leaderboard' '{gecko}:best:Distance Leaderboard' '{gecko}:run:' \
   __rand_int__ 0000001760000000 __rand_int__ "" 604800)"
 echo "ZADD: $ZADD"

@@ -167,10 +167,12 @@ const BoardRule* GameServer::FindBoard(const std::string& _name) const {
   return nullptr;
 }
 
-std::optional<GameServer::Session> GameServer::Authenticate(const httplib::Request& _req) const {
+std::optional<GameServer::Session> GameServer::Authenticate(const httplib::Request& _req, bool _cookie) const {
   std::string header = _req.get_header_value("Authorization");
   const std::string bearer = "Bearer ";
-  std::string token = header.rfind(bearer, 0) == 0 ? header.substr(bearer.size()) : CookieValue(_req, SESSION_COOKIE);
+  std::string token = header.rfind(bearer, 0) == 0 ? header.substr(bearer.size())
+                      : _cookie                    ? CookieValue(_req, SESSION_COOKIE)
+                                                   : std::string();
   if (token.empty()) return std::nullopt;
   auto claims = m_signer.Verify(token, "session", NowMs() / 1000);
   if (!claims || !claims->contains("pid") || !(*claims)["pid"].is_string()) return std::nullopt;
@@ -394,7 +396,7 @@ void GameServer::GetAround(const httplib::Request& _req, httplib::Response& _res
 }
 
 std::string GameServer::PageHtml(const httplib::Request& _req) {
-  auto session = Authenticate(_req);
+  auto session = Authenticate(_req, true);
   std::vector<PageBoard> boards;
   for (const auto& rule : m_settings.boards) {
     PageBoard page;

@@ -39,7 +39,7 @@ struct ServerSettings {
   int sessionSeconds = 3600;
   int refreshSeconds = 30 * 24 * 3600;
   int runSeconds = 6 * 3600;
-  size_t threads = 16;
+  size_t threads = 64;  // each open keep-alive connection holds one
   std::vector<BoardRule> boards = DefaultBoards();
   std::ostream* accessLog = nullptr;  // one JSON line per request
 };
@@ -71,7 +71,9 @@ class GameServer {
   void Routes();
   int64_t NowMs() const { return m_clockMs(); }
   const BoardRule* FindBoard(const std::string& _name) const;
-  std::optional<Session> Authenticate(const httplib::Request& _req) const;
+  // The bearer token; the page alone also takes the session cookie (the API never does, so a
+  // page elsewhere cannot act with a visitor's cookie).
+  std::optional<Session> Authenticate(const httplib::Request& _req, bool _cookie = false) const;
   bool Limit(RateLimiter& _limiter, const std::string& _key, httplib::Response& _resp);
   nlohmann::json Tokens(const std::string& _playerId, int64_t _generation) const;
   std::string PageHtml(const httplib::Request& _req);

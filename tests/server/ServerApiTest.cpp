@@ -115,6 +115,10 @@ TEST(ServerApi, LoginRunSubmitAndReadTheBoard) {
   auto score = api.Call("GET", "/v1/boards/Score%20Leaderboard/around/me?limit=8", "", session);
   EXPECT_EQ(score.body, (json{{"entries", json::array()}, {"ranked", false}}));
 
+  // The session cookie is for the page only: the API wants the bearer header.
+  auto byCookie = api.client->Get((DIST_PATH + "/top").c_str(), {{"Cookie", "gecko_session=" + session}});
+  ASSERT_TRUE(byCookie);
+  EXPECT_EQ(byCookie->status, 401);
   auto sessionInfo = api.Call("GET", "/v1/session", "", session);
   EXPECT_EQ(sessionInfo.body["player_id"], me["player_id"]);
   // Tokens never reach the access log.
