@@ -13,7 +13,7 @@ SESSIONS=2000
 SERVER_CORES="${GECKO_LOAD_SERVER_CORES:-0,1}"
 CLIENT_CORES="${GECKO_LOAD_CLIENT_CORES:-2-5}"
 REDIS_CORE="${GECKO_LOAD_REDIS_CORE:-6}"
-RATE="${GECKO_LOAD_RATE:-6000}"  # requests/s offered in the paced run
+RATE="${GECKO_LOAD_RATE:-7000}"  # requests/s offered in the paced run
 
 ./scripts/install-missing.sh wrk redis-server redis-tools sqlite3 util-linux python3
 GECKO_BUILD_TARGET=gecko-server ./scripts/setup.sh >/dev/null

@@ -100,7 +100,8 @@ std::string CookieValue(const httplib::Request& _req, const std::string& _name) 
   return {};
 }
 
-thread_local std::chrono::steady_clock::time_point t_requestStart;
+// Set when routing starts; a request refused before routing (a body over the limit) has none.
+thread_local std::optional<std::chrono::steady_clock::time_point> t_requestStart;
 
 }  // namespace
 
@@ -383,8 +384,10 @@ void GameServer::GetTop(const httplib::Request& _req, httplib::Response& _resp) 
     start = *s;
   }
   auto entries = m_store.Top(read->rule->name, start, read->limit);
+  // "ranked" tells whether the player is on the board at all, as in the around answer.
   bool ranked = false;
   for (const auto& e : entries) ranked = ranked || e.player_id == read->session.playerId;
+  if (!ranked) ranked = m_store.Around(read->rule->name, read->session.playerId, 1).ranked;
   Reply(_resp, 200, {{"entries", EntriesJson(entries)}, {"ranked", ranked}});
 }
 
@@ -414,7 +417,12 @@ std::string GameServer::PageHtml(const httplib::Request& _req) {
 
 void GameServer::AccessLog(const httplib::Request& _req, const httplib::Response& _resp) {
   if (!m_settings.accessLog) return;
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t_requestStart).count();
+  json took = nullptr;
+  if (t_requestStart) {
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *t_requestStart).count();
+    took = static_cast<double>(static_cast<int64_t>(ms * 1000)) / 1000.0;
+    t_requestStart.reset();
+  }
   int64_t now = NowMs();
   std::time_t secs = static_cast<std::time_t>(now / 1000);
   std::tm utc{};
@@ -424,7 +432,7 @@ void GameServer::AccessLog(const httplib::Request& _req, const httplib::Response
                 utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(now % 1000));
   // Path only: tokens travel in headers and bodies, never in what is logged.
   json line = {{"ts", ts},           {"ip", _req.remote_addr}, {"method", _req.method}, {"path", _req.path},
-               {"status", _resp.status}, {"ms", static_cast<double>(static_cast<int64_t>(ms * 1000)) / 1000.0},
+               {"status", _resp.status}, {"ms", took},
                {"bytes", _resp.body.size()}};
   std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
   std::lock_guard lock(m_logMutex);

@@ -110,10 +110,14 @@ TEST(ServerApi, LoginRunSubmitAndReadTheBoard) {
   EXPECT_EQ(top.body["entries"][0],
             (json{{"position", 0}, {"player_id", me["player_id"]}, {"display_name", "Gecko Ana"}, {"value", 120}}));
   EXPECT_TRUE(top.body["ranked"].get<bool>());
+  auto below = api.Call("GET", DIST_PATH + "/top?start=0&limit=1", "", other["session"]);
+  EXPECT_EQ(below.body["entries"].size(), 1u);
+  EXPECT_TRUE(below.body["ranked"].get<bool>()) << "on the board, if not in this page of it";
   auto around = api.Call("GET", DIST_PATH + "/around/me?limit=1", "", other["session"]);
   EXPECT_EQ(around.body["entries"][0]["position"], 1);
   auto score = api.Call("GET", "/v1/boards/Score%20Leaderboard/around/me?limit=8", "", session);
   EXPECT_EQ(score.body, (json{{"entries", json::array()}, {"ranked", false}}));
+  EXPECT_FALSE(api.Call("GET", "/v1/boards/Score%20Leaderboard/top", "", session).body["ranked"].get<bool>());
 
   // The session cookie is for the page only: the API wants the bearer header.
   auto byCookie = api.client->Get((DIST_PATH + "/top").c_str(), {{"Cookie", "gecko_session=" + session}});
