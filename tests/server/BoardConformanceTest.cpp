@@ -10,6 +10,8 @@
 #include <memory>
 #include <random>
 
+#include <hiredis/hiredis.h>
+
 #include "ServerTestSupport.h"
 #include "server/RedisBoardStore.h"
 #include "server/board/MemoryBoardStore.h"
@@ -266,6 +268,14 @@ TEST(RedisBoardStoreShared, TwoServersSeeOneBoard) {
   a->Submit(DIST, Pid(1), 10, 1, "");
   EXPECT_EQ(b->Submit(DIST, Pid(2), 20, 1, "").position, 0);
   EXPECT_EQ(a->Around(DIST, Pid(1), 1).entries.at(0).position, 1);
+  // A restarted or failed-over Redis has lost its scripts: the store sends them again.
+  size_t colon = redis.Address().rfind(':');
+  redisContext* raw = redisConnect("127.0.0.1", std::stoi(redis.Address().substr(colon + 1)));
+  ASSERT_TRUE(raw && !raw->err);
+  freeReplyObject(redisCommand(raw, "SCRIPT FLUSH"));
+  redisFree(raw);
+  EXPECT_TRUE(a->Submit(DIST, Pid(1), 30, 2, "").improved);
+  EXPECT_EQ(b->Top(DIST, 0, 1).at(0).player_id, Pid(1));
   EXPECT_FALSE(RedisBoardStore::Connect("127.0.0.1:1", error));
   EXPECT_NE(error.find("127.0.0.1:1"), std::string::npos);
 }
