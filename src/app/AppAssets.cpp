@@ -76,7 +76,7 @@ GameStateManager* CreateGameAssets(Engine& engine) {
     g.m_CTAPopupManager = &MakeConfigured<CTAPopupManager>(db);
     g.m_TutoPopupManager = &MakeConfigured<TutoPopupManager>(db);
     g.m_localizationManager = &Make<LocalizationManager>(db);
-    g.m_analyticsManager = &Make<AnalyticsManager>(db);
+    g.m_analyticsManager = &MakeConfigured<AnalyticsManager>(db);
     g.m_feedbackManager = &MakeConfigured<FeedbackManager>(db);
     g.m_endlessModeScoreManager = &MakeConfigured<EndlessModeScoreManager>(db);
     g.m_endlessModeManager = &MakeConfigured<EndlessModeManager>(db);

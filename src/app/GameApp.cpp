@@ -16,6 +16,7 @@
 #include "app/StateDump.h"
 #include "app/scenes/SceneBuilders.h"
 #include "foundation/GameStateManager.h"
+#include "platform/analytics/EventPipeline.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/null/NullAudioBackend.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
@@ -33,6 +34,8 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PreferenceStore.h"
+#include "services/AnalyticsManager.h"
+#include "services/AnalyticsServiceSetup.h"
 #include "services/LocalizationManager.h"
 #include "story/NodeController.h"
 
@@ -115,9 +118,28 @@ bool GameApp::Boot() {
     if (m_options.autoplay) m_bot = std::make_unique<AutoplayBot>(*m_engine, m_engine->Input());
     if (!OpenPresentation()) return false;
     m_progress = std::make_unique<ProgressLog>(*m_engine);
+    OpenAnalytics();
     RegisterGameScenes(*m_engine);
     m_engine->LoadScene(m_options.story ? kGameplayScene : kMenuScene);
     return true;
+}
+
+void GameApp::OpenAnalytics() {
+    AnalyticsManager* a = m_registry ? m_registry->m_analyticsManager : nullptr;
+    if (!a) return;
+    if (!m_options.analyticsUrl.empty()) a->SetCollectorAddress(m_options.analyticsUrl);
+    EventPipeline::Config c;
+    c.folder = DataFolder::Root() / "analytics";
+    c.deviceId = DeviceInfo::DeviceUniqueIdentifier();
+    c.collectorUrl = a->CollectorAddress();
+    c.appKey = a->m_appKey;
+    c.sharing = a->IsSharingStatistics();
+    m_analytics = std::make_unique<EventPipeline>(c);
+    a->SetServices(m_analytics.get(), m_analytics.get(), m_analytics.get());
+    // Kept across scene loads: the start-up events go once per launch, the session event at quit.
+    GameObject& setup = m_engine->CreateObject("AnalyticsServiceSetup");
+    setup.AddComponent<AnalyticsServiceSetup>();
+    m_engine->DontDestroyOnLoad(setup);
 }
 
 bool GameApp::OpenAudio() {
@@ -321,6 +343,9 @@ void GameApp::Shutdown() {
         m_audio.reset();
     }
     m_engine.reset();
+    // After the engine: the quit's session and "disconnect" events are written, then spooled.
+    if (m_analytics) m_analytics->Shutdown();
+    m_analytics.reset();
     m_haptics.reset();
     m_device.reset();
     PreferenceStore::Instance().Close();

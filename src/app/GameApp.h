@@ -16,6 +16,7 @@ class ProgressLog;
 class SdlHapticDevice;
 class AudioSystem;
 class SdlDeviceInfo;
+class EventPipeline;
 
 // Owns the engine and the game's assets for one run: start-up, the frame
 // loop (headless or windowed) and the shutdown.
@@ -35,6 +36,7 @@ public:
     AutoplayBot* Bot() const { return m_bot.get(); }
     Presentation* GetPresentation() const { return m_presentation.get(); }
     ProgressLog* Progress() const { return m_progress.get(); }
+    EventPipeline* Analytics() const { return m_analytics.get(); }
     const AppOptions& Options() const { return m_options; }
 
 private:
@@ -44,6 +46,7 @@ private:
     bool OpenPresentation();
     bool OpenAudio();  // false when a requested recording cannot be made
     bool OpenDataFolder();
+    void OpenAnalytics();
     void ApplyPrefs();
     // A run without a window stops when its first frame found nothing to play.
     bool HasSomethingToPlay() const;
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<AudioSystem> m_audio;
     std::unique_ptr<SdlHapticDevice> m_haptics;
     std::unique_ptr<SdlDeviceInfo> m_device;
+    std::unique_ptr<EventPipeline> m_analytics;
     bool m_shutDown = false;
     int m_bootFailure = 1;               // exit code when Boot returns false
     bool m_dumpFailed = false;
