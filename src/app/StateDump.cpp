@@ -22,6 +22,7 @@
 #include "platform/ui/UISystem.h"
 #include "progression/EconomyManager.h"
 #include "progression/SkinsManager.h"
+#include "services/AnalyticsDump.h"
 #include "services/SoundDump.h"
 #include "progression/UpgradeManager.h"
 #include "story/LevelController.h"
@@ -203,6 +204,7 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     j["texts"] = Texts(app);
     j["buttons"] = Buttons(app);
     j["sound"] = DescribeSound();
+    j["analytics"] = DescribeAnalytics();
     // Pulses the null haptics recorded (a window's rumble goes to the controller instead).
     j["hapticPulses"] = app.GetEngine().HapticRecorder().pulses.size();
     return j;

@@ -7,6 +7,7 @@
 #include "platform/analytics/AnalyticsServices.h"
 #include "platform/core/Log.h"
 #include "platform/device/null/NullDeviceInfo.h"
+#include "platform/storage/DataFolder.h"
 #include "progression/EconomyManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsServiceSetup.h"
@@ -173,6 +174,29 @@ TEST_F(AnalyticsFixture, IdentifiersAndTheArrivalLog) {
     EXPECT_TRUE(rec.logged.empty()) << "the arrival log sends nothing";
     a.InitWalletPostMatch();
     EXPECT_EQ(a.GetWalletPostMatch(), "250");
+}
+
+TEST_F(AnalyticsFixture, DeviceFactsComeFromTheDeviceAndTheIdIsRandomAndKept) {
+    const std::string id = DeviceInfo::DeviceUniqueIdentifier();
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(DeviceInfo::DeviceUniqueIdentifier(), id) << "made once, then read back";
+    const auto file = DataFolder::Root() / DeviceInfo::DEVICE_UNIQUE_IDENTIFIER_FILE;
+    ASSERT_TRUE(std::filesystem::exists(file));
+    test::WriteFile(file, "garbage");
+    const std::string fresh = DeviceInfo::DeviceUniqueIdentifier();
+    EXPECT_EQ(fresh.size(), 36u);
+    EXPECT_NE(fresh, id);
+
+    const DeviceInfo& d = DeviceInfo::Current();
+    EXPECT_GT(d.SystemMemoryMB(), 0);
+    EXPECT_GE(d.ProcessorCount(), 1);
+    EXPECT_EQ(d.TimeZoneName().rfind("(UTC", 0), 0u) << d.TimeZoneName();
+    EXPECT_FALSE(d.OperatingSystemText().empty());
+    const std::pair<const char*, const char*> languages[] = {{"en", "English"}, {"fr", "French"}, {"xx", "Unknown"}};
+    for (const auto& [code, name] : languages) EXPECT_EQ(LanguageNameOf(code), name) << code;
+    const std::pair<const char*, const char*> platforms[] = {
+        {"Linux", "LinuxPlayer"}, {"Android", "Android"}, {"iOS", "IPhonePlayer"}, {"Windows", "WindowsPlayer"}};
+    for (const auto& [sdl, name] : platforms) EXPECT_EQ(PlatformNameOf(sdl), name) << sdl;
 }
 
 // The setup behaviour as a scene holds it: start-up check, country look-up, INIT then CLIENT_INIT.
