@@ -151,3 +151,27 @@ TEST(AnalyticsRun, TheCollectorGetsEveryEventOnceThoughItStopsMidRun) {
     }
     for (const std::string& id : received) EXPECT_TRUE(logged.count(id)) << "nothing the local log does not hold";
 }
+
+TEST(AnalyticsRun, TheSettingsSwitchStopsTheLogForThisRunAndTheNext) {
+    RootGuard guard;
+    TempDir data;
+    // The menu's settings button, then the statistics switch (centres from the state dump).
+    WriteFile(data.Path() / "taps.json", R"([{"frame": 5, "x": 893, "y": 1670}, {"frame": 30, "x": 754, "y": 924}])");
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = data.Path().string();
+    o.script = (data.Path() / "taps.json").string();
+    o.dumpState = (data.Path() / "dump.json").string();
+    for (int launch = 0; launch < 2; ++launch) {
+        GameApp app(o);
+        ASSERT_TRUE(app.Boot());
+        app.RunFrames(60);
+        app.Shutdown();
+        const json dump = json::parse(ReadFile(data.Path() / "dump.json"));
+        EXPECT_EQ(dump["analytics"]["sharing"], false) << launch;
+        EXPECT_EQ(dump["preferences"]["SHARE_ANONYMOUS_STATISTICS"], 0) << launch;
+        EXPECT_FALSE(std::filesystem::exists(data.Path() / "analytics" / EventPipeline::kLogFileName))
+            << "not even the session event at quit, launch " << launch;
+        o.script.clear();  // the second launch only remembers
+    }
+}

@@ -78,13 +78,13 @@ void EventPipeline::SetSharing(bool on) {
         gecko::Log::Info("Sharing anonymous statistics");
         return;
     }
-    if (m_collector) {
+    // The worker forgets its spool on its own time: a tap on the switch never waits for the network.
+    if (m_collector)
         m_collector->Purge();
-        m_collector->Stop();
-        m_collector.reset();
+    else {
+        std::error_code ec;
+        std::filesystem::remove(m_config.folder / kSpoolFileName, ec);
     }
-    std::error_code ec;
-    std::filesystem::remove(m_config.folder / kSpoolFileName, ec);
     m_log.Clear();
     gecko::Log::Info("Not sharing anonymous statistics: the event log and the unsent events are deleted");
 }

@@ -37,7 +37,8 @@ public:
     void TrackEvent(const std::string& kind, const std::string& name,
                     const std::vector<std::string>& keysAndValues) override;
 
-    // Off: the collector stops, its spool and the local log are deleted, and nothing new is kept.
+    // Off: the collector forgets its unsent events, the local log is deleted, and nothing new is
+    // kept or sent until it is on again.
     void SetSharing(bool on);
     bool Sharing() const { return m_config.sharing; }
     const std::string& SessionId() const { return m_session; }

@@ -84,6 +84,7 @@ TEST(EventPipeline, WritesBothSinksAndKeepsNothingOnceSharingIsOff) {
     EventPipeline::Config c;
     c.folder = dir.Path() / "analytics";
     c.deviceId = "device-1";
+    c.collectorUrl = "http://127.0.0.1:9";  // nothing listens: events wait in the spool
     EventPipeline p(c);
     std::string status;
     ASSERT_TRUE(p.CheckDependencies(status));
@@ -100,11 +101,19 @@ TEST(EventPipeline, WritesBothSinksAndKeepsNothingOnceSharingIsOff) {
     EXPECT_EQ(a.parameters[1].type, EventParameter::Type::Double);
     EXPECT_EQ(t.parameters[1], EventParameter::String("x", "1.5"));
 
+    ASSERT_TRUE(p.Collector());
+    const auto spool = c.folder / EventPipeline::kSpoolFileName;
+    for (int i = 0; i < 200 && Lines(spool).size() < 2; ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(Lines(spool).size(), 2u);
+
     p.SetSharing(false);
     EXPECT_FALSE(std::filesystem::exists(c.folder / EventPipeline::kLogFileName)) << "the old log goes too";
+    EXPECT_TRUE(p.Collector()->WaitUntilIdle(5s));
+    EXPECT_FALSE(std::filesystem::exists(spool)) << "unsent events are never sent";
     p.LogEvent("SESSION", "session", {});
     p.TrackEvent("MATCH", "match", {});
     EXPECT_FALSE(std::filesystem::exists(c.folder / EventPipeline::kLogFileName));
+    EXPECT_FALSE(std::filesystem::exists(spool));
     p.SetSharing(true);
     p.LogEvent("SESSION", "session", {});
     EXPECT_EQ(Lines(c.folder / EventPipeline::kLogFileName).size(), 1u);
