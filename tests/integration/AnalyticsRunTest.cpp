@@ -11,6 +11,7 @@
 #include "app/GameApp.h"
 #include "platform/analytics/EventPipeline.h"
 #include "platform/resources/Resources.h"
+#include "support/FixtureTaps.h"
 #include "support/TestEnv.h"
 #include "support/TinyCollector.h"
 
@@ -27,11 +28,7 @@ struct RootGuard {
 // The fixture story with no shield left: uneven taps on both sides finish the three levels of
 // stage 1 and the first of stage 2, then an enemy ends the run.
 AppOptions LosingRun(const TempDir& data) {
-    std::string script = "[";
-    for (int i = 0; i < 60; ++i)
-        script += (i ? "," : "") + std::string(R"({"frame": )") + std::to_string(40 + i * 23 + (i % 4) * 7) +
-                  R"(, "x": )" + (i % 3 == 1 ? "220" : "860") + R"(, "y": 1100})";
-    WriteFile(data.Path() / "taps.json", script + "]");
+    WriteFile(data.Path() / "taps.json", UnevenFixtureTaps());
     AppOptions o;
     o.headless = true;
     o.story = true;

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/PreferenceStore.h"
+#include "support/FixtureTaps.h"
 #include "support/TestEnv.h"
 
 using namespace gecko;
@@ -72,13 +73,8 @@ TEST(GoldenRun, TheFixtureStoryKeepsItsStateHash) {
         ~RootGuard() { Resources::SetRoot(Resources::DefaultRoot()); }
     } guard;
     TempDir data;
-    std::string script = "[";
     // Uneven gaps on both sides: the run finishes the story and takes one hit on the way.
-    for (int i = 0; i < 60; ++i)
-        script += (i ? "," : "") + std::string(R"({"frame": )") + std::to_string(40 + i * 23 + (i % 4) * 7) +
-                  R"(, "x": )" + (i % 3 == 1 ? "220" : "860") + R"(, "y": 1100})";
-    script += "]";
-    WriteFile(data.Path() / "taps.json", script);
+    WriteFile(data.Path() / "taps.json", UnevenFixtureTaps());
 
     AppOptions o;
     o.headless = true;
