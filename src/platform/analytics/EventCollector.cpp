@@ -178,11 +178,14 @@ void EventCollector::AcceptInbox(std::vector<std::string>& lines) {
 }
 
 bool EventCollector::SendBatch() {
-    const size_t n = std::min(m_config.batchSize, m_spool.size());
+    // The collector takes at most 256 KB a request: a batch stops short of it (one event at least).
+    constexpr size_t kMaxBody = 240 * 1024;
     std::string body = "{\"app_key\":" + JsonText(m_config.appKey) + ",\"events\":[";
-    for (size_t i = 0; i < n; ++i) {
-        if (i) body += ',';
-        body += m_spool[i];
+    size_t n = 0;
+    const size_t most = std::min(m_config.batchSize, m_spool.size());
+    while (n < most && (n == 0 || body.size() + m_spool[n].size() + 3 <= kMaxBody)) {
+        if (n) body += ',';
+        body += m_spool[n++];
     }
     body += "]}";
     HttpRequest request;

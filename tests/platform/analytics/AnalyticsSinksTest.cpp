@@ -144,6 +144,21 @@ TEST(EventCollector, SendsInBatchesWithTheAppKeyAndRetriesAfterAFailure) {
     EXPECT_TRUE(Lines(c.spoolFile).empty()) << "acknowledged events leave the spool";
 }
 
+TEST(EventCollector, ABatchStaysUnderTheCollectorsBodyLimit) {
+    TinyCollector server;
+    TempDir dir;
+    EventCollector collector(CollectorAt(server.Url(), dir));
+    for (int i = 0; i < 12; ++i) {
+        EventRecord r = Sample();
+        r.parameters.push_back(EventParameter::String("product_id", std::string(50 * 1024, 'x')));
+        collector.Enqueue(ToJsonLine(r));
+    }
+    collector.Start();
+    ASSERT_TRUE(collector.WaitUntilIdle(10s));
+    EXPECT_EQ(server.Events().size(), 12u);
+    for (int size : server.BatchSizes()) EXPECT_LE(size, 4) << "four events of 50 KB and more fill 240 KB";
+}
+
 TEST(EventCollector, ARunThatEndsOfflineSendsItsSpoolAtTheNextLaunchSkippingCorruptLines) {
     TempDir dir;
     int port = 0;
