@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AppOptions.h"
 #include "app/GameApp.h"
 #include "platform/analytics/EventPipeline.h"
 #include "platform/resources/Resources.h"
@@ -170,5 +171,28 @@ TEST(AnalyticsRun, TheSettingsSwitchStopsTheLogForThisRunAndTheNext) {
         EXPECT_FALSE(std::filesystem::exists(data.Path() / "analytics" / EventPipeline::kLogFileName))
             << "not even the session event at quit, launch " << launch;
         o.script.clear();  // the second launch only remembers
+    }
+}
+
+TEST(AnalyticsRun, TheCollectorOptionTakesOnlyWebAddresses) {
+    const struct {
+        const char* url;
+        bool accepted;
+    } cases[] = {{"http://127.0.0.1:8080", true}, {"https://stats.example/", true}, {"ftp://stats.example", false},
+                 {"stats.example", false}, {"http://a b", false}};
+    for (const auto& c : cases) {
+        std::string url = c.url;
+        char prog[] = "gecko", opt[] = "--analytics-url";
+        char* argv[] = {prog, opt, url.data()};
+        AppOptions o;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const std::optional<int> exit = ParseCommandLine(3, argv, o);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(!exit.has_value(), c.accepted) << c.url;
+        if (c.accepted) {
+            EXPECT_EQ(o.analyticsUrl, c.url);
+        }
     }
 }

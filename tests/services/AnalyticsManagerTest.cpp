@@ -9,6 +9,7 @@
 #include "platform/device/null/NullDeviceInfo.h"
 #include "platform/storage/DataFolder.h"
 #include "progression/EconomyManager.h"
+#include "progression/UpgradeManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsServiceSetup.h"
 #include "support/TestEnv.h"
@@ -139,6 +140,14 @@ TEST_F(AnalyticsFixture, NoNetworkSendsNothingAndSharingOffSendsNothing) {
     NullDeviceInfo offline;
     offline.SetNetworkReachable(false);
     env.engine.SetDevice(&offline);
+    // Buying an upgrade offline still completes the purchase.
+    UpgradeManager* upgrades = GameStateManager::UpgradeManager();
+    upgrades->Init();
+    ASSERT_FALSE(upgrades->GetListOfUpgrades().empty());
+    const Upgrade first = upgrades->GetListOfUpgrades().front();
+    GameStateManager::EconomyManager()->SetMoney(first.m_price + 1);
+    upgrades->BuyUpgrade(first, true);
+    EXPECT_EQ(GameStateManager::EconomyManager()->Money(), 1.0) << "the coins were taken";
     a.TriggerVirtualCurrencyPurchaseEvent(50, "Upgrades", "Speed");
     a.TriggerInitEvent();
     a.TriggerSessionEvent();
