@@ -79,9 +79,9 @@ void EventPipeline::SetSharing(bool on) {
         return;
     }
     // The worker forgets its spool on its own time: a tap on the switch never waits for the network.
-    if (m_collector)
+    if (m_collector) {
         m_collector->Purge();
-    else {
+    } else {
         std::error_code ec;
         std::filesystem::remove(m_config.folder / kSpoolFileName, ec);
     }
