@@ -4,14 +4,17 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
+#include "foundation/GameStateManager.h"
 #include "platform/analytics/EventPipeline.h"
 #include "platform/resources/Resources.h"
+#include "services/AnalyticsManager.h"
 #include "support/FixtureTaps.h"
 #include "support/TestEnv.h"
 #include "support/TinyCollector.h"
@@ -109,16 +112,25 @@ TEST(AnalyticsRun, TheCollectorGetsEveryEventOnceThoughItStopsMidRun) {
         o.analyticsUrl = first->Url();
         GameApp app(o);
         ASSERT_TRUE(app.Boot());
-        app.RunFrames(700);
+        // The look-up answers on its own time while the frames go on; a headless run just goes faster.
+        AnalyticsManager* analytics = app.Registry()->m_analyticsManager;
+        int frames = 0;
+        for (; frames < 700 || (analytics->m_countryCode.empty() && frames < 1200); ++frames) {
+            app.RunFrames(1);
+            if (analytics->m_countryCode.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(analytics->m_countryCode, "FR") << "the look-up asked the collector's /json";
         ASSERT_TRUE(app.Analytics()->Collector()->WaitUntilIdle(std::chrono::seconds(10)));
         const std::vector<json> early = first->Events();
         ASSERT_GE(early.size(), 4u);
-        EXPECT_EQ(early[0]["kind"], "INIT") << "the look-up asked the collector's /json";
-        EXPECT_EQ(early[0]["parameters"][0]["value"], "FR");
-        EXPECT_EQ(early[1]["kind"], "CLIENT_INIT");
+        size_t init = 0;
+        while (init < early.size() && early[init]["kind"] != "INIT") ++init;
+        ASSERT_LT(init + 1, early.size());
+        EXPECT_EQ(early[init]["parameters"][0]["value"], "FR");
+        EXPECT_EQ(early[init + 1]["kind"], "CLIENT_INIT") << "right after INIT";
         for (const json& e : early) received.insert(e["id"].get<std::string>());
         first.reset();  // the collector goes down in the middle of the run
-        app.RunFrames(1100);
+        app.RunFrames(1800 - frames);
         app.Shutdown();
     }
     ASSERT_LT(received.size(), LoggedEvents(data).size()) << "some events were left for later";

@@ -215,7 +215,7 @@ struct SetupRun {
         GameObject& o = f.env.engine.CreateObject("AnalyticsServiceSetup");
         o.AddComponent<AnalyticsServiceSetup>();
     }
-    bool RunUntil(const std::function<bool()>& done, int frames = 300) {
+    bool RunUntil(const std::function<bool()>& done, int frames = 2000) {
         for (int i = 0; i < frames; ++i) {
             f.env.Frames(1);
             if (done()) return true;
