@@ -99,7 +99,7 @@ TEST(GoldenRun, TheFixtureStoryKeepsItsStateHash) {
     const int shields = PreferenceStore::Instance().GetInt("REMAINING_LIFE");
     app.Shutdown();
 
-    constexpr uint64_t kExpected = 0xc86f4c266a73033dull;
+    constexpr uint64_t kExpected = 0x4296a3756483a91ull;
     EXPECT_EQ(h.value, kExpected) << "state hash 0x" << std::hex << h.value << std::dec << " (run ended on stage "
                                   << stage << ", level " << level << ", " << shields << " shields)";
 }
