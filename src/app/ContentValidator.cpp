@@ -9,12 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/CutscenePopupContentCheck.h"
 #include "app/LocalizationCheck.h"
 #include "app/EngagementContentCheck.h"
 #include "app/SoundContentCheck.h"
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeScoreManager.h"
 #include "engagement/CTAPopupManager.h"
+#include "engagement/CutscenesManager.h"
 #include "engagement/FeedbackManager.h"
 #include "foundation/CameraManager.h"
 #include "hazards/CollectiblesManager.h"
@@ -237,7 +239,7 @@ struct Validator {
                 EconomyManager::kTypeName, EndlessModeManager::kTypeName, EndlessModeScoreManager::kTypeName,
                 EnemiesManager::kTypeName, EnvironmentArtManager::kTypeName, FeedbackManager::kTypeName,
                 LevelsManager::kTypeName, PlayerManager::kTypeName, SkinsManager::kTypeName, UpgradeManager::kTypeName,
-                OutsideLinks::kTypeName, "QuizSO", "TutoPopupManager", AnalyticsManager::kTypeName,
+                OutsideLinks::kTypeName, "QuizSO", "TutoPopupManager", AnalyticsManager::kTypeName, CutscenesManager::kTypeName,
                 SoundManager::kTypeName};  // the clip groups are checked on their own (SoundContentCheck)
             if (!known.count(f.stem().string())) Add(f, "(file)", "no manager of the game reads this file");
         }
@@ -498,6 +500,7 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     for (auto& p : CheckLocalization(v.root, keys)) v.problems.push_back(std::move(p));
     for (auto& p : CheckSoundContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckEngagementContent(v.root)) v.problems.push_back(std::move(p));
+    for (auto& p : CheckCutsceneAndPopupContent(v.root)) v.problems.push_back(std::move(p));
     return v.problems;
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/AppAssets.h"
 #include "app/AutoplayBot.h"
+#include "app/ScreenLog.h"
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
 #include "app/StateDump.h"
@@ -119,6 +120,7 @@ bool GameApp::Boot() {
     if (!OpenPresentation()) return false;
     m_progress = std::make_unique<ProgressLog>(*m_engine);
     OpenAnalytics();
+    m_screens = std::make_unique<ScreenLog>(*m_engine);
     RegisterGameScenes(*m_engine);
     m_engine->LoadScene(m_options.story ? kGameplayScene : kMenuScene);
     return true;
@@ -333,6 +335,7 @@ void GameApp::Shutdown() {
                           " frames per level");
     }
     m_progress.reset();
+    m_screens.reset();
     m_bot.reset();
     m_scriptedInput.reset();
     // The presentation's renderer is an engine system: it leaves before the engine goes.

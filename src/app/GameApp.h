@@ -11,6 +11,7 @@ namespace gecko {
 class GameStateManager;
 class ScriptedInput;
 class AutoplayBot;
+class ScreenLog;
 class Presentation;
 class ProgressLog;
 class SdlHapticDevice;
@@ -37,6 +38,7 @@ public:
     Presentation* GetPresentation() const { return m_presentation.get(); }
     ProgressLog* Progress() const { return m_progress.get(); }
     EventPipeline* Analytics() const { return m_analytics.get(); }
+    ScreenLog* Screens() const { return m_screens.get(); }
     const AppOptions& Options() const { return m_options; }
 
 private:
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<AutoplayBot> m_bot;
     std::unique_ptr<Presentation> m_presentation;
     std::unique_ptr<ProgressLog> m_progress;
+    std::unique_ptr<ScreenLog> m_screens;
     std::unique_ptr<AudioSystem> m_audio;
     std::unique_ptr<SdlHapticDevice> m_haptics;
     std::unique_ptr<SdlDeviceInfo> m_device;

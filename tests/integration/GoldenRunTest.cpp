@@ -53,6 +53,8 @@ void FoldScene(Engine& engine, Hash& h) {
 
 void FoldPreferences(Hash& h) {
     for (const auto& e : PreferenceStore::Instance().AllEntries()) {
+        // Launch days are the calendar's, not the run's.
+        if (e.key == "LAST_LAUNCH" || e.key == "FEEDBACK_LAST_LAUNCH") continue;
         h.Text(e.key);
         switch (e.type) {
             case PreferenceStore::Entry::Type::Int: h.Int(e.i); break;

@@ -1,6 +1,7 @@
 #include "app/scenes/SceneScreens.h"
 
 #include "app/scenes/EngagementScreens.h"
+#include "app/scenes/StoryPromptScreens.h"
 #include "app/scenes/SettingsPanel.h"
 #include "app/scenes/ShopScreens.h"
 
@@ -50,6 +51,7 @@ std::vector<std::string> SceneLocalizationKeys() {
     std::vector<std::string> keys(std::begin(kSceneKeys), std::end(kSceneKeys));
     for (std::string& k : SettingsPanelKeys()) keys.push_back(std::move(k));
     for (std::string& k : ShopLocalizationKeys()) keys.push_back(std::move(k));
+    for (std::string& k : StoryPromptLocalizationKeys()) keys.push_back(std::move(k));
     return keys;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engagement/FeedbackManager.h"
 #include "foundation/GameStateManager.h"
 #include "foundation/SoundRequests.h"
 #include "platform/core/Engine.h"
@@ -236,6 +237,10 @@ std::vector<std::string> SettingsPanelKeys() {
 void BuildSettingsPanel(Engine& engine, RectTransform& content) {
     GameObject& root = content.gameObject();
     SettingController& settings = root.AddComponent<SettingController>();
+    // A reset ends the rating and review prompts' rest periods too.
+    settings.m_onResetAllProgress.AddListener(settings, [] {
+        if (FeedbackManager* f = GameStateManager::FeedbackManager()) f->ResetRotationDays();
+    });
     SoundSettingsLink& sound = root.AddComponent<SoundSettingsLink>();
     settings.m_sound = &sound;
     Ref<SettingController> ctl(&settings);
