@@ -15,10 +15,6 @@
 #include "platform/resources/JsonRecord.h"
 #include "progression/EconomyManager.h"
 
-#include <cstdio>
-#include <random>
-#include <ctime>
-
 namespace gecko {
 
 const char* ToString(ANALYTICS_EVENTS_TYPE kind) {
@@ -280,50 +276,6 @@ Routine AnalyticsManager::InitCountryCode() {
     TriggerInitEvent();
     TriggerClientInitEvent();
     Log::Info("Two-Letter Country Code: " + m_countryCode);
-}
-
-void AnalyticsManager::TriggerCTAEvent(const std::string& _ctaID, const std::string& _ctaEvent,
-                                       const std::string& _ctaLink, const std::string& _ctaLocation) {
-    m_unsentEvents.push_back({"CTA_DONATION",
-                              {{"cta_id", _ctaID},
-                               {"cta_event", _ctaEvent},
-                               {"cta_link", _ctaLink},
-                               {"cta_location", _ctaLocation}}});
-}
-
-void AnalyticsManager::TriggerFeedbackEvent(const std::string& _feedbackId, const std::string& _location,
-                                            const std::string& _eventName, const std::string& _eventType) {
-    m_unsentEvents.push_back({"RATING",
-                              {{"rating_id", _feedbackId},
-                               {"location", _location},
-                               {"event_name", _eventName},
-                               {"event_type", _eventType}}});
-}
-
-std::string AnalyticsManager::LocalDateTimeStamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
-}
-
-std::string AnalyticsManager::NewUniqueIdentifier(const std::string& _prefix) {
-    static const char* hex = "0123456789abcdef";
-    std::string guid;
-    // Its own generator: an identifier must not move the play's seeded random draws.
-    static std::mt19937_64 generator{std::random_device{}()};
-    const uint64_t bits[2] = {generator(), generator()};
-    for (int i = 0; i < 32; ++i) {
-        if (i == 8 || i == 12 || i == 16 || i == 20) guid += '-';
-        int nibble = static_cast<int>((bits[i / 16] >> ((i % 16) * 4)) & 0xF);
-        if (i == 12) nibble = 4;                 // version 4
-        if (i == 16) nibble = 8 | (nibble & 3);  // RFC 4122 variant
-        guid += hex[nibble];
-    }
-    return _prefix + guid + LocalDateTimeStamp();
 }
 
 int AnalyticsManager::CountEvents(const std::string& kind) const {

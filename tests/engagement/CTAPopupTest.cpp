@@ -43,7 +43,7 @@ struct Launch {
 int Shown(const GameTestEnv& env) {
     int n = 0;
     for (const auto& e : env.registry->m_analyticsManager->m_loggedEvents)
-        if (e.kind == "CTA_DONATION" && e.Value("cta_event") == "cta_shown") ++n;
+        if (e.kind == "CTA_DONATION" && !e.attribution && e.Value("cta_event") == "cta_shown") ++n;
     return n;
 }
 
