@@ -86,7 +86,7 @@ GameStateManager* CreateGameAssets(Engine& engine) {
     g.m_feedbackManager->m_onInitFeedbackTracker = &db.Create<GameEvent>("OnInitFeedbackTracker");
     g.m_endlessModeScoreManager = &MakeConfigured<EndlessModeScoreManager>(db);
     g.m_endlessModeManager = &MakeConfigured<EndlessModeManager>(db);
-    g.m_endlessModeStageManager = &Make<EndlessModeStageManager>(db);
+    g.m_endlessModeStageManager = &MakeConfigured<EndlessModeStageManager>(db);
     g.m_skinsManager = &MakeConfigured<SkinsManager>(db);
     MakeConfigured<OutsideLinks>(db);  // found by type name; no registry field
     LoadEngagementContent(MakeConfigured<QuizSO>(db), g);  // found by type name; no registry field
