@@ -10,11 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CutscenePopupContentCheck.h"
+#include "app/EndlessContentCheck.h"
 #include "app/LocalizationCheck.h"
 #include "app/EngagementContentCheck.h"
 #include "app/SoundContentCheck.h"
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeScoreManager.h"
+#include "endless/EndlessModeStageManager.h"
 #include "engagement/CTAPopupManager.h"
 #include "engagement/CutscenesManager.h"
 #include "engagement/FeedbackManager.h"
@@ -237,6 +239,7 @@ struct Validator {
             static const std::set<std::string> known = {
                 CTAPopupManager::kTypeName, CameraManager::kTypeName, CollectiblesManager::kTypeName,
                 EconomyManager::kTypeName, EndlessModeManager::kTypeName, EndlessModeScoreManager::kTypeName,
+                EndlessModeStageManager::kTypeName,
                 EnemiesManager::kTypeName, EnvironmentArtManager::kTypeName, FeedbackManager::kTypeName,
                 LevelsManager::kTypeName, PlayerManager::kTypeName, SkinsManager::kTypeName, UpgradeManager::kTypeName,
                 OutsideLinks::kTypeName, "QuizSO", "TutoPopupManager", AnalyticsManager::kTypeName, CutscenesManager::kTypeName,
@@ -501,6 +504,7 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     for (auto& p : CheckSoundContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckEngagementContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckCutsceneAndPopupContent(v.root)) v.problems.push_back(std::move(p));
+    for (auto& p : CheckEndlessContent(v.root)) v.problems.push_back(std::move(p));
     return v.problems;
 }
 
