@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "app/AppAssets.h"
 #include "app/AutoplayBot.h"
+#include "app/EndlessHeadless.h"
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
 #include "app/StateDump.h"
@@ -116,7 +118,8 @@ bool GameApp::Boot() {
     if (!OpenPresentation()) return false;
     m_progress = std::make_unique<ProgressLog>(*m_engine);
     RegisterGameScenes(*m_engine);
-    m_engine->LoadScene(m_options.story ? kGameplayScene : kMenuScene);
+    if (m_options.endless > 0) EndlessHeadlessRun::Select(m_options.endless);
+    m_engine->LoadScene(m_options.story || m_options.endless > 0 ? kGameplayScene : kMenuScene);
     return true;
 }
 
@@ -199,14 +202,19 @@ void GameApp::RunFrames(int n) {
 
 int GameApp::RunHeadless() {
     // A bot run without --frames stops when the story is complete.
-    const bool untilComplete = m_options.frames < 0 && m_options.autoplay;
-    const int frames = m_options.frames >= 0 ? m_options.frames
-                       : untilComplete       ? kAutoplayFrameCap
-                                             : kDefaultHeadlessFrames;
+    // An endless bot run stops at its end, or at --endless-distance.
+    const bool untilComplete = m_options.frames < 0 && (m_options.autoplay || m_options.endlessDistance > 0);
+    const bool endless = m_options.endless > 0;
+    const int frames = m_options.frames >= 0                          ? m_options.frames
+                       : untilComplete && m_options.endlessDistance > 0 ? std::numeric_limits<int>::max()
+                       : untilComplete                                 ? kAutoplayFrameCap
+                                                                       : kDefaultHeadlessFrames;
+    EndlessHeadlessRun watch(m_options.endlessDistance);
     for (int i = 0; i < frames && !m_engine->QuitRequested(); ++i) {
         m_engine->Step(m_options.frameTime);
         if (i == 0 && !HasSomethingToPlay()) return kExitFailed;
-        if (untilComplete && PreferenceStore::Instance().GetInt("GAME_COMPLETE") == 1) break;
+        if (endless && (untilComplete || m_options.endlessDistance > 0) && watch.Done(*m_engine)) break;
+        if (!endless && untilComplete && PreferenceStore::Instance().GetInt("GAME_COMPLETE") == 1) break;
     }
     return kExitOk;
 }

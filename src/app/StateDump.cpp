@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/GameApp.h"
+#include "app/EndlessState.h"
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
 #include "foundation/GameStateManager.h"
@@ -182,6 +183,7 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     j["player"] = Player();
     j["texts"] = Texts(app);
     j["buttons"] = Buttons(app);
+    j["endless"] = EndlessState(app.GetEngine());
     j["sound"] = DescribeSound();
     // Pulses the null haptics recorded (a window's rumble goes to the controller instead).
     j["hapticPulses"] = app.GetEngine().HapticRecorder().pulses.size();

@@ -22,6 +22,8 @@ void EventManager::UnsubscribeOnEndlessModeUnlocked(int _id) {
 }
 
 void EventManager::TriggerOnEndlessModeUnlocked() {
+    // Nobody subscribed yet: nothing to call, and no object made for it.
+    if (!HasInstance()) return;
     EventManager* m = Instance();
     if (!m) return;
     // A callback may unsubscribe itself; call a copy.

@@ -60,6 +60,8 @@ void EndlessModeUIController::CheckStagesUnlocked() {
         Image* image = obj.GetComponent<Image>();
         Label* numberLabel = number ? number->GetComponent<Label>() : nullptr;
         const bool unlocked = em->IsEndlessModeStageUnlocked(stage);
+        const std::string n = std::to_string(stage);
+        if (numberLabel) numberLabel->SetText(EndlessText("STAGE_TEXT", n, "Stage " + n));
         if (unlocked) {
             if (image) image->color = Color::White();
             if (numberLabel) numberLabel->color = Color::White();

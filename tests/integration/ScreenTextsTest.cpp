@@ -102,7 +102,7 @@ TEST(ScreenTexts, EveryScreenSpeaksFrenchAndShowsNoRawKey) {
         const std::set<std::string> play{"(scene)", "PauseOverlay", "QuizOverlay", "LevelFailOverlay",
                                          "StageCompleteOverlay", "GameCompleteOverlay", "SkinsOverlay",
                                          "UpgradesOverlay", "SettingsOverlay", "CreditsOverlay",
-                                         "LeaderboardOverlay", "EndlessModeNotUnlockedOverlay"};
+                                         "LeaderboardOverlay", "EndlessModeNotUnlockedOverlay", "EndlessRunEndOverlay"};
         EXPECT_EQ(screens, story ? play : menu) << "every overlay of the scene was opened";
         for (const auto& [screen, english] : en) {
             const std::vector<std::string>& french = fr[screen];

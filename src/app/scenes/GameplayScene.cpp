@@ -3,6 +3,7 @@
 
 #include "app/GameplayAssets.h"
 #include "app/scenes/SceneBuilders.h"
+#include "app/scenes/EndlessScreens.h"
 #include "app/scenes/SceneScreens.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameEvents.h"
@@ -210,6 +211,7 @@ void BuildGameplayScene(Engine& engine) {
     }
 
     BuildGameplayScreens(engine, ui, topBar, level);
+    BuildEndlessGameplayScreens(engine, ui, topBar, *fx.m_canvasCamera.Get());
 
     LevelsManager* lm = registry ? registry->m_levelsManager : nullptr;
     // A finished stage goes straight on into the next one until the stage-end sequence exists;

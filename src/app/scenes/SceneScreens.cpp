@@ -1,4 +1,5 @@
 #include "app/scenes/SceneScreens.h"
+#include "app/scenes/EndlessScreens.h"
 
 #include "app/scenes/SettingsPanel.h"
 
@@ -45,6 +46,7 @@ Label& Message(Engine& engine, RectTransform& content, const std::string& key, f
 std::vector<std::string> SceneLocalizationKeys() {
     std::vector<std::string> keys(std::begin(kSceneKeys), std::end(kSceneKeys));
     for (std::string& k : SettingsPanelKeys()) keys.push_back(std::move(k));
+    for (std::string& k : EndlessScreenKeys()) keys.push_back(std::move(k));
     return keys;
 }
 
