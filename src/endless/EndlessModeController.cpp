@@ -10,4 +10,6 @@ int EndlessModeController::CurrentChunkIndex() {
     return c ? c->m_currentChunkIndex : 0;
 }
 
+void EndlessModeController::Start() {}
+
 }  // namespace gecko
