@@ -128,7 +128,8 @@ public:
     int ChunksLoaded() const { return static_cast<int>(m_chunks.size()); }
     int ChunksReused() const { return m_chunksReused; }
     int ChunkAdvances() const { return m_chunkAdvances; }
-    int PooledObjectsInUse() const;
+    int PooledObjectsInUse() const { return m_pooledInUse; }
+    int PooledObjectsCreated() const { return m_pooledCreated; }
     int PooledObjectsIdle() const;
 
     const char* TypeName() const override { return "EndlessModeController"; }
@@ -137,6 +138,12 @@ private:
     int m_chunksReused = 0;
     int m_chunkAdvances = 0;
     int m_pooledCreated = 0;
+    int m_pooledInUse = 0;
+
+    void ReleaseChunkNodes(EndlessModeChunk& _chunk);
+    NodeSelection FallbackSelection() const;
+    void CompleteSet(EndlessModeStageManager& _esm, std::vector<NodeSelection>& _family);
+    bool PlaceBetweenNodesCollectible(NodeController& _last, NodeController& _new, const EndlessStageDifficulty& _band);
 };
 
 }  // namespace gecko
