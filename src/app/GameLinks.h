@@ -48,6 +48,8 @@ public:
     void RaiseEndlessCountdown(int _value) override;
     void UnlockEndlessStage(int _stage) override;
     void IncreaseEndlessDistance() override;
+    void ExtendEndlessCourse() override;
+    void InitCurrentChunkParallax() override;
     void ResetPerfectDistance() override;
     void OnScoreStarReachedScoreBox() override;
 

@@ -26,6 +26,15 @@ bool GameStoryLink::IsEndlessMode() const {
 
 int GameStoryLink::CurrentChunkIndex() const { return EndlessModeController::CurrentChunkIndex(); }
 
+void GameStoryLink::ExtendEndlessCourse() {
+    if (auto* c = Engine::Current().FindObjectOfType<EndlessModeController>()) c->ExtendCourse();
+}
+
+void GameStoryLink::InitCurrentChunkParallax() {
+    if (auto* c = Engine::Current().FindObjectOfType<EndlessModeController>())
+        if (EndlessModeChunk* chunk = c->GetCurrentChunk()) c->InitArtChunkParalaxPos(*chunk);
+}
+
 int GameStoryLink::EndlessStage() const {
     EndlessModeStageManager* m = m_registry.m_endlessModeStageManager;
     return m ? m->GetCurrentStage() : 1;

@@ -8,12 +8,14 @@
 #include "hazards/EnemiesManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/Renderer.h"
 #include "story/LevelsManager.h"
 #include "story/NodeController.h"
 #include "story/PlayerController.h"
 #include "story/PlayerManager.h"
 #include "story/StageController.h"
 #include "story/StoryLink.h"
+#include "world/ParalaxEffect.h"
 
 namespace gecko {
 
@@ -252,6 +254,21 @@ void LevelController::UpdateSpawnedNode(Transform* _player) {
         }
         n->PlayDisableNodeFeedback();
     }
+}
+
+void LevelController::ForgetNodes(const std::vector<NodeController*>& _nodes) {
+    LevelsManager* lm = GameStateManager::LevelsManager();
+    for (NodeController* n : _nodes) {
+        if (lm) std::erase(lm->m_spawnedNodes, n);
+        std::erase(m_nodesList, n);
+        auto pit = std::find(m_nodesPosition.begin(), m_nodesPosition.end(), n->transform().Position());
+        if (pit != m_nodesPosition.end()) m_nodesPosition.erase(pit);
+    }
+}
+
+bool LevelController::IsArtVisible(const ParalaxEffect& _art) {
+    const Renderer* r = _art.gameObject().GetComponent<Renderer>();
+    return r && r->IsVisible();
 }
 
 void LevelController::DisableNode(Transform* _node) {

@@ -14,6 +14,7 @@
 namespace gecko {
 
 class NodeController;
+class ParalaxEffect;
 class PlayerController;
 class StageController;
 
@@ -46,6 +47,17 @@ public:
     void UpdateSpawnedNode(Transform* _player);
     void DisableNode(Transform* _node);
     void InitNodesPosList() { m_nodesPosition.clear(); }
+    // Endless: the generator frees these nodes; the graph lets go of them.
+    void ForgetNodes(const std::vector<NodeController*>& _nodes);
+    // Endless: the sprite of some art object of the chunk (a record with a list m_arts of
+    // ParalaxEffect handles) is visible to a camera.
+    template <class Chunk>
+    static bool IsArtChunkVisible(const Chunk& _chunk) {
+        for (const auto& art : _chunk.m_arts)
+            if (art && IsArtVisible(*art.Get())) return true;
+        return false;
+    }
+    static bool IsArtVisible(const ParalaxEffect& _art);
     void InitNodesEnemiesSpeed(const std::vector<NodeController*>* _nodes);
     void SetPlayerTarget(NodeController* _node);
     void DisableNodesOnUnchosenPath(NodeController* _chosenNode, const std::vector<NodeController*>& _nodes);

@@ -91,7 +91,12 @@ void LevelProgression::IncreaseNode(NodeController* _node) {
             if (target && (target->IsLevelStart() || !target->GetTargets()))
                 link.HideTutoByLevel(m_currentLevel);
         }
-        // Extending the endless course belongs to the chunk generator, which is not part of this build.
+        if (endless) {
+            const std::vector<NodeController*>* targets = _node->GetTargets();
+            if (targets && !targets->empty() && !targets->front()->GetTargets()) link.ExtendEndlessCourse();
+            const std::vector<int>& next = _node->GetNextNodeIndexes();
+            if (!next.empty() && next.front() == 1) link.InitCurrentChunkParallax();
+        }
     } else if (m_lastNode.Get() == &_node->gameObject()) {
         // Landing again on the last node of a stage already completed (a tap on the node the
         // gecko stands on): the stage is not completed a second time.

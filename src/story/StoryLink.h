@@ -40,6 +40,10 @@ public:
     virtual void IncreaseEndlessDistance() {}
     virtual void ResetPerfectDistance() {}
     virtual void OnScoreStarReachedScoreBox() {}
+    // The gecko nears the end of the generated course: the generator adds a chunk.
+    virtual void ExtendEndlessCourse() {}
+    // The gecko lands on the node that leads into a new chunk: the chunk's art restarts its parallax.
+    virtual void InitCurrentChunkParallax() {}
 
     // --- progression
     virtual GeckoSkinTraits CurrentSkin() const { return {}; }
