@@ -1,12 +1,14 @@
 #include "app/EndlessState.h"
 
 #include "endless/CollectibleController.h"
+#include "endless/EndlessModeController.h"
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeScoreManager.h"
 #include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "story/NodeController.h"
 
 namespace gecko {
 
@@ -28,12 +30,20 @@ nlohmann::ordered_json EndlessState(Engine& engine) {
                           {"lastDistance", em ? em->GetStageLastDistance(s) : 0}});
     }
     o["stages"] = stages;
-    int pickups = 0;
-    for (CollectibleController* c : engine.FindObjectsOfType<CollectibleController>()) {
-        (void)c;
-        ++pickups;
+    o["pickupsActive"] = engine.FindObjectsOfType<CollectibleController>().size();
+    EndlessModeController* gen = engine.FindObjectOfType<EndlessModeController>(true);
+    nlohmann::ordered_json g = nullptr;
+    if (gen) {
+        g = nlohmann::ordered_json::object();
+        g["nodeCount"] = gen->m_currentScore;
+        g["chunksLoaded"] = gen->ChunksLoaded();
+        g["chunksReused"] = gen->ChunksReused();
+        g["chunkAdvances"] = gen->ChunkAdvances();
+        g["pooledInUse"] = gen->PooledObjectsInUse();
+        g["pooledIdle"] = gen->PooledObjectsIdle();
+        g["nodeObjects"] = engine.FindObjectsOfType<NodeController>(true).size();
     }
-    o["pickupsActive"] = pickups;
+    o["generator"] = g;
     return o;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "endless/CollectibleController.h"
+#include "endless/EndlessModeController.h"
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeScoreManager.h"
 #include "endless/EventManager.h"
@@ -9,7 +11,9 @@
 #include "foundation/GameStateManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/FeedbackSequence.h"
+#include "platform/path/PathCreator.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -21,6 +25,7 @@
 #include "screens/EndlessModeUIController.h"
 #include "screens/GameplayTopBar.h"
 #include "screens/GameplayUIController.h"
+#include "progression/UpgradeManager.h"
 #include "screens/UIController.h"
 
 namespace gecko {
@@ -183,6 +188,52 @@ void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
     }
 }
 
+// A touched shield or charge pickup: given only below the upgrade's limit.
+void ApplyPickupGain(const CollectibleInfo& _info) {
+    UpgradeManager* u = GameStateManager::UpgradeManager();
+    if (!u) return;
+    if (_info.m_type == EM_COLLECTIBLE_TYPE::LIFE && u->GetRemainingLife() < u->m_lifeLimit) u->UpdateRemainingLife(1);
+    if (_info.m_type == EM_COLLECTIBLE_TYPE::POWER_CHARGE && u->GetRemainingPowerCharge() < u->m_powerChargeLimit)
+        u->IncreasePowerCharge(1);
+}
+
+// The generator readies each spawned pickup through this: the collectible (the pooled
+// object's second child) gets its behaviour once, then its kind, speed and turn.
+void ConnectEndlessPickups(Engine& engine, UIController& ui, Camera& canvasCamera) {
+    EndlessModeController* generator = engine.FindObjectOfType<EndlessModeController>(true);
+    if (!generator) return;
+    Ref<UIController> uiRef(&ui);
+    Ref<Camera> camRef(&canvasCamera);
+    Ref<EndlessModeController> genRef(generator);
+    generator->m_setupCollectible = [uiRef, camRef, genRef](GameObject& _object, float _speed,
+                                                            const Quaternion& _rotation, const CollectibleInfo& _info) {
+        Transform& t = _object.transform();
+        GameObject& pickup = t.ChildCount() > 1 ? t.GetChild(1)->gameObject() : _object;
+        CollectibleController* c = pickup.GetComponent<CollectibleController>();
+        if (!c) {
+            c = &pickup.AddComponent<CollectibleController>();
+            c->m_path = _object.GetComponentInChildren<PathCreator>(true);
+            c->m_collectibleIcon = pickup.GetComponentInChildren<SpriteRenderer>(true);
+            c->m_applyGain = ApplyPickupGain;
+            c->m_returnToPool = [genRef](GameObject& _pooled) {
+                if (EndlessModeController* g = genRef.Get())
+                    g->ReturnObjectToPool(_pooled);
+                else
+                    _pooled.SetActive(false);
+            };
+            if (UIController* u = uiRef.Get()) {
+                c->m_powerChargeBox = u->m_PowerChargeBox;
+                c->m_shieldContainer = u->m_shieldContainerEndlessMode;
+                c->m_powerChargeIcon = u->m_powerChargeIcon;
+                c->m_lifeIcon = u->m_lifeIcon;
+            }
+            c->m_canvasCamera = camRef;
+        }
+        c->SetCollectibleInfo(_info);
+        c->SetSpeed(_speed, _rotation);
+    };
+}
+
 }  // namespace
 
 std::vector<std::string> EndlessScreenKeys() {
@@ -262,7 +313,7 @@ void BuildEndlessGameplayScreens(Engine& engine, UIController& ui, GameplayTopBa
         if (Transform* shields = endless->transform().Find("ShieldIcon"))
             ui.m_shieldContainerEndlessMode = &shields->gameObject();
     ui.m_canvasRectTransform = topBar.gameObject().GetComponent<RectTransform>();
-    (void)canvasCamera;
+    ConnectEndlessPickups(engine, ui, canvasCamera);
 
     // Endless mode became available: the process-wide notification follows the channel.
     if (em && em->m_onEndlessModeUnlocked) {
