@@ -78,7 +78,7 @@ GameStateManager* CreateGameAssets(Engine& engine) {
     g.m_feedbackManager = &MakeConfigured<FeedbackManager>(db);
     g.m_endlessModeScoreManager = &MakeConfigured<EndlessModeScoreManager>(db);
     g.m_endlessModeManager = &MakeConfigured<EndlessModeManager>(db);
-    g.m_endlessModeStageManager = &Make<EndlessModeStageManager>(db);
+    g.m_endlessModeStageManager = &MakeConfigured<EndlessModeStageManager>(db);
     g.m_skinsManager = &MakeConfigured<SkinsManager>(db);
     MakeConfigured<OutsideLinks>(db);  // found by type name; no registry field
     RegisterGameLinks(db, g);

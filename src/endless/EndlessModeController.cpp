@@ -42,6 +42,20 @@ const EndlessModeNode* SlotByIndex(const std::vector<EndlessModeNode>& slots, in
     return nullptr;
 }
 
+// A two-slot node takes the next slot's place and links: only where that leaves every
+// other slot's links intact, i.e. a plain run s -> next -> ... with no fork at s and no
+// other slot leading into next. (At a fork the skipped slot's number would vanish and
+// the branches meeting there would lead nowhere.)
+bool CanSpanTwoSlots(const std::vector<EndlessModeNode>& slots, const EndlessModeNode& s) {
+    if (s.m_nextNodes.size() != 1) return false;
+    const EndlessModeNode* next = SlotByIndex(slots, s.m_nextNodes.front());
+    if (!next || next->m_nextNodes.empty()) return false;
+    for (const EndlessModeNode& other : slots)
+        if (&other != &s && std::find(other.m_nextNodes.begin(), other.m_nextNodes.end(), next->m_index) != other.m_nextNodes.end())
+            return false;
+    return true;
+}
+
 }  // namespace
 
 int EndlessModeController::CurrentChunkIndex() {
@@ -218,9 +232,8 @@ void EndlessModeController::LoadChunkNodes(const std::vector<EndlessModeNode>& _
             record.m_enemyTypes = m_enemyTypes;
         }
 
-        if (!deferred && selection.m_size == 2 && !s.m_nextNodes.empty()) {
-            const EndlessModeNode* next = SlotByIndex(slots, s.m_nextNodes.front());
-            if (next && !next->m_nextNodes.empty()) {
+        if (!deferred && selection.m_size == 2 && CanSpanTwoSlots(slots, s)) {
+            {
                 record.m_index = s.m_index;
                 deferred = true;
                 continue;
@@ -545,7 +558,8 @@ GameObject* EndlessModeController::SpawnObject(const Template& _template, Vector
         m_pooledInUse += 1;
         return obj;
     }
-    GameObject* obj = Engine::Current().Instantiate(_template, m_collectibleContainer.Get());
+    GameObject* parent = m_collectibleContainer.Get();
+    GameObject* obj = Engine::Current().Instantiate(_template, parent ? &parent->transform() : nullptr);
     if (!obj) return nullptr;
     obj->transform().SetPosition(_position);
     obj->transform().SetRotation(Quaternion::Identity());

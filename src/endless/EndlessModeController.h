@@ -70,7 +70,7 @@ public:
     float m_endZPosition = 0.f;
     int m_currentScore = 0;  // nodes placed in this run
     std::vector<PooledObjectInfo> m_collectiblesPool;
-    Ref<Transform> m_collectibleContainer;
+    Ref<GameObject> m_collectibleContainer;  // parent of new pooled objects
     int m_currentComplextity = 0;
     int m_currentShape = 1;
     int m_currentFamily = 0;

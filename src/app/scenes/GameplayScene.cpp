@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/GameplayAssets.h"
+#include "app/scenes/EndlessGenerator.h"
 #include "app/scenes/SceneBuilders.h"
 #include "app/scenes/EndlessScreens.h"
 #include "app/scenes/SceneScreens.h"
@@ -166,6 +167,7 @@ void BuildGameplayScene(Engine& engine) {
     level.m_nodesPoolContainer = &pool;
     level.m_stageController = &stage;
     level.m_GameplayParticle = &particle;
+    BuildEndlessGenerator(engine, stage, Make(engine, "Endless Pickups Container"));
 
     EventSystem::Ensure(engine);
     GameplayTopBar& topBar = BuildGameplayTopBar(engine, &level);
