@@ -84,6 +84,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--script", o.script, "JSON file of taps [{\"frame\":F,\"x\":X,\"y\":Y}] to replay")
         ->type_name("FILE");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    app.add_flag("--autoplay-undying", o.autoplayUndying,
+                 "Let the bot play and never die: a million shields, and at most a second's wait for a gap (long "
+                 "endless runs)");
     app.add_option("--dump-state", o.dumpState,
                    "Write the game state as JSON to FILE at exit (progress, nodes, and the last frame's scene, "
                    "screens, player, texts and buttons)")
@@ -108,6 +111,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         return app.exit(e);
     }
     if (seedOpt->count() > 0) o.seed = seed;
+    if (o.autoplayUndying) o.autoplay = true;
     if (endlessOpt->count() > 0) {
         if (endless.size() != 1 || endless[0] < '1' || endless[0] > '4') {
             std::fprintf(stderr, "gecko: --endless '%s': the endless stage is a number from 1 to 4\n", endless.c_str());

@@ -28,6 +28,7 @@ struct AppOptions {
     int endlessDistance = 0;         // stop the endless run once its distance reaches this; 0: at its end
     std::string script;              // headless taps to replay
     bool autoplay = false;           // let the bot play
+    bool autoplayUndying = false;    // the bot never dies: endless shields, and it never waits long for a gap
     std::string dumpState;           // write the state here at exit
     std::string screenshot;          // render the last frame to this PNG
     std::string audioOut;            // also write the run's mixed sound to this WAV

@@ -1,5 +1,7 @@
 #include "app/AutoplayBot.h"
 
+#include "endless/EndlessModeStageManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +42,9 @@ void AutoplayBot::Tap(float x, float y) {
 }
 
 bool AutoplayBot::TapRetry() {
+    // An endless run ends on its end-of-run screen: that run's figures are the outcome.
+    EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
+    if (esm && esm->m_isEndlessModeEnabled) return false;
     GameObject* retry = nullptr;
     for (Button* b : m_engine.FindObjectsOfType<Button>())
         if (b->gameObject().Name() == "RetryButton" && b->IsInteractable()) retry = &b->gameObject();
@@ -239,7 +244,7 @@ void AutoplayBot::AfterLateUpdate() {
             Tap(o.x, y);
             return;
         }
-    if (++m_waited >= PATIENCE_FRAMES) Tap(options[0].x, y);
+    if (++m_waited >= m_patience) Tap(options[0].x, y);
 }
 
 }  // namespace gecko

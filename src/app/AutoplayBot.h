@@ -31,6 +31,8 @@ public:
     void OnSceneUnloaded() override;
 
     int TapCount() const { return m_taps; }
+    // Frames it waits for a gap before it goes anyway (PATIENCE_FRAMES unless set).
+    void SetPatience(int _frames) { m_patience = _frames; }
 
     // Whether the straight run from `from` to `to` at `speed` misses every watched enemy.
     bool IsRunClear(Vector3 from, Vector3 to, float speed, float geckoRadius) const;
@@ -66,6 +68,7 @@ private:
     float m_pressX = 0, m_pressY = 0;
     int m_cooldown = 0;
     int m_waited = 0;
+    int m_patience = PATIENCE_FRAMES;
     int m_taps = 0;
     float m_frameDt = 1.f / 60.f;
 };

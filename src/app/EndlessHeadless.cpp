@@ -9,18 +9,22 @@
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "screens/EndlessModeFailScreenUIController.h"
 #include "story/LevelController.h"
 
 namespace gecko {
 
 namespace {
-// Frames the end-of-run screen stays before a bot run stops (its first frame has run).
-constexpr int kFramesAfterRunOver = 90;
+// The longest wait for the end-of-run screen after the fatal hit (the fall and the camera's
+// track-down take a few seconds).
+constexpr int kMaxFramesAfterRunOver = 900;
 }  // namespace
 
 void EndlessHeadlessRun::Select(int _stage) {
     EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
     if (!esm) return;
+    // The stage configurations load with the start-up sequence, which has not run yet.
+    esm->Init();
     esm->SelectEndlessStage(_stage - 1);
     Log::Info("Endless run of stage " + std::to_string(_stage) + " from the command line");
 }
@@ -32,7 +36,7 @@ long EndlessHeadlessRun::ResidentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-bool EndlessHeadlessRun::Done(Engine& /*_engine*/) {
+bool EndlessHeadlessRun::Done(Engine& _engine) {
     EndlessModeManager* em = GameStateManager::EndlessModeManager();
     const int distance = em ? em->GetDistance() : 0;
     if (!m_loggedCheckpoint && distance >= kMemoryCheckpoint) {
@@ -45,9 +49,12 @@ bool EndlessHeadlessRun::Done(Engine& /*_engine*/) {
                   " kB");
         return true;
     }
+    // The end-of-run screen is up (its first frame wrote the run's figures): the run is over,
+    // before anyone presses its retry button.
+    if (_engine.FindObjectOfType<EndlessModeFailScreenUIController>()) return true;
     LevelController* lc = LevelController::Instance();
-    if (lc && lc->IsGameOver()) return ++m_framesSinceOver > kFramesAfterRunOver;
-    return false;
+    if (!lc || !lc->IsGameOver()) return false;
+    return ++m_framesSinceOver > kMaxFramesAfterRunOver;
 }
 
 }  // namespace gecko

@@ -9,6 +9,8 @@ class Engine;
 class EndlessHeadlessRun {
 public:
     static constexpr int kMemoryCheckpoint = 500;  // distance of the first memory figure
+    static constexpr int kUndyingShields = 1000000;  // --autoplay-undying
+    static constexpr int kUndyingPatienceFrames = 60;
 
     // Chooses the 1-based stage and switches endless mode on.
     static void Select(int _stage);
@@ -17,7 +19,7 @@ public:
 
     explicit EndlessHeadlessRun(int _stopDistance) : m_stopDistance(_stopDistance) {}
     // After each frame: true when the run is done (the distance is reached, or the run is
-    // over and its end-of-run screen has been up for a moment).
+    // over and its end-of-run screen is up).
     bool Done(Engine& _engine);
 
 private:

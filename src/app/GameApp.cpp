@@ -35,6 +35,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PreferenceStore.h"
+#include "progression/UpgradeManager.h"
 #include "services/LocalizationManager.h"
 #include "story/NodeController.h"
 
@@ -115,6 +116,7 @@ bool GameApp::Boot() {
     if (!m_options.script.empty())
         m_scriptedInput = std::make_unique<ScriptedInput>(*m_engine, m_engine->Input(), std::move(taps));
     if (m_options.autoplay) m_bot = std::make_unique<AutoplayBot>(*m_engine, m_engine->Input());
+    if (m_bot && m_options.autoplayUndying) m_bot->SetPatience(EndlessHeadlessRun::kUndyingPatienceFrames);
     if (!OpenPresentation()) return false;
     m_progress = std::make_unique<ProgressLog>(*m_engine);
     RegisterGameScenes(*m_engine);
@@ -176,6 +178,10 @@ void GameApp::ApplyPrefs() {
             shown = "\"" + std::get<std::string>(p.value) + "\" (string)";
         }
         Log::Info("Preference " + p.key + " set to " + shown + " from the command line");
+    }
+    if (m_options.autoplayUndying) {
+        store.SetInt(UpgradeManager::REMAINING_LIFE_KEY, EndlessHeadlessRun::kUndyingShields);
+        Log::Info("Autoplay never dies: " + std::to_string(EndlessHeadlessRun::kUndyingShields) + " shields");
     }
     if (!m_options.language.empty()) {
         // As the setting stores it, so the system language does not take over.
