@@ -85,8 +85,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         ->type_name("FILE");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play");
     app.add_flag("--autoplay-undying", o.autoplayUndying,
-                 "Let the bot play and never die: a million shields, and at most a second's wait for a gap (long "
-                 "endless runs)");
+                 "Let the bot play and never die: a million shields, at most a second's wait for a gap, then a "
+                 "power charge (long endless runs)");
     app.add_option("--dump-state", o.dumpState,
                    "Write the game state as JSON to FILE at exit (progress, nodes, and the last frame's scene, "
                    "screens, player, texts and buttons)")

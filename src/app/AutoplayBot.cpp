@@ -9,6 +9,7 @@
 #include "hazards/EnemyController.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "progression/UpgradeManager.h"
 #include "platform/physics/Collider.h"
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
@@ -53,6 +54,19 @@ bool AutoplayBot::TapRetry() {
     // the bot's runs stay what they were before the screen existed.
     retry->GetComponent<Button>()->Click();
     return true;
+}
+
+bool AutoplayBot::TapPowerCharge() {
+    UpgradeManager* u = GameStateManager::UpgradeManager();
+    if (!u || u->GetRemainingPowerCharge() <= 0) return false;
+    for (Button* b : m_engine.FindObjectsOfType<Button>())
+        if (b->gameObject().Name() == "PowerChargeBox" && b->IsInteractable()) {
+            b->Click();
+            m_cooldown = COOLDOWN_FRAMES;
+            m_waited = 0;
+            return true;
+        }
+    return false;
 }
 
 void AutoplayBot::Observe() {
@@ -244,7 +258,10 @@ void AutoplayBot::AfterLateUpdate() {
             Tap(o.x, y);
             return;
         }
-    if (++m_waited >= m_patience) Tap(options[0].x, y);
+    if (++m_waited < m_patience) return;
+    // The side first (the charge runs to the side tapped last), then the charge.
+    if (m_usePowerCharges && player->IsLeftTap() == (options[0].x == leftX) && TapPowerCharge()) return;
+    Tap(options[0].x, y);
 }
 
 }  // namespace gecko

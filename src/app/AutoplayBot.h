@@ -33,6 +33,8 @@ public:
     int TapCount() const { return m_taps; }
     // Frames it waits for a gap before it goes anyway (PATIENCE_FRAMES unless set).
     void SetPatience(int _frames) { m_patience = _frames; }
+    // When its patience runs out it runs through with a power charge, if one is left.
+    void SetUsePowerCharges(bool _on) { m_usePowerCharges = _on; }
 
     // Whether the straight run from `from` to `to` at `speed` misses every watched enemy.
     bool IsRunClear(Vector3 from, Vector3 to, float speed, float geckoRadius) const;
@@ -59,6 +61,8 @@ private:
     void Tap(float x, float y);
     // On the level-fail screen: try again at once. True when it did.
     bool TapRetry();
+    // Presses the HUD's power-charge box. True when it did.
+    bool TapPowerCharge();
 
     Engine& m_engine;
     InputSystem& m_input;
@@ -69,6 +73,7 @@ private:
     int m_cooldown = 0;
     int m_waited = 0;
     int m_patience = PATIENCE_FRAMES;
+    bool m_usePowerCharges = false;
     int m_taps = 0;
     float m_frameDt = 1.f / 60.f;
 };

@@ -116,7 +116,10 @@ bool GameApp::Boot() {
     if (!m_options.script.empty())
         m_scriptedInput = std::make_unique<ScriptedInput>(*m_engine, m_engine->Input(), std::move(taps));
     if (m_options.autoplay) m_bot = std::make_unique<AutoplayBot>(*m_engine, m_engine->Input());
-    if (m_bot && m_options.autoplayUndying) m_bot->SetPatience(EndlessHeadlessRun::kUndyingPatienceFrames);
+    if (m_bot && m_options.autoplayUndying) {
+        m_bot->SetPatience(EndlessHeadlessRun::kUndyingPatienceFrames);
+        m_bot->SetUsePowerCharges(true);
+    }
     if (!OpenPresentation()) return false;
     m_progress = std::make_unique<ProgressLog>(*m_engine);
     RegisterGameScenes(*m_engine);
@@ -180,8 +183,11 @@ void GameApp::ApplyPrefs() {
         Log::Info("Preference " + p.key + " set to " + shown + " from the command line");
     }
     if (m_options.autoplayUndying) {
+        // Past a few hundred nodes the enemies outrun any gap: charges carry the bot through.
         store.SetInt(UpgradeManager::REMAINING_LIFE_KEY, EndlessHeadlessRun::kUndyingShields);
-        Log::Info("Autoplay never dies: " + std::to_string(EndlessHeadlessRun::kUndyingShields) + " shields");
+        store.SetInt(UpgradeManager::REMAINING_POWER_CHARGE_KEY, EndlessHeadlessRun::kUndyingShields);
+        Log::Info("Autoplay never dies: " + std::to_string(EndlessHeadlessRun::kUndyingShields) +
+                  " shields and power charges");
     }
     if (!m_options.language.empty()) {
         // As the setting stores it, so the system language does not take over.
