@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/resources/Resources.h"
+#include "platform/storage/PreferenceStore.h"
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
 #include "story/NodeController.h"
@@ -48,6 +49,23 @@ std::vector<std::string> ChunkNames(const EndlessModeController& g) {
     std::vector<std::string> out;
     for (const EndlessModeChunk& c : g.m_chunks) out.push_back(c.m_chunkName);
     return out;
+}
+
+// The generator's chunks and their nodes ("number->next numbers", T: linked, A: active), for failures.
+std::string Describe(const EndlessModeController& g) {
+    std::string s = "nodes placed " + std::to_string(g.m_currentScore) + ", current chunk " + g.m_currentChunk + "\n";
+    for (const EndlessModeChunk& c : g.m_chunks) {
+        s += c.m_chunkName + " #" + std::to_string(c.m_chunkIndex) + ":";
+        for (const auto& n : c.m_nodes)
+            if (n) {
+                s += " " + std::to_string(n->GetNodeIndex()) + "->";
+                for (int k : n->GetNextNodeIndexes()) s += std::to_string(k) + ",";
+                s += n->GetTargets() ? "T" : "-";
+                s += n->gameObject().ActiveInHierarchy() ? "A" : "i";
+            }
+        s += "\n";
+    }
+    return s;
 }
 
 }  // namespace
@@ -102,23 +120,27 @@ TEST(ChunkGenerator, TheBotRunsThroughChunksThatAreReusedLeastRecentlyUsedFirst)
     EndlessRun run(root, 0);
     bool grew = run.PlayUntilNodes(120, 60 * 60 * 10);
     EndlessModeController* g = run.Generator();
-    if (!grew) {
-        std::string s = "score " + std::to_string(g->m_currentScore) + " chunk " + g->m_currentChunk + "\n";
-        for (const EndlessModeChunk& c : g->m_chunks) {
-            s += c.m_chunkName + " idx " + std::to_string(c.m_chunkIndex) + ":";
-            for (const auto& n : c.m_nodes)
-                if (n) {
-                    s += " " + std::to_string(n->GetNodeIndex()) + "->";
-                    for (int k : n->GetNextNodeIndexes()) s += std::to_string(k) + ",";
-                    s += n->GetTargets() ? "T" : "-";
-                    s += n->gameObject().ActiveInHierarchy() ? "A" : "i";
-                }
-            s += "\n";
-        }
-        ADD_FAILURE() << s;
-    }
+    if (!grew) ADD_FAILURE() << Describe(*g);
     ASSERT_TRUE(grew) << "the course keeps growing under the bot";
     EXPECT_GE(g->ChunkAdvances(), 10);
     EXPECT_GT(g->ChunksReused(), 0);
     EXPECT_EQ(g->ChunksLoaded(), 7) << "no chunk was still on screen when it came round again";
+}
+
+// Flat cost: once the stock has been round once, nothing grows with the nodes placed.
+TEST(ChunkGenerator, ALongRunKeepsTheObjectsAliveBounded) {
+    ContentRoot root;
+    EndlessRun run(root, 0);
+    ASSERT_TRUE(run.PlayUntilNodes(150, 60 * 60 * 20));
+    Engine& e = run.App().GetEngine();
+    const int objectsAt150 = e.ObjectCount();
+    LevelsManager* lm = GameStateManager::LevelsManager();
+    const size_t spawnedAt150 = lm->m_spawnedNodes.size();
+    bool grew = run.PlayUntilNodes(600, 60 * 60 * 60);
+    EndlessModeController* g = run.Generator();
+    ASSERT_TRUE(grew) << Describe(*g) << "shields " << PreferenceStore::Instance().GetInt("REMAINING_LIFE");
+    EXPECT_EQ(g->ChunksLoaded(), 7);
+    EXPECT_LE(e.ObjectCount(), objectsAt150 + objectsAt150 / 10) << "objects alive at 150 nodes: " << objectsAt150;
+    EXPECT_LE(lm->m_spawnedNodes.size(), spawnedAt150 + 20);
+    EXPECT_LE(g->PooledObjectsCreated(), 10);
 }
