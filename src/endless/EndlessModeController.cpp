@@ -250,7 +250,7 @@ void EndlessModeController::LoadChunkNodes(const std::vector<EndlessModeNode>& _
             int r = Random::Range(0, EndlessModeStageManager::MAX_COLLECTIBLE_PROBABILITY);
             if (band->m_collectibleProbability >= static_cast<float>(r) && s.m_index != 1)
                 if (CollectiblesManager* cm = GameStateManager::CollectiblesManager())
-                    node->ToggleCollectible(cm->GetRandomCollectible());
+                    node->SetCollectible(cm->GetRandomCollectible());
 
             node->m_chunkIndex = m_currentChunkIndex;
             node->SetNodeIndex(deferred ? record.m_index : s.m_index);
