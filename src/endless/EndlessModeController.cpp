@@ -240,8 +240,9 @@ void EndlessModeController::LoadChunkNodes(const std::vector<EndlessModeNode>& _
         GameObject* obj = stage ? stage->SpawnNode(record.m_nodeName, &record) : nullptr;
         if (!obj && stage) {
             NodeSelection fb = FallbackSelection();
-            Log::Error("EndlessMode/NodeList.json: node \"" + record.m_nodeName + "\" names no node template in " +
-                       StageController::NODES_PATH + "; spawning \"" + fb.m_nodeID + "\" instead");
+            if (m_reportedTemplates.insert(record.m_nodeName).second)
+                Log::Error("EndlessMode/NodeList.json: node \"" + record.m_nodeName + "\" names no node template in " +
+                           StageController::NODES_PATH + "; spawning \"" + fb.m_nodeID + "\" instead");
             record.m_nodeName = fb.m_nodeID;
             obj = stage->SpawnNode(record.m_nodeName, &record);
         }

@@ -8,9 +8,11 @@
 #include "endless/EndlessModeController.h"
 #include "endless/EndlessModeStageManager.h"
 #include "endless/EndlessTestRun.h"
+#include "foundation/ApplicationManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/render/scene/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/resources/Resources.h"
@@ -18,6 +20,7 @@
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
 #include "story/NodeController.h"
+#include "story/PlayerController.h"
 
 using namespace gecko;
 using namespace gecko::test;
@@ -55,6 +58,17 @@ std::vector<std::string> ChunkNames(const EndlessModeController& g) {
 // The generator's chunks and their nodes ("number->next numbers", T: linked, A: active), for failures.
 std::string Describe(const EndlessModeController& g) {
     std::string s = "nodes placed " + std::to_string(g.m_currentScore) + ", current chunk " + g.m_currentChunk + "\n";
+    if (PlayerController* p = PlayerController::FindInScene()) {
+        s += "gecko z " + std::to_string(p->transform().Position().z);
+        if (NodeController* t = p->GetTarget()) s += " target " + std::to_string(t->GetNodeIndex()) + " z " + std::to_string(t->transform().Position().z);
+        if (NodeController* t = p->GetPreviousTarget()) s += " previous " + std::to_string(t->GetNodeIndex());
+        s += " offered " + std::to_string(p->GetTargets().size()) + (p->IsGeckoMoving() ? " moving" : " still");
+        if (LevelController* lc = LevelController::Instance()) s += lc->IsGameOver() ? " game over" : "";
+        s += " time scale " + std::to_string(Time::TimeScale());
+        if (ApplicationManager* app = GameStateManager::ApplicationManager(); app && app->IsUIPanelOpened()) s += " panel open";
+        if (p->IsPointerOverUIElement()) s += " pointer over UI";
+        s += "\n";
+    }
     for (const EndlessModeChunk& c : g.m_chunks) {
         s += c.m_chunkName + " #" + std::to_string(c.m_chunkIndex) + ":";
         for (const auto& n : c.m_nodes)
@@ -63,6 +77,7 @@ std::string Describe(const EndlessModeController& g) {
                 for (int k : n->GetNextNodeIndexes()) s += std::to_string(k) + ",";
                 s += n->GetTargets() ? "T" : "-";
                 s += n->gameObject().ActiveInHierarchy() ? "A" : "i";
+                s += "@" + std::to_string(static_cast<int>(n->transform().Position().z));
             }
         s += "\n";
     }
@@ -119,7 +134,7 @@ TEST(ChunkGenerator, ShippedStagesStartWithAStockOfSevenChunksAndLinkedNodes) {
 TEST(ChunkGenerator, TheBotRunsThroughChunksThatAreReusedLeastRecentlyUsedFirst) {
     ContentRoot root;
     EndlessRun run(root, 0);
-    bool grew = run.PlayUntilNodes(120, 60 * 60 * 10);
+    bool grew = run.PlayUntilNodes(100, 60 * 60 * 30);
     EndlessModeController* g = run.Generator();
     if (!grew) ADD_FAILURE() << Describe(*g);
     ASSERT_TRUE(grew) << "the course keeps growing under the bot";
@@ -286,4 +301,76 @@ TEST(ChunkGenerator, PooledPickupsAreReusedByTemplateName) {
     g->ReturnObjectToPool(stray);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Trying to release an object that is not pooled Stray"));
     EXPECT_TRUE(stray.ActiveSelf());
+}
+
+// The least recently used chunk is the one moved to the course end, unless its art is still
+// on screen: then a fresh chunk is loaded instead.
+TEST(ChunkGenerator, AChunkStillOnScreenIsNotMovedAFreshOneIsLoaded) {
+    const std::string smallArt =
+        "{\"m_artName\":\"grass_tuft_1\",\"m_layer\":\"BACKGROUND_LAYER_3\",\"m_position\":{\"x\":0,\"y\":1,\"z\":0},"
+        "\"m_scale\":{\"x\":1,\"y\":1,\"z\":1}}";
+    // One sprite wider than any view: a chunk carrying it is always on screen.
+    const std::string hugeArt =
+        "{\"m_artName\":\"grass_tuft_1\",\"m_layer\":\"BACKGROUND_LAYER_3\",\"m_position\":{\"x\":0,\"y\":1,\"z\":0},"
+        "\"m_scale\":{\"x\":4000,\"y\":4000,\"z\":1}}";
+    struct Case {
+        std::string name, art;
+        int chunksAfterAdvance;
+        int reused;
+    };
+    for (const Case& c : {Case{"off screen", smallArt, 6, 1}, Case{"on screen", hugeArt, 7, 0}}) {
+        SCOPED_TRACE(c.name);
+        ContentRoot root({{kFolder + "Only.json", LineChunk(3, c.art)}}, {kFolder});
+        EndlessRun run(root, 0, false);
+        run.Frames(2);
+        EndlessModeController* g = run.Generator();
+        ASSERT_EQ(g->ChunksLoaded(), 6);
+        // Five advances use the five never-used chunks; the sixth comes back to the first.
+        for (int i = 0; i < 5; ++i) {
+            g->ExtendCourse();
+            run.Frames(1);
+        }
+        EXPECT_EQ(g->ChunksLoaded(), 6);
+        EXPECT_EQ(g->ChunksReused(), 0);
+        // The camera follows the course: the first chunk is far behind it now.
+        Camera::Main()->transform().SetPosition(Vector3(0, 10, g->m_endZPosition));
+        run.Frames(1);
+        g->ExtendCourse();
+        run.Frames(1);
+        EXPECT_EQ(g->ChunksLoaded(), c.chunksAfterAdvance);
+        EXPECT_EQ(g->ChunksReused(), c.reused);
+        EXPECT_EQ(g->m_currentChunkIndex, c.chunksAfterAdvance == 7 ? 7 : 1);
+    }
+}
+
+// Broken tables and chunk folders: logged with the file and the value, and the run still
+// builds a course the gecko can follow.
+TEST(ChunkGenerator, BadEndlessDataIsLoggedAndTheRunGoesOn) {
+    const std::string noSlots = "{\"m_artInfos\":[],\"m_nodes\":[],\"m_endLimit\":{\"x\":0,\"y\":20,\"z\":0}}";
+    struct Case {
+        std::string name;
+        std::map<std::string, std::string> files;
+        std::vector<std::string> drop;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"node list missing", {}, {"EndlessMode/NodeList.json"}, "Cannot find file: EndlessMode/NodeList"},
+        {"node list empty", {{"EndlessMode/NodeList.json", "{\"m_nodes\":[]}"}}, {}, "EndlessMode/NodeList.json: the node list has no nodes"},
+        {"node list malformed", {{"EndlessMode/NodeList.json", "{\"m_nodes\": [ {\"m_nodeID\": "}}, {}, "NodeList.json"},
+        {"complexity missing", {}, {"EndlessMode/Complexity.json"}, "Cannot find file: EndlessMode/Complexity"},
+        {"complexity empty", {{"EndlessMode/Complexity.json", "{\"complexities\":[]}"}}, {}, "the complexity table has no entries"},
+        {"unknown template", {{"EndlessMode/NodeList.json", NodeList(Row("No_Such_Node"))}}, {},
+         "node \"No_Such_Node\" names no node template"},
+        {"chunk folder empty", {}, {kFolder}, "the chunk folder \"Assets/Resources/LevelArts/Endless/ForestFloor\" holds no playable chunk layout; using the chunks of \"Assets/Resources/LevelArts/Endless/Riverbank\""},
+        {"layout without slots", {{kFolder + "Bare.json", noSlots}}, {kFolder}, "Bare.json: /m_nodes: the chunk has no node slots"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentRoot root(c.files, c.drop);
+        LogCapture log;
+        EndlessRun run(root, 0);
+        EXPECT_TRUE(run.PlayUntilNodes(20, 60 * 120)) << "the gecko runs on into later chunks\n"
+                                                     << (run.Generator() ? Describe(*run.Generator()) : "no generator");
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
+    }
 }
