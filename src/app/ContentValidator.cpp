@@ -9,10 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/EndlessContentCheck.h"
 #include "app/LocalizationCheck.h"
 #include "app/SoundContentCheck.h"
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeScoreManager.h"
+#include "endless/EndlessModeStageManager.h"
 #include "engagement/CTAPopupManager.h"
 #include "engagement/FeedbackManager.h"
 #include "foundation/CameraManager.h"
@@ -231,6 +233,7 @@ struct Validator {
             static const std::set<std::string> known = {
                 CTAPopupManager::kTypeName, CameraManager::kTypeName, CollectiblesManager::kTypeName,
                 EconomyManager::kTypeName, EndlessModeManager::kTypeName, EndlessModeScoreManager::kTypeName,
+                EndlessModeStageManager::kTypeName,
                 EnemiesManager::kTypeName, EnvironmentArtManager::kTypeName, FeedbackManager::kTypeName,
                 LevelsManager::kTypeName, PlayerManager::kTypeName, SkinsManager::kTypeName, UpgradeManager::kTypeName,
                 OutsideLinks::kTypeName,
@@ -461,6 +464,7 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     v.CheckStages();
     for (auto& p : CheckLocalization(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckSoundContent(v.root)) v.problems.push_back(std::move(p));
+    for (auto& p : CheckEndlessContent(v.root)) v.problems.push_back(std::move(p));
     return v.problems;
 }
 

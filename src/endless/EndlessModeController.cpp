@@ -36,20 +36,16 @@ float GameplayHeight() {
 
 EndlessModeStageManager* Config() { return GameStateManager::EndlessModeStageManager(); }
 
-const EndlessModeNode* SlotByIndex(const std::vector<EndlessModeNode>& slots, int index) {
-    for (const EndlessModeNode& s : slots)
-        if (s.m_index == index) return &s;
-    return nullptr;
-}
-
 // A two-slot node takes the next slot's place and links: only where that leaves every
-// other slot's links intact, i.e. a plain run s -> next -> ... with no fork at s and no
-// other slot leading into next. (At a fork the skipped slot's number would vanish and
-// the branches meeting there would lead nowhere.)
-bool CanSpanTwoSlots(const std::vector<EndlessModeNode>& slots, const EndlessModeNode& s) {
-    if (s.m_nextNodes.size() != 1) return false;
-    const EndlessModeNode* next = SlotByIndex(slots, s.m_nextNodes.front());
-    if (!next || next->m_nextNodes.empty()) return false;
+// other slot's links intact, i.e. a plain run s -> next -> ... with no fork at s, no other
+// slot leading into next, and next processed right after s. (At a fork the skipped slot's
+// number would vanish and the branches meeting there would lead nowhere.)
+bool CanSpanTwoSlots(const std::vector<EndlessModeNode>& slots, size_t at) {
+    const EndlessModeNode& s = slots[at];
+    if (s.m_nextNodes.size() != 1 || at + 1 >= slots.size()) return false;
+    // The deferred node spawns at the next slot processed: it must be the one s leads to.
+    const EndlessModeNode* next = &slots[at + 1];
+    if (next->m_index != s.m_nextNodes.front() || next->m_nextNodes.empty()) return false;
     for (const EndlessModeNode& other : slots)
         if (&other != &s && std::find(other.m_nextNodes.begin(), other.m_nextNodes.end(), next->m_index) != other.m_nextNodes.end())
             return false;
@@ -232,7 +228,7 @@ void EndlessModeController::LoadChunkNodes(const std::vector<EndlessModeNode>& _
             record.m_enemyTypes = m_enemyTypes;
         }
 
-        if (!deferred && selection.m_size == 2 && CanSpanTwoSlots(slots, s)) {
+        if (!deferred && selection.m_size == 2 && CanSpanTwoSlots(slots, si)) {
             {
                 record.m_index = s.m_index;
                 deferred = true;
@@ -244,8 +240,9 @@ void EndlessModeController::LoadChunkNodes(const std::vector<EndlessModeNode>& _
         GameObject* obj = stage ? stage->SpawnNode(record.m_nodeName, &record) : nullptr;
         if (!obj && stage) {
             NodeSelection fb = FallbackSelection();
-            Log::Error("EndlessMode/NodeList.json: node \"" + record.m_nodeName + "\" names no node template in " +
-                       StageController::NODES_PATH + "; spawning \"" + fb.m_nodeID + "\" instead");
+            if (m_reportedTemplates.insert(record.m_nodeName).second)
+                Log::Error("EndlessMode/NodeList.json: node \"" + record.m_nodeName + "\" names no node template in " +
+                           StageController::NODES_PATH + "; spawning \"" + fb.m_nodeID + "\" instead");
             record.m_nodeName = fb.m_nodeID;
             obj = stage->SpawnNode(record.m_nodeName, &record);
         }
@@ -254,7 +251,7 @@ void EndlessModeController::LoadChunkNodes(const std::vector<EndlessModeNode>& _
             int r = Random::Range(0, EndlessModeStageManager::MAX_COLLECTIBLE_PROBABILITY);
             if (band->m_collectibleProbability >= static_cast<float>(r) && s.m_index != 1)
                 if (CollectiblesManager* cm = GameStateManager::CollectiblesManager())
-                    node->ToggleCollectible(cm->GetRandomCollectible());
+                    node->SetCollectible(cm->GetRandomCollectible());
 
             node->m_chunkIndex = m_currentChunkIndex;
             node->SetNodeIndex(deferred ? record.m_index : s.m_index);

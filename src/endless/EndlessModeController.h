@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,7 @@ private:
     int m_chunkAdvances = 0;
     int m_pooledCreated = 0;
     int m_pooledInUse = 0;
+    std::set<std::string> m_reportedTemplates;  // node list names without a template, logged once
 
     void ReleaseChunkNodes(EndlessModeChunk& _chunk);
     NodeSelection FallbackSelection() const;

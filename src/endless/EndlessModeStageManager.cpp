@@ -65,6 +65,8 @@ void EndlessModeStageManager::Init() {
     LoadNodeSelectionList("NodeList");
     LoadNodeComplexityList("Complexity");
     LoadEndlessStages();
+    // A run chosen before the configurations were (re)read plays the fresh configuration.
+    if (m_isEndlessModeEnabled) SelectEndlessStage(m_currentStageIndex);
 }
 
 void EndlessModeStageManager::LoadNodeSelectionList(const std::string& _fileName) {

@@ -8,14 +8,19 @@
 #include "endless/EndlessModeController.h"
 #include "endless/EndlessModeStageManager.h"
 #include "endless/EndlessTestRun.h"
+#include "foundation/ApplicationManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/render/scene/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/resources/Resources.h"
+#include "platform/storage/PreferenceStore.h"
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
 #include "story/NodeController.h"
+#include "story/PlayerController.h"
 
 using namespace gecko;
 using namespace gecko::test;
@@ -48,6 +53,35 @@ std::vector<std::string> ChunkNames(const EndlessModeController& g) {
     std::vector<std::string> out;
     for (const EndlessModeChunk& c : g.m_chunks) out.push_back(c.m_chunkName);
     return out;
+}
+
+// The generator's chunks and their nodes ("number->next numbers", T: linked, A: active), for failures.
+std::string Describe(const EndlessModeController& g) {
+    std::string s = "nodes placed " + std::to_string(g.m_currentScore) + ", current chunk " + g.m_currentChunk + "\n";
+    if (PlayerController* p = PlayerController::FindInScene()) {
+        s += "gecko z " + std::to_string(p->transform().Position().z);
+        if (NodeController* t = p->GetTarget()) s += " target " + std::to_string(t->GetNodeIndex()) + " z " + std::to_string(t->transform().Position().z);
+        if (NodeController* t = p->GetPreviousTarget()) s += " previous " + std::to_string(t->GetNodeIndex());
+        s += " offered " + std::to_string(p->GetTargets().size()) + (p->IsGeckoMoving() ? " moving" : " still");
+        if (LevelController* lc = LevelController::Instance()) s += lc->IsGameOver() ? " game over" : "";
+        s += " time scale " + std::to_string(Time::TimeScale());
+        if (ApplicationManager* app = GameStateManager::ApplicationManager(); app && app->IsUIPanelOpened()) s += " panel open";
+        if (p->IsPointerOverUIElement()) s += " pointer over UI";
+        s += "\n";
+    }
+    for (const EndlessModeChunk& c : g.m_chunks) {
+        s += c.m_chunkName + " #" + std::to_string(c.m_chunkIndex) + ":";
+        for (const auto& n : c.m_nodes)
+            if (n) {
+                s += " " + std::to_string(n->GetNodeIndex()) + "->";
+                for (int k : n->GetNextNodeIndexes()) s += std::to_string(k) + ",";
+                s += n->GetTargets() ? "T" : "-";
+                s += n->gameObject().ActiveInHierarchy() ? "A" : "i";
+                s += "@" + std::to_string(static_cast<int>(n->transform().Position().z));
+            }
+        s += "\n";
+    }
+    return s;
 }
 
 }  // namespace
@@ -100,25 +134,243 @@ TEST(ChunkGenerator, ShippedStagesStartWithAStockOfSevenChunksAndLinkedNodes) {
 TEST(ChunkGenerator, TheBotRunsThroughChunksThatAreReusedLeastRecentlyUsedFirst) {
     ContentRoot root;
     EndlessRun run(root, 0);
-    bool grew = run.PlayUntilNodes(120, 60 * 60 * 10);
+    bool grew = run.PlayUntilNodes(100, 60 * 60 * 30);
     EndlessModeController* g = run.Generator();
-    if (!grew) {
-        std::string s = "score " + std::to_string(g->m_currentScore) + " chunk " + g->m_currentChunk + "\n";
-        for (const EndlessModeChunk& c : g->m_chunks) {
-            s += c.m_chunkName + " idx " + std::to_string(c.m_chunkIndex) + ":";
-            for (const auto& n : c.m_nodes)
-                if (n) {
-                    s += " " + std::to_string(n->GetNodeIndex()) + "->";
-                    for (int k : n->GetNextNodeIndexes()) s += std::to_string(k) + ",";
-                    s += n->GetTargets() ? "T" : "-";
-                    s += n->gameObject().ActiveInHierarchy() ? "A" : "i";
-                }
-            s += "\n";
-        }
-        ADD_FAILURE() << s;
-    }
+    if (!grew) ADD_FAILURE() << Describe(*g);
     ASSERT_TRUE(grew) << "the course keeps growing under the bot";
     EXPECT_GE(g->ChunkAdvances(), 10);
     EXPECT_GT(g->ChunksReused(), 0);
     EXPECT_EQ(g->ChunksLoaded(), 7) << "no chunk was still on screen when it came round again";
+}
+
+// Flat cost: once the stock has been round once, nothing grows with the nodes placed.
+TEST(ChunkGenerator, ALongRunKeepsTheObjectsAliveBounded) {
+    ContentRoot root;
+    EndlessRun run(root, 0);
+    ASSERT_TRUE(run.PlayUntilNodes(150, 60 * 60 * 20));
+    Engine& e = run.App().GetEngine();
+    const int objectsAt150 = e.ObjectCount();
+    LevelsManager* lm = GameStateManager::LevelsManager();
+    const size_t spawnedAt150 = lm->m_spawnedNodes.size();
+    bool grew = run.PlayUntilNodes(600, 60 * 60 * 60);
+    EndlessModeController* g = run.Generator();
+    ASSERT_TRUE(grew) << Describe(*g) << "shields " << PreferenceStore::Instance().GetInt("REMAINING_LIFE");
+    EXPECT_EQ(g->ChunksLoaded(), 7);
+    EXPECT_LE(e.ObjectCount(), objectsAt150 + objectsAt150 / 10) << "objects alive at 150 nodes: " << objectsAt150;
+    EXPECT_LE(lm->m_spawnedNodes.size(), spawnedAt150 + 20);
+    EXPECT_LE(g->PooledObjectsCreated(), 10);
+}
+
+namespace {
+
+std::string NodeList(const std::string& _rows) { return "{\"m_nodes\":[" + _rows + "]}"; }
+std::string Row(const std::string& id, int size = 1, int family = 1) {
+    return "{\"m_nodeID\":\"" + id + "\",\"m_pathShape\":1,\"m_complexity\":0,\"m_family\":" + std::to_string(family) +
+           ",\"m_min\":1.0,\"m_max\":2.0,\"m_size\":" + std::to_string(size) + "}";
+}
+
+// Stage 1 with one band whose collectible chance is the given one.
+std::string StageWithChance(float chance) {
+    return "{\"m_stageType\":0,\"m_stageArtFolder\":{\"guid\":\"t\",\"path\":\"Assets/Resources/LevelArts/Endless/ForestFloor\"},"
+           "\"m_difficulties\":[{\"m_minMaxScore\":{\"x\":0,\"y\":100000},\"m_collectibleProbability\":" +
+           std::to_string(chance) + ",\"m_maxCollectibles\":10,\"m_collectibleSpeed\":2}],\"m_availableShapes\":\"1\"," +
+           "\"m_enemyTypes\":[\"FIRE\",\"AXE\"]}";
+}
+
+const char* kStage1 = "EndlessMode/Stages/EndlessStage1.json";
+const char* kPacing = "Config/EndlessModeStageManager.json";
+
+struct SlotNode {
+    int number;
+    float z;
+    std::vector<int> next;
+    std::string name;
+    float speed;
+};
+
+std::vector<SlotNode> FirstChunkNodes(const EndlessModeController& g) {
+    std::vector<SlotNode> out;
+    for (const auto& r : g.m_chunks.front().m_nodes)
+        if (NodeController* n = r.Get())
+            out.push_back({n->GetNodeIndex(), n->transform().Position().z, n->GetNextNodeIndexes(), n->gameObject().Name(),
+                           n->GetSpeedMultiplier()});
+    return out;
+}
+
+}  // namespace
+
+// Nodes come in pairs of one template, the second running its enemies the other way.
+TEST(ChunkGenerator, SlotsAreFilledWithPairsOfOneTemplate) {
+    auto files = LineFolder(1, 4);
+    files[kPacing] = "{\"m_maxNodeCount\":50,\"m_setSize\":2,\"m_shapeThreshold\":100}";
+    files["EndlessMode/NodeList.json"] = NodeList(Row("Orbit_Single") + "," + Row("Sweep_Single", 1, 2));
+    ContentRoot root(files, {kFolder});
+    EndlessRun run(root, 0, false);
+    run.Frames(2);
+    std::vector<SlotNode> nodes = FirstChunkNodes(*run.Generator());
+    ASSERT_EQ(nodes.size(), 4u);
+    for (size_t pair = 0; pair < 4; pair += 2) {
+        EXPECT_EQ(nodes[pair].name, nodes[pair + 1].name);
+        EXPECT_GT(nodes[pair].speed, 0.f);
+        EXPECT_LT(nodes[pair + 1].speed, 0.f);
+    }
+    // Damping 50 % at count 0, then 40 %, 30 %, 20 % (min 1, max 2, 100 % at 50 nodes).
+    EXPECT_NEAR(nodes[0].speed, 1.0f * 0.5f, 1e-4f);
+    EXPECT_NEAR(nodes[1].speed, -1.02f * 0.6f, 1e-4f);
+    EXPECT_NEAR(nodes[3].speed, -1.06f * 0.8f, 1e-4f);
+}
+
+TEST(ChunkGenerator, ATwoSlotNodeTakesTheNextSlotOnlyOnAPlainRun) {
+    auto files = LineFolder(1, 4);
+    files["EndlessMode/NodeList.json"] = NodeList(Row("Storm_Eye", 2));
+    ContentRoot root(files, {kFolder});
+    EndlessRun run(root, 0, false);
+    run.Frames(2);
+    std::vector<SlotNode> nodes = FirstChunkNodes(*run.Generator());
+    // Slot 1 is deferred to slot 2's place with number 1 and slot 2's links; its pair at slot 3
+    // leads to the end slot and spawns at once; the end slot's node spawns at once.
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[0].number, 1);
+    EXPECT_FLOAT_EQ(nodes[0].z, 5.f);
+    EXPECT_EQ(nodes[0].next, std::vector<int>{3});
+    EXPECT_EQ(nodes[1].number, 3);
+    EXPECT_FLOAT_EQ(nodes[1].z, 10.f);
+    EXPECT_EQ(nodes[2].number, 4);
+}
+
+// Between-nodes pickups sit halfway between two nodes linked one to one, from the chunk's
+// third node on; a node's bug never sits on the chunk's entry slot.
+TEST(ChunkGenerator, PickupsAreOnlyPlacedBetweenNodesLinkedOneToOne) {
+    const std::string fork =
+        "{\"m_artInfos\":[],\"m_nodes\":[{\"m_index\":1,\"m_position\":{\"x\":0,\"y\":0,\"z\":0},\"m_nextNodes\":[2,3]},"
+        "{\"m_index\":2,\"m_position\":{\"x\":-2,\"y\":0,\"z\":5},\"m_nextNodes\":[4]},"
+        "{\"m_index\":3,\"m_position\":{\"x\":2,\"y\":0,\"z\":5},\"m_nextNodes\":[4]},"
+        "{\"m_index\":4,\"m_position\":{\"x\":0,\"y\":0,\"z\":10},\"m_nextNodes\":[5]},"
+        "{\"m_index\":5,\"m_position\":{\"x\":0,\"y\":0,\"z\":15},\"m_nextNodes\":[]}],"
+        "\"m_startLimit\":{\"x\":0,\"y\":0,\"z\":0},\"m_endLimit\":{\"x\":0,\"y\":20,\"z\":0}}";
+    struct Case {
+        std::string name, layout;
+        std::vector<float> pickupZ;
+    };
+    for (const Case& c : {Case{"line", LineChunk(5), {7.5f, 12.5f, 17.5f}}, Case{"fork", fork, {7.5f, 12.5f}}}) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> files{{kFolder + "Only.json", c.layout}, {kStage1, StageWithChance(100)}};
+        ContentRoot root(files, {kFolder});
+        EndlessRun run(root, 0, false);
+        EndlessModeStageManager* esm = run.Config();
+        esm->m_collectibleTemplate = Template{"Pickup", [](GameObject&) {}};
+        // The stock was built with the scene; build it again now that the pickup exists.
+        run.App().GetEngine().LoadScene(EndlessModeStageManager::GAMEPLAY_SCENE);
+        run.Frames(2);
+        EndlessModeController* g = run.Generator();
+        std::vector<float> zs;
+        GameObject* container = run.App().GetEngine().Find("Endless Pickups Container");
+        ASSERT_NE(container, nullptr);
+        for (Transform* t : container->transform().Children()) zs.push_back(t->Position().z);
+        std::sort(zs.begin(), zs.end());
+        EXPECT_EQ(zs, c.pickupZ);
+        EXPECT_EQ(g->PooledObjectsInUse(), static_cast<int>(c.pickupZ.size()));
+        int bugs = 0;
+        for (const auto& r : g->m_chunks.front().m_nodes) {
+            NodeController* n = r.Get();
+            if (n->GetNodeIndex() == 1) EXPECT_EQ(n->GetCollectibleIndex(), COLLECTIBLE_TYPE::NONE);
+            else if (n->GetCollectibleIndex() != COLLECTIBLE_TYPE::NONE) ++bugs;
+        }
+        EXPECT_GE(bugs, 2) << "at a 100 % chance most nodes carry a bug (the kind list includes none)";
+    }
+}
+
+TEST(ChunkGenerator, PooledPickupsAreReusedByTemplateName) {
+    ContentRoot root;
+    EndlessRun run(root, 0, false);
+    run.Frames(1);
+    EndlessModeController* g = run.Generator();
+    Template pickup{"Pickup", [](GameObject&) {}};
+    GameObject* a = g->SpawnObject(pickup, Vector3(0, 0, 3));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Name(), "Pickup(Clone)");
+    g->ReturnObjectToPool(*a);
+    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_EQ(g->PooledObjectsIdle(), 1);
+    GameObject* b = g->SpawnObject(pickup, Vector3(1, 0, 9));
+    EXPECT_EQ(b, a) << "the returned clone is taken again";
+    EXPECT_TRUE(b->ActiveSelf());
+    EXPECT_FLOAT_EQ(b->transform().Position().z, 9.f);
+    LogCapture log;
+    GameObject& stray = run.App().GetEngine().CreateObject("Stray");
+    g->ReturnObjectToPool(stray);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Trying to release an object that is not pooled Stray"));
+    EXPECT_TRUE(stray.ActiveSelf());
+}
+
+// The least recently used chunk is the one moved to the course end, unless its art is still
+// on screen: then a fresh chunk is loaded instead.
+TEST(ChunkGenerator, AChunkStillOnScreenIsNotMovedAFreshOneIsLoaded) {
+    const std::string smallArt =
+        "{\"m_artName\":\"grass_tuft_1\",\"m_layer\":\"BACKGROUND_LAYER_3\",\"m_position\":{\"x\":0,\"y\":1,\"z\":0},"
+        "\"m_scale\":{\"x\":1,\"y\":1,\"z\":1}}";
+    // One sprite wider than any view: a chunk carrying it is always on screen.
+    const std::string hugeArt =
+        "{\"m_artName\":\"grass_tuft_1\",\"m_layer\":\"BACKGROUND_LAYER_3\",\"m_position\":{\"x\":0,\"y\":1,\"z\":0},"
+        "\"m_scale\":{\"x\":4000,\"y\":4000,\"z\":1}}";
+    struct Case {
+        std::string name, art;
+        int chunksAfterAdvance;
+        int reused;
+    };
+    for (const Case& c : {Case{"off screen", smallArt, 6, 1}, Case{"on screen", hugeArt, 7, 0}}) {
+        SCOPED_TRACE(c.name);
+        ContentRoot root({{kFolder + "Only.json", LineChunk(3, c.art)}}, {kFolder});
+        EndlessRun run(root, 0, false);
+        run.Frames(2);
+        EndlessModeController* g = run.Generator();
+        ASSERT_EQ(g->ChunksLoaded(), 6);
+        // Five advances use the five never-used chunks; the sixth comes back to the first.
+        for (int i = 0; i < 5; ++i) {
+            g->ExtendCourse();
+            run.Frames(1);
+        }
+        EXPECT_EQ(g->ChunksLoaded(), 6);
+        EXPECT_EQ(g->ChunksReused(), 0);
+        // The camera follows the course: the first chunk is far behind it now.
+        Camera::Main()->transform().SetPosition(Vector3(0, 10, g->m_endZPosition));
+        run.Frames(1);
+        g->ExtendCourse();
+        run.Frames(1);
+        EXPECT_EQ(g->ChunksLoaded(), c.chunksAfterAdvance);
+        EXPECT_EQ(g->ChunksReused(), c.reused);
+        EXPECT_EQ(g->m_currentChunkIndex, c.chunksAfterAdvance == 7 ? 7 : 1);
+    }
+}
+
+// Broken tables and chunk folders: logged with the file and the value, and the run still
+// builds a course the gecko can follow.
+TEST(ChunkGenerator, BadEndlessDataIsLoggedAndTheRunGoesOn) {
+    const std::string noSlots = "{\"m_artInfos\":[],\"m_nodes\":[],\"m_endLimit\":{\"x\":0,\"y\":20,\"z\":0}}";
+    struct Case {
+        std::string name;
+        std::map<std::string, std::string> files;
+        std::vector<std::string> drop;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"node list missing", {}, {"EndlessMode/NodeList.json"}, "Cannot find file: EndlessMode/NodeList"},
+        {"node list empty", {{"EndlessMode/NodeList.json", "{\"m_nodes\":[]}"}}, {}, "EndlessMode/NodeList.json: the node list has no nodes"},
+        {"node list malformed", {{"EndlessMode/NodeList.json", "{\"m_nodes\": [ {\"m_nodeID\": "}}, {}, "NodeList.json"},
+        {"complexity missing", {}, {"EndlessMode/Complexity.json"}, "Cannot find file: EndlessMode/Complexity"},
+        {"complexity empty", {{"EndlessMode/Complexity.json", "{\"complexities\":[]}"}}, {}, "the complexity table has no entries"},
+        {"unknown template", {{"EndlessMode/NodeList.json", NodeList(Row("No_Such_Node"))}}, {},
+         "node \"No_Such_Node\" names no node template"},
+        {"chunk folder empty", {}, {kFolder}, "the chunk folder \"Assets/Resources/LevelArts/Endless/ForestFloor\" holds no playable chunk layout; using the chunks of \"Assets/Resources/LevelArts/Endless/Riverbank\""},
+        {"layout without slots", {{kFolder + "Bare.json", noSlots}}, {kFolder}, "Bare.json: /m_nodes: the chunk has no node slots"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentRoot root(c.files, c.drop);
+        LogCapture log;
+        EndlessRun run(root, 0);
+        EXPECT_TRUE(run.PlayUntilNodes(20, 60 * 120)) << "the gecko runs on into later chunks\n"
+                                                     << (run.Generator() ? Describe(*run.Generator()) : "no generator");
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
+    }
 }

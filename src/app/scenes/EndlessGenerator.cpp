@@ -12,8 +12,6 @@ namespace gecko {
 void BuildEndlessGenerator(Engine& _engine, StageController& _stage, GameObject& _pickupsContainer) {
     EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
     if (!esm || !esm->m_isEndlessModeEnabled) return;
-    // A run started without the stage picker (a replay, a headless start) still needs its stage.
-    if (!esm->GetCurrentStageSO()) esm->SelectEndlessStage(esm->m_currentStageIndex);
     GameObject& obj = _engine.CreateObject("EndlessModeController");
     auto& generator = obj.AddComponent<EndlessModeController>();
     generator.m_stageController = &_stage;
