@@ -189,15 +189,6 @@ void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
     }
 }
 
-// A touched shield or charge pickup: given only below the upgrade's limit.
-void ApplyPickupGain(const CollectibleInfo& _info) {
-    UpgradeManager* u = GameStateManager::UpgradeManager();
-    if (!u) return;
-    if (_info.m_type == EM_COLLECTIBLE_TYPE::LIFE && u->GetRemainingLife() < u->m_lifeLimit) u->UpdateRemainingLife(1);
-    if (_info.m_type == EM_COLLECTIBLE_TYPE::POWER_CHARGE && u->GetRemainingPowerCharge() < u->m_powerChargeLimit)
-        u->IncreasePowerCharge(1);
-}
-
 // The pickup between two nodes: a short bowed path across the gap (child 0) and the pickup
 // gliding to and fro on it (child 1), with its icon and a trigger the gecko runs into.
 Template EndlessPickupTemplate() {
@@ -243,7 +234,7 @@ void ConnectEndlessPickups(Engine& engine, UIController& ui, Camera& canvasCamer
             c->m_collectibleIcon = pickup.GetComponentInChildren<SpriteRenderer>(true);
         }
         if (!c->m_applyGain) {
-            c->m_applyGain = ApplyPickupGain;
+            c->m_applyGain = ApplyEndlessPickupGain;
             c->m_returnToPool = [genRef](GameObject& _pooled) {
                 if (EndlessModeController* g = genRef.Get())
                     g->ReturnObjectToPool(_pooled);
@@ -264,6 +255,15 @@ void ConnectEndlessPickups(Engine& engine, UIController& ui, Camera& canvasCamer
 }
 
 }  // namespace
+
+// A touched shield or charge pickup: given only below the upgrade's limit.
+void ApplyEndlessPickupGain(const CollectibleInfo& _info) {
+    UpgradeManager* u = GameStateManager::UpgradeManager();
+    if (!u) return;
+    if (_info.m_type == EM_COLLECTIBLE_TYPE::LIFE && u->GetRemainingLife() < u->m_lifeLimit) u->UpdateRemainingLife(1);
+    if (_info.m_type == EM_COLLECTIBLE_TYPE::POWER_CHARGE && u->GetRemainingPowerCharge() < u->m_powerChargeLimit)
+        u->IncreasePowerCharge(1);
+}
 
 std::vector<std::string> EndlessScreenKeys() {
     return {"RUN_OVER_TITLE", "CLOSE_BUTTON", "LEADERBOARD_BUTTON", "RETRY_BUTTON", "MENU_BUTTON"};

@@ -8,8 +8,12 @@
 namespace gecko {
 
 class Camera;
+struct CollectibleInfo;
 class GameplayTopBar;
 class UIController;
+
+// A touched shield or charge pickup: given only below the upgrade's limit.
+void ApplyEndlessPickupGain(const CollectibleInfo& _info);
 
 // The localisation keys the endless screens put on screen, for the table check.
 std::vector<std::string> EndlessScreenKeys();
