@@ -266,7 +266,7 @@ void ApplyEndlessPickupGain(const CollectibleInfo& _info) {
 }
 
 std::vector<std::string> EndlessScreenKeys() {
-    return {"RUN_OVER_TITLE", "CLOSE_BUTTON", "LEADERBOARD_BUTTON", "RETRY_BUTTON", "MENU_BUTTON"};
+    return {"RUN_OVER_TITLE", "CLOSE_BUTTON"};
 }
 
 void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverlay& panel) {
