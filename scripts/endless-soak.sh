@@ -2,6 +2,7 @@
 # Endless soak: one headless bot run of 10,000 nodes of an endless stage without dying.
 # Prints the resident memory at distance 500 and at the end, their difference (at most 5 MB
 # is the goal) and the pool and node figures of the state dump at the end.
+# A run that stalls stops after 400 frames a node.
 # Usage: scripts/endless-soak.sh [STAGE] [DISTANCE] [BUILD_DIR]
 set -euo pipefail
 stage=${1:-1}
@@ -15,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 
 start=$(date +%s)
 "$gecko" --headless --endless "$stage" --autoplay-undying --endless-distance "$distance" \
-  --dump-state "$work/dump.json" >"$work/log.txt" 2>&1 || { tail -20 "$work/log.txt" >&2; exit 1; }
+  --frames $(( distance * 400 )) --dump-state "$work/dump.json" >"$work/log.txt" 2>&1 || { tail -20 "$work/log.txt" >&2; exit 1; }
 seconds=$(( $(date +%s) - start ))
 
 python3 - "$work/log.txt" "$work/dump.json" "$distance" "$seconds" <<'PY'

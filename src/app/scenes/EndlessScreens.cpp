@@ -13,7 +13,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/path/PathCreator.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/Renderer.h"
 #include "platform/ui/Button.h"
@@ -38,7 +37,6 @@ namespace {
 
 constexpr Vector2 kTop{0.5f, 1.f};
 constexpr Vector2 kBottom{0.5f, 0.f};
-constexpr float kPickupHalfSpan = 1.2f;  // world units each side of the gap's centre
 
 // A label whose text the endless controllers write (numbers in it, so no table key).
 Label& PlainText(Engine& engine, Transform& parent, const std::string& name, int fontSize, Vector2 anchor, Vector2 pos,
@@ -189,32 +187,6 @@ void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
     }
 }
 
-// The pickup between two nodes: a short bowed path across the gap (child 0) and the pickup
-// gliding to and fro on it (child 1), with its icon and a trigger the gecko runs into.
-Template EndlessPickupTemplate() {
-    Template t;
-    t.name = "EndlessCollectible";
-    t.build = [](GameObject& root) {
-        Engine& e = root.GetEngine();
-        GameObject& pathObj = e.CreateObject("Path", &root.transform());
-        PathCreator& path = pathObj.AddComponent<PathCreator>();
-        path.SetPoints({{-kPickupHalfSpan, 0.f, 0.f}, {-0.4f, 0.f, 0.35f}, {0.4f, 0.f, 0.35f}, {kPickupHalfSpan, 0.f, 0.f}});
-        GameObject& pickup = e.CreateObject("Collectible", &root.transform());
-        auto& icon = pickup.AddComponent<SpriteRenderer>();
-        icon.size = {0.7f, 0.7f};
-        icon.sortingLayerName = "MIDDLEGROUND_LAYER_1";
-        icon.sortingOrder = 6;
-        auto& trigger = pickup.AddComponent<SphereCollider>();
-        trigger.radius = 0.35f;
-        trigger.isTrigger = true;
-        auto& c = pickup.AddComponent<CollectibleController>();
-        c.m_path = &path;
-        c.m_collectibleIcon = &icon;
-        c.m_endOfPathInstruction = EndOfPath::Reverse;
-    };
-    return t;
-}
-
 // The generator readies each spawned pickup through this: the collectible (the pooled
 // object's second child) gets its behaviour once, then its kind, speed and turn.
 void ConnectEndlessPickups(Engine& engine, UIController& ui, Camera& canvasCamera) {
@@ -342,8 +314,6 @@ void BuildEndlessGameplayScreens(Engine& engine, UIController& ui, GameplayTopBa
         if (Transform* shields = endless->transform().Find("ShieldIcon"))
             ui.m_shieldContainerEndlessMode = &shields->gameObject();
     ui.m_canvasRectTransform = topBar.gameObject().GetComponent<RectTransform>();
-    if (EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager())
-        esm->m_collectibleTemplate = EndlessPickupTemplate();
     ConnectEndlessPickups(engine, ui, canvasCamera);
 
     // Endless mode became available: the process-wide notification follows the channel.
