@@ -1,5 +1,6 @@
 #include "app/AppAssets.h"
 
+#include "app/EngagementContentCheck.h"
 #include "app/GameLinks.h"
 #include "app/GameplayAssets.h"
 
@@ -9,6 +10,7 @@
 #include "engagement/CTAPopupManager.h"
 #include "engagement/CutscenesManager.h"
 #include "engagement/FeedbackManager.h"
+#include "engagement/QuizSO.h"
 #include "engagement/TutoPopupManager.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/CameraManager.h"
@@ -72,7 +74,7 @@ GameStateManager* CreateGameAssets(Engine& engine) {
     g.m_upgradeManager = &MakeConfigured<UpgradeManager>(db);
     g.m_soundManager = &MakeConfigured<SoundManager>(db);
     g.m_CTAPopupManager = &MakeConfigured<CTAPopupManager>(db);
-    g.m_TutoPopupManager = &Make<TutoPopupManager>(db);
+    g.m_TutoPopupManager = &MakeConfigured<TutoPopupManager>(db);
     g.m_localizationManager = &Make<LocalizationManager>(db);
     g.m_analyticsManager = &Make<AnalyticsManager>(db);
     g.m_feedbackManager = &MakeConfigured<FeedbackManager>(db);
@@ -81,6 +83,7 @@ GameStateManager* CreateGameAssets(Engine& engine) {
     g.m_endlessModeStageManager = &MakeConfigured<EndlessModeStageManager>(db);
     g.m_skinsManager = &MakeConfigured<SkinsManager>(db);
     MakeConfigured<OutsideLinks>(db);  // found by type name; no registry field
+    LoadEngagementContent(MakeConfigured<QuizSO>(db), g);  // found by type name; no registry field
     RegisterGameLinks(db, g);
     WireGameplayAssets(db, g);
     return &g;

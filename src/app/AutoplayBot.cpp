@@ -1,6 +1,8 @@
 #include "app/AutoplayBot.h"
 
 #include "endless/EndlessModeStageManager.h"
+#include "engagement/QuizManager.h"
+#include "screens/QuizUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +48,14 @@ bool AutoplayBot::TapRetry() {
     // An endless run ends on its end-of-run screen: that run's figures are the outcome.
     EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
     if (esm && esm->m_isEndlessModeEnabled) return false;
+    // On the quiz the bot knows the answer: the extra chance, as a player who knows would take it.
+    if (QuizManager* quiz = m_engine.FindObjectOfType<QuizManager>())
+        for (Button* b : m_engine.FindObjectsOfType<Button>())
+            if (AnswerUI* a = b->gameObject().GetComponent<AnswerUI>();
+                a && b->IsInteractable() && quiz->CheckAnswer(a->m_answerIndex)) {
+                b->Click();
+                return true;
+            }
     GameObject* retry = nullptr;
     for (Button* b : m_engine.FindObjectsOfType<Button>())
         if (b->gameObject().Name() == "RetryButton" && b->IsInteractable()) retry = &b->gameObject();

@@ -11,6 +11,7 @@
 
 #include "app/EndlessContentCheck.h"
 #include "app/LocalizationCheck.h"
+#include "app/EngagementContentCheck.h"
 #include "app/SoundContentCheck.h"
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeScoreManager.h"
@@ -25,6 +26,7 @@
 #include "platform/resources/JsonRecord.h"
 #include "progression/EconomyManager.h"
 #include "progression/SkinsManager.h"
+#include "app/SkinContentCheck.h"
 #include "progression/UpgradeManager.h"
 #include "screens/OutsideLinks.h"
 #include "services/SoundManager.h"
@@ -55,6 +57,7 @@ std::string NumberText(double v) {
 
 struct Validator {
     fs::path root;
+    std::vector<std::string> dataKeys;  // localisation keys named by data records
     std::vector<ContentProblem> problems;
 
     void Add(const fs::path& file, std::string field, std::string message) {
@@ -236,7 +239,7 @@ struct Validator {
                 EndlessModeStageManager::kTypeName,
                 EnemiesManager::kTypeName, EnvironmentArtManager::kTypeName, FeedbackManager::kTypeName,
                 LevelsManager::kTypeName, PlayerManager::kTypeName, SkinsManager::kTypeName, UpgradeManager::kTypeName,
-                OutsideLinks::kTypeName,
+                OutsideLinks::kTypeName, "QuizSO", "TutoPopupManager",
                 SoundManager::kTypeName};  // the clip groups are checked on their own (SoundContentCheck)
             if (!known.count(f.stem().string())) Add(f, "(file)", "no manager of the game reads this file");
         }
@@ -262,7 +265,13 @@ struct Validator {
         ReadConfig(feedback);
         ReadConfig(levels);
         ReadConfig(player);
-        ReadConfig(skins);
+        if (ReadConfig(skins)) {
+            for (const SkinRecordProblem& p : CheckSkinRecords(skins)) Add(dir / "SkinsManager.json", p.path, p.message);
+            // Skin names and descriptions are localisation keys the gallery shows.
+            for (const SkinSO& s : skins.GetSkins())
+                for (const std::string* k : {&s.m_skinLabel, &s.m_skinDescription})
+                    if (!k->empty()) dataKeys.push_back(*k);
+        }
         ReadConfig(upgrades);
         CheckLinks();
         if (ReadConfig(enemies)) {
@@ -462,9 +471,12 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     v.CheckTemplates();
     v.CheckArt();
     v.CheckStages();
-    for (auto& p : CheckLocalization(v.root)) v.problems.push_back(std::move(p));
+    std::vector<std::string> keys = UsedLocalizationKeys();
+    keys.insert(keys.end(), v.dataKeys.begin(), v.dataKeys.end());
+    for (auto& p : CheckLocalization(v.root, keys)) v.problems.push_back(std::move(p));
     for (auto& p : CheckSoundContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckEndlessContent(v.root)) v.problems.push_back(std::move(p));
+    for (auto& p : CheckEngagementContent(v.root)) v.problems.push_back(std::move(p));
     return v.problems;
 }
 

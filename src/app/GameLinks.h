@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "story/StoryLink.h"
 #include "world/WorldPlayLink.h"
 
@@ -63,6 +65,13 @@ public:
     int RemainingPowerCharge() const override;
     void SpendPowerCharge() override;
     void AddMoney(double _amount) override;
+    void OnBugPaid(float _value, float _multiplier, int _paid) override;
+    struct BugPaid {
+        float value = 0.f, multiplier = 1.f;
+        int paid = 0;
+    };
+    // The bugs paid during the run, for the state dump.
+    const std::vector<BugPaid>& BugsPaid() const { return m_bugsPaid; }
 
     void DisplayTutoByLevel(int _level) override;
     void HideChooseDirectionTuto() override;
@@ -81,6 +90,7 @@ public:
     GameObject* ScoreBox() const override;
 
 private:
+    std::vector<BugPaid> m_bugsPaid;
     GameStateManager& m_registry;  // the registry that holds this link
 };
 

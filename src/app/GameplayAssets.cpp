@@ -80,7 +80,10 @@ void WireGameplayAssets(AssetDatabase& db, GameStateManager& g) {
     }
     if (EndlessModeScoreManager* sm = g.m_endlessModeScoreManager)
         sm->m_onEndlessModeScoreUpdated = &db.Create<StringEvent>("OnEndlessModeScoreUpdated");
-    if (TutoPopupManager* t = g.m_TutoPopupManager) t->m_onDisplayTutoPopup = &db.Create<GameEvent>("OnDisplayTutoPopup");
+    if (TutoPopupManager* t = g.m_TutoPopupManager) {
+        t->m_onDisplayTutoPopup = &db.Create<GameEvent>("OnDisplayTutoPopup");
+        t->m_onFTUECompleted = &db.Create<GameEvent>("OnFTUECompleted");
+    }
 }
 
 }  // namespace gecko

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/GameApp.h"
+#include "app/GameLinks.h"
 #include "app/EndlessState.h"
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "progression/EconomyManager.h"
+#include "progression/SkinsManager.h"
 #include "services/SoundDump.h"
 #include "progression/UpgradeManager.h"
 #include "story/LevelController.h"
@@ -158,6 +160,24 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     UpgradeManager* upgrades = GameStateManager::UpgradeManager();
     j["shields"] = upgrades ? upgrades->GetRemainingLife() : 0;
     j["powerCharges"] = upgrades ? upgrades->GetRemainingPowerCharge() : 0;
+    // The equipped skin and the modifiers play reads from it.
+    if (SkinsManager* skins = GameStateManager::SkinsManager()) {
+        const SkinSO& s = skins->GetCurrentSkinSO();
+        j["skin"] = {{"id", s.m_skinID},
+                     {"label", s.m_skinLabel},
+                     {"equipped", skins->GetEquipedSkinID()},
+                     {"multiplier", json_record::FloatForJson(s.m_energyMultiplier)},
+                     {"size", json_record::FloatForJson(s.m_size)},
+                     {"speed", json_record::FloatForJson(s.m_speed)},
+                     {"nodeSpeed", json_record::FloatForJson(s.m_nodeSpeed)}};
+    }
+    nlohmann::ordered_json bugs = nlohmann::ordered_json::array();
+    if (const auto* link = dynamic_cast<const GameStoryLink*>(&StoryLink::Current()))
+        for (const GameStoryLink::BugPaid& b : link->BugsPaid())
+            bugs.push_back({{"value", json_record::FloatForJson(b.value)},
+                            {"multiplier", json_record::FloatForJson(b.multiplier)},
+                            {"paid", b.paid}});
+    j["bugsPaid"] = bugs;
     LevelController* lc = LevelController::Instance();
     j["stage"] = lc ? lc->GetCurrentStage() : 0;
     j["level"] = lc ? lc->GetCurrentLevel() : 0;

@@ -6,7 +6,7 @@
 #include "endless/EndlessModeStageManager.h"
 #include "engagement/CTAPopupManager.h"
 #include "engagement/FeedbackManager.h"
-#include "engagement/TutoPopupManager.h"
+#include "engagement/TutoPopupController.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
 #include "progression/EconomyManager.h"
@@ -126,6 +126,10 @@ int GameStoryLink::RemainingPowerCharge() const {
 
 void GameStoryLink::SpendPowerCharge() {
     if (UpgradeManager* u = m_registry.m_upgradeManager) u->DecreaseRemainingPowerCharge(-1);
+}
+
+void GameStoryLink::OnBugPaid(float _value, float _multiplier, int _paid) {
+    m_bugsPaid.push_back({_value, _multiplier, _paid});
 }
 
 void GameStoryLink::AddMoney(double _amount) {

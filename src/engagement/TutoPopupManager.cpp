@@ -1,8 +1,7 @@
 #include "engagement/TutoPopupManager.h"
 
-#include "foundation/GameStateManager.h"
-#include "platform/core/Engine.h"
-#include "progression/UpgradeManager.h"
+#include "engagement/DropInvalid.h"
+#include "platform/core/Log.h"
 #include "story/LevelController.h"
 
 namespace gecko {
@@ -11,25 +10,28 @@ void TutoPopupManager::DisplayTutoByLevel(int level) {
     LevelController* lc = LevelController::Instance();
     if (lc && lc->GetCurrentStage() != 1) return;
     if (level < 1 || level > LAST_TUTORIAL_LEVEL) return;
-    m_currentContentLevel = level;
-    m_displayedLevels.push_back(level);
-    if (m_onDisplayTutoPopup) m_onDisplayTutoPopup->Raise();
+    for (const TutoContent& c : m_tutoContents) {
+        if (c.level != level) continue;
+        m_currentContent = c;
+        if (m_onDisplayTutoPopup) m_onDisplayTutoPopup->Raise();
+        return;
+    }
+    Log::Warning("Config/TutoPopupManager.json: /m_tutoContents: no tutorial for level " + std::to_string(level) +
+                 "; none shown");
 }
 
-void TutoPopupController::HideTutoByLevel(int level) {
-    // The level-4 panel closes through HideChooseDirectionTuto.
-    if (level == 4) return;
-    m_hiddenLevels.push_back(level);
+void TutoPopupManager::EndFTUE() {
+    LevelController* lc = LevelController::Instance();
+    if (!lc || lc->GetCurrentStage() != 1 || lc->GetCurrentLevel() != FTUE_END_LEVEL) return;
+    if (m_onFTUECompleted) m_onFTUECompleted->Raise();
 }
 
-void TutoPopupController::IncreaseRemainingLife() {
-    UpgradeManager* u = GameStateManager::UpgradeManager();
-    if (!u) return;
-    while (u->GetRemainingPowerCharge() < TUTORIAL_POWER_CHARGES) u->IncreasePowerCharge(1);
-}
-
-TutoPopupController* TutoPopupController::FindInScene() {
-    return Engine::Current().FindObjectOfType<TutoPopupController>();
+int TutoPopupManager::DropMalformed(const std::string& sourceFile) {
+    return DropInvalid(m_tutoContents, sourceFile, "m_tutoContents", "the tutorial is skipped", [](const TutoContent& c) {
+        if (c.level < 1 || c.level > LAST_TUTORIAL_LEVEL) return std::string("level: expected 1 to 6");
+        if (c.description.empty()) return std::string("description: expected a text key");
+        return std::string();
+    });
 }
 
 }  // namespace gecko

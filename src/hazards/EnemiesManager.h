@@ -32,19 +32,18 @@ struct EnemyLook {
     }
 };
 
-// An enemy fact shown on the level-fail screen.
+// The facts about one enemy kind shown on the level-fail screen; each fact is a
+// localisation key, one drawn at random each time a card is filled.
 struct RandomFact {
     ENEMY_TYPE m_enemyType = ENEMY_TYPE::NONE;
-    std::string m_picture;  // sprite name
-    std::string m_title;
-    std::string m_fact;
+    std::string m_enemySprite;  // sprite name
+    std::vector<std::string> m_facts;
 
     template <class V>
     void Reflect(V& v) {
         v.Field("m_enemyType", m_enemyType);
-        v.Field("m_picture", m_picture);
-        v.Field("m_title", m_title);
-        v.Field("m_fact", m_fact);
+        v.Field("m_enemySprite", m_enemySprite);
+        v.Field("m_facts", m_facts);
     }
 };
 

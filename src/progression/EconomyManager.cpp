@@ -78,7 +78,14 @@ void EconomyManager::RaiseTotal() {
 }
 
 bool EconomyManager::LoadStoredBalance(double& out) const {
-    std::string stored = PreferenceStore::Instance().GetString(MONEY_KEY);
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    std::string stored = prefs.GetString(MONEY_KEY);
+    if (stored.empty() && prefs.HasKey(MONEY_KEY)) {
+        // A number put there from outside the wallet (a tester's --pref Money=500): its value.
+        const float f = prefs.GetFloat(MONEY_KEY, std::nanf(""));
+        out = std::isnan(f) ? static_cast<double>(prefs.GetInt(MONEY_KEY)) : static_cast<double>(f);
+        return out != 0.0 && std::isfinite(out);
+    }
     if (stored.empty() || stored == "0") return false;
     if (!ParseStored(stored, out)) {
         // Only the wallet writes this key; a text that is no number is damage: start over.

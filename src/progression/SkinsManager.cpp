@@ -11,22 +11,57 @@ SkinsManager::SkinsManager() {
 }
 
 void SkinsManager::Init() {
+    // Records the game cannot use as they stand (gecko-validate names them too): a negative
+    // price would pay the buyer, a size of 0 would hide the gecko.
+    for (SkinSO& s : m_skinsSO) {
+        if (s.m_price < 0) {
+            Log::Error("Config/SkinsManager.json: skin " + std::to_string(s.m_skinID) + " (" + s.m_skinLabel +
+                       ") has a negative price; it is sold for 0");
+            s.m_price = 0;
+        }
+        if (!(s.m_size > 0.f)) {
+            Log::Error("Config/SkinsManager.json: skin " + std::to_string(s.m_skinID) + " (" + s.m_skinLabel +
+                       ") has a size of " + std::to_string(s.m_size) + "; it is shown at size 1");
+            s.m_size = 1.f;
+        }
+    }
     PreferenceStore& p = PreferenceStore::Instance();
     // InitEquipedSkin
     if (!p.HasKey(CURRENT_SELECTED_SKIN) && !m_skinsSO.empty()) p.SetInt(CURRENT_SELECTED_SKIN, m_skinsSO.front().m_skinID);
     // InitSelectedSkin: ids are list positions.
-    int id = GetEquipedSkinID();
-    m_currentSkin = GetSkinByIndex(id);
-    if (!m_currentSkin && !m_skinsSO.empty())
-        Log::Error("SkinsManager: the equipped skin " + std::to_string(id) + " is not a configured skin");
-    if (!m_initializeUnlockedSkinsAtStart) return;
-    // Catch up story skins of the stages the stored progress shows as completed.
+    m_currentSkin = GetSkinByIndex(GetEquipedSkinID());
+    if (m_initializeUnlockedSkinsAtStart) InitializeUnlockedSkins();
+    if (m_skinsSO.empty()) return;
+    // The store is the player's to edit: a skin that does not exist or is not theirs is taken off.
+    const int id = GetEquipedSkinID();
+    const char* why = !GetSkinByIndex(id) ? "is not a configured skin" : !IsSkinOwned(id) ? "is not unlocked" : nullptr;
+    if (why) {
+        Log::Error("SkinsManager: the stored equipped skin " + std::to_string(id) + " " + why +
+                   "; the default skin is equipped");
+        EquipSkin(m_skinsSO.front().m_skinID);
+    }
+    m_currentSkin = GetSkinByIndex(GetEquipedSkinID());
+}
+
+void SkinsManager::InitializeUnlockedSkins() {
+    PreferenceStore& p = PreferenceStore::Instance();
+    // Story skins of the stages the stored progress shows as completed.
     int stage = p.GetInt(STAGE_INDEX, 0);
     bool storyComplete = p.GetInt("GAME_COMPLETE", 0) == 1;
     for (const SkinSO& s : m_skinsSO) {
         if (s.m_unlockMode != SKIN_UNLOCK_MODE::STORY || HasUnlockedSkin(s.m_skinID)) continue;
         int needed = static_cast<int>(s.m_stage) + 1;
         if (storyComplete || (stage > 0 && needed < stage)) UnlockedSkin(s.m_skinID);
+    }
+    if (!m_stageBestDistance) return;
+    for (const SkinSO& s : m_skinsSO) {
+        if (s.m_unlockMode != SKIN_UNLOCK_MODE::ENDLESS || s.m_perfectTravelledDistance > 0.f ||
+            HasUnlockedSkin(s.m_skinID))
+            continue;
+        // A distance of 0 marks a perfect-distance skin, never a free one.
+        if (s.m_travelledDistance > 0.f &&
+            s.m_travelledDistance <= static_cast<float>(m_stageBestDistance(static_cast<int>(s.m_endlessModeStage) + 1)))
+            UnlockedSkin(s.m_skinID);
     }
 }
 
@@ -100,6 +135,69 @@ std::vector<int> SkinsManager::GetUnlockedSkinNotifications() const {
 
 void SkinsManager::InitPlayedSkinNotifications() {
     for (int id : GetUnlockedSkinNotifications()) PlayedSkinNotification(id);
+}
+
+std::string SkinsManager::DisplayLockStateMessage(int id) const {
+    const SkinSO* s = GetSkinByID(id);
+    if (!s) return "Not found";
+    const std::string stage = std::to_string(static_cast<int>(s->m_endlessModeStage) + 1);
+    if (s->m_unlockMode == SKIN_UNLOCK_MODE::ENDLESS && s->m_travelledDistance > 0.f)
+        return "Travel " + std::to_string(static_cast<int>(s->m_travelledDistance)) +
+               " distance in endless mode stage " + stage + " to unlock the skin";
+    if (s->m_unlockMode == SKIN_UNLOCK_MODE::ENDLESS && s->m_perfectTravelledDistance > 0.f)
+        return "Travel a perfect distance of " + std::to_string(static_cast<int>(s->m_perfectTravelledDistance)) +
+               " in endless mode stage " + stage + "  to unlock the skin";
+    if (s->m_unlockMode == SKIN_UNLOCK_MODE::STORY)
+        return "Complete stage " + std::to_string(static_cast<int>(s->m_stage) + 1) + " to unlock the skin";
+    return "Not found";
+}
+
+std::string SkinsManager::LockStateMessageKey(int id) const {
+    const SkinSO* s = GetSkinByID(id);
+    if (!s) return "";
+    const std::string stage = std::to_string(static_cast<int>(s->m_endlessModeStage) + 1);
+    if (s->m_unlockMode == SKIN_UNLOCK_MODE::ENDLESS && s->m_travelledDistance > 0.f)
+        return "SKIN_LOCKED_ENDLESS_DISTANCE;" + std::to_string(static_cast<int>(s->m_travelledDistance)) + ";" + stage;
+    if (s->m_unlockMode == SKIN_UNLOCK_MODE::ENDLESS && s->m_perfectTravelledDistance > 0.f)
+        return "SKIN_LOCKED_ENDLESS_PERFECT;" + std::to_string(static_cast<int>(s->m_perfectTravelledDistance)) + ";" +
+               stage;
+    if (s->m_unlockMode == SKIN_UNLOCK_MODE::STORY)
+        return "SKIN_LOCKED_STORY;" + std::to_string(static_cast<int>(s->m_stage) + 1);
+    return "";
+}
+
+int SkinsManager::GetPreviousSkinIndex(int i) const {
+    const int n = static_cast<int>(m_skinsSO.size());
+    return i - 1 < 0 ? n - 1 : i - 1;
+}
+
+int SkinsManager::GetNextSkinIndex(int i) const {
+    const int n = static_cast<int>(m_skinsSO.size());
+    return i + 1 >= n ? 0 : i + 1;
+}
+
+bool SkinsManager::IsSkinOwned(int id) const {
+    const SkinSO* s = GetSkinByID(id);
+    if (!s) return false;
+    if (s->m_unlockMode == SKIN_UNLOCK_MODE::NONE) return s->m_price == 0 || HasBoughtSkin(id);
+    return HasUnlockedSkin(id) && (s->m_price == 0 || HasBoughtSkin(id));
+}
+
+void SkinsManager::UnlockAllSkins() {
+    for (const SkinSO& s : m_skinsSO) {
+        UnlockedSkin(s.m_skinID);
+        PlayedSkinNotification(s.m_skinID);
+    }
+}
+
+void SkinsManager::ResetAllSkins() {
+    PreferenceStore& p = PreferenceStore::Instance();
+    for (const SkinSO& s : m_skinsSO) {
+        p.DeleteKey(Key(SKIN_UNLOCKED, s.m_skinID));
+        p.DeleteKey(Key(SKIN_UNLOCKED_NOTIFICATION, s.m_skinID));
+        p.DeleteKey(Key(SKIN_BOUGHT, s.m_skinID));
+    }
+    EquipSkin(0);
 }
 
 Color SkinsManager::GetSkinColor(SKIN_TYPE type) {

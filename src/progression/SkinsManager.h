@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ public:
     std::vector<SkinSO> m_skinsSO;
     PersistentInt m_currentSelectedSkin{CURRENT_SELECTED_SKIN, 0};
     const SkinSO* m_currentSkin = nullptr;
+    // Best distance stored for an endless stage (1-based), for the start-up catch-up; set by
+    // whoever keeps the endless records (absent: no endless catch-up).
+    std::function<int(int)> m_stageBestDistance;
 
     SkinsManager();
 
@@ -99,12 +103,24 @@ public:
     void CheckUnlockedSkinByPerfectDistance(int perfectTravelledDistance, int stageIndex);
     bool ShouldDisplaySkinNotification(int id) const;
     void PlayedSkinNotification(int id);
+    void DisplaySkinNotification(int id) { PlayedSkinNotification(id); }
     std::vector<int> GetUnlockedSkinNotifications() const;
     void InitPlayedSkinNotifications();
     std::string GetSkinID(int id) const { return SKIN_ID + std::to_string(id); }
+    // How to unlock the skin, in English.
+    std::string DisplayLockStateMessage(int id) const;
+    // The same message as a localisation request "KEY;arg;arg" (TranslateWithParam); "" when none.
+    std::string LockStateMessageKey(int id) const;
+    int GetPreviousSkinIndex(int i) const;
+    int GetNextSkinIndex(int i) const;
+    // Free from the start, or unlocked and either free or bought: the player may wear it.
+    bool IsSkinOwned(int id) const;
+    void UnlockAllSkins();
+    void ResetAllSkins();
     static Color GetSkinColor(SKIN_TYPE type);
 
 private:
+    void InitializeUnlockedSkins();
     static std::string Key(const char* prefix, int id) { return prefix + std::to_string(id); }
     SkinSO m_neutral;
 };

@@ -143,8 +143,8 @@ bool UpgradeManager::IsUpgradeConstrained(const Upgrade& upgrade) {
             if (!kind || kind->m_upgrades.empty()) return true;
             return upgrade.m_price == kind->m_upgrades.back().m_price;
         }
-        case UPGRADE_TYPE::LIFE: return GetRemainingLife() == m_lifeLimit;
-        case UPGRADE_TYPE::POWER_CHARGE: return GetRemainingPowerCharge() == m_powerChargeLimit;
+        case UPGRADE_TYPE::LIFE: return GetRemainingLife() >= m_lifeLimit;
+        case UPGRADE_TYPE::POWER_CHARGE: return GetRemainingPowerCharge() >= m_powerChargeLimit;
         default: return false;
     }
 }

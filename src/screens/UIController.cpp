@@ -4,6 +4,7 @@
 
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeStageManager.h"
+#include "engagement/QuizManager.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
@@ -150,14 +151,16 @@ void UIController::ShowQuizOverlay() {
     const bool firstStage = !lc || lc->GetCurrentStage() == 1;
     auto it = m_quizOverlayShownForLevel.find(key);
     const bool asked = it != m_quizOverlayShownForLevel.end() && it->second;
-    // No question asset yet: every failure goes to the level-fail screen.
-    const bool haveQuestions = false;
+    // Without questions (a missing or empty table) every failure goes to the level-fail screen.
+    QuizManager* quiz = Engine::Current().FindObjectOfType<QuizManager>();
+    const bool haveQuestions = quiz && quiz->HasQuestions();
     if (fromLevelStart || firstStage || asked || !haveQuestions) {
         ShowLevelFailOverlay();
         return;
     }
     m_quizOverlayShownForLevel[key] = true;
     Play(m_showQuizFeedback);
+    quiz->LoadNextQuestion();
 }
 
 void UIController::HideQuizOverlay(bool isCorrectAnswer) {

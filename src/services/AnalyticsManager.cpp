@@ -43,6 +43,17 @@ void AnalyticsManager::TriggerInitEvent() {
     m_unsentEvents.push_back({"INIT", {}});
 }
 
+void AnalyticsManager::TriggerFTUEEvent(const std::string& _ftueVersion, int _ftueStep,
+                                        const std::string& _ftueStepDescription) {
+    std::string description = _ftueStepDescription;
+    for (char& c : description)
+        if (c == ' ') c = '_';
+    m_unsentEvents.push_back({"FTUE",
+                              {{"ftue_version", _ftueVersion},
+                               {"ftue_step", std::to_string(_ftueStep)},
+                               {"ftue_step_description", description}}});
+}
+
 int AnalyticsManager::CountEvents(const std::string& kind) const {
     int n = 0;
     for (const Event& e : m_unsentEvents) n += e.kind == kind;

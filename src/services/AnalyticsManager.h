@@ -37,6 +37,8 @@ public:
     void TriggerVirtualCurrencyPurchaseEvent(double _amountSpent, const std::string& _productFamily,
                                              const std::string& _productID);
     void TriggerInitEvent();
+    // A tutorial step shown; blanks in the description become "_".
+    void TriggerFTUEEvent(const std::string& _ftueVersion, int _ftueStep, const std::string& _ftueStepDescription);
     std::string GetCurrentStage(int _stageIndex) const { return MATCH_EVENT_STAGE + std::to_string(_stageIndex); }
     std::string GetResultScreen() const { return CTA_EVENT_RESULT_SCREEN; }
     std::string GetStartupScreen() const { return CTA_EVENT_STARTUP_SCREEN; }

@@ -239,7 +239,9 @@ void NodeController::CollectCollectible() {
     const CollectibleSO* def = cm ? cm->Find(m_collectible) : nullptr;
     float value = def ? def->m_value : 0.f;
     StoryLink& link = StoryLink::Current();
-    int amount = BugPayout(value, link.CurrentSkin().m_energyMultiplier);
+    const float multiplier = link.CurrentSkin().m_energyMultiplier;
+    int amount = BugPayout(value, multiplier);
+    link.OnBugPaid(value, multiplier, amount);
     if (EffectsController* fx = EffectsController::Instance()) fx->PlayCollectibleEffect(holder->transform(), amount);
     link.AddMoney(static_cast<double>(amount));
 }

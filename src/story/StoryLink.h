@@ -57,6 +57,8 @@ public:
     virtual int RemainingPowerCharge() const { return 0; }
     virtual void SpendPowerCharge() {}
     virtual void AddMoney(double) {}
+    // A bug paid: its value, the skin's coin multiplier and the coins it gave.
+    virtual void OnBugPaid(float, float, int) {}
 
     // --- engagement
     virtual void DisplayTutoByLevel(int) {}

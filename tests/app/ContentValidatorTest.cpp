@@ -52,9 +52,19 @@ void WriteValidTree(const std::filesystem::path& root) {
     test::WriteFile(root / "Stages" / "Stage1.json", stage);
     test::WriteFile(root / "Config" / "EnvironmentArtManager.json", kArtConfig);
     test::WriteFile(root / "LevelArts" / "Forest.json", kLayout);
+    // One question and the six tutorials.
+    test::WriteFile(root / "Config" / "QuizSO.json",
+                    R"({"questions": [{"question": "Q1", "answer1": "A1", "answer2": "A2", "correctAnswerIndex": 2}]})");
+    std::string tutos;
+    for (int l = 1; l <= 6; ++l)
+        tutos += (l > 1 ? "," : "") + std::string(R"({"level": )") + std::to_string(l) + R"(, "description": "T)" +
+                 std::to_string(l) + "\"}";
+    test::WriteFile(root / "Config" / "TutoPopupManager.json", "{\"m_tutoContents\": [" + tutos + "]}");
     // Both text tables with an entry for every key the game uses.
+    std::vector<std::string> keys = UsedLocalizationKeys();
+    for (const char* k : {"Q1", "A1", "A2", "T1", "T2", "T3", "T4", "T5", "T6"}) keys.push_back(k);
     std::string items;
-    for (const auto& key : UsedLocalizationKeys()) items += (items.empty() ? "" : ",") + ("{\"key\":\"" + key + "\",\"value\":\"x\"}");
+    for (const auto& key : keys) items += (items.empty() ? "" : ",") + ("{\"key\":\"" + key + "\",\"value\":\"x\"}");
     for (const char* language : {"English", "French"})
         test::WriteFile(root / "Localization" / (std::string(language) + ".json"), "{\"items\":[" + items + "]}");
     for (const char* sprite : {"bg_moss", "tree_a", "tree_b"})
@@ -161,6 +171,20 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
          }, "Config/EnemiesManager.json: (file): unknown enemy kind 'DRAGON'"},
         {"config no manager reads", [](auto& r) { test::WriteFile(r / "Config" / "CameraManagr.json", "{}"); },
          "Config/CameraManagr.json: (file): no manager of the game reads this file"},
+        {"skin with a negative price", [](auto& r) {
+             test::WriteFile(r / "Config" / "SkinsManager.json",
+                             R"({"m_skinsSO": [{"m_skinID": 0}, {"m_skinID": 1, "m_skinLabel": "Ember", "m_price": -5}]})");
+         }, "Config/SkinsManager.json: /m_skinsSO/1/m_price: skin 1 (Ember) has a negative price"},
+        {"skin of size 0", [](auto& r) {
+             test::WriteFile(r / "Config" / "SkinsManager.json",
+                             R"({"m_skinsSO": [{"m_skinID": 0}, {"m_skinID": 1, "m_skinLabel": "Ember", "m_size": 0}]})");
+         }, "Config/SkinsManager.json: /m_skinsSO/1/m_size: skin 1 (Ember) has a size of 0"},
+        {"skin name with no text", [](auto& r) {
+             test::WriteFile(r / "Config" / "SkinsManager.json", R"({"m_skinsSO": [{"m_skinID": 0, "m_skinLabel": "SKIN_NOPE"}]})");
+         }, "SKIN_NOPE"},
+        {"skin id that is not its position", [](auto& r) {
+             test::WriteFile(r / "Config" / "SkinsManager.json", R"({"m_skinsSO": [{"m_skinID": 0}, {"m_skinID": 4}]})");
+         }, "/m_skinsSO/1/m_skinID: skin 4 () is at position 1"},
         {"absurd count", [](auto& r) { test::WriteFile(r / "Config" / "UpgradeManager.json", R"({"m_lifeLimit": 2000000000})"); },
          "Config/UpgradeManager.json: /m_lifeLimit: value 2000000000 is beyond what the game can use"},
         {"absurd size", [](auto& r) { test::WriteFile(r / "Config" / "CameraManager.json", R"({"m_targetOrthoSize": -3e9})"); },
@@ -174,6 +198,22 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
              t.replace(t.find(",{\"x\":1,\"y\":0,\"z\":0}"), 40, "");
              test::WriteFile(r / "Enemies" / "Loop.json", t);
          }, "2 points is not a Bezier point list"},
+        // The quiz, fact and tutorial tables.
+        {"missing quiz table", [](auto& r) { fs::remove(r / "Config" / "QuizSO.json"); },
+         "Config/QuizSO.json: (file): missing: its screen is skipped"},
+        {"question whose right answer is no button", [](auto& r) {
+             ReplaceIn(r / "Config" / "QuizSO.json", "\"correctAnswerIndex\": 2", "\"correctAnswerIndex\": 3");
+         }, "Config/QuizSO.json: /questions/0/correctAnswerIndex: expected 1 or 2"},
+        {"question text without French", [](auto& r) {
+             ReplaceIn(r / "Localization" / "French.json", "{\"key\":\"Q1\",\"value\":\"x\"},", "");
+         }, "Config/QuizSO.json: /questions/0/question: text key \"Q1\" has no French translation"},
+        {"a tutorial level without content", [](auto& r) {
+             ReplaceIn(r / "Config" / "TutoPopupManager.json", "{\"level\": 4, \"description\": \"T4\"},", "");
+         }, "Config/TutoPopupManager.json: /m_tutoContents: no tutorial for level 4"},
+        {"enemy kind without a fact card", [](auto& r) {
+             test::WriteFile(r / "Config" / "EnemiesManager.json",
+                             R"({"m_randomFactsList": [{"m_enemyType": 1, "m_facts": ["A1"]}, {"m_enemyType": 2, "m_facts": []}]})");
+         }, "Config/EnemiesManager.json: /m_randomFactsList: no fact card for AXE"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;

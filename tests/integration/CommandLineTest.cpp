@@ -154,7 +154,8 @@ TEST(CommandLine, HeadlessRunsKeepTheirProgressInAFreshFolderOfTheirOwn) {
 
 TEST(CommandLine, TheDumpShowsWhatATesterSeesOnTheLastFrame) {
     TempDir dir;
-    Result r = RunGecko(dir, "--headless --story --autoplay --frames 600 --dump-state out.json");
+    // Stage 2: stage 1's tutorial keeps the level box hidden.
+    Result r = RunGecko(dir, "--headless --story --pref STAGE_INDEX=2 --autoplay --frames 600 --dump-state out.json");
     ASSERT_EQ(r.code, 0) << r.output;
     nlohmann::json j = ReadJson(dir.Path() / "out.json");
     ASSERT_FALSE(j.is_discarded());

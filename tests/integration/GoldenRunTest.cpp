@@ -103,7 +103,7 @@ TEST(GoldenRun, TheFixtureStoryKeepsItsStateHash) {
     const int shields = PreferenceStore::Instance().GetInt("REMAINING_LIFE");
     app.Shutdown();
 
-    constexpr uint64_t kExpected = 0xb07eef214aff82a7ull;
+    constexpr uint64_t kExpected = 0xc86f4c266a73033dull;
     EXPECT_EQ(h.value, kExpected) << "state hash 0x" << std::hex << h.value << std::dec << " (run ended on stage "
                                   << stage << ", level " << level << ", " << shields << " shields)";
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "screens/UIController.h"
 #include "services/LocalizationManager.h"
+#include "integration/GameRun.h"
 #include "support/TestEnv.h"
 
 using namespace gecko;
@@ -24,68 +25,6 @@ using namespace gecko::test;
 using nlohmann::ordered_json;
 
 namespace {
-
-constexpr int kSettle = 30;  // frames for a slide (0.18 s) and a scene load to finish
-
-// One headless run of the real game on the real content, driven through its dumps.
-class GameRun {
-public:
-    explicit GameRun(AppOptions o = {}) {
-        o.headless = true;
-        o.dataDir = m_data.Path().string();
-        m_app = std::make_unique<GameApp>(o);
-        m_booted = m_app->Boot();
-        Step(2);
-    }
-    ~GameRun() { m_app->Shutdown(); }
-
-    bool Booted() const { return m_booted; }
-    GameApp& App() { return *m_app; }
-    void Step(int frames) { m_app->RunFrames(frames); }
-    ordered_json Dump() { return CollectState(*m_app); }
-
-    std::optional<ordered_json> FindButton(const std::string& name) {
-        const ordered_json dump = Dump();
-        for (const ordered_json& b : dump["buttons"])
-            if (b["name"] == name) return b;
-        return std::nullopt;
-    }
-    // The last shown button of that name (overlays draw over the screens below them).
-    bool Tap(const std::string& name) {
-        std::optional<ordered_json> hit;
-        const ordered_json dump = Dump();
-        for (const ordered_json& b : dump["buttons"])
-            if (b["name"] == name && b["interactable"].get<bool>()) hit = b;
-        if (!hit) return false;
-        // The dump's rectangles and the input queue both count from the top-left.
-        const float x = (*hit)["x"].get<float>() + (*hit)["w"].get<float>() * 0.5f;
-        const float y = (*hit)["y"].get<float>() + (*hit)["h"].get<float>() * 0.5f;
-        m_app->GetEngine().Input().QueuePointerMove(x, y);
-        m_app->GetEngine().Input().QueuePointerDown(x, y);
-        Step(1);
-        m_app->GetEngine().Input().QueuePointerUp(x, y);
-        Step(kSettle);
-        return true;
-    }
-    std::vector<std::string> Screens() { return Dump()["screens"].get<std::vector<std::string>>(); }
-    std::string Scene() { return Dump()["scene"].get<std::string>(); }
-    bool Shows(const std::string& screen) {
-        auto s = Screens();
-        return std::find(s.begin(), s.end(), screen) != s.end();
-    }
-
-private:
-    TempDir m_data;
-    std::unique_ptr<GameApp> m_app;
-    bool m_booted = false;
-};
-
-AppOptions Story(std::vector<PrefSetting> prefs = {}) {
-    AppOptions o;
-    o.story = true;
-    o.prefs = std::move(prefs);
-    return o;
-}
 
 std::string Join(const std::vector<std::string>& v) {
     std::string out;
@@ -154,7 +93,8 @@ TEST(ScreenFlow, TapsFromTheDumpReachEveryScreenAndBack) {
     // Play, pause, settings, French, back, and the menu again.
     ASSERT_TRUE(run.Tap("PlayButton"));
     ASSERT_EQ(run.Scene(), "GameplayScene");
-    EXPECT_EQ(run.Screens(), std::vector<std::string>{"GameplayTopBar"});
+    // A fresh story opens on stage 1 with its first tutorial.
+    EXPECT_EQ(run.Screens(), (std::vector<std::string>{"GameplayTopBar", "TapToMoveTuto"}));
     ASSERT_TRUE(run.Tap("PauseButton"));
     EXPECT_TRUE(run.Shows("PauseOverlay"));
     EXPECT_EQ(Time::TimeScale(), 0.f) << "the play stands still under the pause screen";

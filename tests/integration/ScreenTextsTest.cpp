@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/EngagementContentCheck.h"
 #include "app/GameApp.h"
 #include "app/scenes/SceneScreens.h"
 #include "platform/core/GameObject.h"
@@ -100,7 +101,7 @@ TEST(ScreenTexts, EveryScreenSpeaksFrenchAndShowsNoRawKey) {
         const std::set<std::string> menu{"(scene)", "SettingsOverlay", "CreditsOverlay", "LeaderboardOverlay",
                                          "EndlessModeNotUnlockedOverlay", "ShopOverlay", "EndlessModeOverlay"};
         const std::set<std::string> play{"(scene)", "PauseOverlay", "QuizOverlay", "LevelFailOverlay",
-                                         "StageCompleteOverlay", "GameCompleteOverlay", "SkinsOverlay",
+                                         "StageCompleteOverlay", "GameCompleteOverlay", "SkinsOverlay", "SkinUnlockedOverlay",
                                          "UpgradesOverlay", "SettingsOverlay", "CreditsOverlay",
                                          "LeaderboardOverlay", "EndlessModeNotUnlockedOverlay", "EndlessRunEndOverlay"};
         EXPECT_EQ(screens, story ? play : menu) << "every overlay of the scene was opened";
@@ -122,7 +123,9 @@ TEST(ScreenTexts, EveryScreenSpeaksFrenchAndShowsNoRawKey) {
 }
 
 TEST(ScreenTexts, TheTableCheckKnowsEveryKeyTheScenesShow) {
-    const std::vector<std::string> listed = SceneLocalizationKeys();
+    // The scenes' own keys, and those the quiz, fact and tutorial tables name.
+    std::vector<std::string> listed = SceneLocalizationKeys();
+    for (std::string& k : EngagementTextKeys(GECKO_DEFAULT_DATA_DIR)) listed.push_back(std::move(k));
     for (bool story : {false, true}) {
         Headless run(story, "");
         for (LocalizedText* t : run.app.GetEngine().FindObjectsOfType<LocalizedText>(true))

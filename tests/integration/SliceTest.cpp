@@ -211,7 +211,8 @@ TEST(Slice, HitFlashTurnsTheGeckoMeshRed) {
 TEST(Slice, ChosenSkinColoursTheMesh) {
     TempDir data;
     AppOptions o = Headless(data);
-    o.prefs = {{"CURRENT_SELECTED_SKIN", 1}};  // "Red gecko"
+    // The ember gecko, unlocked and bought: a skin not owned would be taken off at start-up.
+    o.prefs = {{"CURRENT_SELECTED_SKIN", 2}, {"SKIN_UNLOCKED2", 1}, {"SKIN_BOUGHT2", 1}};
     GameApp app(o);
     ASSERT_TRUE(app.Boot());
     app.RunFrames(2);

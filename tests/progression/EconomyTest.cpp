@@ -57,6 +57,16 @@ TEST(Economy, StoredZeroCountsAsANewPlayerAndAStoredBalanceIsKept) {
     PreferenceStore::Instance().SetString("Money", "lots");
     w.e->InitStartMoney();
     EXPECT_EQ(w.e->Money(), 100.0) << "a damaged balance starts over";
+    // A number set from outside the wallet (--pref Money=500) is the balance.
+    PreferenceStore::Instance().SetInt("Money", 500);
+    w.e->InitStartMoney();
+    EXPECT_EQ(w.e->Money(), 500.0);
+    PreferenceStore::Instance().SetFloat("Money", 12.5f);
+    w.e->InitStartMoney();
+    EXPECT_EQ(w.e->Money(), 12.5);
+    PreferenceStore::Instance().SetInt("Money", 0);
+    w.e->InitStartMoney();
+    EXPECT_EQ(w.e->Money(), 100.0) << "0 is a new player, whatever its type";
 }
 
 TEST(Economy, SpendingAndEarning) {

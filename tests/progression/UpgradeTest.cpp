@@ -102,6 +102,12 @@ TEST(Upgrades, LivesUsableAfterTheEndStopAtTheLimit) {
     u.BuyUpgrade(Record(u, UPGRADE_TYPE::LIFE), true);
     EXPECT_EQ(u.GetRemainingLife(), 5);
     EXPECT_EQ(GameStateManager::EconomyManager()->Money(), 90.0);
+    // Past the limit (an edited store, a pickup race): still no purchase.
+    u.UpdateRemainingLife(2);
+    EXPECT_TRUE(u.IsUpgradeConstrained(Record(u, UPGRADE_TYPE::LIFE)));
+    u.BuyUpgrade(Record(u, UPGRADE_TYPE::LIFE), true);
+    EXPECT_EQ(u.GetRemainingLife(), 7);
+    EXPECT_EQ(GameStateManager::EconomyManager()->Money(), 90.0);
 }
 
 TEST(Upgrades, LosingShieldsFloorsAtZeroAndAnnounces) {

@@ -23,7 +23,8 @@
 #include "screens/GameplayUIController.h"
 #include "platform/render/scene/Renderer.h"
 #include "endless/EndlessModeStageManager.h"
-#include "engagement/TutoPopupManager.h"
+#include "app/scenes/EngagementScreens.h"
+#include "engagement/TutoPopupController.h"
 #include "screens/UIController.h"
 #include "services/SoundManager.h"
 #include "story/LevelController.h"
@@ -197,23 +198,37 @@ void BuildGameplayScene(Engine& engine) {
         });
     }
 
-    // The tap-to-move tutorial (stage 1, level 1) tops the power charges up. Its panels are
-    // not built yet; the top-up is the part of it that changes the play.
-    TutoPopupManager* tuto = registry ? registry->m_TutoPopupManager : nullptr;
-    if (tuto && tuto->m_onDisplayTutoPopup) {
-        auto& l = tutorials.gameObject().AddComponent<GameEventListener>();
-        l.SetGameEvent(tuto->m_onDisplayTutoPopup);
-        Ref<TutoPopupController> tc(&tutorials);
-        l.ResponseList().AddListener(tutorials, [tc] {
-            TutoPopupManager* m = GameStateManager::TutoPopupManager();
-            EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
-            if (esm && esm->m_isEndlessModeEnabled) return;
-            if (TutoPopupController* c = tc.Get(); c && m && m->GetCurrentContent() == 1) c->IncreaseRemainingLife();
-        });
-    }
-
     BuildGameplayScreens(engine, ui, topBar, level);
     BuildEndlessGameplayScreens(engine, ui, topBar, *fx.m_canvasCamera.Get());
+    BuildTutorialPanels(engine, ui, tutorials, topBar.transform());
+    // Stage 1's tutorials: each announced level shows its panel; level 7 closes the tutorial.
+    if (TutoPopupManager* tuto = registry ? registry->m_TutoPopupManager : nullptr) {
+        Ref<TutoPopupController> tc(&tutorials);
+        if (tuto->m_onDisplayTutoPopup) {
+            auto& l = tutorials.gameObject().AddComponent<GameEventListener>();
+            l.SetGameEvent(tuto->m_onDisplayTutoPopup);
+            l.ResponseList().AddListener(tutorials, [tc] {
+                if (TutoPopupController* c = tc.Get()) c->InitContent();
+            });
+        }
+        if (LevelsManager* levels = registry->m_levelsManager; levels && levels->m_onNewLevelReached) {
+            auto& l = tutorials.gameObject().AddComponent<GameEventListener>();
+            l.SetGameEvent(levels->m_onNewLevelReached);
+            l.ResponseList().AddListener(tutorials, [] {
+                if (TutoPopupManager* m = GameStateManager::TutoPopupManager()) m->EndFTUE();
+            });
+        }
+        // The tutorial's end leaves the level and shield boxes hidden; the next stage plays in
+        // the same scene and needs them back.
+        GameEvent* stageDone = registry->m_levelsManager ? registry->m_levelsManager->m_onStageCompleted : nullptr;
+        ListenUI(ui, stageDone, [](UIController& u) {
+            for (GameObject* box : {u.m_LevelInfoBox.Get(), u.m_LifeBox.Get()})
+                if (box) box->SetActive(true);
+            if (GameObject* story = u.m_levelInfoContainerNormalMode.Get())
+                if (Transform* count = story->transform().Find("NumberOfShieldsText"))
+                    count->gameObject().SetActive(true);
+        });
+    }
 
     LevelsManager* lm = registry ? registry->m_levelsManager : nullptr;
     // A finished stage goes straight on into the next one until the stage-end sequence exists;

@@ -2,6 +2,7 @@
 #include "app/scenes/SceneBuilders.h"
 #include "app/scenes/EndlessScreens.h"
 #include "app/scenes/SceneScreens.h"
+#include "app/scenes/ShopScreens.h"
 #include "endless/EndlessModeManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/GameObject.h"
@@ -148,6 +149,7 @@ void BuildMenuScene(Engine& engine) {
     ScreenOverlay shop =
         BuildScreen(engine, ui, "ShopOverlay", "SHOP_BUTTON", OverlayOrder::kShop, &UIController::HideUpgradeOverlay);
     BuildShopTabs(engine, *shop.content);
+    BuildShopPages(engine, shop);
     ui.m_buyUpgradeOverlay = shop.root;
     ui.m_showUpgradeFeedback = shop.show;
     ui.m_hideUpgradeFeedback = shop.hide;

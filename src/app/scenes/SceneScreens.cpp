@@ -1,8 +1,11 @@
 #include "app/scenes/SceneScreens.h"
 #include "app/scenes/EndlessScreens.h"
 
+#include "app/scenes/EngagementScreens.h"
 #include "app/scenes/SettingsPanel.h"
+#include "app/scenes/ShopScreens.h"
 
+#include "engagement/QuizSO.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/UISystem.h"
 #include "screens/GameplayTopBar.h"
 #include "screens/GameplayUIController.h"
+#include "screens/SkinUIOverlayController.h"
 #include "screens/UIController.h"
 #include "story/LevelController.h"
 
@@ -46,6 +50,7 @@ Label& Message(Engine& engine, RectTransform& content, const std::string& key, f
 std::vector<std::string> SceneLocalizationKeys() {
     std::vector<std::string> keys(std::begin(kSceneKeys), std::end(kSceneKeys));
     for (std::string& k : SettingsPanelKeys()) keys.push_back(std::move(k));
+    for (std::string& k : ShopLocalizationKeys()) keys.push_back(std::move(k));
     for (std::string& k : EndlessScreenKeys()) keys.push_back(std::move(k));
     return keys;
 }
@@ -186,15 +191,15 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     OnClickUI(AddIconButton(engine, pc, "CreditsButton", "info", kTop, {318.f, -850.f}, 110.f), ui,
               &UIController::ShowCreditOverlay);
 
-    // Quiz: its two answer slots wait for the quiz's questions.
-    ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr);
-    Message(engine, *quiz.content, "QUIZ_MESSAGE");
-    for (int i = 1; i <= 2; ++i)
-        AddTextButton(engine, quiz.content->transform(), "AnswerButton" + std::to_string(i), "", ButtonStyle::Secondary,
-                      kTop, {0.f, -220.f - 190.f * i}, {700.f, 160.f});
+    // Quiz: the question and its two answers.
+    OverlayStyle quizStyle;
+    quizStyle.panelSize = {920.f, 1320.f};
+    ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr, quizStyle);
+    Message(engine, *quiz.content, "QUIZ_MESSAGE", -40.f);
+    const std::vector<QuizSO*> quizzes = engine.Assets().FindAll<QuizSO>();
+    BuildQuizContent(engine, ui, quiz, quizzes.empty() ? nullptr : quizzes.front());
     ui.m_quizOverlay = quiz.root;
     ui.m_showQuizFeedback = quiz.show;
-    ui.m_hideQuizFeedback = quiz.hide;
 
     // Level fail: the fact carousel goes under "Did you know?".
     OverlayStyle failStyle;
@@ -206,6 +211,7 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     AddText(engine, fc, "DidYouKnow", "DID_YOU_KNOW", 48, kTop, {0.f, -170.f}, {760.f, 80.f});
     GameObject& facts = UISystem::CreateElement(engine, "InfoItemsContainer", &fc);
     facts.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, -220.f}, {760.f, 300.f});
+    BuildFactCarousel(engine, ui, *fail.root, facts, fc);
     OnClick(AddTextButton(engine, fc, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {0.f, -600.f}), ui, [] {
         if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->LoadSceneByName(UIController::GAMEPLAY_SCENE);
     });
@@ -250,10 +256,17 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     // Skins and upgrades: frames their screens fill.
     ScreenOverlay skins = BuildScreen(engine, ui, "SkinsOverlay", "SKINS_TITLE", OverlayOrder::kShop,
                                       &UIController::HideSkinOverlay);
+    SkinUIOverlayController& gallery = BuildSkinsTab(engine, skins.content->transform());
+    AddCoinBalance(engine, *skins.panel);
+    OnClick(*skins.close, gallery, [g = Ref<SkinUIOverlayController>(&gallery)] {
+        if (SkinUIOverlayController* c = g.Get()) c->ExitSkinUIOverlay();
+    });
     ui.m_showSkinFeedback = skins.show;
     ui.m_hideSkinFeedback = skins.hide;
     ScreenOverlay upgrades = BuildScreen(engine, ui, "UpgradesOverlay", "UPGRADES_TITLE", OverlayOrder::kShop,
                                          &UIController::HideUpgradeOverlay);
+    BuildUpgradesTab(engine, upgrades.content->transform(), false);
+    AddCoinBalance(engine, *upgrades.panel);
     ui.m_buyUpgradeOverlay = upgrades.root;
     ui.m_showUpgradeFeedback = upgrades.show;
     ui.m_hideUpgradeFeedback = upgrades.hide;
@@ -289,8 +302,9 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ui.m_hideUpgradeInFailedScreenFeedback = &backTo(fail.panel);
     ui.m_hideUpgradeInStageCompleteFeedback = &backTo(stageDone.panel);
 
-    // A wrong answer: the quiz goes, the level-fail screen comes.
+    // A wrong answer: the verdict a moment, then the quiz goes and the level-fail screen comes.
     auto& afterQuiz = ui.gameObject().AddComponent<FeedbackSequence>();
+    afterQuiz.AddStep<WaitStep>().duration = kQuizVerdictSeconds;
     auto& quizOff = afterQuiz.AddStep<ActivateStep>();
     quizOff.target = quiz.root;
     quizOff.active = false;
@@ -305,8 +319,23 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     BuildCreditsOverlay(engine, ui);
     BuildLeaderboardOverlay(engine, ui);
     BuildNotUnlockedOverlay(engine, ui);
+    BuildSkinUnlockNotice(engine);
     ListenForAppRequests(ui);
     engine.EndConstruction();
+}
+
+void BuildShopPages(Engine& engine, const ScreenOverlay& shop) {
+    Transform* pages = shop.content ? shop.content->transform().Find("Tabs") : nullptr;
+    if (!pages) return;
+    if (shop.panel) AddCoinBalance(engine, *shop.panel);
+    if (Transform* up = pages->Find("UpgradesTabPage")) BuildUpgradesTab(engine, *up, true);
+    Transform* sk = pages->Find("SkinsTabPage");
+    if (!sk || !shop.close) return;
+    SkinUIOverlayController& gallery = BuildSkinsTab(engine, *sk);
+    // Leaving the shop puts the equipped skin back in the preview.
+    OnClick(*shop.close, gallery, [g = Ref<SkinUIOverlayController>(&gallery)] {
+        if (SkinUIOverlayController* c = g.Get()) c->ExitSkinUIOverlay();
+    });
 }
 
 }  // namespace gecko

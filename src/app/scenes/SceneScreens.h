@@ -56,6 +56,9 @@ ScreenOverlay BuildCreditsOverlay(Engine& engine, UIController& ui);
 ScreenOverlay BuildLeaderboardOverlay(Engine& engine, UIController& ui);
 ScreenOverlay BuildNotUnlockedOverlay(Engine& engine, UIController& ui);
 
+// The menu shop's Upgrades and Skins pages (the tabs BuildShopTabs made in the overlay's content).
+void BuildShopPages(Engine& engine, const ScreenOverlay& shop);
+
 // A listener of channel on the UIController's object.
 void ListenUI(UIController& ui, GameEvent* channel, std::function<void(UIController&)> response);
 // The application's pause and back requests (focus lost, Escape) answered by the scene's screens.

@@ -1,0 +1,326 @@
+#include "app/scenes/ShopScreens.h"
+
+#include "app/GameplayAssets.h"
+#include "app/scenes/SceneScreens.h"
+#include "foundation/GameStateManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/feedback/FeedbackSequence.h"
+#include "platform/render/scene/CreatureMeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+#include "progression/EconomyManager.h"
+#include "progression/SkinsManager.h"
+#include "progression/UpgradeManager.h"
+#include "screens/GeckoPreview.h"
+#include "screens/OverlayKit.h"
+#include "screens/SkinUIOverlayController.h"
+#include "screens/UpgradeItemUIController.h"
+#include "screens/UpgradesUIController.h"
+#include "story/PlayerController.h"
+
+namespace gecko {
+
+using namespace OverlayKit;
+
+namespace {
+
+constexpr Vector2 kTop{0.5f, 1.f};
+constexpr Vector2 kMid{0.5f, 0.5f};
+constexpr float kRowHeight = 215.f, kRowGap = 15.f;
+constexpr float kSlotSpacing = 245.f;
+
+GameObject& Element(Engine& engine, Transform& parent, const std::string& name, Vector2 anchor, Vector2 pos,
+                    Vector2 size) {
+    GameObject& o = UISystem::CreateElement(engine, name, &parent);
+    o.GetComponent<RectTransform>()->Place(anchor, {0.5f, 0.5f}, pos, size);
+    return o;
+}
+
+Image& Picture(Engine& engine, Transform& parent, const std::string& name, const std::string& sprite, Vector2 pos,
+               Vector2 size, Vector2 anchor = kMid) {
+    Image& img = Element(engine, parent, name, anchor, pos, size).AddComponent<Image>();
+    img.sprite = sprite;
+    img.preserveAspect = true;
+    img.raycastTarget = false;
+    return img;
+}
+
+// A plain label (its text set by code): no translator on it.
+Label& Plain(Engine& engine, Transform& parent, const std::string& name, int fontSize, Vector2 pos, Vector2 size,
+             TextAlign align = TextAlign::Center, Color color = kPanelText) {
+    Label& l = Element(engine, parent, name, kMid, pos, size).AddComponent<Label>();
+    l.fontSize = fontSize;
+    l.alignment = align;
+    l.color = color;
+    l.autoShrink = true;
+    l.raycastTarget = false;
+    return l;
+}
+
+// A button with an image and no label of its own (its children carry the texts).
+Button& BareButton(Engine& engine, Transform& parent, const std::string& name, const std::string& sprite, Vector2 pos,
+                   Vector2 size) {
+    GameObject& o = Element(engine, parent, name, kMid, pos, size);
+    o.AddComponent<Image>().sprite = sprite;
+    Button& b = o.AddComponent<Button>();
+    b.disabledSprite = "ui_button_disabled";
+    return b;
+}
+
+const char* RowNameKey(UPGRADE_TYPE t) {
+    switch (t) {
+        case UPGRADE_TYPE::MOVEMENT_SPEED: return "UPGRADE_SPEED";
+        case UPGRADE_TYPE::LIFE: return "UPGRADE_SHIELD";
+        default: return "UPGRADE_POWER_CHARGE";
+    }
+}
+
+std::string RowIcon(UPGRADE_TYPE t) {
+    if (UpgradeManager* um = GameStateManager::UpgradeManager())
+        for (const UpgradeSO& k : um->m_upgrades)
+            if (k.m_upgradeType == t && !k.m_previewIcon.empty()) return k.m_previewIcon;
+    return t == UPGRADE_TYPE::LIFE ? "hud_shield" : t == UPGRADE_TYPE::POWER_CHARGE ? "hud_power_charge" : "hud_star";
+}
+
+void BuildRow(Engine& engine, Transform& container, UpgradesUIController& tab, UPGRADE_TYPE type, int index,
+              bool onMainMenu) {
+    const char* names[] = {"SpeedRow", "LifeRow", "PowerChargeRow"};
+    GameObject& row = Element(engine, container, names[index], kTop,
+                              {0.f, -kRowHeight * 0.5f - index * (kRowHeight + kRowGap)}, {780.f, kRowHeight});
+    Image& bg = row.AddComponent<Image>();
+    bg.color = Color{0.93f, 0.86f, 0.7f, 1.f};  // a shade darker than the panel
+    bg.raycastTarget = false;
+    Transform& r = row.transform();
+    Picture(engine, r, "Icon", RowIcon(type), {-320.f, 0.f}, {120.f, 120.f});
+    AddText(engine, r, "Name", RowNameKey(type), 46, kMid, {-105.f, 45.f}, {300.f, 70.f}, TextAlign::Left);
+    AddText(engine, r, "ValueCaption", type == UPGRADE_TYPE::MOVEMENT_SPEED ? "UPGRADE_CURRENT" : "UPGRADE_OWNED",
+            34, kMid, {-150.f, -40.f}, {210.f, 60.f}, TextAlign::Left);
+    Label& value = Plain(engine, r, "Value", 44, {20.f, -40.f}, {150.f, 60.f}, TextAlign::Left);
+
+    Button& buy = BareButton(engine, r, "BuyUpgradeButton", "ui_button_primary", {240.f, 0.f}, {270.f, 150.f});
+    Transform& b = buy.transform();
+    GameObject& active = Element(engine, b, "Active", kMid, {0.f, 6.f}, {270.f, 150.f});
+    Label& price = Plain(engine, active.transform(), "Price", 52, {-40.f, 0.f}, {140.f, 80.f}, TextAlign::Right,
+                         kLightText);
+    price.effect = TextEffect::OnScenery(price.fontSize);
+    Picture(engine, active.transform(), "Coin", "hud_coin", {75.f, 0.f}, {64.f, 64.f});
+    GameObject& inactive = Element(engine, b, "Inactive", kMid, {0.f, 6.f}, {270.f, 150.f});
+    Label& maximum = AddText(engine, inactive.transform(), "MaximumText", "MAXIMUM_TEXT", 42, kMid, {0.f, 0.f},
+                             {240.f, 80.f});
+    GameObject& cant = Element(engine, inactive.transform(), "CantAffordBox", kMid, {}, {270.f, 150.f});
+    Label& cantPrice = Plain(engine, cant.transform(), "Price", 46, {-35.f, 18.f}, {140.f, 64.f}, TextAlign::Right);
+    Picture(engine, cant.transform(), "Coin", "hud_coin", {70.f, 18.f}, {50.f, 50.f});
+    AddText(engine, cant.transform(), "NotEnoughCoins", "NOT_ENOUGH_COINS", 28, kMid, {0.f, -36.f}, {250.f, 44.f});
+
+    auto& item = buy.gameObject().AddComponent<UpgradeItemUIController>();
+    item.m_upgradeIcon = nullptr;
+    item.m_upgradePriceText = &price;
+    item.m_upgradeValueText = &value;
+    item.m_upgradePriceCanNotAffordText = &cantPrice;
+    item.m_maximumText = &maximum;
+    item.m_cantAffordBox = &cant;
+    item.m_upgradeActiveElements = {Ref<GameObject>(&active)};
+    item.m_upgradeInactiveElements = {Ref<GameObject>(&inactive)};
+    item.m_button = &buy;
+    Ref<UpgradeItemUIController> itemRef(&item);
+    Ref<UpgradesUIController> tabRef(&tab);
+    OnClick(buy, item, [itemRef, tabRef, onMainMenu] {
+        if (UpgradeItemUIController* i = itemRef.Get()) i->BuyUpgrade(onMainMenu);
+        // The rows show the new levels, counts and balance at once.
+        if (UpgradesUIController* t = tabRef.Get()) t->LoadUpgradesContainer();
+    });
+}
+
+GameObject& PreviewMesh(Engine& engine, const std::string& name) {
+    // The mesh is drawn by its preview inside the UI, never in the world.
+    GameObject& o = engine.CreateObject(name);
+    o.SetLayer(kUILayer);  // part of the screens, not of the world
+    o.transform().SetPosition({0.f, -500.f, 0.f});
+    CreatureMeshRenderer& mesh = o.AddComponent<CreatureMeshRenderer>();
+    mesh.SetEnabled(false);
+    return o;
+}
+
+// The wallet under the shop's pages: what the prices are weighed against.
+class CoinBalanceLabel : public Behaviour {
+public:
+    Ref<Label> m_label;
+    void OnEnable() override { m_shown = -1.0; LateUpdate(); }
+    void LateUpdate() override {
+        EconomyManager* e = GameStateManager::EconomyManager();
+        Label* l = m_label.Get();
+        if (!e || !l || e->Money() == m_shown) return;
+        m_shown = e->Money();
+        l->SetText(e->GetFormattedMoney(m_shown, false, false));
+    }
+    const char* TypeName() const override { return "CoinBalanceLabel"; }
+
+private:
+    double m_shown = -1.0;
+};
+
+template <class T>
+void Bind(Button& b, T& owner, void (T::*op)()) {
+    Ref<T> ref(&owner);
+    OnClick(b, owner, [ref, op] {
+        if (T* t = ref.Get()) (t->*op)();
+    });
+}
+
+}  // namespace
+
+void AddCoinBalance(Engine& engine, GameObject& panel) {
+    // In the panel's foot, under the page.
+    GameObject& box = Element(engine, panel.transform(), "CoinBalance", {0.5f, 0.f}, {0.f, 95.f}, {360.f, 70.f});
+    Picture(engine, box.transform(), "Coin", "hud_coin", {-90.f, 0.f}, {60.f, 60.f});
+    Label& amount = Plain(engine, box.transform(), "Amount", 46, {50.f, 0.f}, {220.f, 64.f}, TextAlign::Left,
+                          kLightText);
+    amount.OutlineForScenery();
+    box.AddComponent<CoinBalanceLabel>().m_label = &amount;
+}
+
+std::vector<std::string> ShopLocalizationKeys() {
+    return {"UPGRADE_SPEED", "UPGRADE_SHIELD", "UPGRADE_POWER_CHARGE", "UPGRADE_CURRENT", "UPGRADE_OWNED",
+            "MAXIMUM_TEXT", "NOT_ENOUGH_COINS", "SKIN_SELECT", "SKIN_SELECTED", "SKIN_UNLOCKED_TITLE", "CONTINUE_BUTTON",
+            "SKIN_LOCKED_STORY", "SKIN_LOCKED_ENDLESS_DISTANCE", "SKIN_LOCKED_ENDLESS_PERFECT"};
+}
+
+UpgradesUIController& BuildUpgradesTab(Engine& engine, Transform& page, bool onMainMenu) {
+    GameObject& rows = UISystem::CreateElement(engine, "UpgradesButtonContainer", &page);
+    rows.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, -10.f}, {780.f, 3 * kRowHeight + 2 * kRowGap});
+    auto& tab = page.gameObject().AddComponent<UpgradesUIController>();
+    tab.m_upgradesButtonContainer = &rows;
+    const UPGRADE_TYPE order[] = {UPGRADE_TYPE::MOVEMENT_SPEED, UPGRADE_TYPE::LIFE, UPGRADE_TYPE::POWER_CHARGE};
+    for (int i = 0; i < 3; ++i) BuildRow(engine, rows.transform(), tab, order[i], i, onMainMenu);
+    return tab;
+}
+
+SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
+    auto& gallery = page.gameObject().AddComponent<SkinUIOverlayController>();
+    gallery.m_materialFor = [](const std::string& name) { return GeckoMaterial(name); };
+    gallery.m_playerController = PlayerController::FindInScene();
+    gallery.m_skinNameText = &Plain(engine, page, "SkinName", 54, {0.f, 0.f}, {640.f, 80.f});
+    gallery.m_skinNameText.Get()->gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -40.f},
+                                                                                     {640.f, 80.f});
+
+    // The carousel: three slots that slide, with the equip circle behind the middle one.
+    GameObject& carousel = Element(engine, page, "GeckoUIContainer", kTop, {0.f, -235.f}, {780.f, 300.f});
+    gallery.m_geckoUIContainer = &carousel;
+    Transform& c = carousel.transform();
+    Image& glow = Picture(engine, c, "GeckoCircleEffect", "fx_ripple_ring", {}, {60.f, 60.f});
+    glow.gameObject().SetActive(false);
+    gallery.geckoCircleEffectImage = &glow;
+    const char* slotNames[] = {"LeftGecko", "MiddleGecko", "RightGecko"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& slot = Element(engine, c, slotNames[i], kMid, {}, {230.f, 300.f});
+        const Vector3 at{(i - 1) * kSlotSpacing, 0.f, 0.f};
+        slot.transform().SetLocalPosition(at);
+        gallery.m_slotPositions[i] = at;
+        GeckoPreview& preview = slot.AddComponent<GeckoPreview>();
+        preview.raycastTarget = false;
+        GameObject& mesh = PreviewMesh(engine, std::string("SkinPreview") + slotNames[i]);
+        preview.m_mesh = mesh.GetComponent<CreatureMeshRenderer>();
+        gallery.m_geckoSlots.emplace_back(&slot);
+        gallery.m_geckoRotationFeedbacks.emplace_back(&preview);
+        gallery.m_geckoMeshRenderers.emplace_back(mesh.GetComponent<CreatureMeshRenderer>());
+        auto& nav = slot.AddComponent<FeedbackSequence>();
+        gallery.m_geckoNavigationFeedbacks.emplace_back(&nav);
+    }
+    gallery.m_leftEntranceNav = {-2.f * kSlotSpacing, 0.f, 0.f};
+    gallery.m_rightEntranceNav = {2.f * kSlotSpacing, 0.f, 0.f};
+    gallery.m_previousLockState = &Picture(engine, c, "PreviousLock", "ui_icon_lock", {-kSlotSpacing, 0.f},
+                                           {90.f, 90.f}).gameObject();
+    gallery.m_nextLockState = &Picture(engine, c, "NextLock", "ui_icon_lock", {kSlotSpacing, 0.f}, {90.f, 90.f})
+                                   .gameObject();
+    // The right arrow brings the next skin in from the right.
+    Bind(AddIconButton(engine, page, "PreviousSkinButton", "arrow_left", kTop, {-350.f, -235.f}, 100.f), gallery,
+         &SkinUIOverlayController::NextSkin);
+    Bind(AddIconButton(engine, page, "NextSkinButton", "arrow_right", kTop, {350.f, -235.f}, 100.f), gallery,
+         &SkinUIOverlayController::PrevSkin);
+
+    Label& desc = Plain(engine, page, "SkinDescription", 30, {}, {740.f, 130.f});
+    desc.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -445.f}, {740.f, 130.f});
+    gallery.m_skinDescriptionText = &desc;
+
+    GameObject& buttons = Element(engine, page, "SkinButtonsContainer", kTop, {0.f, -600.f}, {780.f, 150.f});
+    gallery.m_skinButtonsContainer = &buttons;
+    Transform& bt = buttons.transform();
+    GameObject& locked = Element(engine, bt, "SkinLockStateContainer", kMid, {}, {780.f, 180.f});
+    Picture(engine, locked.transform(), "Lock", "ui_icon_lock", {-330.f, 0.f}, {90.f, 90.f});
+    gallery.m_skinLockStateText = &Plain(engine, locked.transform(), "LockText", 36, {50.f, 0.f}, {640.f, 150.f});
+    gallery.m_skinLockStateContainer = &locked;
+    GameObject& unlocked = Element(engine, bt, "SkinUnlockStateContainer", kMid, {}, {780.f, 180.f});
+    gallery.m_skinUnlockStateContainer = &unlocked;
+    Transform& u = unlocked.transform();
+    Button& buy = BareButton(engine, u, "BuySkinButton", "ui_button_primary", {0.f, 10.f}, {340.f, 130.f});
+    Label& price = Plain(engine, buy.transform(), "Price", 54, {-50.f, 6.f}, {200.f, 80.f}, TextAlign::Right,
+                         kLightText);
+    price.effect = TextEffect::OnScenery(price.fontSize);
+    Picture(engine, buy.transform(), "Coin", "hud_coin", {90.f, 6.f}, {70.f, 70.f});
+    gallery.m_skinPrice = &price;
+    gallery.m_buyButton = &buy.gameObject();
+    Bind(buy, gallery, &SkinUIOverlayController::BuySkin);
+    gallery.m_cantAffordText =
+        &AddText(engine, u, "NotEnoughCoins", "NOT_ENOUGH_COINS", 30, kMid, {0.f, -75.f}, {400.f, 40.f}).gameObject();
+    Button& equip = AddTextButton(engine, u, "EquipSkinButton", "SKIN_SELECT", ButtonStyle::Primary, kMid,
+                                  {0.f, 10.f}, {340.f, 130.f});
+    gallery.m_equipButton = &equip.gameObject();
+    Bind(equip, gallery, &SkinUIOverlayController::EquipSkin);
+    Image& circle = Picture(engine, u, "CircleEffect", "fx_ripple_ring", {0.f, 10.f}, {120.f, 120.f});
+    circle.gameObject().SetActive(false);
+    gallery.circleEffectImage = &circle;
+    return gallery;
+}
+
+void BuildSkinUnlockNotice(Engine& engine) {
+    engine.BeginConstruction();
+    Overlay notice = BuildOverlay(engine, "SkinUnlockedOverlay", "SKIN_UNLOCKED_TITLE", OverlayOrder::kStageComplete + 1,
+                                  OverlayStyle{{860.f, 900.f}, "", true});
+    Transform& c = notice.content->transform();
+    auto& gallery = notice.root->AddComponent<SkinUIOverlayController>();
+    gallery.m_isNotification = true;
+    gallery.m_materialFor = [](const std::string& name) { return GeckoMaterial(name); };
+    GameObject& carousel = Element(engine, c, "GeckoUIContainer", kTop, {0.f, -200.f}, {740.f, 340.f});
+    gallery.m_geckoUIContainer = &carousel;
+    // Only the middle slot shows in the notice; the outer two keep the lists whole.
+    for (int i = 0; i < 3; ++i) {
+        GameObject& slot = Element(engine, carousel.transform(), "Gecko" + std::to_string(i), kMid,
+                                   {(i - 1) * kSlotSpacing, 0.f}, {260.f, 340.f});
+        GeckoPreview& preview = slot.AddComponent<GeckoPreview>();
+        preview.raycastTarget = false;
+        GameObject& mesh = PreviewMesh(engine, "SkinNoticeGecko" + std::to_string(i));
+        preview.m_mesh = mesh.GetComponent<CreatureMeshRenderer>();
+        gallery.m_geckoSlots.emplace_back(&slot);
+        gallery.m_geckoRotationFeedbacks.emplace_back(&preview);
+        gallery.m_geckoMeshRenderers.emplace_back(mesh.GetComponent<CreatureMeshRenderer>());
+    }
+    Label& desc = Plain(engine, c, "SkinNotificationDescription", 36, {}, {700.f, 140.f});
+    desc.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -440.f}, {700.f, 140.f});
+    gallery.m_skinNotificationDescText = &desc;
+    Ref<GameObject> root(notice.root);
+    OnClick(AddTextButton(engine, c, "SkinUnlockedOkButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop, {0.f, -620.f}),
+            gallery, [root] {
+                if (GameObject* r = root.Get()) r->SetActive(false);
+            });
+    engine.EndConstruction();
+}
+
+bool ShowSkinUnlockNotice(Engine& engine, int id) {
+    SkinsManager* sm = GameStateManager::SkinsManager();
+    if (!sm || !sm->GetSkinByID(id)) return false;
+    SkinUIOverlayController* gallery = nullptr;
+    for (auto* g : engine.FindObjectsOfType<SkinUIOverlayController>(true))
+        if (g->m_isNotification) gallery = g;
+    if (!gallery) return false;
+    gallery->gameObject().SetActive(true);
+    gallery->DisplayUnlockedSkinNotification(id);
+    if (auto* preview = gallery->m_geckoRotationFeedbacks.size() > 1 ? gallery->m_geckoRotationFeedbacks[1].Get()
+                                                                      : nullptr)
+        preview->SetTurning(true);
+    return true;
+}
+
+}  // namespace gecko
