@@ -38,20 +38,6 @@ namespace {
 constexpr Vector2 kTop{0.5f, 1.f};
 constexpr Vector2 kBottom{0.5f, 0.f};
 
-// A label whose text the endless controllers write (numbers in it, so no table key).
-Label& PlainText(Engine& engine, Transform& parent, const std::string& name, int fontSize, Vector2 anchor, Vector2 pos,
-                 Vector2 size, TextAlign align = TextAlign::Center, Color color = kPanelText) {
-    GameObject& obj = UISystem::CreateElement(engine, name, &parent);
-    obj.GetComponent<RectTransform>()->Place(anchor, {0.5f, 0.5f}, pos, size);
-    Label& l = obj.AddComponent<Label>();
-    l.fontSize = fontSize;
-    l.alignment = align;
-    l.color = color;
-    l.autoShrink = true;
-    l.raycastTarget = false;
-    return l;
-}
-
 GameObject& Box(Engine& engine, Transform& parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
     GameObject& obj = UISystem::CreateElement(engine, name, &parent);
     obj.GetComponent<RectTransform>()->Place(anchor, {0.5f, 0.5f}, pos, size);
@@ -122,7 +108,7 @@ EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas)
     RectTransform& world = marker("WorldBestProgressBox", "ui_icon_leaderboard", 64.f);
     RectTransform& gecko = marker("GeckoMarker", "hud_shield", 56.f);
     GameObject& next = Box(engine, meter.transform(), "NextBox", {0.f, 1.f}, {kWidth + 60.f, -30.f}, {110.f, 60.f});
-    Label& nextText = PlainText(engine, next.transform(), "NextBoxText", 34, {0.5f, 0.5f}, {}, {110.f, 60.f},
+    Label& nextText = AddPlainText(engine, next.transform(), "NextBoxText", 34, {0.5f, 0.5f}, {}, {110.f, 60.f},
                                 TextAlign::Center, kLightText);
 
     EndlessModeGPUIController& c = meter.AddComponent<EndlessModeGPUIController>();
@@ -147,9 +133,9 @@ void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
     ScreenOverlay s = BuildScreen(engine, ui, "EndlessRunEndOverlay", "RUN_OVER_TITLE", OverlayOrder::kLevelFail,
                                   nullptr);
     Transform& c = s.content->transform();
-    Label& stage = PlainText(engine, c, "StageText", 48, kTop, {0.f, -60.f}, {760.f, 80.f});
-    Label& distance = PlainText(engine, c, "DistanceText", 72, kTop, {0.f, -190.f}, {760.f, 110.f});
-    Label& score = PlainText(engine, c, "ScoreText", 56, kTop, {0.f, -320.f}, {760.f, 90.f});
+    Label& stage = AddPlainText(engine, c, "StageText", 48, kTop, {0.f, -60.f}, {760.f, 80.f});
+    Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {0.f, -190.f}, {760.f, 110.f});
+    Label& score = AddPlainText(engine, c, "ScoreText", 56, kTop, {0.f, -320.f}, {760.f, 90.f});
     Button& retry = AddTextButton(engine, c, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kBottom,
                                   {0.f, 330.f}, {560.f, 170.f});
     Button& menu = AddTextButton(engine, c, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kBottom,
@@ -252,13 +238,13 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
         Image& img = obj.AddComponent<Image>();
         img.sprite = "ui_button_secondary";
         Button& b = obj.AddComponent<Button>();
-        PlainText(engine, obj.transform(), "StageNumber", 56, {0.f, 0.5f}, {160.f, 0.f},
+        AddPlainText(engine, obj.transform(), "StageNumber", 56, {0.f, 0.5f}, {160.f, 0.f},
                                   {280.f, 100.f}, TextAlign::Center, kLightText);
         GameObject& best = Box(engine, obj.transform(), "BestDistanceBox", {1.f, 0.5f}, {-190.f, 28.f}, {340.f, 60.f});
-        PlainText(engine, best.transform(), "BestDistance", 38, {0.5f, 0.5f}, {}, {340.f, 60.f}, TextAlign::Left,
+        AddPlainText(engine, best.transform(), "BestDistance", 38, {0.5f, 0.5f}, {}, {340.f, 60.f}, TextAlign::Left,
                   kLightText);
         GameObject& last = Box(engine, obj.transform(), "LastDistanceBox", {1.f, 0.5f}, {-190.f, -30.f}, {340.f, 56.f});
-        PlainText(engine, last.transform(), "LastDistance", 32, {0.5f, 0.5f}, {}, {340.f, 56.f}, TextAlign::Left,
+        AddPlainText(engine, last.transform(), "LastDistance", 32, {0.5f, 0.5f}, {}, {340.f, 56.f}, TextAlign::Left,
                   kLightText);
         GameObject& clock = Box(engine, obj.transform(), "Clock", {1.f, 0.5f}, {-110.f, 0.f}, {96.f, 96.f});
         Picture(clock, "ui_icon_lock");
@@ -277,7 +263,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
                              {820.f, 420.f});
     Image& bg = notice.AddComponent<Image>();
     bg.sprite = "ui_panel";
-    Label& text = PlainText(engine, notice.transform(), "EndlessModeFeedbackText", 44, kTop, {0.f, -130.f},
+    Label& text = AddPlainText(engine, notice.transform(), "EndlessModeFeedbackText", 44, kTop, {0.f, -130.f},
                             {700.f, 180.f});
     Button& ok = AddTextButton(engine, notice.transform(), "CloseButton", "CLOSE_BUTTON", ButtonStyle::Primary,
                                kBottom, {0.f, 90.f}, {360.f, 130.f});
