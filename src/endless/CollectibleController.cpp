@@ -152,6 +152,14 @@ void CollectibleController::OnBecameInvisible() {
     if (player->transform().Position().z > parent->Position().z) ReturnToPool();
 }
 
+void CollectibleController::Update() {
+    if (!m_player) m_player = PlayerController::FindInScene();
+    PlayerController* player = m_player.Get();
+    Transform* parent = transform().Parent();
+    if (player && parent && player->transform().Position().z > parent->Position().z + LEFT_BEHIND_DISTANCE)
+        ReturnToPool();
+}
+
 void CollectibleController::ReturnToPool() {
     Transform* parent = transform().Parent();
     GameObject& pooled = parent ? parent->gameObject() : gameObject();

@@ -14,6 +14,7 @@ namespace gecko {
 class Camera;
 class Collider;
 class PathCreator;
+class PlayerController;
 class SpriteRenderer;
 
 // An endless pickup (speed, power charge, life) gliding to and fro on a short path across
@@ -25,6 +26,9 @@ public:
     static constexpr float PULSE_INTERPOLATION = 1.0f;  // s of each speed ramp
     static constexpr float DISTANCE_MARGIN = 0.2f;      // how close to a bounds corner counts as an end
     static constexpr float HUD_FLIGHT_DURATION = 0.3f;
+    // World units behind the gecko past which a pickup is surely off screen: one that was
+    // never seen (the camera jumped past it) goes back to the pool from there.
+    static constexpr float LEFT_BEHIND_DISTANCE = 30.f;
 
     Ref<PathCreator> m_path;
     EndOfPath m_endOfPathInstruction = EndOfPath::Reverse;
@@ -51,6 +55,7 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
+    void Update() override;
     void OnTriggerEnter(Collider& _other) override;
     void OnBecameInvisible() override;
 
@@ -64,6 +69,7 @@ private:
     void FlyIconToHud();
     void ReturnToPool();
 
+    Ref<PlayerController> m_player;  // found once
     bool m_started = false;
     int m_flights = 0;
 };
