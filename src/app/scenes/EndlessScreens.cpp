@@ -234,7 +234,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
     Ref<EndlessModeUIController> ref(&picker);
     for (int stage = 1; stage <= EndlessModeManager::kStageCount; ++stage) {
         GameObject& obj = Box(engine, c, "StageButton" + std::to_string(stage), kTop,
-                              {0.f, -200.f - static_cast<float>(stage - 1) * 190.f}, {780.f, 170.f});
+                              {0.f, -180.f - static_cast<float>(stage - 1) * 165.f}, {780.f, 150.f});
         Image& img = obj.AddComponent<Image>();
         img.sprite = "ui_button_secondary";
         Button& b = obj.AddComponent<Button>();
@@ -254,7 +254,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
         picker.m_stageButtons.push_back(&b);
     }
     Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary,
-                                  kBottom, {0.f, 90.f}, {480.f, 140.f});
+                                  kBottom, {0.f, 80.f}, {440.f, 130.f});
     OnClickUI(board, ui, &UIController::ShowLeaderboardPanel);
     picker.m_leaderboardButton = &board;
 
