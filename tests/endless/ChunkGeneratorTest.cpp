@@ -158,7 +158,9 @@ TEST(ChunkGenerator, ALongRunKeepsTheObjectsAliveBounded) {
     EXPECT_EQ(g->ChunksLoaded(), 7);
     EXPECT_LE(e.ObjectCount(), objectsAt150 + objectsAt150 / 10) << "objects alive at 150 nodes: " << objectsAt150;
     EXPECT_LE(lm->m_spawnedNodes.size(), spawnedAt150 + 20);
-    EXPECT_LE(g->PooledObjectsCreated(), 10);
+    // At most every chunk of the stock holding its band's most pickups (3) at once.
+    EXPECT_LE(g->PooledObjectsCreated(), g->ChunksLoaded() * 3);
+    EXPECT_GT(g->PooledObjectsCreated(), 0);
 }
 
 namespace {
