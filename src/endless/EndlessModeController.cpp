@@ -339,11 +339,19 @@ GameObject* EndlessModeController::PlaceBetweenNodesCollectible(NodeController& 
 
 // ------------------------------------------------------------------ enemy kinds
 
-void EndlessModeController::InitEnemyPaths() {
+namespace {
+// The enemy kinds the current stage puts on node paths; empty without a stage.
+const std::vector<std::string>& StageKinds() {
+    static const std::vector<std::string> kNone;
     EndlessModeStageManager* esm = Config();
     const EndlessStageSO* s = esm ? esm->GetCurrentStageSO() : nullptr;
-    if (!s || s->m_enemyTypes.empty()) return;
-    const auto& kinds = s->m_enemyTypes;
+    return s ? s->m_enemyTypes : kNone;
+}
+}  // namespace
+
+void EndlessModeController::InitEnemyPaths() {
+    const auto& kinds = StageKinds();
+    if (kinds.empty()) return;
     const int k = static_cast<int>(kinds.size());
     m_enemyTypes.assign(MIN_ENEMY_PATH, EnemyType{});
     for (int i = 0; i < MIN_ENEMY_PATH; ++i) {
@@ -356,10 +364,8 @@ void EndlessModeController::InitEnemyPaths() {
 }
 
 void EndlessModeController::UpdateEnemyPaths() {
-    EndlessModeStageManager* esm = Config();
-    const EndlessStageSO* s = esm ? esm->GetCurrentStageSO() : nullptr;
-    if (!s || s->m_enemyTypes.empty()) return;
-    const auto& kinds = s->m_enemyTypes;
+    const auto& kinds = StageKinds();
+    if (kinds.empty()) return;
     const int k = static_cast<int>(kinds.size());
     for (size_t i = 0; i < m_enemyTypes.size(); ++i) {
         const std::string avoid = i == 0 ? m_enemyTypes[0].m_enemyType : m_enemyTypes[i - 1].m_enemyType;

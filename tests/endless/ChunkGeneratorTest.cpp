@@ -376,3 +376,28 @@ TEST(ChunkGenerator, BadEndlessDataIsLoggedAndTheRunGoesOn) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
     }
 }
+
+// Each node gets one kind per path (four paths) from the stage's kinds: neighbouring paths
+// differ, and path 0 changes from one slot to the next.
+TEST(ChunkGenerator, NeighbouringPathsNeverShareAnEnemyKind) {
+    ContentRoot root;
+    EndlessRun run(root, 0, false);
+    run.Frames(2);
+    EndlessModeController* g = run.Generator();
+    const std::set<std::string> stageKinds{"HAND", "AXE", "SNAKES"};
+    std::string previousPath0;
+    for (const auto& r : g->m_chunks.front().m_nodes) {
+        NodeController* n = r.Get();
+        ASSERT_TRUE(n->m_enemyTypes.has_value());
+        const std::vector<EnemyType>& kinds = *n->m_enemyTypes;
+        ASSERT_GE(kinds.size(), static_cast<size_t>(EndlessModeController::MIN_ENEMY_PATH));
+        for (size_t i = 0; i < static_cast<size_t>(EndlessModeController::MIN_ENEMY_PATH); ++i) {
+            EXPECT_TRUE(stageKinds.count(kinds[i].m_enemyType)) << kinds[i].m_enemyType;
+            if (i > 0) {
+                EXPECT_NE(kinds[i].m_enemyType, kinds[i - 1].m_enemyType);
+            }
+        }
+        EXPECT_NE(kinds[0].m_enemyType, previousPath0);
+        previousPath0 = kinds[0].m_enemyType;
+    }
+}
