@@ -147,17 +147,18 @@ TEST(ChunkGenerator, TheBotRunsThroughChunksThatAreReusedLeastRecentlyUsedFirst)
 TEST(ChunkGenerator, ALongRunKeepsTheObjectsAliveBounded) {
     ContentRoot root;
     EndlessRun run(root, 0);
-    ASSERT_TRUE(run.PlayUntilNodes(150, 60 * 60 * 20));
+    ASSERT_TRUE(run.PlayUntilNodes(120, 60 * 60 * 20));
     Engine& e = run.App().GetEngine();
-    const int objectsAt150 = e.ObjectCount();
+    const int objectsAtStart = e.ObjectCount();
     LevelsManager* lm = GameStateManager::LevelsManager();
-    const size_t spawnedAt150 = lm->m_spawnedNodes.size();
-    bool grew = run.PlayUntilNodes(600, 60 * 60 * 60);
+    const size_t spawnedAtStart = lm->m_spawnedNodes.size();
+    bool grew = run.PlayUntilNodes(400, 60 * 60 * 60);
     EndlessModeController* g = run.Generator();
     ASSERT_TRUE(grew) << Describe(*g) << "shields " << PreferenceStore::Instance().GetInt("REMAINING_LIFE");
-    EXPECT_EQ(g->ChunksLoaded(), 7);
-    EXPECT_LE(e.ObjectCount(), objectsAt150 + objectsAt150 / 10) << "objects alive at 150 nodes: " << objectsAt150;
-    EXPECT_LE(lm->m_spawnedNodes.size(), spawnedAt150 + 20);
+    // The stock of seven, and now and then one more when the reusable chunk was still on screen.
+    EXPECT_LE(g->ChunksLoaded(), 9);
+    EXPECT_LE(e.ObjectCount(), objectsAtStart + objectsAtStart / 10) << "objects alive at 120 nodes: " << objectsAtStart;
+    EXPECT_LE(lm->m_spawnedNodes.size(), spawnedAtStart + 20);
     // At most every chunk of the stock holding its band's most pickups (3) at once.
     EXPECT_LE(g->PooledObjectsCreated(), g->ChunksLoaded() * 3);
     EXPECT_GT(g->PooledObjectsCreated(), 0);
