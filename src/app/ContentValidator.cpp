@@ -168,17 +168,10 @@ struct Validator {
 
     // The errors and warnings a game reader logged about file, as problems of it.
     void AddLogged(const fs::path& file, const LogCapture& cap) {
-        for (const LogEntry& e : cap.Entries()) {
-            if (e.level == LogLevel::Info) continue;
-            std::string msg = e.message;
-            std::string prefix = file.generic_string() + ": ";
-            if (msg.rfind(prefix, 0) == 0) msg = msg.substr(prefix.size());
-            size_t colon = msg.find(": ");
-            if (colon != std::string::npos && !msg.empty() && msg[0] == '/')
-                Add(file, msg.substr(0, colon), msg.substr(colon + 2));
-            else
-                Add(file, "(file)", msg);
-        }
+        fs::path shown = file.lexically_relative(root.parent_path());
+        if (shown.empty()) shown = file;
+        for (ContentProblem& p : LoggedProblems(cap, file.generic_string(), shown.generic_string()))
+            problems.push_back(std::move(p));
     }
 
     static bool IsEnemyName(const std::string& n) {
@@ -460,6 +453,22 @@ struct Validator {
 };
 
 }  // namespace
+
+std::vector<ContentProblem> LoggedProblems(const LogCapture& _cap, const std::string& _fileKey, const std::string& _shown) {
+    std::vector<ContentProblem> out;
+    for (const LogEntry& e : _cap.Entries()) {
+        if (e.level == LogLevel::Info) continue;
+        std::string msg = e.message;
+        std::string prefix = _fileKey + ": ";
+        if (msg.rfind(prefix, 0) == 0) msg = msg.substr(prefix.size());
+        size_t colon = msg.find(": ");
+        if (colon != std::string::npos && !msg.empty() && msg[0] == '/')
+            out.push_back({_shown, msg.substr(0, colon), msg.substr(colon + 2)});
+        else
+            out.push_back({_shown, "(file)", msg});
+    }
+    return out;
+}
 
 std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     Validator v;

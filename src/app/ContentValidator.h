@@ -21,4 +21,9 @@ struct ContentProblem {
 // layers, configured backgrounds).
 std::vector<ContentProblem> ValidateContent(const std::filesystem::path& root);
 
+class LogCapture;
+// The errors and warnings a game reader logged about a file (named `_fileKey` in the
+// messages), as problems shown under `_shown`: "<pointer>: <why>" splits into field and message.
+std::vector<ContentProblem> LoggedProblems(const LogCapture& _cap, const std::string& _fileKey, const std::string& _shown);
+
 }  // namespace gecko

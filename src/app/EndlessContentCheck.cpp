@@ -24,10 +24,12 @@ struct EndlessCheck {
     fs::path root;
     std::vector<ContentProblem> problems;
 
-    void Add(const fs::path& file, std::string field, std::string message) {
+    std::string Shown(const fs::path& file) const {
         fs::path shown = file.lexically_relative(root.parent_path());
-        if (shown.empty()) shown = file;
-        problems.push_back({shown.generic_string(), std::move(field), std::move(message)});
+        return (shown.empty() ? file : shown).generic_string();
+    }
+    void Add(const fs::path& file, std::string field, std::string message) {
+        problems.push_back({Shown(file), std::move(field), std::move(message)});
     }
 
     static std::string Slurp(const fs::path& p) {
@@ -46,18 +48,8 @@ struct EndlessCheck {
             return false;
         }
         LogCapture cap;
-        bool ok = ParseRecord(Slurp(file), out, file.string());
-        for (const LogEntry& e : cap.Entries()) {
-            if (e.level != LogLevel::Error) continue;
-            std::string msg = e.message;
-            const std::string prefix = file.string() + ": ";
-            if (msg.rfind(prefix, 0) == 0) msg = msg.substr(prefix.size());
-            size_t colon = msg.find(": ");
-            if (colon != std::string::npos && !msg.empty() && msg[0] == '/')
-                Add(file, msg.substr(0, colon), msg.substr(colon + 2));
-            else
-                Add(file, "(file)", msg);
-        }
+        bool ok = ParseRecord(Slurp(file), out, file.generic_string());
+        for (ContentProblem& p : LoggedProblems(cap, file.generic_string(), Shown(file))) problems.push_back(std::move(p));
         return ok;
     }
 

@@ -134,6 +134,11 @@ void EndlessModeController::ReleaseChunkNodes(EndlessModeChunk& _chunk) {
     for (const Ref<NodeController>& r : _chunk.m_nodes)
         if (NodeController* n = r.Get()) old.push_back(n);
     _chunk.m_nodes.clear();
+    // Pickups left behind on the chunk's last placement go back to the pool, whatever
+    // became of them (the pickup returns itself when collected or out of view).
+    for (const Ref<GameObject>& r : _chunk.m_pickups)
+        if (GameObject* p = r.Get(); p && p->ActiveSelf()) ReturnObjectToPool(*p);
+    _chunk.m_pickups.clear();
     if (old.empty()) return;
     // Passed long ago: forget them in the graph and free them, so a long run holds
     // only the nodes of the chunks in the stock.
@@ -269,7 +274,10 @@ void EndlessModeController::LoadChunkNodes(const std::vector<EndlessModeNode>& _
             if (band->m_collectibleProbability >= static_cast<float>(r) &&
                 band->m_maxCollectibles > static_cast<float>(collectibleCounter) && _endlessModeChunk.m_nodes.size() >= 2 &&
                 last && last->GetNextNodeIndexes().size() == 1 && last->GetNextNodeIndexes().front() == node->GetNodeIndex()) {
-                if (PlaceBetweenNodesCollectible(*last, *node, *band)) collectibleCounter += 1;
+                if (GameObject* pickup = PlaceBetweenNodesCollectible(*last, *node, *band)) {
+                    _endlessModeChunk.m_pickups.push_back(pickup);
+                    collectibleCounter += 1;
+                }
             }
             _endlessModeChunk.m_nodes.push_back(node);
         }
@@ -310,10 +318,10 @@ void EndlessModeController::CompleteSet(EndlessModeStageManager& _esm, std::vect
     m_logicSelectionLog += "New Family: " + std::to_string(m_currentFamily) + "\n" + kDashLine;
 }
 
-bool EndlessModeController::PlaceBetweenNodesCollectible(NodeController& _last, NodeController& _new,
-                                                         const EndlessStageDifficulty& _band) {
+GameObject* EndlessModeController::PlaceBetweenNodesCollectible(NodeController& _last, NodeController& _new,
+                                                                const EndlessStageDifficulty& _band) {
     EndlessModeStageManager* esm = Config();
-    if (!esm || !esm->m_collectibleTemplate) return false;
+    if (!esm || !esm->m_collectibleTemplate) return nullptr;
     Vector3 a = _last.transform().Position();
     Vector3 b = _new.transform().Position();
     Vector3 dir = b - a;
@@ -322,20 +330,28 @@ bool EndlessModeController::PlaceBetweenNodesCollectible(NodeController& _last, 
     Vector3 center = GetCenterPoint(&_last.transform(), &_new.transform());
     Vector3 pos(center.x, GameplayHeight(), b.z - 0.5f * (std::fabs(b.z) - std::fabs(a.z)));
     GameObject* obj = SpawnObject(esm->m_collectibleTemplate, pos);
-    if (!obj) return false;
+    if (!obj) return nullptr;
     Vector3 side = Vector3::Cross(dir, Vector3(0, 0, 1));
     Quaternion rot = Quaternion::FromToRotation(dir, side);
     if (m_setupCollectible) m_setupCollectible(*obj, _band.m_collectibleSpeed, rot, esm->GetRandomCollectible());
-    return true;
+    return obj;
 }
 
 // ------------------------------------------------------------------ enemy kinds
 
-void EndlessModeController::InitEnemyPaths() {
+namespace {
+// The enemy kinds the current stage puts on node paths; empty without a stage.
+const std::vector<std::string>& StageKinds() {
+    static const std::vector<std::string> kNone;
     EndlessModeStageManager* esm = Config();
     const EndlessStageSO* s = esm ? esm->GetCurrentStageSO() : nullptr;
-    if (!s || s->m_enemyTypes.empty()) return;
-    const auto& kinds = s->m_enemyTypes;
+    return s ? s->m_enemyTypes : kNone;
+}
+}  // namespace
+
+void EndlessModeController::InitEnemyPaths() {
+    const auto& kinds = StageKinds();
+    if (kinds.empty()) return;
     const int k = static_cast<int>(kinds.size());
     m_enemyTypes.assign(MIN_ENEMY_PATH, EnemyType{});
     for (int i = 0; i < MIN_ENEMY_PATH; ++i) {
@@ -348,10 +364,8 @@ void EndlessModeController::InitEnemyPaths() {
 }
 
 void EndlessModeController::UpdateEnemyPaths() {
-    EndlessModeStageManager* esm = Config();
-    const EndlessStageSO* s = esm ? esm->GetCurrentStageSO() : nullptr;
-    if (!s || s->m_enemyTypes.empty()) return;
-    const auto& kinds = s->m_enemyTypes;
+    const auto& kinds = StageKinds();
+    if (kinds.empty()) return;
     const int k = static_cast<int>(kinds.size());
     for (size_t i = 0; i < m_enemyTypes.size(); ++i) {
         const std::string avoid = i == 0 ? m_enemyTypes[0].m_enemyType : m_enemyTypes[i - 1].m_enemyType;

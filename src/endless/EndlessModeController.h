@@ -34,6 +34,7 @@ struct EndlessModeChunk {
     float m_startPosZ = 0.f;
     std::vector<Ref<ParalaxEffect>> m_arts;
     std::vector<Ref<NodeController>> m_nodes;  // nodes of the latest placement
+    std::vector<Ref<GameObject>> m_pickups;    // between-nodes pickups of the latest placement
     std::string m_artStructJSON;
 };
 
@@ -145,7 +146,7 @@ private:
     void ReleaseChunkNodes(EndlessModeChunk& _chunk);
     NodeSelection FallbackSelection() const;
     void CompleteSet(EndlessModeStageManager& _esm, std::vector<NodeSelection>& _family);
-    bool PlaceBetweenNodesCollectible(NodeController& _last, NodeController& _new, const EndlessStageDifficulty& _band);
+    GameObject* PlaceBetweenNodesCollectible(NodeController& _last, NodeController& _new, const EndlessStageDifficulty& _band);
 };
 
 }  // namespace gecko

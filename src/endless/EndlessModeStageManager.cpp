@@ -69,31 +69,34 @@ void EndlessModeStageManager::Init() {
     if (m_isEndlessModeEnabled) SelectEndlessStage(m_currentStageIndex);
 }
 
-void EndlessModeStageManager::LoadNodeSelectionList(const std::string& _fileName) {
+namespace {
+
+// One table at "EndlessMode/<name>": missing is logged and leaves the table as it was;
+// read with empty rows is logged too (the generator then falls back, see GetFamily).
+template <class T, class Rows>
+void LoadTable(const std::string& _fileName, std::optional<T>& _out, Rows _rows, const char* _emptyMessage) {
     const std::string path = std::string("EndlessMode") + "/" + _fileName;
     std::optional<std::string> text = Resources::LoadText(path);
     if (!text) {
         Log::Error("Cannot find file: " + path);
         return;
     }
-    NodeSelectionList list;
-    ParseRecord(*text, list, path + ".json");
-    if (list.m_nodes.empty()) Log::Error(path + ".json: the node list has no nodes (m_nodes is empty)");
-    m_nodeSelectionList = std::move(list);
+    T table;
+    ParseRecord(*text, table, path + ".json");
+    if (_rows(table).empty()) Log::Error(path + ".json: " + _emptyMessage);
+    _out = std::move(table);
+}
+
+}  // namespace
+
+void EndlessModeStageManager::LoadNodeSelectionList(const std::string& _fileName) {
+    LoadTable(_fileName, m_nodeSelectionList, [](const NodeSelectionList& t) -> const auto& { return t.m_nodes; },
+              "the node list has no nodes (m_nodes is empty)");
 }
 
 void EndlessModeStageManager::LoadNodeComplexityList(const std::string& _fileName) {
-    const std::string path = std::string("EndlessMode") + "/" + _fileName;
-    std::optional<std::string> text = Resources::LoadText(path);
-    if (!text) {
-        Log::Error("Cannot find file: " + path);
-        return;
-    }
-    EndlessModeComplexity table;
-    ParseRecord(*text, table, path + ".json");
-    if (table.complexities.empty())
-        Log::Error(path + ".json: the complexity table has no entries (complexities is empty)");
-    m_nodeComplexity = std::move(table);
+    LoadTable(_fileName, m_nodeComplexity, [](const EndlessModeComplexity& t) -> const auto& { return t.complexities; },
+              "the complexity table has no entries (complexities is empty)");
 }
 
 void EndlessModeStageManager::LoadEndlessStages() {
