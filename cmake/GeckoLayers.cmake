@@ -7,7 +7,9 @@
 set(GECKO_SUBSYSTEMS foundation world hazards story endless progression services engagement screens)
 
 # Top-level folders under src/ that are not subsystems but may not be included either.
-set(GECKO_ABOVE_SUBSYSTEMS app)
+# The game server sits on top of its own; the game may use only its board library
+# (src/server/board/), which itself includes nothing of the game.
+set(GECKO_ABOVE_SUBSYSTEMS app server)
 
 function(gecko_check_layer name)
   list(FIND GECKO_SUBSYSTEMS ${name} level)
@@ -29,6 +31,9 @@ function(gecko_check_layer name)
   foreach(f IN LISTS files)
     file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z_]+/")
     foreach(line IN LISTS includes)
+      if(line MATCHES "\"server/board/")
+        continue()
+      endif()
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z_]+)/.*$" "\\1" top "${line}")
       if(top IN_LIST forbidden)
         file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${f}")
@@ -56,4 +61,21 @@ function(gecko_add_subsystem name)
     list(GET GECKO_SUBSYSTEMS ${belowLevel} below)
     target_link_libraries(gecko_${name} PUBLIC gecko_${below})
   endif()
+endfunction()
+
+# The board library stays free of the game, so both the server and the game can link it.
+function(gecko_check_board_library)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS
+    "${CMAKE_SOURCE_DIR}/src/server/board/*.h" "${CMAKE_SOURCE_DIR}/src/server/board/*.cpp")
+  foreach(f IN LISTS files)
+    file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z_]+/")
+    foreach(line IN LISTS includes)
+      if(NOT line MATCHES "\"server/board/")
+        file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${f}")
+        string(STRIP "${line}" line)
+        message(FATAL_ERROR "${rel}: ${line}\n  the board library may include only server/board/.")
+      endif()
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${f}")
+  endforeach()
 endfunction()

@@ -1,0 +1,105 @@
+#pragma once
+// The /v1 JSON API and the board page over one BoardStore.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "server/RateLimiter.h"
+#include "server/TokenSigner.h"
+#include "server/board/BoardStore.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace gecko::server {
+
+struct BoardRule {
+  std::string name;
+  int64_t maxValue = 0;
+  // Plausibility: a run of t seconds reaches at most slack + perSecond * t.
+  double perSecond = 0;
+  int64_t slack = 0;
+};
+
+std::vector<BoardRule> DefaultBoards();
+
+struct ServerSettings {
+  std::string appKey;
+  std::string secret;
+  bool insecureScores = false;
+  int loginPerMinute = 20;   // per address, logins and refreshes
+  int writePerMinute = 60;   // per player, runs and submissions
+  int readPerMinute = 600;   // per player (per address for the page)
+  int sessionSeconds = 3600;
+  int refreshSeconds = 30 * 24 * 3600;
+  int runSeconds = 6 * 3600;
+  size_t threads = 64;  // each open keep-alive connection holds one
+  std::vector<BoardRule> boards = DefaultBoards();
+  std::ostream* accessLog = nullptr;  // one JSON line per request
+};
+
+class GameServer {
+ public:
+  GameServer(board::BoardStore& _store, ServerSettings _settings,
+             std::function<int64_t()> _clockMs = nullptr);
+  ~GameServer();
+
+  // Binds (port 0: any free port) and returns the port, or -1.
+  int Bind(const std::string& _host, int _port);
+  // Serves until Stop(); returns when every connection is done.
+  bool Serve();
+  void Stop();
+
+ private:
+  struct Session {
+    std::string playerId;
+    int64_t expiresAt = 0;
+  };
+  // What a board read checks first: session, read limit, board, limit; or a reply written.
+  struct BoardRead {
+    Session session;
+    const BoardRule* rule = nullptr;
+    int limit = 0;
+  };
+  std::optional<BoardRead> BeginBoardRead(const httplib::Request& _req, httplib::Response& _resp);
+  void Routes();
+  int64_t NowMs() const { return m_clockMs(); }
+  const BoardRule* FindBoard(const std::string& _name) const;
+  // The bearer token; the page alone also takes the session cookie (the API never does, so a
+  // page elsewhere cannot act with a visitor's cookie).
+  std::optional<Session> Authenticate(const httplib::Request& _req, bool _cookie = false) const;
+  bool Limit(RateLimiter& _limiter, const std::string& _key, httplib::Response& _resp);
+  nlohmann::json Tokens(const std::string& _playerId, int64_t _generation) const;
+  std::string PageHtml(const httplib::Request& _req);
+  void AccessLog(const httplib::Request& _req, const httplib::Response& _resp);
+
+  void AuthCustom(const httplib::Request& _req, httplib::Response& _resp);
+  void AuthRefresh(const httplib::Request& _req, httplib::Response& _resp);
+  void GetSession(const httplib::Request& _req, httplib::Response& _resp);
+  void NewRun(const httplib::Request& _req, httplib::Response& _resp);
+  void SubmitMe(const httplib::Request& _req, httplib::Response& _resp);
+  void GetTop(const httplib::Request& _req, httplib::Response& _resp);
+  void GetAround(const httplib::Request& _req, httplib::Response& _resp);
+
+  board::BoardStore& m_store;
+  ServerSettings m_settings;
+  std::function<int64_t()> m_clockMs;
+  TokenSigner m_signer;
+  RateLimiter m_loginLimit;
+  RateLimiter m_writeLimit;
+  RateLimiter m_readLimit;
+  std::string m_pageScriptHash;
+  std::mutex m_logMutex;
+  std::unique_ptr<httplib::Server> m_http;
+};
+
+// Valid UTF-8 of at most `_maxChars` code points, with no control characters.
+bool IsCleanUtf8(const std::string& _text, size_t _maxChars);
+
+}  // namespace gecko::server

@@ -1,0 +1,112 @@
+// gecko-server: the game's leaderboard service. See the README's "Game server" section.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <pthread.h>
+#include <thread>
+
+#include "server/GameServer.h"
+#include "server/RedisBoardStore.h"
+#include "server/ServerSecrets.h"
+#include "server/board/SqliteBoardStore.h"
+
+int main(int argc, char** argv) {
+  using namespace gecko;
+  CLI::App app{"Gecko Run game server: leaderboards over HTTP"};
+  std::string db, host = "127.0.0.1", appKeyFile, secretFile, redis, accessLog = "-";
+  int port = 8080;
+  server::ServerSettings settings;
+  app.add_option("--db", db, "SQLite database file (created when missing)");
+  app.add_option("--port", port, "TCP port")->check(CLI::Range(0, 65535));
+  app.add_option("--host", host, "address to listen on");
+  app.add_option("--app-key-file", appKeyFile, "file holding the key clients send as app_key");
+  app.add_option("--secret-file", secretFile, "file holding the token-signing secret");
+  app.add_option("--redis", redis, "HOST:PORT of a Redis server holding the boards (instead of SQLite)");
+  app.add_flag("--insecure-scores", settings.insecureScores, "accept scores without run tokens (local play, tests)");
+  app.add_option("--login-limit", settings.loginPerMinute, "logins per minute per address (0: no limit)");
+  app.add_option("--write-limit", settings.writePerMinute, "runs and submissions per minute per player (0: no limit)");
+  app.add_option("--read-limit", settings.readPerMinute, "reads per minute per player (0: no limit)");
+  app.add_option("--threads", settings.threads, "request threads")->check(CLI::Range(1, 1024));
+  app.add_option("--access-log", accessLog, "access log file, '-' for standard output, 'off' for none");
+  CLI11_PARSE(app, argc, argv);
+
+  if (db.empty() && redis.empty()) {
+    std::cerr << "gecko-server: give --db FILE (or --redis HOST:PORT)\n";
+    return 2;
+  }
+  std::string error;
+  auto appKey = server::LoadSecret(appKeyFile, "GECKO_APP_KEY", db.empty() ? "" : db + ".app-key", 16, error);
+  if (!appKey) {
+    std::cerr << "gecko-server: app key: " << error << "\n";
+    return 2;
+  }
+  auto secret = server::LoadSecret(secretFile, "GECKO_SERVER_SECRET", db.empty() ? "" : db + ".secret", 32, error);
+  if (!secret) {
+    std::cerr << "gecko-server: secret: " << error << "\n";
+    return 2;
+  }
+  settings.appKey = appKey->value;
+  settings.secret = secret->value;
+  std::cout << "gecko-server: app key from " << appKey->origin << (appKey->generated ? " (generated)" : "") << "\n"
+            << "gecko-server: secret from " << secret->origin << (secret->generated ? " (generated)" : "") << "\n";
+
+  std::unique_ptr<board::BoardStore> store;
+  std::string storeText;
+  if (!redis.empty()) {
+    store = server::RedisBoardStore::Connect(redis, error);
+    storeText = "redis " + redis;
+  } else {
+    store = board::SqliteBoardStore::Open(db, error);
+    storeText = "sqlite " + db;
+  }
+  if (!store) {
+    std::cerr << "gecko-server: store: " << error << "\n";
+    return 1;
+  }
+  if (settings.insecureScores)
+    std::cerr << "gecko-server: WARNING: --insecure-scores: run tokens and the plausibility check are off; "
+                 "any client with the app key can post any score\n";
+
+  std::ofstream logFile;
+  if (accessLog == "-") {
+    settings.accessLog = &std::cout;
+  } else if (accessLog != "off") {
+    logFile.open(accessLog, std::ios::app);
+    if (!logFile) {
+      std::cerr << "gecko-server: " << accessLog << ": cannot be opened for the access log\n";
+      return 2;
+    }
+    settings.accessLog = &logFile;
+  }
+
+  // SIGTERM and SIGINT are taken by one thread, which stops the server; every other thread
+  // inherits the blocked mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  server::GameServer gameServer(*store, settings);
+  int bound = gameServer.Bind(host, port);
+  if (bound < 0) {
+    std::cerr << "gecko-server: cannot listen on " << host << ":" << port << "\n";
+    return 1;
+  }
+  std::thread signalThread([&] {
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    gameServer.Stop();
+  });
+  std::cout << "gecko-server: listening on http://" << host << ":" << bound << " (" << storeText << ")" << std::endl;
+  gameServer.Serve();
+  // Serve() only returns once stopped; if it failed on its own, wake the signal thread.
+  pthread_kill(signalThread.native_handle(), SIGTERM);
+  signalThread.join();
+  store.reset();  // closes the database after the last request
+  std::cout << "gecko-server: stopped" << std::endl;
+  return 0;
+}

@@ -1,0 +1,156 @@
+// gecko-server as a process: first start, SIGTERM, and SIGKILL in the middle of submissions.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "ServerTestSupport.h"
+
+namespace gecko::server::test {
+namespace {
+
+using nlohmann::json;
+const std::string DIST_PATH = "/v1/boards/Distance%20Leaderboard";
+
+struct RunningServer {
+  ChildProcess process;
+  int port = 0;
+  bool Start(const std::string& _dir, const std::vector<std::string>& _extra = {}) {
+    port = FreeLoopbackPort();
+    std::vector<std::string> argv{GECKO_SERVER_BIN, "--db", _dir + "/boards.db", "--port", std::to_string(port),
+                                  "--insecure-scores", "--write-limit", "0", "--login-limit", "0"};
+    argv.insert(argv.end(), _extra.begin(), _extra.end());
+    return process.Start(argv, _dir + "/server.log") && process.WaitForLog("listening on http://127.0.0.1:" +
+                                                                           std::to_string(port), 20.0);
+  }
+};
+
+std::string Login(httplib::Client& _c, const std::string& _appKey, const std::string& _customId) {
+  auto r = _c.Post("/v1/auth/custom", json{{"app_key", _appKey}, {"custom_id", _customId}, {"create", true}}.dump(),
+                   "application/json");
+  if (!r || r->status != 200) return {};
+  return json::parse(r->body)["session"];
+}
+
+json Top(httplib::Client& _c, const std::string& _session) {
+  auto r = _c.Get((DIST_PATH + "/top?limit=100").c_str(), {{"Authorization", "Bearer " + _session}});
+  return r ? json::parse(r->body, nullptr, false) : json();
+}
+
+TEST(ServerProcess, FirstStartMakesKeysBesideTheDbAndSigtermKeepsEverything) {
+  std::string dir = TempDir("term");
+  RunningServer server;
+  ASSERT_TRUE(server.Start(dir)) << ReadText(dir + "/server.log");
+  std::string log = ReadText(dir + "/server.log");
+  EXPECT_NE(log.find(dir + "/boards.db.app-key (generated)"), std::string::npos) << log;
+  EXPECT_NE(log.find(dir + "/boards.db.secret (generated)"), std::string::npos) << log;
+  EXPECT_NE(log.find("WARNING: --insecure-scores"), std::string::npos);
+  std::string appKey = ReadText(dir + "/boards.db.app-key");
+  appKey.pop_back();
+  std::string secret = ReadText(dir + "/boards.db.secret");
+  secret.pop_back();
+  EXPECT_EQ(log.find(appKey), std::string::npos) << "the key itself is never printed";
+
+  httplib::Client c("127.0.0.1", server.port);
+  std::string session = Login(c, appKey, "device-term-000000001");
+  ASSERT_FALSE(session.empty());
+  for (int v : {5, 9, 7})
+    ASSERT_EQ(c.Put((DIST_PATH + "/me").c_str(), {{"Authorization", "Bearer " + session}}, json{{"value", v}}.dump(),
+                    "application/json")->status, 200);
+  json before = Top(c, session);
+  int status = server.process.Signal(SIGTERM);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  log = ReadText(dir + "/server.log");
+  EXPECT_NE(log.find("gecko-server: stopped"), std::string::npos);
+  EXPECT_EQ(log.find(secret), std::string::npos);
+  EXPECT_EQ(log.find(session), std::string::npos);
+
+  RunningServer again;
+  ASSERT_TRUE(again.Start(dir));
+  EXPECT_EQ(ReadText(dir + "/server.log").find("(generated)", log.size()), std::string::npos) << "keys are kept";
+  httplib::Client c2("127.0.0.1", again.port);
+  EXPECT_EQ(Top(c2, session), before) << "the old session still holds: same secret";
+  EXPECT_EQ(before["entries"][0]["value"], 9);
+}
+
+TEST(ServerProcess, SigkillDuringSubmissionsLosesNoAcknowledgedOne) {
+  std::string dir = TempDir("kill");
+  RunningServer server;
+  ASSERT_TRUE(server.Start(dir)) << ReadText(dir + "/server.log");
+  std::string appKey = ReadText(dir + "/boards.db.app-key");
+  appKey.pop_back();
+
+  constexpr int WRITERS = 4;
+  std::vector<std::string> sessions;
+  {
+    httplib::Client c("127.0.0.1", server.port);
+    for (int i = 0; i < WRITERS * 5; ++i) sessions.push_back(Login(c, appKey, "device-kill-" + std::to_string(100000 + i)));
+  }
+  std::mutex ackMutex;
+  std::map<std::string, int64_t> acked;  // session -> highest acknowledged value
+  std::atomic<bool> stop{false};
+  std::atomic<int> ackCount{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < WRITERS; ++w) {
+    writers.emplace_back([&, w] {
+      httplib::Client c("127.0.0.1", server.port);
+      c.set_connection_timeout(1, 0);
+      c.set_read_timeout(1, 0);
+      for (int64_t v = 1; !stop && v < 100000; ++v) {
+        const std::string& s = sessions[static_cast<size_t>(w * 5 + v % 5)];
+        auto r = c.Put((DIST_PATH + "/me").c_str(), {{"Authorization", "Bearer " + s}}, json{{"value", v}}.dump(),
+                       "application/json");
+        if (!r) break;
+        if (r->status == 200) {
+          std::lock_guard lock(ackMutex);
+          acked[s] = std::max(acked[s], v);
+          ++ackCount;
+        }
+      }
+    });
+  }
+  while (ackCount < 300) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  server.process.Signal(SIGKILL);
+  stop = true;
+  for (auto& t : writers) t.join();
+
+  RunningServer again;
+  ASSERT_TRUE(again.Start(dir)) << ReadText(dir + "/server.log");
+  httplib::Client c("127.0.0.1", again.port);
+  for (auto& [session, value] : acked) {
+    auto r = c.Get((DIST_PATH + "/around/me?limit=1").c_str(), {{"Authorization", "Bearer " + session}});
+    ASSERT_TRUE(r);
+    json body = json::parse(r->body);
+    ASSERT_TRUE(body["ranked"].get<bool>());
+    EXPECT_GE(body["entries"][0]["value"].get<int64_t>(), value);
+  }
+  json first = Top(c, sessions[0]);
+  again.process.Signal(SIGTERM);
+  RunningServer third;
+  ASSERT_TRUE(third.Start(dir));
+  httplib::Client c3("127.0.0.1", third.port);
+  EXPECT_EQ(Top(c3, sessions[0]), first) << "a restart gives the same ranks";
+  EXPECT_EQ(first["entries"].size(), static_cast<size_t>(WRITERS * 5));
+}
+
+TEST(ServerProcess, AnUnreadableSecretFileIsNamedAndStopsTheStart) {
+  std::string dir = TempDir("secret");
+  ChildProcess p;
+  ASSERT_TRUE(p.Start({GECKO_SERVER_BIN, "--db", dir + "/b.db", "--port", "0", "--secret-file", dir + "/missing"},
+                      dir + "/log"));
+  EXPECT_TRUE(p.WaitForLog(dir + "/missing: cannot be read", 10.0)) << ReadText(dir + "/log");
+  int status = p.Signal(0, 10.0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
+}  // namespace gecko::server::test
