@@ -64,7 +64,8 @@ GameStateManager* CreateGameAssets(Engine& engine) {
     g.m_applicationManager->m_onPauseRequested = &db.Create<GameEvent>("OnPauseRequested");
     g.m_applicationManager->m_onBackRequested = &db.Create<GameEvent>("OnBackRequested");
     g.m_enemiesManager = &MakeConfigured<EnemiesManager>(db);
-    g.m_cutscenesManager = &Make<CutscenesManager>(db);
+    g.m_cutscenesManager = &MakeConfigured<CutscenesManager>(db);
+    g.m_cutscenesManager->LoadCutscenes();
     g.m_environmentArtManager = &MakeConfigured<EnvironmentArtManager>(db);
     g.m_cameraManager = &MakeConfigured<CameraManager>(db);
     g.m_playerManager = &MakeConfigured<PlayerManager>(db);
@@ -75,9 +76,14 @@ GameStateManager* CreateGameAssets(Engine& engine) {
     g.m_soundManager = &MakeConfigured<SoundManager>(db);
     g.m_CTAPopupManager = &MakeConfigured<CTAPopupManager>(db);
     g.m_TutoPopupManager = &MakeConfigured<TutoPopupManager>(db);
+    g.m_CTAPopupManager->m_onDisplayCTAPopup = &db.Create<GameEvent>("OnDisplayCTAPopup");
     g.m_localizationManager = &Make<LocalizationManager>(db);
-    g.m_analyticsManager = &Make<AnalyticsManager>(db);
+    g.m_analyticsManager = &MakeConfigured<AnalyticsManager>(db);
     g.m_feedbackManager = &MakeConfigured<FeedbackManager>(db);
+    g.m_feedbackManager->m_onRatingScreenShown = &db.Create<GameEvent>("OnRatingScreenShown");
+    g.m_feedbackManager->m_onReviewScreenShown = &db.Create<GameEvent>("OnReviewScreenShown");
+    g.m_feedbackManager->m_onContentPanelShown = &db.Create<GameEvent>("OnContentPanelShown");
+    g.m_feedbackManager->m_onInitFeedbackTracker = &db.Create<GameEvent>("OnInitFeedbackTracker");
     g.m_endlessModeScoreManager = &MakeConfigured<EndlessModeScoreManager>(db);
     g.m_endlessModeManager = &MakeConfigured<EndlessModeManager>(db);
     g.m_endlessModeStageManager = &MakeConfigured<EndlessModeStageManager>(db);

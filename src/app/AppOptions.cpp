@@ -97,6 +97,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--language", language, "Play in this language for the run, as the setting would: en or fr")
         ->check(CLI::IsMember({"en", "fr"}));
     std::vector<std::string> prefs;
+    app.add_option("--analytics-url", o.analyticsUrl,
+                   "Send the analytics events to the collector at URL (POST URL/v1/events), spooling them locally "
+                   "while it cannot be reached; its GET URL/json also answers the country look-up")
+        ->type_name("URL")
+        ->check([](const std::string& url) -> std::string {
+            const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+            return web && url.find_first_of(" \t\r\n") == std::string::npos ? "" : "expected an http:// or https:// address";
+        });
     app.add_option("--audio-out", o.audioOut,
                    "Write the run's mixed sound (44.1 kHz 16-bit stereo) to a WAV FILE, in step with the frames")
         ->type_name("FILE");

@@ -34,6 +34,7 @@ struct AppOptions {
     std::string audioOut;            // also write the run's mixed sound to this WAV
     std::vector<PrefSetting> prefs;  // in command-line order
     std::string language;            // "English" or "French" from --language en|fr; empty: the stored or system one
+    std::string analyticsUrl;        // the event collector's base address; empty: the designer setting
 };
 
 // Process exit codes.

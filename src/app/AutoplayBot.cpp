@@ -79,6 +79,24 @@ bool AutoplayBot::TapPowerCharge() {
     return false;
 }
 
+bool AutoplayBot::TapLeadOn() {
+    // The ways on of the screens between stages, and "Dismiss!" / close on the prompts.
+    static const char* kLeadOn[] = {"CutsceneNextButton", "RatingDismissButton", "FeedbackCloseButton",
+                                    "FeedbackNoButton", "CTACloseButton", "SkinUnlockedOkButton"};
+    Button* found = nullptr;
+    for (Button* b : m_engine.FindObjectsOfType<Button>())
+        for (const char* name : kLeadOn)
+            if (b->gameObject().Name() == name && b->IsInteractable()) found = b;
+    if (!found) {
+        m_reading = 0;
+        return false;
+    }
+    if (++m_reading < READ_FRAMES) return true;
+    m_reading = 0;
+    found->Click();
+    return true;
+}
+
 void AutoplayBot::Observe() {
     LevelsManager* lm = GameStateManager::LevelsManager();
     if (!lm) return;
@@ -233,6 +251,7 @@ void AutoplayBot::AfterLateUpdate() {
     }
     if (m_engine.GetClock().timeScale == 0.f) return;
     if (TapRetry()) return;
+    if (TapLeadOn()) return;
     if (!m_player) m_player = m_engine.FindObjectOfType<PlayerController>();
     PlayerController* player = m_player.Get();
     LevelController* lc = LevelController::Instance();

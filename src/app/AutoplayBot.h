@@ -24,6 +24,7 @@ public:
     static constexpr int PATIENCE_FRAMES = 1500;    // after this long without a gap it goes anyway
     static constexpr int LEARN_FRAMES = 960;        // an enemy watched this long without a repeat is guessed
     static constexpr int COOLDOWN_FRAMES = 4;       // frames between taps
+    static constexpr int READ_FRAMES = 45;          // how long it looks at a slide or prompt
 
     AutoplayBot(Engine& engine, InputSystem& input);
     ~AutoplayBot() override;
@@ -63,6 +64,9 @@ private:
     bool TapRetry();
     // Presses the HUD's power-charge box. True when it did.
     bool TapPowerCharge();
+    // A screen that only waits to be read (a cutscene slide, a prompt): after READ_FRAMES, its
+    // button that leads on. True when it pressed one.
+    bool TapLeadOn();
 
     Engine& m_engine;
     InputSystem& m_input;
@@ -75,6 +79,7 @@ private:
     int m_patience = PATIENCE_FRAMES;
     bool m_usePowerCharges = false;
     int m_taps = 0;
+    int m_reading = 0;                      // frames a lead-on button has been on screen
     float m_frameDt = 1.f / 60.f;
 };
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/EndlessContentCheck.h"
+#include "app/CutscenePopupContentCheck.h"
 #include "app/LocalizationCheck.h"
 #include "app/EngagementContentCheck.h"
 #include "app/SoundContentCheck.h"
@@ -17,6 +18,7 @@
 #include "endless/EndlessModeScoreManager.h"
 #include "endless/EndlessModeStageManager.h"
 #include "engagement/CTAPopupManager.h"
+#include "engagement/CutscenesManager.h"
 #include "engagement/FeedbackManager.h"
 #include "foundation/CameraManager.h"
 #include "hazards/CollectiblesManager.h"
@@ -29,6 +31,7 @@
 #include "app/SkinContentCheck.h"
 #include "progression/UpgradeManager.h"
 #include "screens/OutsideLinks.h"
+#include "services/AnalyticsManager.h"
 #include "services/SoundManager.h"
 #include "story/LevelData.h"
 #include "story/LevelsManager.h"
@@ -232,7 +235,7 @@ struct Validator {
                 EndlessModeStageManager::kTypeName,
                 EnemiesManager::kTypeName, EnvironmentArtManager::kTypeName, FeedbackManager::kTypeName,
                 LevelsManager::kTypeName, PlayerManager::kTypeName, SkinsManager::kTypeName, UpgradeManager::kTypeName,
-                OutsideLinks::kTypeName, "QuizSO", "TutoPopupManager",
+                OutsideLinks::kTypeName, "QuizSO", "TutoPopupManager", AnalyticsManager::kTypeName, CutscenesManager::kTypeName,
                 SoundManager::kTypeName};  // the clip groups are checked on their own (SoundContentCheck)
             if (!known.count(f.stem().string())) Add(f, "(file)", "no manager of the game reads this file");
         }
@@ -267,6 +270,7 @@ struct Validator {
         }
         ReadConfig(upgrades);
         CheckLinks();
+        CheckAnalytics();
         if (ReadConfig(enemies)) {
             // The enemy table is built as at start-up; what it logs is a problem of the file.
             const fs::path file = dir / "EnemiesManager.json";
@@ -292,6 +296,29 @@ struct Validator {
         check("/m_privacyPolicyLink", links.m_privacyPolicyLink);
         for (size_t i = 0; i < links.m_creditLinks.size(); ++i)
             check("/m_creditLinks/" + std::to_string(i) + "/m_link", links.m_creditLinks[i].m_link);
+    }
+
+    // Every kind of event needs a name, or the game drops those events; the addresses are web ones.
+    void CheckAnalytics() {
+        AnalyticsManager analytics;
+        if (!ReadConfig(analytics)) return;
+        const fs::path file = root / "Config" / "AnalyticsManager.json";
+        for (int k = 0; k <= static_cast<int>(ANALYTICS_EVENTS_TYPE::RATING); ++k) {
+            const auto kind = static_cast<ANALYTICS_EVENTS_TYPE>(k);
+            bool named = false;
+            for (const AnalyticsEvent& e : analytics.m_analyticsEvents)
+                if (e.m_analyticsEventType == kind) {
+                    named = !e.m_eventName.empty();
+                    break;
+                }
+            if (!named) Add(file, "/m_analyticsEvents", std::string("no event name for ") + ToString(kind));
+        }
+        auto web = [&](const char* field, const std::string& address) {
+            if (!address.empty() && address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0)
+                Add(file, field, "not an http: or https: address");
+        };
+        web("/m_geolocationAddress", analytics.m_geolocationAddress);
+        web("/m_collectorAddress", analytics.m_collectorAddress);
     }
 
     // The art configuration: layers, backgrounds and atlases the layouts may name.
@@ -486,6 +513,7 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     for (auto& p : CheckSoundContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckEndlessContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckEngagementContent(v.root)) v.problems.push_back(std::move(p));
+    for (auto& p : CheckCutsceneAndPopupContent(v.root)) v.problems.push_back(std::move(p));
     return v.problems;
 }
 

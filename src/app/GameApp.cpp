@@ -13,11 +13,13 @@
 #include "app/AppAssets.h"
 #include "app/AutoplayBot.h"
 #include "app/EndlessHeadless.h"
+#include "app/ScreenLog.h"
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
 #include "app/StateDump.h"
 #include "app/scenes/SceneBuilders.h"
 #include "foundation/GameStateManager.h"
+#include "platform/analytics/EventPipeline.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/null/NullAudioBackend.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
@@ -36,6 +38,8 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PreferenceStore.h"
 #include "progression/UpgradeManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/AnalyticsServiceSetup.h"
 #include "services/LocalizationManager.h"
 #include "story/NodeController.h"
 
@@ -122,10 +126,30 @@ bool GameApp::Boot() {
     }
     if (!OpenPresentation()) return false;
     m_progress = std::make_unique<ProgressLog>(*m_engine);
+    OpenAnalytics();
+    m_screens = std::make_unique<ScreenLog>(*m_engine);
     RegisterGameScenes(*m_engine);
     if (m_options.endless > 0) EndlessHeadlessRun::Select(m_options.endless);
     m_engine->LoadScene(m_options.story || m_options.endless > 0 ? kGameplayScene : kMenuScene);
     return true;
+}
+
+void GameApp::OpenAnalytics() {
+    AnalyticsManager* a = m_registry ? m_registry->m_analyticsManager : nullptr;
+    if (!a) return;
+    if (!m_options.analyticsUrl.empty()) a->SetCollectorAddress(m_options.analyticsUrl);
+    EventPipeline::Config c;
+    c.folder = DataFolder::Root() / "analytics";
+    c.deviceId = DeviceInfo::DeviceUniqueIdentifier();
+    c.collectorUrl = a->CollectorAddress();
+    c.appKey = a->m_appKey;
+    c.sharing = a->IsSharingStatistics();
+    m_analytics = std::make_unique<EventPipeline>(c);
+    a->SetServices(m_analytics.get(), m_analytics.get(), m_analytics.get());
+    // Kept across scene loads: the start-up events go once per launch, the session event at quit.
+    GameObject& setup = m_engine->CreateObject("AnalyticsServiceSetup");
+    setup.AddComponent<AnalyticsServiceSetup>();
+    m_engine->DontDestroyOnLoad(setup);
 }
 
 bool GameApp::OpenAudio() {
@@ -331,6 +355,7 @@ void GameApp::Shutdown() {
                           " frames per level");
     }
     m_progress.reset();
+    m_screens.reset();
     m_bot.reset();
     m_scriptedInput.reset();
     // The presentation's renderer is an engine system: it leaves before the engine goes.
@@ -341,6 +366,9 @@ void GameApp::Shutdown() {
         m_audio.reset();
     }
     m_engine.reset();
+    // After the engine: the quit's session and "disconnect" events are written, then spooled.
+    if (m_analytics) m_analytics->Shutdown();
+    m_analytics.reset();
     m_haptics.reset();
     m_device.reset();
     PreferenceStore::Instance().Close();

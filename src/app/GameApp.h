@@ -11,11 +11,13 @@ namespace gecko {
 class GameStateManager;
 class ScriptedInput;
 class AutoplayBot;
+class ScreenLog;
 class Presentation;
 class ProgressLog;
 class SdlHapticDevice;
 class AudioSystem;
 class SdlDeviceInfo;
+class EventPipeline;
 
 // Owns the engine and the game's assets for one run: start-up, the frame
 // loop (headless or windowed) and the shutdown.
@@ -35,6 +37,8 @@ public:
     AutoplayBot* Bot() const { return m_bot.get(); }
     Presentation* GetPresentation() const { return m_presentation.get(); }
     ProgressLog* Progress() const { return m_progress.get(); }
+    EventPipeline* Analytics() const { return m_analytics.get(); }
+    ScreenLog* Screens() const { return m_screens.get(); }
     const AppOptions& Options() const { return m_options; }
 
 private:
@@ -44,6 +48,7 @@ private:
     bool OpenPresentation();
     bool OpenAudio();  // false when a requested recording cannot be made
     bool OpenDataFolder();
+    void OpenAnalytics();
     void ApplyPrefs();
     // A run without a window stops when its first frame found nothing to play.
     bool HasSomethingToPlay() const;
@@ -55,9 +60,11 @@ private:
     std::unique_ptr<AutoplayBot> m_bot;
     std::unique_ptr<Presentation> m_presentation;
     std::unique_ptr<ProgressLog> m_progress;
+    std::unique_ptr<ScreenLog> m_screens;
     std::unique_ptr<AudioSystem> m_audio;
     std::unique_ptr<SdlHapticDevice> m_haptics;
     std::unique_ptr<SdlDeviceInfo> m_device;
+    std::unique_ptr<EventPipeline> m_analytics;
     bool m_shutDown = false;
     int m_bootFailure = 1;               // exit code when Boot returns false
     bool m_dumpFailed = false;

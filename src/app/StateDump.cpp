@@ -8,6 +8,7 @@
 #include "app/EndlessState.h"
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
+#include "app/ScreenLog.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/null/NullDeviceInfo.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/UISystem.h"
 #include "progression/EconomyManager.h"
 #include "progression/SkinsManager.h"
+#include "services/AnalyticsDump.h"
 #include "services/SoundDump.h"
 #include "progression/UpgradeManager.h"
 #include "story/LevelController.h"
@@ -88,11 +90,7 @@ nlohmann::ordered_json Texts(GameApp& app) {
 // Root canvases and the canvases shown inside them: the overlays and panels on screen.
 nlohmann::ordered_json Screens(GameApp& app) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (Canvas* root : UISystem::RootCanvases(app.GetEngine())) {
-        out.push_back(root->gameObject().Name());
-        for (Canvas* c : root->gameObject().GetComponentsInChildren<Canvas>())
-            if (c != root && c->IsActiveAndEnabled()) out.push_back(c->gameObject().Name());
-    }
+    for (std::string& name : ScreenLog::ShownScreens(app.GetEngine())) out.push_back(std::move(name));
     return out;
 }
 
@@ -200,11 +198,17 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     j["progress"] = progress;
     // What a tester sees on the last frame.
     j["screens"] = Screens(app);
+    // Every screen as it came on, in order: the run's flow through its overlays.
+    nlohmann::ordered_json screenLog = nlohmann::ordered_json::array();
+    if (const ScreenLog* log = app.Screens())
+        for (const ScreenLog::Entry& e : log->Entries()) screenLog.push_back({{"frame", e.frame}, {"screen", e.screen}});
+    j["screenLog"] = screenLog;
     j["player"] = Player();
     j["texts"] = Texts(app);
     j["buttons"] = Buttons(app);
     j["endless"] = EndlessState(app.GetEngine());
     j["sound"] = DescribeSound();
+    j["analytics"] = DescribeAnalytics();
     // Pulses the null haptics recorded (a window's rumble goes to the controller instead).
     j["hapticPulses"] = app.GetEngine().HapticRecorder().pulses.size();
     return j;

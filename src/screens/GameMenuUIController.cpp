@@ -1,6 +1,8 @@
 #include "screens/GameMenuUIController.h"
 
 #include "endless/EndlessModeStageManager.h"
+#include "engagement/CTAPopupManager.h"
+#include "engagement/CutscenesManager.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
@@ -8,6 +10,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/CutsceneUIController.h"
 
 namespace gecko {
 
@@ -22,16 +25,29 @@ void GameMenuUIController::LoadGameplay() {
 void GameMenuUIController::ToggleCutscenePanel(bool _value) {
     if (GameObject* panel = m_cutscenePanel.Get()) panel->SetActive(_value);
     if (!_value) return;
-    // No call-to-action popup is shown on the menu in this build, so none holds the player here.
     if (m_isFirstCutscenePlayed.Get()) {
+        if (GameObject* panel = m_cutscenePanel.Get()) panel->SetActive(false);
+        // A popup of this launch still on show leads on itself (closing it or opening its link).
+        CTAPopupManager* cta = GameStateManager::CTAPopupManager();
+        GameObject* popup = m_CTAPopup.Get();
+        if (cta && cta->IsCTAPopupTriggered() && popup && popup->ActiveInHierarchy()) return;
         LoadGameplay();
         return;
     }
-    // No cutscene asset yet: the first cutscene counts as seen and the story starts.
-    if (GameObject* panel = m_cutscenePanel.Get()) panel->SetActive(false);
-    Log::Info("GameMenuUIController: no cutscene to play, starting the story");
-    LoadGameplay();
+    CutscenesManager* cm = GameStateManager::CutscenesManager();
+    const CutsceneSO* intro = cm ? cm->GetCutscene(0) : nullptr;
+    CutsceneUIController* player = m_cutscenePlayer.Get();
+    if (!intro || !player) {
+        // Logged when the cutscenes were read: the story starts without its opening.
+        if (GameObject* panel = m_cutscenePanel.Get()) panel->SetActive(false);
+        Log::Warning("GameMenuUIController: no opening cutscene to play, starting the story");
+        LoadGameplay();
+        return;
+    }
+    player->Init(*intro);
 }
+
+void GameMenuUIController::StartStory() { LoadGameplay(); }
 
 GameObject* GameMenuUIController::SlidingPart() const {
     GameObject* overlay = m_settingOverlay.Get();

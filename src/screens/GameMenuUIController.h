@@ -6,6 +6,8 @@
 
 namespace gecko {
 
+class CutsceneUIController;
+
 // The main menu's own controls: the play button's route through the first cutscene, and the
 // settings slide-in.
 class GameMenuUIController : public Behaviour {
@@ -14,7 +16,9 @@ public:
     static constexpr float SLIDE_DURATION = 0.2f;
 
     Ref<GameObject> m_settingOverlay;
-    Ref<GameObject> m_cutscenePanel;  // the cutscene player's panel; none until cutscenes exist
+    Ref<GameObject> m_cutscenePanel;  // the cutscene player's panel
+    Ref<CutsceneUIController> m_cutscenePlayer;
+    Ref<GameObject> m_CTAPopup;       // the call-to-action popup, which leads on when it is shown
     Ref<GameObject> m_geckoPlayer;
     PersistentBool m_isFirstCutscenePlayed{"IS_FIRST_CUTSCENE_PLAYED", false};
 
@@ -23,6 +27,8 @@ public:
     void ShowSettingOverlay();
     void HideSettingOverlay();
     bool IsCutscenePlayed() { return m_isFirstCutscenePlayed.Get(); }
+    // The end of the opening cutscene on the menu: into the play scene.
+    void StartStory();
 
     const char* TypeName() const override { return "GameMenuUIController"; }
 

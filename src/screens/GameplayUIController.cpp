@@ -6,7 +6,14 @@
 #include "foundation/ApplicationManager.h"
 #include "foundation/DataPersistentManager.h"
 #include "foundation/GameStateManager.h"
+#include "engagement/CutscenesManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/feedback/FeedbackSequence.h"
+#include "platform/storage/PreferenceStore.h"
+#include "progression/SkinsManager.h"
+#include "screens/CutsceneUIController.h"
+#include "screens/UIController.h"
 #include "platform/ui/Label.h"
 #include "services/LocalizationManager.h"
 #include "story/LevelController.h"
@@ -75,6 +82,104 @@ void GameplayUIController::GameCompleteBtn() {
         app->LoadSceneByName(MAIN_MENU);
     else
         Log::Error("GameplayUIController: no ApplicationManager, cannot load " + std::string(MAIN_MENU));
+}
+
+namespace {
+bool EndlessModeOn() {
+    EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
+    return esm && esm->m_isEndlessModeEnabled;
+}
+
+void SetActive(const Ref<GameObject>& obj, bool value) {
+    if (GameObject* o = obj.Get()) o->SetActive(value);
+}
+}  // namespace
+
+void GameplayUIController::DisplayUnlockedSkinsNotification() {
+    SkinsManager* skins = GameStateManager::SkinsManager();
+    m_skinNotifications = skins ? skins->GetUnlockedSkinNotifications() : std::vector<int>{};
+    // Without the notice panel (or a way to present a skin on it) the skins wait for their screen.
+    if (m_skinNotifications.empty() || !m_unlockedSkinNotification.Get() || !m_presentSkinNotification) {
+        AfterSkinNotifications();
+        return;
+    }
+    m_currentSkinNotification = 0;
+    SetActive(m_unlockedSkinNotification, true);
+    m_presentSkinNotification(m_skinNotifications.front());
+}
+
+void GameplayUIController::NextUnlockedSkinNotification() {
+    ++m_currentSkinNotification;
+    if (m_currentSkinNotification < static_cast<int>(m_skinNotifications.size())) {
+        if (m_presentSkinNotification)
+            m_presentSkinNotification(m_skinNotifications[static_cast<size_t>(m_currentSkinNotification)]);
+        return;
+    }
+    SetActive(m_unlockedSkinNotification, false);
+    AfterSkinNotifications();
+    if (SkinsManager* skins = GameStateManager::SkinsManager()) skins->InitPlayedSkinNotifications();
+}
+
+void GameplayUIController::AfterSkinNotifications() {
+    if (EndlessModeOn()) {
+        if (FeedbackSequence* t = m_endlessModeTransitionFeedback.Get()) {
+            t->Initialization();
+            t->PlayFeedbacks();
+        }
+        return;
+    }
+    DisplayCutsceneOrNot();
+}
+
+void GameplayUIController::DisplayCutsceneOrNot() {
+    LevelController* lc = m_levelController.Get() ? m_levelController.Get() : LevelController::Instance();
+    const int stage = lc ? lc->GetCurrentStage() : 0;
+    const std::string key = ENDLESS_NOTICE_SHOWN_KEY + std::to_string(stage);
+    PreferenceStore& prefs = PreferenceStore::Instance();
+    if (prefs.GetInt(key) == 1 || !m_endlessModeStageUnlockedPanel.Get()) {
+        InitCutscene();
+        return;
+    }
+    prefs.SetInt(key, 1);
+    // Its button leads on to InitCutscene.
+    SetActive(m_endlessModeStageUnlockedPanel, true);
+}
+
+void GameplayUIController::InitCutscene() {
+    SetActive(m_endlessModeStageUnlockedPanel, false);
+    if (UIController* ui = UIController::FindInScene()) ui->ShowUI();
+    InitStageCutscene();
+}
+
+void GameplayUIController::InitStageCutscene() {
+    LevelController* lc = m_levelController.Get() ? m_levelController.Get() : LevelController::Instance();
+    // The current stage is already the next one: after stage 1 the cutscene at index 1 plays.
+    StartCutscene(lc ? lc->GetCurrentStage() - 1 : 0);
+}
+
+void GameplayUIController::ActivateCutscenePanel() {
+    if (CutsceneUIController* c = m_cutscenePanel.Get()) SetActive(c->m_panel, true);
+}
+
+void GameplayUIController::ToggleCutscenePanel(bool _value) {
+    CutsceneUIController* c = m_cutscenePanel.Get();
+    if (!c) return;
+    SetActive(c->m_panel, _value);
+    if (_value) StartCutscene(0);
+}
+
+void GameplayUIController::StartCutscene(int _index) {
+    CutsceneUIController* c = m_cutscenePanel.Get();
+    CutscenesManager* cm = GameStateManager::CutscenesManager();
+    const CutsceneSO* cutscene = cm ? cm->GetCutscene(_index) : nullptr;
+    if (!c || !cutscene) {
+        // Logged when the cutscenes were read; the story goes on without it.
+        Log::Warning("GameplayUIController: no cutscene " + std::to_string(_index) + " to show; the story goes on");
+        if (c) c->DisableCutscenePanel();
+        return;
+    }
+    c->Init(*cutscene);
+    ActivateCutscenePanel();
 }
 
 }  // namespace gecko

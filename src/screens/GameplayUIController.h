@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "foundation/GameEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -7,6 +10,8 @@
 
 namespace gecko {
 
+class CutsceneUIController;
+class FeedbackSequence;
 class GameObject;
 class Label;
 class LevelController;
@@ -28,11 +33,26 @@ public:
     Ref<Label> m_scoreText;     // endless score; written by the endless run, not here
     Ref<GameObject> m_endlessModeStageUnlockedPanel;
     Ref<GameObject> m_unlockedSkinNotification;
+    Ref<FeedbackSequence> m_endlessModeTransitionFeedback;
+    Ref<CutsceneUIController> m_cutscenePanel;
     int m_currentSkinNotification = 0;
+    // The skin screen's presentation of one unlocked skin on the notice (the skins' own screen).
+    std::function<void(int _skinId)> m_presentSkinNotification;
+    static constexpr const char* ENDLESS_NOTICE_SHOWN_KEY = "isEndlessStageNotificationShown_";
 
     void UpdateGameplayUI();
     // The game-complete screen's button: forget the story progress and go to the menu.
     void GameCompleteBtn();
+
+    // The stage end: the skins unlocked by it, the one-time endless notice, then the cutscene of
+    // the next stage.
+    void DisplayUnlockedSkinsNotification();
+    void NextUnlockedSkinNotification();
+    void DisplayCutsceneOrNot();
+    void InitCutscene();
+    void InitStageCutscene();
+    void ActivateCutscenePanel();
+    void ToggleCutscenePanel(bool _value);
 
     void OnEventRaised(Void) override { UpdateGameplayUI(); }
     void OnLanguageChanged() override { UpdateGameplayUI(); }
@@ -42,7 +62,10 @@ public:
     const char* TypeName() const override { return "GameplayUIController"; }
 
 private:
+    void AfterSkinNotifications();
+    void StartCutscene(int _index);
     GameEvent* m_listening = nullptr;
+    std::vector<int> m_skinNotifications;
 };
 
 }  // namespace gecko

@@ -56,6 +56,16 @@ Label& AddText(Engine& engine, Transform& parent, const std::string& name, const
     return l;
 }
 
+void SetTextKey(Label* label, const std::string& key) {
+    if (!label) return;
+    if (LocalizedText* lt = label->gameObject().GetComponent<LocalizedText>()) {
+        lt->m_key = key;
+        lt->SetLocalizedValue(key);
+    } else {
+        label->SetText(key);
+    }
+}
+
 Button& AddTextButton(Engine& engine, Transform& parent, const std::string& name, const std::string& labelKey,
                       ButtonStyle style, Vector2 anchor, Vector2 pos, Vector2 size) {
     GameObject& obj = UISystem::CreateElement(engine, name, &parent);

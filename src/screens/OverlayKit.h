@@ -55,6 +55,10 @@ Label& AddText(Engine& engine, Transform& parent, const std::string& name, const
                Vector2 anchor, Vector2 pos, Vector2 size, TextAlign align = TextAlign::Center,
                Color color = kPanelText);
 
+// Shows another key's translation on a label made by AddText (and keeps following the language);
+// a label without a translation component shows the text as given.
+void SetTextKey(Label* label, const std::string& key);
+
 // A wide button with a translated label (the label is its first Label child, what the dump reads).
 Button& AddTextButton(Engine& engine, Transform& parent, const std::string& name, const std::string& labelKey,
                       ButtonStyle style, Vector2 anchor, Vector2 pos, Vector2 size = {480.f, 160.f});

@@ -79,7 +79,7 @@ void SettingController::InitSelectedMusicText() {
 void SettingController::ResetAllProgress() {
     m_currentLevel.Set(1);
     m_currentStage.Set(1);
-    // The rating and review rest periods belong here too, once the feedback prompts keep them.
+    m_onResetAllProgress.Invoke();
     Engine& engine = gameObject().GetEngine();
     const std::string scene = engine.ActiveScene().Name();
     if (ApplicationManager* app = GameStateManager::ApplicationManager())

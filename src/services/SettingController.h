@@ -5,6 +5,7 @@
 #include "foundation/PersistentMember.h"
 #include "foundation/Singleton.h"
 #include "platform/core/Object.h"
+#include "platform/core/ResponseEvent.h"
 #include "services/LocalizationManager.h"
 
 namespace gecko {
@@ -49,6 +50,8 @@ public:
     PersistentBool m_hapticOn{HAPTIC_ON, true};
     PersistentInt m_currentStage{STAGE_INDEX, 1};
     PersistentInt m_currentLevel{LEVEL_INDEX, 1};
+    // What else a reset of all progress ends (the prompts' rest periods), bound in the scene.
+    VoidResponseEvent m_onResetAllProgress;
 
     // "On" for any non-zero value, else "Off", in the current language (and again when it changes).
     void ModifySliderText(Label* _text, float _value);

@@ -214,6 +214,13 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
              test::WriteFile(r / "Config" / "EnemiesManager.json",
                              R"({"m_randomFactsList": [{"m_enemyType": 1, "m_facts": ["A1"]}, {"m_enemyType": 2, "m_facts": []}]})");
          }, "Config/EnemiesManager.json: /m_randomFactsList: no fact card for AXE"},
+        {"analytics kind without a name", [](auto& r) {
+             test::WriteFile(r / "Config" / "AnalyticsManager.json",
+                             R"({"m_analyticsEvents": [{"m_analyticsEventType": 5, "m_eventName": "match"}]})");
+         }, "Config/AnalyticsManager.json: /m_analyticsEvents: no event name for CTA_DONATION"},
+        {"analytics collector not a web address", [](auto& r) {
+             test::WriteFile(r / "Config" / "AnalyticsManager.json", R"({"m_collectorAddress": "file:///etc"})");
+         }, "/m_collectorAddress: not an http: or https: address"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;

@@ -66,7 +66,9 @@ TEST_F(Tutorials, LevelOneTopsThePowerChargesUpHidesTheTopBarAndReportsTheStep) 
     ASSERT_NE(e, nullptr);
     const std::vector<std::pair<std::string, std::string>> expected{
         {"ftue_version", "v1"}, {"ftue_step", "1"}, {"ftue_step_description", "TUTO_text_1"}};
-    EXPECT_EQ(e->parameters, expected);
+    std::vector<std::pair<std::string, std::string>> sent;
+    for (const EventParameter& p : e->parameters) sent.emplace_back(p.name, p.ValueText());
+    EXPECT_EQ(sent, expected);
     u->m_remainingPowerCharge.Set(5);
     tc->IncreaseRemainingLife();
     EXPECT_EQ(u->GetRemainingPowerCharge(), 5) << "never taken down";

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/PreferenceStore.h"
+#include "support/FixtureTaps.h"
 #include "support/TestEnv.h"
 
 using namespace gecko;
@@ -52,6 +53,8 @@ void FoldScene(Engine& engine, Hash& h) {
 
 void FoldPreferences(Hash& h) {
     for (const auto& e : PreferenceStore::Instance().AllEntries()) {
+        // Launch days are the calendar's, not the run's.
+        if (e.key == "LAST_LAUNCH" || e.key == "FEEDBACK_LAST_LAUNCH") continue;
         h.Text(e.key);
         switch (e.type) {
             case PreferenceStore::Entry::Type::Int: h.Int(e.i); break;
@@ -72,13 +75,8 @@ TEST(GoldenRun, TheFixtureStoryKeepsItsStateHash) {
         ~RootGuard() { Resources::SetRoot(Resources::DefaultRoot()); }
     } guard;
     TempDir data;
-    std::string script = "[";
     // Uneven gaps on both sides: the run finishes the story and takes one hit on the way.
-    for (int i = 0; i < 60; ++i)
-        script += (i ? "," : "") + std::string(R"({"frame": )") + std::to_string(40 + i * 23 + (i % 4) * 7) +
-                  R"(, "x": )" + (i % 3 == 1 ? "220" : "860") + R"(, "y": 1100})";
-    script += "]";
-    WriteFile(data.Path() / "taps.json", script);
+    WriteFile(data.Path() / "taps.json", UnevenFixtureTaps());
 
     AppOptions o;
     o.headless = true;
@@ -103,7 +101,7 @@ TEST(GoldenRun, TheFixtureStoryKeepsItsStateHash) {
     const int shields = PreferenceStore::Instance().GetInt("REMAINING_LIFE");
     app.Shutdown();
 
-    constexpr uint64_t kExpected = 0xc86f4c266a73033dull;
+    constexpr uint64_t kExpected = 0x656f71fad36fd1f6ull;
     EXPECT_EQ(h.value, kExpected) << "state hash 0x" << std::hex << h.value << std::dec << " (run ended on stage "
                                   << stage << ", level " << level << ", " << shields << " shields)";
 }

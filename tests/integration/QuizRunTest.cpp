@@ -257,5 +257,6 @@ TEST(TutorialRun, AFreshStageOneShowsTheSixTutorialsInOrderAndRevealsTheTopBar) 
     EXPECT_EQ(analytics->CountEvents("FTUE"), 6);
     const AnalyticsManager::Event* last = analytics->LastEvent("FTUE");
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->parameters[1], (std::pair<std::string, std::string>{"ftue_step", "6"}));
+    ASSERT_EQ(last->parameters.size(), 3u);
+    EXPECT_EQ(last->parameters[1], EventParameter::Integer("ftue_step", 6));
 }

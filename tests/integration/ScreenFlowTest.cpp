@@ -91,7 +91,13 @@ TEST(ScreenFlow, TapsFromTheDumpReachEveryScreenAndBack) {
     }
 
     // Play, pause, settings, French, back, and the menu again.
+    // The first play tells the opening story; its last slide's button starts the game.
     ASSERT_TRUE(run.Tap("PlayButton"));
+    EXPECT_TRUE(run.Shows("CutscenePanel")) << Join(run.Screens());
+    EXPECT_EQ((*run.FindButton("CutsceneNextButton"))["text"], "Next");
+    for (int slide = 0; slide < 3; ++slide) ASSERT_TRUE(run.Tap("CutsceneNextButton"));
+    EXPECT_EQ((*run.FindButton("CutsceneNextButton"))["text"], "Start");
+    ASSERT_TRUE(run.Tap("CutsceneNextButton"));
     ASSERT_EQ(run.Scene(), "GameplayScene");
     // A fresh story opens on stage 1 with its first tutorial.
     EXPECT_EQ(run.Screens(), (std::vector<std::string>{"GameplayTopBar", "TapToMoveTuto"}));

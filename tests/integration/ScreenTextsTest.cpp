@@ -99,11 +99,13 @@ TEST(ScreenTexts, EveryScreenSpeaksFrenchAndShowsNoRawKey) {
         std::set<std::string> screens;
         for (const auto& e : en) screens.insert(e.first);
         const std::set<std::string> menu{"(scene)", "SettingsOverlay", "CreditsOverlay", "LeaderboardOverlay",
-                                         "EndlessModeNotUnlockedOverlay", "ShopOverlay", "EndlessModeOverlay"};
+                                         "EndlessModeNotUnlockedOverlay", "ShopOverlay", "EndlessModeOverlay",
+                                         "CutscenePanel", "CTAPopup"};
         const std::set<std::string> play{"(scene)", "PauseOverlay", "QuizOverlay", "LevelFailOverlay",
                                          "StageCompleteOverlay", "GameCompleteOverlay", "SkinsOverlay", "SkinUnlockedOverlay",
                                          "UpgradesOverlay", "SettingsOverlay", "CreditsOverlay",
-                                         "LeaderboardOverlay", "EndlessModeNotUnlockedOverlay", "EndlessRunEndOverlay"};
+                                         "LeaderboardOverlay", "EndlessModeNotUnlockedOverlay", "CutscenePanel",
+                                         "CTAPopup", "RatingDialog", "RatingContentPanel", "FeedbackPrompt", "EndlessRunEndOverlay"};
         EXPECT_EQ(screens, story ? play : menu) << "every overlay of the scene was opened";
         for (const auto& [screen, english] : en) {
             const std::vector<std::string>& french = fr[screen];

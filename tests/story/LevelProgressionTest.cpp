@@ -33,8 +33,9 @@ int Pref(const char* key) { return PreferenceStore::Instance().GetInt(key); }
 
 std::vector<std::string> MatchEvents(const std::string& reason) {
     std::vector<std::string> out;
-    for (const auto& e : GameStateManager::AnalyticsManager()->m_unsentEvents)
-        if (e.kind == "MATCH" && e.parameters[0].second == reason) out.push_back(e.parameters[2].second + "/" + e.parameters[3].second);
+    for (const auto& e : GameStateManager::AnalyticsManager()->m_loggedEvents)
+        if (!e.attribution && e.kind == "MATCH" && e.Value("end_reason") == reason)
+            out.push_back(e.Value("game_tier") + "/" + e.Value("game_level"));
     return out;
 }
 
@@ -71,7 +72,8 @@ TEST(LevelProgression, ReachingTheNextLevelStartPersistsItOutsideStageOne) {
     ASSERT_TRUE(scene.HopTo(2005));
     EXPECT_EQ(scene.Level()->GetCurrentLevel(), 3);
     EXPECT_EQ(Pref("LEVEL_INDEX"), 3);
-    EXPECT_EQ(MatchEvents("win"), std::vector<std::string>{"stage2/2"}) << "the level just finished";
+    EXPECT_EQ(MatchEvents("win"), std::vector<std::string>{"stage2/2_stage2_2005"})
+        << "the level just finished, at the node it ended on";
     EXPECT_EQ(log.raised, (std::vector<std::string>{"ui", "level"}));
     EXPECT_EQ(GameStateManager::SoundManager()->CountRequests("SFX_PLAYER_MAKES_IT_TO_THE_NEXT_LEVEL"), 1);
     EXPECT_EQ(scene.Node(2005)->m_rippleEffect->TimesPlayed(), 1);
@@ -142,7 +144,7 @@ TEST(LevelProgression, QuittingMidStorySendsOneDisconnect) {
     Disarm(scene);
     ASSERT_TRUE(scene.HopTo(1002));
     scene.env.engine.Quit();
-    EXPECT_EQ(MatchEvents("disconnect"), std::vector<std::string>{"stage1/1"});
+    EXPECT_EQ(MatchEvents("disconnect"), std::vector<std::string>{"stage1/1_stage1_1002"});
 }
 
 TEST(LevelProgression, ShieldsAreTheUpgradeLives) {

@@ -155,8 +155,8 @@ TEST(Player, FatalHitZoomsPausesFallsAndRaisesGameOver) {
     EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingLife(), 0);
     const AnalyticsManager::Event* loss = GameStateManager::AnalyticsManager()->LastEvent("MATCH");
     ASSERT_NE(loss, nullptr);
-    EXPECT_EQ(loss->parameters[0].second, "loss");
-    EXPECT_EQ(loss->parameters[2].second, "stage2");
+    EXPECT_EQ(loss->Value("end_reason"), "loss");
+    EXPECT_EQ(loss->Value("game_tier"), "stage2");
     // A tap while the run is over does nothing.
     Vector3 where = p->transform().Position();
     scene.Tap(false);

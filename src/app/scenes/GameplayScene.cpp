@@ -3,6 +3,8 @@
 
 #include "app/GameplayAssets.h"
 #include "app/scenes/EndlessGenerator.h"
+#include "app/scenes/StoryPromptScreens.h"
+#include "app/scenes/ShopScreens.h"
 #include "app/scenes/SceneBuilders.h"
 #include "app/scenes/EndlessScreens.h"
 #include "app/scenes/SceneScreens.h"
@@ -25,6 +27,9 @@
 #include "endless/EndlessModeStageManager.h"
 #include "app/scenes/EngagementScreens.h"
 #include "engagement/TutoPopupController.h"
+#include "engagement/CTAPopupManager.h"
+#include "engagement/TutoPopupManager.h"
+#include "screens/CutsceneUIController.h"
 #include "screens/UIController.h"
 #include "services/SoundManager.h"
 #include "story/LevelController.h"
@@ -231,21 +236,52 @@ void BuildGameplayScene(Engine& engine) {
     }
 
     LevelsManager* lm = registry ? registry->m_levelsManager : nullptr;
-    // A finished stage goes straight on into the next one until the stage-end sequence exists;
-    // after the last one the game is complete.
+    // The story between the stages, and the prompts over the play.
+    GameplayUIController* hud = topBar.m_controller.Get();
+    CutsceneUIController& cutscene = BuildCutscenePanel(engine, ui, [] {
+        if (CutsceneUIController* c = Engine::Current().FindObjectOfType<CutsceneUIController>(true)) c->DisableCutscenePanel();
+    });
+    if (hud) {
+        hud->m_cutscenePanel = &cutscene;
+        // The skins unlocked by the stage come first, one notice each; its button leads on.
+        for (Button* ok : engine.FindObjectsOfType<Button>(true)) {
+            if (ok->gameObject().Name() != "SkinUnlockedOkButton") continue;
+            for (Transform* t = &ok->transform(); t; t = t->Parent())
+                if (t->gameObject().Name() == "SkinUnlockedOverlay") hud->m_unlockedSkinNotification = &t->gameObject();
+            hud->m_presentSkinNotification = [](int _skinId) { ShowSkinUnlockNotice(Engine::Current(), _skinId); };
+            Ref<GameplayUIController> h(hud);
+            ok->onClick.AddListener(*hud, [h] {
+                if (GameplayUIController* c = h.Get()) c->NextUnlockedSkinNotification();
+            });
+        }
+    }
+    BuildCTAPopup(engine, ui, nullptr);
+    BuildFeedbackScreens(engine, ui);
+    // A finished stage: the next one loads behind the stage-end sequence (skin notices, the endless
+    // notice, the next stage's cutscene, whose closing completes the game after the last stage).
     if (lm && lm->m_onStageCompleted) {
         auto& l = levelObj.AddComponent<GameEventListener>();
         l.SetGameEvent(lm->m_onStageCompleted);
         Ref<LevelController> lc(&level);
-        l.ResponseList().AddListener(level, [lc] {
+        Ref<GameplayUIController> hudRef(hud);
+        l.ResponseList().AddListener(level, [lc, hudRef] {
             LevelController* c = lc.Get();
             LevelsManager* m = GameStateManager::LevelsManager();
             if (!c) return;
-            if (m && c->GetCurrentStage() > m->m_numberOfStages) {
-                if (m->m_onGameCompleted) m->m_onGameCompleted->Raise();
-                return;
+            const bool last = m && c->GetCurrentStage() > m->m_numberOfStages;
+            if (!last) c->LoadNextStage();
+            if (GameplayUIController* h = hudRef.Get()) {
+                h->DisplayUnlockedSkinsNotification();
+            } else if (last && m->m_onGameCompleted) {
+                m->m_onGameCompleted->Raise();
             }
-            c->LoadNextStage();
+        });
+    }
+    if (lm && lm->m_onNewLevelReached) {
+        auto& l = levelObj.AddComponent<GameEventListener>();
+        l.SetGameEvent(lm->m_onNewLevelReached);
+        l.ResponseList().AddListener(level, [] {
+            if (CTAPopupManager* cta = GameStateManager::CTAPopupManager()) cta->VerifiedOnXLevelReached();
         });
     }
     if (lm) {

@@ -1,3 +1,4 @@
+#include "app/scenes/StoryPromptScreens.h"
 #include "app/scenes/MenuGecko.h"
 #include "app/scenes/SceneBuilders.h"
 #include "app/scenes/EndlessScreens.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "screens/CTAPopupController.h"
+#include "screens/CutsceneUIController.h"
 #include "screens/GameMenuUIController.h"
 #include "screens/SubMenuUIController.h"
 #include "screens/UIController.h"
@@ -168,6 +171,14 @@ void BuildMenuScene(Engine& engine) {
     menuOn.target = &main;
     ui.m_showEndlessModeFeedback = endlessPanel.show;
     ui.m_hideEndlessModeFeedback = endlessPanel.hide;
+    // The opening cutscene leads into the story; a call-to-action popup may stand before it.
+    CutsceneUIController& cutscene = BuildCutscenePanel(engine, ui, [menuRef] {
+        if (GameMenuUIController* g = menuRef.Get()) g->StartStory();
+    });
+    menu.m_cutscenePanel = cutscene.m_panel;
+    menu.m_cutscenePlayer = &cutscene;
+    menu.m_CTAPopup = BuildCTAPopup(engine, ui, &menu).m_popup;
+    CountBootOnMenu(ui);
     ListenForAppRequests(ui);
     engine.EndConstruction();
 }

@@ -2,6 +2,7 @@
 #include "app/scenes/EndlessScreens.h"
 
 #include "app/scenes/EngagementScreens.h"
+#include "app/scenes/StoryPromptScreens.h"
 #include "app/scenes/SettingsPanel.h"
 #include "app/scenes/ShopScreens.h"
 
@@ -52,6 +53,7 @@ std::vector<std::string> SceneLocalizationKeys() {
     for (std::string& k : SettingsPanelKeys()) keys.push_back(std::move(k));
     for (std::string& k : ShopLocalizationKeys()) keys.push_back(std::move(k));
     for (std::string& k : EndlessScreenKeys()) keys.push_back(std::move(k));
+    for (std::string& k : StoryPromptLocalizationKeys()) keys.push_back(std::move(k));
     return keys;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engagement/FeedbackManager.h"
 #include "foundation/GameStateManager.h"
 #include "foundation/SoundRequests.h"
 #include "platform/core/Engine.h"
@@ -13,7 +14,9 @@
 #include "platform/ui/UISystem.h"
 #include "screens/OutsideLinks.h"
 #include "screens/OverlayKit.h"
+#include "services/AnalyticsManager.h"
 #include "services/LocalizationManager.h"
+#include "services/LocalizedText.h"
 #include "services/SettingController.h"
 #include "services/SoundManager.h"
 
@@ -168,14 +171,64 @@ SwitchRow AddSwitchRow(Engine& engine, RectTransform& content, const std::string
     look.m_switch = &swImg;
     look.m_icon = &iconImg;
     look.m_iconOn = "ui_icon_" + icon;
-    look.m_iconOff = icon == "haptics" ? "ui_icon_haptics" : "ui_icon_" + icon + "_off";
+    look.m_iconOff = icon == "haptics" || icon == "info" ? "ui_icon_" + icon : "ui_icon_" + icon + "_off";
     return {&slider, &onOff};
 }
+
+// Breaks a title at the blank nearest its middle, so a long one keeps a readable size on two lines.
+std::string TwoLines(std::string text) {
+    const size_t middle = text.size() / 2;
+    size_t best = std::string::npos;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == ' ' && (best == std::string::npos || (i > middle ? i - middle : middle - i) <
+                                                              (best > middle ? best - middle : middle - best)))
+            best = i;
+    if (best != std::string::npos) text[best] = '\n';
+    return text;
+}
+
+// "Share anonymous statistics": shows the stored choice and hands a flip to the analytics.
+class StatisticsSwitchLink : public Behaviour, public LanguageListener {
+public:
+    Ref<Slider> m_slider;
+    Ref<Label> m_onOff, m_title;
+
+    void OnEnable() override {
+        LocalizationManager::AddLanguageListener(this);
+        OnLanguageChanged();
+    }
+    void OnDisable() override { LocalizationManager::RemoveLanguageListener(this); }
+    void Start() override {
+        AnalyticsManager* a = GameStateManager::AnalyticsManager();
+        const bool on = !a || a->IsSharingStatistics();
+        if (Slider* s = m_slider.Get()) s->SetValueWithoutNotify(on ? 1.f : 0.f);
+        ShowState(on);
+    }
+    void OnLanguageChanged() override {
+        if (Label* t = m_title.Get()) t->SetText(TwoLines(LocalizationManager::Translate(SHARE_STATISTICS)));
+    }
+    void OnValueChanged(float value) {
+        if (AnalyticsManager* a = GameStateManager::AnalyticsManager()) a->SetSharingStatistics(value != 0.f);
+        ShowState(value != 0.f);
+    }
+    const char* TypeName() const override { return "StatisticsSwitchLink"; }
+
+    static constexpr const char* SHARE_STATISTICS = "SHARE_STATISTICS";
+
+private:
+    void ShowState(bool on) {
+        Label* l = m_onOff.Get();
+        if (!l) return;
+        const char* key = on ? SettingController::ON_TEXT : SettingController::OFF_TEXT;
+        if (LocalizedText* lt = l->gameObject().GetComponent<LocalizedText>()) lt->m_key = key;
+        l->SetText(LocalizationManager::Translate(key));
+    }
+};
 
 }  // namespace
 
 std::vector<std::string> SettingsPanelKeys() {
-    return {"MUSIC_VOLUME", "SFX_VOLUME", "HAPTICS", SettingController::ON_TEXT, SettingController::OFF_TEXT,
+    return {"MUSIC_VOLUME", "SFX_VOLUME", "HAPTICS", "SHARE_STATISTICS", SettingController::ON_TEXT, SettingController::OFF_TEXT,
             "MUSIC_TRACK", "LANGUAGE", "LANGUAGE_ENGLISH", "LANGUAGE_FRENCH", "RESET_PROGRESS_BUTTON",
             "CREDITS_STUDIO", "CREDITS_TEAM", "CREDITS_FONT", "CREDITS_THANKS", "CREDITS_LINKS",
             "SUPPORT_US_BUTTON", "WEBSITE_BUTTON", "MORE_GAMES_BUTTON", "PRIVACY_POLICY_BUTTON"};
@@ -184,14 +237,18 @@ std::vector<std::string> SettingsPanelKeys() {
 void BuildSettingsPanel(Engine& engine, RectTransform& content) {
     GameObject& root = content.gameObject();
     SettingController& settings = root.AddComponent<SettingController>();
+    // A reset ends the rating and review prompts' rest periods too.
+    settings.m_onResetAllProgress.AddListener(settings, [] {
+        if (FeedbackManager* f = GameStateManager::FeedbackManager()) f->ResetRotationDays();
+    });
     SoundSettingsLink& sound = root.AddComponent<SoundSettingsLink>();
     settings.m_sound = &sound;
     Ref<SettingController> ctl(&settings);
 
-    // Seven bands from the top: three switches, the music track, the language, the reset.
-    const SwitchRow music = AddSwitchRow(engine, content, "Music", "MUSIC_VOLUME", "music", 0.f, 0.12f);
-    const SwitchRow sfx = AddSwitchRow(engine, content, "Sfx", "SFX_VOLUME", "sound", 0.12f, 0.24f);
-    const SwitchRow haptic = AddSwitchRow(engine, content, "Haptic", "HAPTICS", "haptics", 0.24f, 0.36f);
+    // Bands from the top: four switches, the music track, the language, the reset.
+    const SwitchRow music = AddSwitchRow(engine, content, "Music", "MUSIC_VOLUME", "music", 0.f, 0.11f);
+    const SwitchRow sfx = AddSwitchRow(engine, content, "Sfx", "SFX_VOLUME", "sound", 0.11f, 0.22f);
+    const SwitchRow haptic = AddSwitchRow(engine, content, "Haptic", "HAPTICS", "haptics", 0.22f, 0.33f);
     settings.m_musicSlider = music.slider;
     settings.m_sfxSlider = sfx.slider;
     settings.m_hapticSlider = haptic.slider;
@@ -208,7 +265,30 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->OnHapticSliderValueChanged();
     });
 
-    GameObject& track = Row(engine, content, "MusicTrackRow", 0.37f, 0.57f);
+    const SwitchRow statistics = AddSwitchRow(engine, content, "Statistics", StatisticsSwitchLink::SHARE_STATISTICS,
+                                              "info", 0.33f, 0.44f);
+    StatisticsSwitchLink& statisticsLink = root.AddComponent<StatisticsSwitchLink>();
+    statisticsLink.m_slider = statistics.slider;
+    statisticsLink.m_onOff = statistics.onOff;
+    // The longest title of the panel: two lines of a smaller size, written by the link.
+    if (Transform* row = content.transform().Find("StatisticsRow")) {
+        if (Transform* t = row->Find("Title")) {
+            Label* title = t->gameObject().GetComponent<Label>();
+            if (LocalizedText* lt = t->gameObject().GetComponent<LocalizedText>()) engine.Destroy(lt);
+            if (title) {
+                title->fontSize = 34;
+                title->autoShrink = true;
+                Rect(t->gameObject()).sizeDelta = {300.f, 100.f};
+                statisticsLink.m_title = title;
+            }
+        }
+    }
+    Ref<StatisticsSwitchLink> stats(&statisticsLink);
+    statistics.slider->onValueChanged.AddListener(statisticsLink, [stats](float v) {
+        if (StatisticsSwitchLink* l = stats.Get()) l->OnValueChanged(v);
+    });
+
+    GameObject& track = Row(engine, content, "MusicTrackRow", 0.45f, 0.62f);
     AddText(engine, track.transform(), "Title", "MUSIC_TRACK", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
          TextAlign::Center);
     Button& prev = AddIconButton(engine, track.transform(), "PrevMusicButton", "arrow_left", {0.f, 0.5f},
@@ -232,7 +312,7 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->NextMusic();
     });
 
-    GameObject& language = Row(engine, content, "LanguageRow", 0.58f, 0.78f);
+    GameObject& language = Row(engine, content, "LanguageRow", 0.63f, 0.80f);
     AddText(engine, language.transform(), "Title", "LANGUAGE", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
          TextAlign::Center);
     Button& en = AddTextButton(engine, language.transform(), "EnglishButton", "LANGUAGE_ENGLISH", ButtonStyle::Secondary,
@@ -249,7 +329,7 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->SetLanguage(LANGUAGE::French);
     });
 
-    GameObject& reset = Row(engine, content, "ResetRow", 0.79f, 0.93f);
+    GameObject& reset = Row(engine, content, "ResetRow", 0.81f, 0.94f);
     Button& resetButton = AddTextButton(engine, reset.transform(), "ResetProgressButton", "RESET_PROGRESS_BUTTON",
                                         ButtonStyle::Secondary, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 124.f});
     resetButton.onClick.AddListener(settings, [ctl] {

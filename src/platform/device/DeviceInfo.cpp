@@ -1,10 +1,20 @@
 #include "platform/device/DeviceInfo.h"
 
+#include <sys/utsname.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <utility>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/analytics/AnalyticsRecord.h"
 #include "platform/device/null/NullDeviceInfo.h"
+#include "platform/storage/DataFolder.h"
 
 namespace gecko {
 
@@ -128,6 +138,91 @@ const DeviceInfo& DeviceInfo::Current() {
     if (Engine::HasCurrent()) return Engine::Current().Device();
     static const NullDeviceInfo fallback;
     return fallback;
+}
+
+namespace {
+std::string FirstLine(const char* path) {
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line)) return {};
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+}  // namespace
+
+std::string DeviceInfo::DeviceModel() const {
+    // The product's name and vendor, never its serial number.
+    const std::string vendor = FirstLine("/sys/devices/virtual/dmi/id/sys_vendor");
+    const std::string product = FirstLine("/sys/devices/virtual/dmi/id/product_name");
+    if (vendor.empty() && product.empty()) return "Unknown";
+    if (vendor.empty() || product.rfind(vendor, 0) == 0) return product;
+    return product.empty() ? vendor : vendor + " " + product;
+}
+
+int DeviceInfo::SystemMemoryMB() const {
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || size <= 0) return 0;
+    return static_cast<int>(static_cast<long long>(pages) * size / (1024 * 1024));
+}
+
+int DeviceInfo::ProcessorCount() const {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+std::string DeviceInfo::OperatingSystemText() const {
+    utsname u{};
+    if (uname(&u) != 0) return OperatingSystem();
+    return std::string(u.sysname) + " " + u.release + " " + u.version;
+}
+
+std::string DeviceInfo::TimeZoneName() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const long offset = local.tm_gmtoff / 60;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "(UTC%c%02ld:%02ld)", offset < 0 ? '-' : '+', std::labs(offset) / 60,
+                  std::labs(offset) % 60);
+    std::string name;
+    if (const char* tz = std::getenv("TZ"); tz && *tz) name = tz[0] == ':' ? tz + 1 : tz;
+    if (name.empty()) name = FirstLine("/etc/timezone");
+    if (name.empty()) name = local.tm_zone ? local.tm_zone : "";
+    return name.empty() ? std::string(buf) : std::string(buf) + " " + name;
+}
+
+std::string DeviceInfo::DeviceUniqueIdentifier() {
+    // A file of its own rather than a preference: replayed runs must keep identical preferences.
+    const std::filesystem::path file = DataFolder::Root() / DEVICE_UNIQUE_IDENTIFIER_FILE;
+    std::string id;
+    if (std::ifstream in(file); in) std::getline(in, id);
+    if (id.size() == 36) return id;
+    id = NewUuid();
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::trunc);
+    out << id << '\n';
+    if (!out) Log::Warning("Cannot keep the device identifier in " + file.string() + "; a new one comes next launch");
+    return id;
+}
+
+std::string LanguageNameOf(std::string_view code) {
+    static constexpr std::pair<const char*, const char*> kNames[] = {
+        {"en", "English"}, {"fr", "French"},  {"de", "German"},     {"es", "Spanish"},  {"it", "Italian"},
+        {"pt", "Portuguese"}, {"nl", "Dutch"}, {"ja", "Japanese"}, {"zh", "Chinese"}, {"ko", "Korean"},
+        {"ru", "Russian"}, {"pl", "Polish"},  {"sv", "Swedish"},    {"ar", "Arabic"},   {"tr", "Turkish"}};
+    for (const auto& [c, name] : kNames)
+        if (code == c) return name;
+    return "Unknown";
+}
+
+std::string PlatformNameOf(std::string_view p) {
+    if (p == "Linux") return "LinuxPlayer";
+    if (p == "Windows") return "WindowsPlayer";
+    if (p == "Mac OS X") return "OSXPlayer";
+    if (p == "Android") return "Android";
+    if (p == "iOS") return "IPhonePlayer";
+    return std::string(p);
 }
 
 std::string LanguageCodeOf(std::string_view locale) {

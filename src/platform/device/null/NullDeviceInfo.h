@@ -21,6 +21,9 @@ public:
     std::string OperatingSystem() const override { return m_os; }
     void SetOperatingSystem(std::string os) { m_os = std::move(os); }
 
+    bool NetworkReachable() const override { return m_reachable; }
+    void SetNetworkReachable(bool reachable) { m_reachable = reachable; }
+
     // The addresses that passed the checks, oldest first.
     const std::vector<std::string>& OpenedLinks() const { return m_opened; }
 
@@ -34,6 +37,7 @@ protected:
 private:
     std::string m_language;
     std::string m_os = "Linux";
+    bool m_reachable = true;
     // Opening a link changes nothing about the device; the record is for tests and the dump.
     mutable std::vector<std::string> m_opened;
 };

@@ -18,6 +18,10 @@ std::string SdlDeviceInfo::SystemLanguage() const {
 
 std::string SdlDeviceInfo::OperatingSystem() const { return SDL_GetPlatform(); }
 
+int SdlDeviceInfo::SystemMemoryMB() const { return SDL_GetSystemRAM(); }
+
+int SdlDeviceInfo::ProcessorCount() const { return SDL_GetCPUCount(); }
+
 bool SdlDeviceInfo::Launch(const std::string& address) const {
     // On Linux SDL runs xdg-open with the address as one argument (no shell in between).
     if (SDL_OpenURL(address.c_str()) != 0) {

@@ -10,6 +10,8 @@ class SdlDeviceInfo : public DeviceInfo {
 public:
     std::string SystemLanguage() const override;
     std::string OperatingSystem() const override;
+    int SystemMemoryMB() const override;
+    int ProcessorCount() const override;
 
 protected:
     bool Launch(const std::string& address) const override;

@@ -1,0 +1,266 @@
+#include "platform/analytics/EventCollector.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/analytics/AnalyticsRecord.h"
+#include "platform/analytics/HttpTransfer.h"
+#include "platform/core/Log.h"
+
+namespace gecko {
+
+namespace {
+
+std::string TrimSlash(std::string url) {
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
+
+std::string JsonText(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+EventCollector::EventCollector(Config config) : m_config(std::move(config)) {
+    m_config.url = TrimSlash(m_config.url);
+    m_config.batchSize = std::clamp<size_t>(m_config.batchSize, 1, 500);
+    m_config.maxSpooled = std::max<size_t>(m_config.maxSpooled, 1);
+}
+
+EventCollector::~EventCollector() { Stop(); }
+
+void EventCollector::Start() {
+    if (m_thread.joinable()) return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = false;
+    }
+    m_cancel = false;
+    m_busy = true;
+    m_thread = std::thread([this] { Run(); });
+}
+
+void EventCollector::Enqueue(std::string jsonLine) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_inbox.push_back(std::move(jsonLine));
+    }
+    m_wake.notify_one();
+}
+
+void EventCollector::Stop() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_cancel = true;
+    m_wake.notify_one();
+    if (m_thread.joinable()) m_thread.join();
+    // Lines handed over after the worker stopped (or with no worker at all) still reach the spool.
+    std::vector<std::string> rest;
+    {
+        std::lock_guard lock(m_mutex);
+        rest.swap(m_inbox);
+    }
+    if (!rest.empty()) AppendToSpool(rest);
+}
+
+void EventCollector::Purge() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_purge = true;
+        m_inbox.clear();
+    }
+    m_cancel = true;
+    m_wake.notify_one();
+    if (!m_thread.joinable()) {
+        std::error_code ec;
+        std::filesystem::remove(m_config.spoolFile, ec);
+        m_spool.clear();
+        m_pending = 0;
+    }
+}
+
+bool EventCollector::WaitUntilIdle(std::chrono::milliseconds timeout) const {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        bool inboxEmpty;
+        {
+            std::lock_guard lock(m_mutex);
+            inboxEmpty = m_inbox.empty();
+        }
+        if (inboxEmpty && m_pending == 0 && !m_busy) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+void EventCollector::LoadSpool() {
+    std::ifstream in(m_config.spoolFile, std::ios::binary);
+    if (!in) return;
+    std::string line;
+    int number = 0, skipped = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty()) continue;
+        std::string why;
+        if (!ParseJsonLine(line, &why)) {
+            ++skipped;
+            Log::Warning("Skipped corrupt line " + std::to_string(number) + " of the event spool " +
+                         m_config.spoolFile.string() + ": " + why);
+            continue;
+        }
+        m_spool.push_back(std::move(line));
+    }
+    if (!m_spool.empty())
+        Log::Info("Event spool: " + std::to_string(m_spool.size()) + " events from an earlier run to send");
+    // Lines left by a killed run and the bound both apply now.
+    std::vector<std::string> none;
+    AcceptInbox(none);
+    if (skipped > 0) RewriteSpool();
+}
+
+void EventCollector::AppendToSpool(const std::vector<std::string>& lines) {
+    std::error_code ec;
+    std::filesystem::create_directories(m_config.spoolFile.parent_path(), ec);
+    std::ofstream out(m_config.spoolFile, std::ios::binary | std::ios::app);
+    for (const std::string& l : lines) out << l << '\n';
+    if (!out) Log::Error("Cannot write the event spool " + m_config.spoolFile.string());
+}
+
+void EventCollector::RewriteSpool() {
+    std::error_code ec;
+    std::filesystem::create_directories(m_config.spoolFile.parent_path(), ec);
+    std::filesystem::path temp = m_config.spoolFile;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        for (const std::string& l : m_spool) out << l << '\n';
+        out.flush();
+        if (!out) {
+            Log::Error("Cannot write the event spool " + temp.string());
+            return;
+        }
+    }
+    std::filesystem::rename(temp, m_config.spoolFile, ec);
+    if (ec) Log::Error("Cannot replace the event spool " + m_config.spoolFile.string() + ": " + ec.message());
+}
+
+void EventCollector::AcceptInbox(std::vector<std::string>& lines) {
+    if (!lines.empty()) AppendToSpool(lines);
+    for (std::string& l : lines) m_spool.push_back(std::move(l));
+    lines.clear();
+    if (m_spool.size() > m_config.maxSpooled) {
+        const size_t drop = m_spool.size() - m_config.maxSpooled;
+        m_spool.erase(m_spool.begin(), m_spool.begin() + static_cast<std::ptrdiff_t>(drop));
+        m_dropped += drop;
+        Log::Warning("Event spool full (" + std::to_string(m_config.maxSpooled) + " events): dropped the " +
+                     std::to_string(drop) + " oldest");
+        RewriteSpool();
+    }
+    m_pending = m_spool.size();
+}
+
+bool EventCollector::SendBatch() {
+    // The collector takes at most 256 KB a request: a batch stops short of it (one event at least).
+    constexpr size_t kMaxBody = 240 * 1024;
+    std::string body = "{\"app_key\":" + JsonText(m_config.appKey) + ",\"events\":[";
+    size_t n = 0;
+    const size_t most = std::min(m_config.batchSize, m_spool.size());
+    while (n < most && (n == 0 || body.size() + m_spool[n].size() + 3 <= kMaxBody)) {
+        if (n) body += ',';
+        body += m_spool[n++];
+    }
+    body += "]}";
+    HttpRequest request;
+    request.method = "POST";
+    request.url = m_config.url + "/v1/events";
+    request.body = std::move(body);
+    ++m_attempts;
+    const HttpResult result = PerformHttp(request, &m_cancel);
+    if (result.Ok()) {
+        m_spool.erase(m_spool.begin(), m_spool.begin() + static_cast<std::ptrdiff_t>(n));
+        m_delivered += n;
+        m_pending = m_spool.size();
+        RewriteSpool();
+        return true;
+    }
+    // A batch the collector says it will never take would block every later event.
+    if (result.transferred && (result.status == 400 || result.status == 413)) {
+        m_spool.erase(m_spool.begin(), m_spool.begin() + static_cast<std::ptrdiff_t>(n));
+        m_dropped += n;
+        m_pending = m_spool.size();
+        RewriteSpool();
+        Log::Error("The event collector refused a batch of " + std::to_string(n) + " events (" + result.error +
+                   "): " + result.body.substr(0, 200));
+        return true;
+    }
+    Log::Warning("Cannot send events to " + request.url + " (" + result.error + "); " +
+                 std::to_string(m_spool.size()) + " kept for later");
+    return false;
+}
+
+void EventCollector::Run() {
+    LoadSpool();
+    auto retry = m_config.firstRetry;
+    auto nextAttempt = std::chrono::steady_clock::now();
+    std::vector<std::string> incoming;
+    for (;;) {
+        bool stop = false, purge = false;
+        m_busy = false;
+        {
+            std::unique_lock lock(m_mutex);
+            auto ready = [&] {
+                return m_stop || m_purge || !m_inbox.empty() ||
+                       (!m_spool.empty() && std::chrono::steady_clock::now() >= nextAttempt);
+            };
+            if (m_spool.empty())
+                m_wake.wait(lock, ready);
+            else
+                m_wake.wait_until(lock, nextAttempt, ready);
+            incoming.swap(m_inbox);
+            stop = m_stop;
+            purge = m_purge;
+            m_purge = false;
+            m_busy = true;
+        }
+        if (purge) {
+            incoming.clear();
+            m_spool.clear();
+            m_pending = 0;
+            std::error_code ec;
+            std::filesystem::remove(m_config.spoolFile, ec);
+            m_cancel = stop;
+            continue;
+        }
+        AcceptInbox(incoming);
+        if (stop) break;
+        if (m_spool.empty() || std::chrono::steady_clock::now() < nextAttempt) continue;
+        if (SendBatch()) {
+            retry = m_config.firstRetry;
+            nextAttempt = std::chrono::steady_clock::now();
+        } else {
+            nextAttempt = std::chrono::steady_clock::now() + retry;
+            retry = std::min(retry * 2, m_config.maxRetry);
+        }
+    }
+    m_busy = false;
+}
+
+}  // namespace gecko

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace gecko {
+
+// The outcome of one HTTP request.
+struct HttpResult {
+    bool transferred = false;  // a reply came back (any status)
+    long status = 0;           // HTTP status, 0 without a reply
+    std::string body;
+    std::string error;         // the transfer's error text, or "HTTP <status>"
+    bool Ok() const { return transferred && status >= 200 && status < 300; }
+};
+
+struct HttpRequest {
+    std::string method = "GET";  // "GET" or "POST"
+    std::string url;
+    std::string body;            // POST only, sent as application/json
+    long connectTimeoutMs = 5000;
+    long timeoutMs = 20000;
+};
+
+// Runs one request on the calling thread (a worker's, never the frame's). A set cancel flag
+// aborts it within a fraction of a second. Only http: and https: addresses are fetched.
+HttpResult PerformHttp(const HttpRequest& request, const std::atomic<bool>* cancel = nullptr);
+
+// A request run on its own thread; the main thread polls Done() once per frame. Destroying it
+// cancels the request and waits for the thread.
+class AsyncHttpRequest {
+public:
+    explicit AsyncHttpRequest(HttpRequest request);
+    ~AsyncHttpRequest();
+    AsyncHttpRequest(const AsyncHttpRequest&) = delete;
+    AsyncHttpRequest& operator=(const AsyncHttpRequest&) = delete;
+
+    bool Done() const { return m_done.load(std::memory_order_acquire); }
+    // Valid once Done().
+    const HttpResult& Result() const { return m_result; }
+
+private:
+    HttpResult m_result;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_cancel{false};
+    std::thread m_thread;
+};
+
+}  // namespace gecko

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/ScreenLog.h"
+#include "platform/core/Engine.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/device/null/NullDeviceInfo.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "foundation/GameStateManager.h"
+#include "services/SettingController.h"
+#include "services/SoundManager.h"
+#include "support/TestEnv.h"
+
+using namespace gecko;
+using namespace gecko::test;
+
+namespace {
+
+// The real game, headless, on its own data, with stored values set before start-up.
+struct GameRun {
+    TempDir data;
+    std::unique_ptr<GameApp> app;
+    GameRun(bool story, bool autoplay, std::vector<PrefSetting> prefs) {
+        AppOptions o;
+        o.headless = true;
+        o.story = story;
+        o.autoplay = autoplay;
+        o.dataDir = data.Path().string();
+        o.prefs = std::move(prefs);
+        app = std::make_unique<GameApp>(o);
+        EXPECT_TRUE(app->Boot());
+    }
+    ~GameRun() { app->Shutdown(); }
+    std::vector<std::string> Log() const {
+        std::vector<std::string> out;
+        for (const ScreenLog::Entry& e : app->Screens()->Entries()) out.push_back(e.screen);
+        return out;
+    }
+    bool Logged(const std::string& screen) const {
+        auto l = Log();
+        return std::find(l.begin(), l.end(), screen) != l.end();
+    }
+    // Frames until the screen has come on (at most `limit`).
+    bool Until(const std::string& screen, int limit) {
+        for (int i = 0; i < limit && !Logged(screen); ++i) app->RunFrames(1);
+        return Logged(screen);
+    }
+    bool Shows(const std::string& screen) {
+        auto s = ScreenLog::ShownScreens(app->GetEngine());
+        return std::find(s.begin(), s.end(), screen) != s.end();
+    }
+    bool Drawn(const std::string& prefix) {
+        for (Label* l : app->GetEngine().FindObjectsOfType<Label>())
+            if (l->PlainText().rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    bool Press(const std::string& name) {
+        for (Button* b : app->GetEngine().FindObjectsOfType<Button>())
+            if (b->gameObject().Name() == name && b->IsInteractable()) {
+                b->Click();
+                app->RunFrames(30);
+                return true;
+            }
+        return false;
+    }
+};
+
+int Pref(const char* key) { return PreferenceStore::Instance().GetInt(key); }
+
+}  // namespace
+
+TEST(StageEnd, AFinishedStageShowsItsSkinsThenTellsTheNextStagesStoryThenThePlayGoesOn) {
+    GameRun run(true, true, {{"STAGE_INDEX", 2}, {"LEVEL_INDEX", 10}});
+    ASSERT_TRUE(run.Until("CutscenePanel", 3000)) << "stage 2 ends within 50 s of play";
+    // The skins stage 2 unlocks, then the story (no endless notice is built in this game yet).
+    EXPECT_EQ(run.Log(), (std::vector<std::string>{"GameplayTopBar", "SkinUnlockedOverlay", "CutscenePanel"}));
+    EXPECT_EQ(Pref("STAGE_INDEX"), 3);
+    EXPECT_TRUE(run.Drawn("Smoke on the wind!")) << "the cutscene after stage 2 tells of the fire";
+    EXPECT_EQ(Pref("isEndlessStageNotificationShown_3"), 0) << "no endless notice in this build: nothing stored";
+    SoundManager* sound = GameStateManager::SoundManager();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(sound->IsLooping("AMBIENT_SOUND_FOREST")) << "the story is told without the forest's sounds";
+    // The bot reads each slide and leads on; stage 3 is played behind the closed panel.
+    for (int i = 0; i < 600 && run.Shows("CutscenePanel"); ++i) run.app->RunFrames(1);
+    EXPECT_FALSE(run.Shows("CutscenePanel"));
+    EXPECT_TRUE(sound->IsLooping("AMBIENT_SOUND_FOREST")) << "and heard again after it";
+    const int level = Pref("LEVEL_INDEX");
+    run.app->RunFrames(1500);
+    EXPECT_GT(Pref("LEVEL_INDEX"), level) << "the gecko plays on in stage 3";
+}
+
+TEST(StageEnd, TheLastStageEndsWithTheEndingThenTheGameCompleteScreen) {
+    GameRun run(true, true, {{"STAGE_INDEX", 4}, {"LEVEL_INDEX", 10}});
+    ASSERT_TRUE(run.Until("GameCompleteOverlay", 4000));
+    const auto log = run.Log();
+    const auto cutscene = std::find(log.begin(), log.end(), "CutscenePanel");
+    const auto done = std::find(log.begin(), log.end(), "GameCompleteOverlay");
+    ASSERT_NE(cutscene, log.end());
+    EXPECT_LT(cutscene, done) << "the ending comes before the game-complete screen";
+    EXPECT_EQ(Pref("GAME_COMPLETE"), 1);
+}
+
+TEST(StageEnd, AStartUpPopupOnTheMenuLeadsIntoTheStoryWhenClosed) {
+    const std::vector<PrefSetting> due = {{"NUMBER_OF_LAUNCH", 5}, {"LAST_LAUNCH", std::string("2026-01-01")},
+                                          {"NUMBER_OF_BOOT", 9}, {"IS_FIRST_CUTSCENE_PLAYED", 1}};
+    {
+        GameRun run(false, false, due);
+        run.app->RunFrames(20);
+        ASSERT_TRUE(run.Shows("CTAPopup"));
+        EXPECT_EQ(Pref("NUMBER_OF_BOOT"), 0);
+        EXPECT_TRUE(run.Drawn("Gecko Run is free")) << "the first popup in turn, the donation";
+        // The play button waits for the popup.
+        ASSERT_TRUE(run.Press("PlayButton"));
+        EXPECT_EQ(run.app->GetEngine().ActiveScene().Name(), "Main_Game_Menu_Screen");
+        ASSERT_TRUE(run.Press("CTACloseButton"));
+        EXPECT_EQ(run.app->GetEngine().ActiveScene().Name(), "GameplayScene");
+    }
+    {
+        GameRun run(false, false, due);
+        run.app->RunFrames(20);
+        ASSERT_TRUE(run.Press("CTAPopupButton"));
+        EXPECT_EQ(run.app->GetEngine().ActiveScene().Name(), "GameplayScene");
+        const auto& links = static_cast<const NullDeviceInfo&>(DeviceInfo::Current()).OpenedLinks();
+        ASSERT_FALSE(links.empty());
+        EXPECT_EQ(links.back(), "https://geckorun.example/support") << "the first popup in turn, the donation page";
+    }
+}
+
+TEST(StageEnd, ResettingAllProgressEndsThePromptsRests) {
+    GameRun run(false, false, {{"FEEDBACK_ON_RATING_ROTATION_DAYS", 1}, {"FEEDBACK_RATING_ROTATION_DAYS", 1},
+                           {"FEEDBACK_ON_REVIEW_ROTATION_DAYS", 1}, {"FEEDBACK_NUMBER_OF_ROUNDS", 1}});
+    run.app->RunFrames(5);
+    SettingController* settings = run.app->GetEngine().FindObjectOfType<SettingController>(true);
+    ASSERT_NE(settings, nullptr);
+    settings->ResetAllProgress();
+    EXPECT_EQ(Pref("FEEDBACK_ON_RATING_ROTATION_DAYS"), 0);
+    EXPECT_EQ(Pref("FEEDBACK_RATING_ROTATION_DAYS"), 0);
+    EXPECT_EQ(Pref("FEEDBACK_ON_REVIEW_ROTATION_DAYS"), 0);
+    EXPECT_EQ(Pref("FEEDBACK_NUMBER_OF_ROUNDS"), 1) << "the counters stay";
+}
