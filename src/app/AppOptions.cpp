@@ -74,9 +74,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     uint64_t seed = 0;
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the random source");
     app.add_flag("--story", o.story, "Start the story directly in the play scene");
+    std::string endless;
+    auto* endlessOpt = app.add_option("--endless", endless, "Start an endless run of STAGE (1-4) directly in the play scene")
+                           ->type_name("STAGE");
+    app.add_option("--endless-distance", o.endlessDistance,
+                   "With --endless: stop once the run's distance reaches N (and log the resident memory at 500 and N)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
     app.add_option("--script", o.script, "JSON file of taps [{\"frame\":F,\"x\":X,\"y\":Y}] to replay")
         ->type_name("FILE");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    app.add_flag("--autoplay-undying", o.autoplayUndying,
+                 "Let the bot play and never die: a million shields, at most a second's wait for a gap, then a "
+                 "power charge (long endless runs)");
     app.add_option("--dump-state", o.dumpState,
                    "Write the game state as JSON to FILE at exit (progress, nodes, and the last frame's scene, "
                    "screens, player, texts and buttons)")
@@ -109,6 +119,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         return app.exit(e);
     }
     if (seedOpt->count() > 0) o.seed = seed;
+    if (o.autoplayUndying) o.autoplay = true;
+    if (endlessOpt->count() > 0) {
+        if (endless.size() != 1 || endless[0] < '1' || endless[0] > '4') {
+            std::fprintf(stderr, "gecko: --endless '%s': the endless stage is a number from 1 to 4\n", endless.c_str());
+            return kExitBadInput;
+        }
+        o.endless = endless[0] - '0';
+    }
     if (language == "en") o.language = "English";
     if (language == "fr") o.language = "French";
     for (const std::string& text : prefs) {

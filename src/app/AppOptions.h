@@ -24,8 +24,11 @@ struct AppOptions {
                                      // (a fresh temporary folder for runs without a window)
     std::optional<uint64_t> seed;    // random seed; headless runs default to a fixed one
     bool story = false;              // start in the play scene instead of the menu
+    int endless = 0;                 // 1-4: start an endless run of that stage instead of the menu; 0: none
+    int endlessDistance = 0;         // stop the endless run once its distance reaches this; 0: at its end
     std::string script;              // headless taps to replay
     bool autoplay = false;           // let the bot play
+    bool autoplayUndying = false;    // the bot never dies: endless shields, and it never waits long for a gap
     std::string dumpState;           // write the state here at exit
     std::string screenshot;          // render the last frame to this PNG
     std::string audioOut;            // also write the run's mixed sound to this WAV

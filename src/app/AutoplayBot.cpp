@@ -1,5 +1,6 @@
 #include "app/AutoplayBot.h"
 
+#include "endless/EndlessModeStageManager.h"
 #include "engagement/QuizManager.h"
 #include "screens/QuizUI.h"
 
@@ -10,6 +11,7 @@
 #include "hazards/EnemyController.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "progression/UpgradeManager.h"
 #include "platform/physics/Collider.h"
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
@@ -43,6 +45,9 @@ void AutoplayBot::Tap(float x, float y) {
 }
 
 bool AutoplayBot::TapRetry() {
+    // An endless run ends on its end-of-run screen: that run's figures are the outcome.
+    EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
+    if (esm && esm->m_isEndlessModeEnabled) return false;
     // On the quiz the bot knows the answer: the extra chance, as a player who knows would take it.
     if (QuizManager* quiz = m_engine.FindObjectOfType<QuizManager>())
         for (Button* b : m_engine.FindObjectsOfType<Button>())
@@ -59,6 +64,19 @@ bool AutoplayBot::TapRetry() {
     // the bot's runs stay what they were before the screen existed.
     retry->GetComponent<Button>()->Click();
     return true;
+}
+
+bool AutoplayBot::TapPowerCharge() {
+    UpgradeManager* u = GameStateManager::UpgradeManager();
+    if (!u || u->GetRemainingPowerCharge() <= 0) return false;
+    for (Button* b : m_engine.FindObjectsOfType<Button>())
+        if (b->gameObject().Name() == "PowerChargeBox" && b->IsInteractable()) {
+            b->Click();
+            m_cooldown = COOLDOWN_FRAMES;
+            m_waited = 0;
+            return true;
+        }
+    return false;
 }
 
 bool AutoplayBot::TapLeadOn() {
@@ -269,7 +287,10 @@ void AutoplayBot::AfterLateUpdate() {
             Tap(o.x, y);
             return;
         }
-    if (++m_waited >= PATIENCE_FRAMES) Tap(options[0].x, y);
+    if (++m_waited < m_patience) return;
+    // The side first (the charge runs to the side tapped last), then the charge.
+    if (m_usePowerCharges && player->IsLeftTap() == (options[0].x == leftX) && TapPowerCharge()) return;
+    Tap(options[0].x, y);
 }
 
 }  // namespace gecko

@@ -32,6 +32,10 @@ public:
     void OnSceneUnloaded() override;
 
     int TapCount() const { return m_taps; }
+    // Frames it waits for a gap before it goes anyway (PATIENCE_FRAMES unless set).
+    void SetPatience(int _frames) { m_patience = _frames; }
+    // When its patience runs out it runs through with a power charge, if one is left.
+    void SetUsePowerCharges(bool _on) { m_usePowerCharges = _on; }
 
     // Whether the straight run from `from` to `to` at `speed` misses every watched enemy.
     bool IsRunClear(Vector3 from, Vector3 to, float speed, float geckoRadius) const;
@@ -58,6 +62,8 @@ private:
     void Tap(float x, float y);
     // On the level-fail screen: try again at once. True when it did.
     bool TapRetry();
+    // Presses the HUD's power-charge box. True when it did.
+    bool TapPowerCharge();
     // A screen that only waits to be read (a cutscene slide, a prompt): after READ_FRAMES, its
     // button that leads on. True when it pressed one.
     bool TapLeadOn();
@@ -70,6 +76,8 @@ private:
     float m_pressX = 0, m_pressY = 0;
     int m_cooldown = 0;
     int m_waited = 0;
+    int m_patience = PATIENCE_FRAMES;
+    bool m_usePowerCharges = false;
     int m_taps = 0;
     int m_reading = 0;                      // frames a lead-on button has been on screen
     float m_frameDt = 1.f / 60.f;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/EndlessContentCheck.h"
 #include "app/CutscenePopupContentCheck.h"
 #include "app/EndlessContentCheck.h"
 #include "app/LocalizationCheck.h"
@@ -511,6 +512,7 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     keys.insert(keys.end(), v.dataKeys.begin(), v.dataKeys.end());
     for (auto& p : CheckLocalization(v.root, keys)) v.problems.push_back(std::move(p));
     for (auto& p : CheckSoundContent(v.root)) v.problems.push_back(std::move(p));
+    for (auto& p : CheckEndlessContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckEngagementContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckCutsceneAndPopupContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckEndlessContent(v.root)) v.problems.push_back(std::move(p));

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "app/AppAssets.h"
 #include "app/AutoplayBot.h"
+#include "app/EndlessHeadless.h"
 #include "app/ScreenLog.h"
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
@@ -35,6 +37,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PreferenceStore.h"
+#include "progression/UpgradeManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsServiceSetup.h"
 #include "services/LocalizationManager.h"
@@ -117,12 +120,17 @@ bool GameApp::Boot() {
     if (!m_options.script.empty())
         m_scriptedInput = std::make_unique<ScriptedInput>(*m_engine, m_engine->Input(), std::move(taps));
     if (m_options.autoplay) m_bot = std::make_unique<AutoplayBot>(*m_engine, m_engine->Input());
+    if (m_bot && m_options.autoplayUndying) {
+        m_bot->SetPatience(EndlessHeadlessRun::kUndyingPatienceFrames);
+        m_bot->SetUsePowerCharges(true);
+    }
     if (!OpenPresentation()) return false;
     m_progress = std::make_unique<ProgressLog>(*m_engine);
     OpenAnalytics();
     m_screens = std::make_unique<ScreenLog>(*m_engine);
     RegisterGameScenes(*m_engine);
-    m_engine->LoadScene(m_options.story ? kGameplayScene : kMenuScene);
+    if (m_options.endless > 0) EndlessHeadlessRun::Select(m_options.endless);
+    m_engine->LoadScene(m_options.story || m_options.endless > 0 ? kGameplayScene : kMenuScene);
     return true;
 }
 
@@ -198,6 +206,13 @@ void GameApp::ApplyPrefs() {
         }
         Log::Info("Preference " + p.key + " set to " + shown + " from the command line");
     }
+    if (m_options.autoplayUndying) {
+        // Past a few hundred nodes the enemies outrun any gap: charges carry the bot through.
+        store.SetInt(UpgradeManager::REMAINING_LIFE_KEY, EndlessHeadlessRun::kUndyingShields);
+        store.SetInt(UpgradeManager::REMAINING_POWER_CHARGE_KEY, EndlessHeadlessRun::kUndyingShields);
+        Log::Info("Autoplay never dies: " + std::to_string(EndlessHeadlessRun::kUndyingShields) +
+                  " shields and power charges");
+    }
     if (!m_options.language.empty()) {
         // As the setting stores it, so the system language does not take over.
         store.SetString(LocalizationManager::CURRENT_LANGUAGE_KEY, m_options.language);
@@ -223,14 +238,19 @@ void GameApp::RunFrames(int n) {
 
 int GameApp::RunHeadless() {
     // A bot run without --frames stops when the story is complete.
-    const bool untilComplete = m_options.frames < 0 && m_options.autoplay;
-    const int frames = m_options.frames >= 0 ? m_options.frames
-                       : untilComplete       ? kAutoplayFrameCap
-                                             : kDefaultHeadlessFrames;
+    // An endless bot run stops at its end, or at --endless-distance.
+    const bool untilComplete = m_options.frames < 0 && (m_options.autoplay || m_options.endlessDistance > 0);
+    const bool endless = m_options.endless > 0;
+    const int frames = m_options.frames >= 0                          ? m_options.frames
+                       : untilComplete && m_options.endlessDistance > 0 ? std::numeric_limits<int>::max()
+                       : untilComplete                                 ? kAutoplayFrameCap
+                                                                       : kDefaultHeadlessFrames;
+    EndlessHeadlessRun watch(m_options.endlessDistance);
     for (int i = 0; i < frames && !m_engine->QuitRequested(); ++i) {
         m_engine->Step(m_options.frameTime);
         if (i == 0 && !HasSomethingToPlay()) return kExitFailed;
-        if (untilComplete && PreferenceStore::Instance().GetInt("GAME_COMPLETE") == 1) break;
+        if (endless && (untilComplete || m_options.endlessDistance > 0) && watch.Done(*m_engine)) break;
+        if (!endless && untilComplete && PreferenceStore::Instance().GetInt("GAME_COMPLETE") == 1) break;
     }
     return kExitOk;
 }

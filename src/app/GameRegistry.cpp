@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "endless/EndlessModeManager.h"
+#include "endless/EndlessModeSceneLoader.h"
 #include "endless/EndlessModeStageManager.h"
 #include "engagement/CTAPopupManager.h"
 #include "engagement/FeedbackManager.h"
@@ -33,6 +35,7 @@ void RunStartUpSequence(GameStateManager& _registry) {
     if (g.m_CTAPopupManager) g.m_CTAPopupManager->Init();
     if (g.m_feedbackManager) g.m_feedbackManager->InitLastLaunch();
     if (g.m_endlessModeStageManager) g.m_endlessModeStageManager->Init();
+    if (g.m_endlessModeManager) g.m_endlessModeManager->CheckStoredValues();
     if (g.m_skinsManager) g.m_skinsManager->Init();
     // Texts last: loaded once per run, before any label's first frame.
     if (g.m_localizationManager) g.m_localizationManager->InitLocalizationConfigs();
@@ -58,6 +61,10 @@ void RegisterGameLinks(AssetDatabase& _db, GameStateManager& _registry) {
                 a->TriggerVirtualCurrencyPurchaseEvent(_upgrade.m_price, "Upgrades", _upgrade.m_name);
             if (SoundManager* s = GameStateManager::SoundManager()) s->PlayButtonClickSFX();
         });
+
+    // An endless run starts through the scene loader, which waits for the leaderboard when logged in.
+    if (EndlessModeStageManager* esm = _registry.m_endlessModeStageManager)
+        esm->m_startScene = [](const std::string& _scene) { EndlessModeSceneLoader::Ensure().StartScene(_scene); };
 
     _registry.m_startUpSequence = RunStartUpSequence;
 }

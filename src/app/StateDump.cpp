@@ -5,6 +5,7 @@
 
 #include "app/GameApp.h"
 #include "app/GameLinks.h"
+#include "app/EndlessState.h"
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
 #include "app/ScreenLog.h"
@@ -205,6 +206,7 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     j["player"] = Player();
     j["texts"] = Texts(app);
     j["buttons"] = Buttons(app);
+    j["endless"] = EndlessState(app.GetEngine());
     j["sound"] = DescribeSound();
     j["analytics"] = DescribeAnalytics();
     // Pulses the null haptics recorded (a window's rumble goes to the controller instead).

@@ -5,14 +5,20 @@
 #include "foundation/GameEvents.h"
 #include "foundation/PersistentMember.h"
 #include "platform/core/Asset.h"
+#include "endless/EndlessLeaderboardLink.h"
 
 namespace gecko {
+
+enum class ENDLESS_MODE_STAGES { STAGE_1 = 1, STAGE_2 = 2, STAGE_3 = 3, STAGE_4 = 4 };
 
 // State of the running endless game: distances and endless stage unlocks.
 class EndlessModeManager : public Asset {
 public:
     static constexpr const char* kTypeName = "EndlessModeManager";
     static constexpr const char* ENDLESS_MODE_STAGE_KEY = "ENDLESS_MODE_STAGE_";
+    static constexpr const char* YOUR_BEST_DISTANCE_KEY = "YOUR_BEST_DISTANCE";
+    static constexpr const char* WORLD_BEST_DISTANCE_KEY = "WORLD_BEST_DISTANCE";
+    static constexpr int kStageCount = 4;
 
     PersistentInt m_lastStageUnlocked{"LAST_STAGE_UNLOCKED", 0};
     PersistentInt m_distanceRecord{"DISTANCE_RECORD", 0};
@@ -23,6 +29,8 @@ public:
     GameEvent* m_onScoreStarReachScoreBox = nullptr;
     GameEvent* m_onEndlessModeUnlocked = nullptr;
     bool m_endlessModeAccess = true;
+    ENDLESS_MODE_STAGES cheatUnlockStage = ENDLESS_MODE_STAGES::STAGE_1;
+    EndlessLeaderboardLink* m_leaderboard = nullptr;  // none: not logged in
 
     template <class V>
     void Reflect(V& v) {
@@ -32,6 +40,9 @@ public:
     bool GetAccessSystemActive() const { return m_endlessModeAccess; }
     void SetEndlessModeStageUnlocked(int _stage);
     bool IsEndlessModeStageUnlocked(int _stage) const;
+    void UnlockAllEndlessMode();
+    void ResetEndlessMode();
+    void UnlockStage();
     int GetLastStageUnlocked() { return m_lastStageUnlocked.Get(); }
     void InitDistance();
     void InitPerfectDistance() { m_perfectDistanceRecord.Set(0); }
@@ -41,6 +52,20 @@ public:
     void RaiseCountdownEvent(int value) {
         if (m_onCountdownUpdated) m_onCountdownUpdated->Raise(value);
     }
+    // Submits the distance when logged in to the leaderboard, then keeps the stage's records.
+    void UpdateDistanceLeaderboard();
+    void UpdateStageDistanceProgress();
+    void UpdateScoreLeaderboard();
+    void GetLeaderboardAroundPlayer();
+    int GetStageLastDistance(int _stage) const;
+    int GetStageBestDistance(int _stage) const;
+
+    // "STAGE_" + n + "_LAST_DISTANCE" / "_BEST_DISTANCE".
+    static std::string StageLastDistanceKey(int _stage);
+    static std::string StageBestDistanceKey(int _stage);
+    // Stored values a hand-edited or older store may hold out of range: logged and reset
+    // (a stage to none, a distance to 0). Safe to repeat.
+    void CheckStoredValues();
 };
 
 }  // namespace gecko

@@ -35,18 +35,24 @@ const char* ButtonSprite(ButtonStyle s) {
 
 }  // namespace
 
-Label& AddText(Engine& engine, Transform& parent, const std::string& name, const std::string& key, int fontSize,
-               Vector2 anchor, Vector2 pos, Vector2 size, TextAlign align, Color color) {
+Label& AddPlainText(Engine& engine, Transform& parent, const std::string& name, int fontSize, Vector2 anchor,
+                    Vector2 pos, Vector2 size, TextAlign align, Color color) {
     GameObject& obj = UISystem::CreateElement(engine, name, &parent);
     obj.GetComponent<RectTransform>()->Place(anchor, {0.5f, 0.5f}, pos, size);
     Label& l = obj.AddComponent<Label>();
-    l.text = key;
     l.fontSize = fontSize;
     l.alignment = align;
     l.color = color;
     l.autoShrink = true;
     l.raycastTarget = false;
-    obj.AddComponent<LocalizedText>().m_key = key;
+    return l;
+}
+
+Label& AddText(Engine& engine, Transform& parent, const std::string& name, const std::string& key, int fontSize,
+               Vector2 anchor, Vector2 pos, Vector2 size, TextAlign align, Color color) {
+    Label& l = AddPlainText(engine, parent, name, fontSize, anchor, pos, size, align, color);
+    l.text = key;
+    l.gameObject().AddComponent<LocalizedText>().m_key = key;
     return l;
 }
 

@@ -46,6 +46,10 @@ struct OverlayStyle {
 Overlay BuildOverlay(Engine& engine, const std::string& name, const std::string& titleKey, int sortingOrder,
                      const OverlayStyle& style = {});
 
+// A label whose text the code writes (no table key), anchored and sized as RectTransform::Place.
+Label& AddPlainText(Engine& engine, Transform& parent, const std::string& name, int fontSize, Vector2 anchor,
+                    Vector2 pos, Vector2 size, TextAlign align = TextAlign::Center, Color color = kPanelText);
+
 // A label translated from key (LocalizedText), anchored and sized as RectTransform::Place.
 Label& AddText(Engine& engine, Transform& parent, const std::string& name, const std::string& key, int fontSize,
                Vector2 anchor, Vector2 pos, Vector2 size, TextAlign align = TextAlign::Center,

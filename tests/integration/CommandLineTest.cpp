@@ -101,6 +101,16 @@ TEST(CommandLine, ABadPrefStopsWithExitCodeTwoAndNamesTheArgument) {
     }
 }
 
+TEST(CommandLine, ABadEndlessStageStopsWithExitCodeTwoInOneLine) {
+    TempDir dir;
+    for (const char* bad : {"0", "5", "x", "12", "-1"}) {
+        Result r = RunGecko(dir, std::string("--headless --frames 1 --endless '") + bad + "'");
+        EXPECT_EQ(r.code, kExitBadInput) << bad;
+        EXPECT_NE(r.output.find(std::string("--endless '") + bad + "'"), std::string::npos) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+    }
+}
+
 TEST(CommandLine, ADesignerStartsOnTheStageThePrefNames) {
     TempDir dir;
     Result r = RunGecko(dir, "--headless --story --frames 30 --pref STAGE_INDEX=2 --dump-state out.json");

@@ -2,10 +2,12 @@
 #include <vector>
 
 #include "app/GameplayAssets.h"
+#include "app/scenes/EndlessGenerator.h"
 #include "app/scenes/StoryPromptScreens.h"
 #include "app/scenes/ShopScreens.h"
 #include "app/scenes/EndlessGenerator.h"
 #include "app/scenes/SceneBuilders.h"
+#include "app/scenes/EndlessScreens.h"
 #include "app/scenes/SceneScreens.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameEvents.h"
@@ -203,6 +205,7 @@ void BuildGameplayScene(Engine& engine) {
     }
 
     BuildGameplayScreens(engine, ui, topBar, level);
+    BuildEndlessGameplayScreens(engine, ui, topBar, *fx.m_canvasCamera.Get());
     BuildTutorialPanels(engine, ui, tutorials, topBar.transform());
     // Stage 1's tutorials: each announced level shows its panel; level 7 closes the tutorial.
     if (TutoPopupManager* tuto = registry ? registry->m_TutoPopupManager : nullptr) {

@@ -1,6 +1,7 @@
 #include "app/scenes/StoryPromptScreens.h"
 #include "app/scenes/MenuGecko.h"
 #include "app/scenes/SceneBuilders.h"
+#include "app/scenes/EndlessScreens.h"
 #include "app/scenes/SceneScreens.h"
 #include "app/scenes/ShopScreens.h"
 #include "endless/EndlessModeManager.h"
@@ -162,6 +163,7 @@ void BuildMenuScene(Engine& engine) {
     AddText(engine, endlessPanel.content->transform(), "ChooseStage", "ENDLESS_MODE_CHOOSE_STAGE", 48, {0.5f, 1.f},
             {0.f, -50.f}, {760.f, 90.f});
     ui.m_endlessModeOverlay = endlessPanel.root;
+    BuildEndlessStagePicker(engine, ui, endlessPanel);
     auto& menuOff = endlessPanel.show->AddStep<ActivateStep>();
     menuOff.target = &main;
     menuOff.active = false;

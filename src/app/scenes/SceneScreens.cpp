@@ -1,4 +1,5 @@
 #include "app/scenes/SceneScreens.h"
+#include "app/scenes/EndlessScreens.h"
 
 #include "app/scenes/EngagementScreens.h"
 #include "app/scenes/StoryPromptScreens.h"
@@ -51,6 +52,7 @@ std::vector<std::string> SceneLocalizationKeys() {
     std::vector<std::string> keys(std::begin(kSceneKeys), std::end(kSceneKeys));
     for (std::string& k : SettingsPanelKeys()) keys.push_back(std::move(k));
     for (std::string& k : ShopLocalizationKeys()) keys.push_back(std::move(k));
+    for (std::string& k : EndlessScreenKeys()) keys.push_back(std::move(k));
     for (std::string& k : StoryPromptLocalizationKeys()) keys.push_back(std::move(k));
     return keys;
 }

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppOptions.h"
+#include "app/GameApp.h"
+#include "app/StateDump.h"
+#include "endless/EndlessModeStageManager.h"
+#include "foundation/GameStateManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "screens/EndlessModeFailScreenUIController.h"
+#include "screens/EndlessModeUIController.h"
+#include "support/TestEnv.h"
+
+// Endless runs of the real game on the real content: started from the command line or from
+// the menu's stage picker, played by the bot to the end-of-run screen.
+
+using namespace gecko;
+using namespace gecko::test;
+
+namespace {
+
+struct EndlessGame {
+    TempDir data;
+    std::unique_ptr<GameApp> app;
+    explicit EndlessGame(AppOptions o) {
+        o.headless = true;
+        o.dataDir = data.Path().string();
+        app = std::make_unique<GameApp>(o);
+        EXPECT_TRUE(app->Boot());
+        app->RunFrames(2);
+    }
+    ~EndlessGame() { app->Shutdown(); }
+    Engine& engine() { return app->GetEngine(); }
+};
+
+GameObject* Child(GameObject& parent, const std::string& name) {
+    Transform* t = parent.transform().Find(name);
+    return t ? &t->gameObject() : nullptr;
+}
+
+}  // namespace
+
+TEST(EndlessRunGame, TheBotPlaysAnEndlessRunToItsEndOfRunScreen) {
+    AppOptions o;
+    o.endless = 2;
+    o.autoplay = true;
+    EndlessGame run(o);
+    EndlessModeFailScreenUIController* end = nullptr;
+    for (int i = 0; i < 60 * 300 && !end; ++i) {
+        run.app->RunFrames(1);
+        end = run.engine().FindObjectOfType<EndlessModeFailScreenUIController>();
+    }
+    ASSERT_NE(end, nullptr) << "the run ends on the end-of-run screen";
+    run.app->RunFrames(1);
+    const nlohmann::ordered_json e = CollectState(*run.app)["endless"];
+    const int distance = e["distance"];
+    EXPECT_TRUE(e["enabled"]);
+    EXPECT_EQ(e["stage"], 2);
+    EXPECT_GT(distance, 0);
+    EXPECT_GT(e["score"].get<int>(), distance) << "each landing scores its countdown";
+    EXPECT_GE(e["generator"]["nodeCount"].get<int>(), distance) << "the course is ahead of the gecko";
+    EXPECT_EQ(end->m_distanceText->PlainText(), "Distance: " + std::to_string(distance));
+    EXPECT_EQ(end->m_stageText->PlainText(), "Stage 2");
+    EXPECT_EQ(PreferenceStore::Instance().GetInt("YOUR_BEST_DISTANCE"), distance) << "raised by the screen";
+    // Retry starts the same stage again from zero.
+    end->Retry();
+    run.app->RunFrames(5);
+    const nlohmann::ordered_json again = CollectState(*run.app)["endless"];
+    EXPECT_EQ(again["stage"], 2);
+    EXPECT_EQ(again["distance"], 0);
+    EXPECT_EQ(run.engine().FindObjectOfType<EndlessModeFailScreenUIController>(), nullptr);
+}
+
+// The picker catches up stages finished in the story, greys the locked ones and starts a run
+// of an unlocked one.
+TEST(EndlessRunGame, ThePickerUnlocksStagesFinishedInTheStoryAndStartsTheChosenOne) {
+    struct Case {
+        int storyStage;
+        bool gameComplete;
+        int unlocked;  // stages 1..unlocked are open
+    };
+    const Case cases[] = {{1, false, 0}, {3, false, 2}, {4, true, 4}};
+    for (const Case& c : cases) {
+        AppOptions o;
+        o.prefs.push_back({"STAGE_INDEX", c.storyStage});
+        if (c.gameComplete) o.prefs.push_back({"GAME_COMPLETE", 1});
+        EndlessGame run(o);
+        EndlessModeUIController* picker = run.engine().FindObjectOfType<EndlessModeUIController>(true);
+        ASSERT_NE(picker, nullptr) << "the menu's endless panel holds the picker";
+        picker->gameObject().SetActive(true);
+        run.app->RunFrames(2);
+        ASSERT_EQ(picker->m_stageButtons.size(), 4u);
+        for (int stage = 1; stage <= 4; ++stage) {
+            GameObject& b = picker->m_stageButtons[static_cast<size_t>(stage - 1)]->gameObject();
+            const bool open = stage <= c.unlocked;
+            EXPECT_EQ(Child(b, "Clock")->ActiveSelf(), !open) << "stage " << stage << " from story " << c.storyStage;
+            EXPECT_EQ(Child(b, "BestDistanceBox")->ActiveSelf(), open) << "stage " << stage;
+            EXPECT_EQ(PreferenceStore::Instance().GetInt("ENDLESS_MODE_STAGE_" + std::to_string(stage)), open ? 1 : 0);
+        }
+        if (c.unlocked < 4) {
+            picker->StartEndlessMode(c.unlocked + 1);
+            const std::string n = std::to_string(c.unlocked + 1);
+            EXPECT_TRUE(picker->m_endlessModeFeedbackPanel->ActiveSelf());
+            EXPECT_EQ(picker->m_endlessModeFeedbackText->PlainText(),
+                      "Complete stage " + n + " to unlock this endless mode!");
+            picker->CloseEndlessModeFeedbackPanel();
+            EXPECT_FALSE(picker->m_endlessModeFeedbackPanel->ActiveSelf());
+        }
+        if (c.unlocked >= 2) {
+            picker->StartEndlessMode(2);
+            run.app->RunFrames(3);
+            EXPECT_EQ(run.engine().ActiveScene().Name(), "GameplayScene");
+            EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
+            EXPECT_TRUE(esm->m_isEndlessModeEnabled);
+            EXPECT_EQ(esm->GetCurrentStage(), 2);
+        }
+    }
+}
