@@ -39,10 +39,12 @@ EndlessRun::EndlessRun(const ContentRoot& _root, int _stageIndex, bool _autoplay
     o.headless = true;
     o.story = true;
     o.autoplay = _autoplay;
+    // The bot that never dies, as the long headless runs play: a dense node late in the
+    // course must not end the run while a test watches the generator.
+    o.autoplayUndying = _autoplay;
     o.resources = _root.Path().string();
     o.dataDir = m_data.Path().string();
-    // Enough shields that the bot's run does not end while a test watches the generator.
-    o.prefs.push_back({"REMAINING_LIFE", 1000000});
+    if (!_autoplay) o.prefs.push_back({"REMAINING_LIFE", 1000000});
     m_app = std::make_unique<GameApp>(o);
     m_app->Boot();
     if (EndlessModeStageManager* esm = Config()) esm->SelectEndlessStage(_stageIndex);
