@@ -62,10 +62,11 @@ std::string BarChart(const std::vector<Bar>& _bars, const char* _class) {
     svg += "<title>" + HtmlEscape(_bars[i].label) + ": " + std::to_string(_bars[i].value) + "</title></rect>";
     std::snprintf(buf, sizeof buf, "<text class=\"v\" x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">", x + barWidth / 2,
                   y - 4);
-    if (_bars.size() <= 31) svg += buf + std::to_string(_bars[i].value) + "</text>";
-    if (i % every == 0) {
-      std::snprintf(buf, sizeof buf, "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">", x + barWidth / 2,
-                    height - 8);
+    if (_bars.size() <= 31 && _bars[i].value > 0) svg += buf + std::to_string(_bars[i].value) + "</text>";
+    // Counted from the last bar, so that today always has its label; none runs off an edge.
+    if ((_bars.size() - 1 - i) % every == 0) {
+      const double centre = std::clamp(x + barWidth / 2, 20.0, width - 20.0);
+      std::snprintf(buf, sizeof buf, "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">", centre, height - 8);
       svg += buf + HtmlEscape(_bars[i].label) + "</text>";
     }
   }
