@@ -5,15 +5,10 @@
 
 #include <algorithm>
 
+#include "server/ServerSecrets.h"
+
 namespace gecko::server {
 namespace {
-
-std::string Trim(const std::string& _text) {
-  size_t from = _text.find_first_not_of(" \t");
-  if (from == std::string::npos) return {};
-  size_t to = _text.find_last_not_of(" \t");
-  return _text.substr(from, to - from + 1);
-}
 
 bool IsMappedV4(const in6_addr& _a) {
   static const unsigned char prefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
