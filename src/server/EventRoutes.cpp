@@ -10,8 +10,6 @@
 namespace gecko::server {
 namespace {
 
-constexpr size_t MAX_EVENTS = 500;
-constexpr size_t MAX_EVENTS_BODY = 256 * 1024;
 constexpr int MAX_STATS_DAYS = 366;
 
 std::string DayOf(int64_t _ms) {
@@ -29,7 +27,7 @@ void GameServer::PostEvents(const httplib::Request& _req, httplib::Response& _re
   std::string client = ClientAddress(_req.remote_addr, _req.get_header_value("X-Forwarded-For"), m_settings.trustedProxies);
   if (!Limit(m_eventLimit, "ip:" + client, _resp)) return;
   if (!m_settings.events) return Fail(_resp, 503, "this server collects no events");
-  if (_req.body.size() > MAX_EVENTS_BODY) return Fail(_resp, 413, "body over 256 KB");
+  if (_req.body.size() > MAX_BATCH_BYTES) return Fail(_resp, 413, "body over 256 KB");
   nlohmann::json body = nlohmann::json::parse(_req.body, nullptr, false);
   if (body.is_discarded() || !body.is_object()) return Fail(_resp, 400, "body must be a JSON object");
   if (!body.contains("app_key") || !body["app_key"].is_string() ||
@@ -37,7 +35,7 @@ void GameServer::PostEvents(const httplib::Request& _req, httplib::Response& _re
     return Fail(_resp, 401, "wrong app key");
   if (!body.contains("events") || !body["events"].is_array() || body["events"].empty())
     return Fail(_resp, 400, "events must be a list of 1 to 500 events");
-  if (body["events"].size() > MAX_EVENTS) return Fail(_resp, 413, "a batch holds at most 500 events");
+  if (body["events"].size() > MAX_BATCH_EVENTS) return Fail(_resp, 413, "a batch holds at most 500 events");
   BatchCheck check = CheckEvents(body["events"], m_settings.eventNames);
   if (!check.error.empty()) return Fail(_resp, 400, check.error);
   auto counts = m_settings.events->Store(check.events, NowMs());

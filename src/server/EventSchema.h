@@ -10,6 +10,10 @@
 
 namespace gecko::server {
 
+// What one POST /v1/events may carry.
+constexpr size_t MAX_BATCH_EVENTS = 500;
+constexpr size_t MAX_BATCH_BYTES = 256 * 1024;
+
 // One event as the stores keep it, with what the statistics need taken out of it.
 struct StoredEvent {
   std::string id;

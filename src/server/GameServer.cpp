@@ -15,7 +15,6 @@ namespace {
 using nlohmann::json;
 
 constexpr size_t MAX_BODY = 1024;
-constexpr size_t MAX_EVENTS_BODY = 256 * 1024;  // a batch of events; every other route takes MAX_BODY
 const char* const EVENTS_PATH = "/v1/events";
 constexpr int64_t MAX_START = 1'000'000'000;
 const char* const SESSION_COOKIE = "gecko_session";
@@ -184,7 +183,7 @@ json GameServer::Tokens(const std::string& _playerId, int64_t _generation) const
 void GameServer::Routes() {
   httplib::Server& http = *m_http;
   http.new_task_queue = [n = m_settings.threads] { return new httplib::ThreadPool(n); };
-  http.set_payload_max_length(MAX_EVENTS_BODY);
+  http.set_payload_max_length(MAX_BATCH_BYTES);  // every other route takes MAX_BODY
   http.set_keep_alive_max_count(10000);
   http.set_tcp_nodelay(true);  // headers and body go out as two writes: no 40 ms Nagle wait
   http.set_read_timeout(10, 0);
