@@ -20,6 +20,7 @@
 #include "server/GameServer.h"
 #include "server/board/MemoryBoardStore.h"
 #include "services/AnalyticsManager.h"
+#include "support/CountryWait.h"
 #include "support/FixtureTaps.h"
 #include "support/TestEnv.h"
 
@@ -168,11 +169,7 @@ TEST(CollectorRun, TheServerStoresEveryEventOfAStoryRunOnceThroughARestart) {
         GameApp app(o);
         ASSERT_TRUE(app.Boot());
         AnalyticsManager* analytics = app.Registry()->m_analyticsManager;
-        int frames = 0;
-        for (; frames < 700 || (analytics->m_countryCode.empty() && frames < 1200); ++frames) {
-            app.RunFrames(1);
-            if (analytics->m_countryCode.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        const int frames = RunUntilCountryKnown(app);
         ASSERT_EQ(analytics->m_countryCode, "GB") << "the server's GeoIP answer, through the trusted proxy";
         ASSERT_TRUE(app.Analytics()->Collector()->WaitUntilIdle(std::chrono::seconds(10)));
         server.reset();  // the server goes down in the middle of the run
