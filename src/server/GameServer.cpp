@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "server/BoardPage.h"
+#include "server/ServerReply.h"
 
 namespace gecko::server {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 using nlohmann::json;
 
 constexpr size_t MAX_BODY = 1024;
+const char* const EVENTS_PATH = "/v1/events";
 constexpr int64_t MAX_START = 1'000'000'000;
 const char* const SESSION_COOKIE = "gecko_session";
 
@@ -22,31 +24,12 @@ int64_t SystemMs() {
       .count();
 }
 
-const char* CodeFor(int _status) {
-  switch (_status) {
-    case 400: return "bad_request";
-    case 401: return "unauthorized";
-    case 404: return "not_found";
-    case 405: return "method_not_allowed";
-    case 409: return "conflict";
-    case 413: return "payload_too_large";
-    case 429: return "rate_limited";
-    case 503: return "unavailable";
-    default: return _status >= 500 ? "internal" : "error";
-  }
-}
-
-void Reply(httplib::Response& _resp, int _status, const json& _body) {
-  _resp.status = _status;
-  _resp.set_content(_body.dump(), "application/json");
-}
-
-void Fail(httplib::Response& _resp, int _status, const std::string& _message) {
-  Reply(_resp, _status, json{{"code", CodeFor(_status)}, {"message", _message}});
-}
-
 // The body as a JSON object, or a 400 already written.
 std::optional<json> ReadObject(const httplib::Request& _req, httplib::Response& _resp) {
+  if (_req.body.size() > MAX_BODY) {
+    Fail(_resp, 413, "body over 1 KB");
+    return std::nullopt;
+  }
   json body = json::parse(_req.body, nullptr, false);
   if (body.is_discarded() || !body.is_object()) {
     Fail(_resp, 400, "body must be a JSON object");
@@ -146,6 +129,7 @@ GameServer::GameServer(board::BoardStore& _store, ServerSettings _settings, std:
       m_loginLimit(m_settings.loginPerMinute),
       m_writeLimit(m_settings.writePerMinute),
       m_readLimit(m_settings.readPerMinute),
+      m_eventLimit(m_settings.eventBatchesPerMinute),
       m_pageScriptHash(Sha256Base64(BoardPageScript())),
       m_http(std::make_unique<httplib::Server>()) {
   Routes();
@@ -199,18 +183,26 @@ json GameServer::Tokens(const std::string& _playerId, int64_t _generation) const
 void GameServer::Routes() {
   httplib::Server& http = *m_http;
   http.new_task_queue = [n = m_settings.threads] { return new httplib::ThreadPool(n); };
-  http.set_payload_max_length(MAX_BODY);
+  http.set_payload_max_length(MAX_BATCH_BYTES);  // every other route takes MAX_BODY
   http.set_keep_alive_max_count(10000);
   http.set_tcp_nodelay(true);  // headers and body go out as two writes: no 40 ms Nagle wait
   http.set_read_timeout(10, 0);
   http.set_write_timeout(10, 0);
-  http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+  http.set_pre_routing_handler([](const httplib::Request& _req, httplib::Response& _resp) {
     t_requestStart = std::chrono::steady_clock::now();
+    // Only a batch of events may be large: any other body is refused before it is read.
+    if (_req.path != EVENTS_PATH && _req.get_header_value<uint64_t>("Content-Length") > MAX_BODY) {
+      _resp.set_header("Connection", "close");
+      Fail(_resp, 413, "body over 1 KB");
+      return httplib::Server::HandlerResponse::Handled;
+    }
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  http.set_error_handler([](const httplib::Request&, httplib::Response& _resp) {
+  http.set_error_handler([](const httplib::Request& _req, httplib::Response& _resp) {
     if (_resp.body.empty()) {
-      const char* message = _resp.status == 413 ? "body over 1 KB" : _resp.status == 404 ? "no such resource" : "request refused";
+      const char* message = _resp.status == 413   ? (_req.path == EVENTS_PATH ? "body over 256 KB" : "body over 1 KB")
+                            : _resp.status == 404 ? "no such resource"
+                                                  : "request refused";
       Fail(_resp, _resp.status, message);
     }
   });
@@ -229,6 +221,10 @@ void GameServer::Routes() {
   http.Put(R"(/v1/boards/([^/]+)/me)", [this](const auto& _q, auto& _s) { SubmitMe(_q, _s); });
   http.Get(R"(/v1/boards/([^/]+)/top)", [this](const auto& _q, auto& _s) { GetTop(_q, _s); });
   http.Get(R"(/v1/boards/([^/]+)/around/me)", [this](const auto& _q, auto& _s) { GetAround(_q, _s); });
+  http.Post(EVENTS_PATH, [this](const auto& _q, auto& _s) { PostEvents(_q, _s); });
+  http.Get("/v1/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, false); });
+  http.Get("/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, true); });
+  http.Get("/json", [this](const auto& _q, auto& _s) { GetCountry(_q, _s); });
   http.Get("/", [this](const httplib::Request& _req, httplib::Response& _resp) {
     if (!Limit(m_readLimit, "ip:" + _req.remote_addr, _resp)) return;
     _resp.set_header("Content-Security-Policy",

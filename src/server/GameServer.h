@@ -1,12 +1,15 @@
 #pragma once
 // The /v1 JSON API and the board page over one BoardStore.
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "server/CountryLookup.h"
+#include "server/EventStore.h"
 #include "server/RateLimiter.h"
 #include "server/TokenSigner.h"
 #include "server/board/BoardStore.h"
@@ -42,6 +45,13 @@ struct ServerSettings {
   size_t threads = 64;  // each open keep-alive connection holds one
   std::vector<BoardRule> boards = DefaultBoards();
   std::ostream* accessLog = nullptr;  // one JSON line per request
+  // The events collector and the country look-up; each route answers 503 without its part.
+  EventStore* events = nullptr;
+  std::map<std::string, std::string> eventNames = DefaultEventNames();
+  int eventBatchesPerMinute = 120;  // per address
+  int statsDays = 30;
+  const CountryLookup* countries = nullptr;
+  std::vector<std::string> trustedProxies;  // peers whose X-Forwarded-For is believed
 };
 
 class GameServer {
@@ -86,6 +96,9 @@ class GameServer {
   void SubmitMe(const httplib::Request& _req, httplib::Response& _resp);
   void GetTop(const httplib::Request& _req, httplib::Response& _resp);
   void GetAround(const httplib::Request& _req, httplib::Response& _resp);
+  void PostEvents(const httplib::Request& _req, httplib::Response& _resp);
+  void GetStats(const httplib::Request& _req, httplib::Response& _resp, bool _page);
+  void GetCountry(const httplib::Request& _req, httplib::Response& _resp);
 
   board::BoardStore& m_store;
   ServerSettings m_settings;
@@ -94,6 +107,7 @@ class GameServer {
   RateLimiter m_loginLimit;
   RateLimiter m_writeLimit;
   RateLimiter m_readLimit;
+  RateLimiter m_eventLimit;
   std::string m_pageScriptHash;
   std::mutex m_logMutex;
   std::unique_ptr<httplib::Server> m_http;

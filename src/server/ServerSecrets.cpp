@@ -10,14 +10,14 @@
 #include "server/TokenSigner.h"
 
 namespace gecko::server {
-namespace {
-
 std::string Trim(const std::string& _s) {
   size_t a = _s.find_first_not_of(" \t\r\n");
   if (a == std::string::npos) return {};
   size_t b = _s.find_last_not_of(" \t\r\n");
   return _s.substr(a, b - a + 1);
 }
+
+namespace {
 
 std::optional<std::string> ReadFile(const std::string& _path) {
   std::ifstream in(_path, std::ios::binary);

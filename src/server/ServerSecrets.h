@@ -17,4 +17,7 @@ struct SecretSource {
 std::optional<SecretSource> LoadSecret(const std::string& _file, const char* _env, const std::string& _besideDb,
                                        size_t _minBytes, std::string& _error);
 
+// Without the blanks and line ends around it.
+std::string Trim(const std::string& _s);
+
 }  // namespace gecko::server

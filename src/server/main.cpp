@@ -7,6 +7,8 @@
 #include <pthread.h>
 #include <thread>
 
+#include "server/CountryLookup.h"
+#include "server/EventStore.h"
 #include "server/GameServer.h"
 #include "server/RedisBoardStore.h"
 #include "server/ServerSecrets.h"
@@ -30,6 +32,13 @@ int main(int argc, char** argv) {
   app.add_option("--read-limit", settings.readPerMinute, "reads per minute per player (0: no limit)");
   app.add_option("--threads", settings.threads, "request threads")->check(CLI::Range(1, 1024));
   app.add_option("--access-log", accessLog, "access log file, '-' for standard output, 'off' for none");
+  std::string geoV4 = server::CountryLookup::DEFAULT_V4, geoV6 = server::CountryLookup::DEFAULT_V6, eventNames;
+  std::vector<std::string> proxies;
+  app.add_option("--geoip", geoV4, "GeoIP country database for IPv4 ('' for none)");
+  app.add_option("--geoip6", geoV6, "GeoIP country database for IPv6 ('' for none)");
+  app.add_option("--trusted-proxy", proxies, "address of a proxy whose X-Forwarded-For is believed (repeatable)");
+  app.add_option("--event-names", eventNames, "the game's AnalyticsManager.json, when its event names differ from the shipped ones");
+  app.add_option("--event-limit", settings.eventBatchesPerMinute, "event batches per minute per address (0: no limit)");
   CLI11_PARSE(app, argc, argv);
 
   if (db.empty() && redis.empty()) {
@@ -65,6 +74,34 @@ int main(int argc, char** argv) {
     std::cerr << "gecko-server: store: " << error << "\n";
     return 1;
   }
+  std::unique_ptr<server::EventStore> events;
+  if (!redis.empty()) events = server::RedisEventStore::Connect(redis, error);
+  else events = server::SqliteEventStore::Open(db, error);
+  if (!events) {
+    std::cerr << "gecko-server: event store: " << error << "\n";
+    return 1;
+  }
+  settings.events = events.get();
+  if (!eventNames.empty()) {
+    auto names = server::ReadEventNames(eventNames, error);
+    if (!names) {
+      std::cerr << "gecko-server: --event-names: " << error << "\n";
+      return 2;
+    }
+    settings.eventNames = *names;
+  }
+  for (const auto& p : proxies) {
+    std::string address = server::CanonicalAddress(p);
+    if (address.empty()) {
+      std::cerr << "gecko-server: --trusted-proxy " << p << ": not a numeric IP address\n";
+      return 2;
+    }
+    settings.trustedProxies.push_back(address);
+  }
+  auto countries = server::CountryLookup::Open(geoV4, geoV6, error);
+  if (countries) settings.countries = countries.get();
+  else std::cerr << "gecko-server: WARNING: " << error << "; GET /json answers 503\n";
+
   if (settings.insecureScores)
     std::cerr << "gecko-server: WARNING: --insecure-scores: run tokens and the plausibility check are off; "
                  "any client with the app key can post any score\n";
@@ -106,6 +143,7 @@ int main(int argc, char** argv) {
   // Serve() only returns once stopped; if it failed on its own, wake the signal thread.
   pthread_kill(signalThread.native_handle(), SIGTERM);
   signalThread.join();
+  events.reset();
   store.reset();  // closes the database after the last request
   std::cout << "gecko-server: stopped" << std::endl;
   return 0;

@@ -15,6 +15,7 @@
 #include "platform/analytics/EventPipeline.h"
 #include "platform/resources/Resources.h"
 #include "services/AnalyticsManager.h"
+#include "support/CountryWait.h"
 #include "support/FixtureTaps.h"
 #include "support/TestEnv.h"
 #include "support/TinyCollector.h"
@@ -112,13 +113,8 @@ TEST(AnalyticsRun, TheCollectorGetsEveryEventOnceThoughItStopsMidRun) {
         o.analyticsUrl = first->Url();
         GameApp app(o);
         ASSERT_TRUE(app.Boot());
-        // The look-up answers on its own time while the frames go on; a headless run just goes faster.
         AnalyticsManager* analytics = app.Registry()->m_analyticsManager;
-        int frames = 0;
-        for (; frames < 700 || (analytics->m_countryCode.empty() && frames < 1200); ++frames) {
-            app.RunFrames(1);
-            if (analytics->m_countryCode.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        const int frames = RunUntilCountryKnown(app);
         ASSERT_EQ(analytics->m_countryCode, "FR") << "the look-up asked the collector's /json";
         ASSERT_TRUE(app.Analytics()->Collector()->WaitUntilIdle(std::chrono::seconds(10)));
         const std::vector<json> early = first->Events();
