@@ -48,6 +48,20 @@ void StageController::Start() {
     }
     if (const Stage* s = StageAt(stage, "the persisted STAGE_INDEX")) LoadStage(*s);
     InitStageInfos();
+    CheckPersistedLevel(stage, lc);
+}
+
+// A "LEVEL_INDEX" past the stage's levels (stages edited, a hand-set preference) has no
+// start node: the gecko would wait on the first node forever. Replay the stage instead.
+void StageController::CheckPersistedLevel(int _stage, LevelController* _lc) {
+    LevelsManager* lm = GameStateManager::LevelsManager();
+    const int levels = lm ? lm->m_numberOfLevels : 0;
+    const int level = m_currentLevel.Get();
+    if (levels <= 0 || (level >= 1 && level <= levels)) return;
+    Log::Warning("StageController: persisted LEVEL_INDEX " + std::to_string(level) + " is not one of the " +
+                 std::to_string(levels) + " levels of stage " + std::to_string(_stage) + "; starting level 1");
+    m_currentLevel.Set(1);
+    if (_lc) _lc->SetCurrentLevel(1);
 }
 
 int StageController::PlayableStage(int persisted) const {

@@ -14,6 +14,7 @@ namespace gecko {
 
 class Camera;
 class CameraFollow;
+class LevelController;
 class NodeController;
 class PlayerController;
 
@@ -56,6 +57,7 @@ public:
     int GetPersistentStageIndex() { return m_currentStage.Get(); }
     void SetPersistentLevelIndex(int v) { m_currentLevel.Set(v); }
     int GetPersistentLevelIndex() { return m_currentLevel.Get(); }
+    void CheckPersistedLevel(int _stage, LevelController* _lc);
     void SetGameComplete(bool v) { m_gameComplete.Set(v); }
     bool GetGameComplete() { return m_gameComplete.Get(); }
     CameraFollow* GetCamera() const;

@@ -127,3 +127,25 @@ TEST(StoryRun, TheBotWaitsForGapsInsteadOfRunningIntoEnemies) {
     EXPECT_EQ(Pref("REMAINING_LIFE"), 3) << "no hit on the way";
     app.Shutdown();
 }
+
+// A stored level past the stage's levels has no start node: the stage is replayed from level 1
+// and the bot gets on with it, instead of the gecko waiting on the first node for good.
+TEST(StoryRun, AStoredLevelPastTheStageStartsItsFirstLevel) {
+    for (int stored : {0, 4, 99}) {
+        RootGuard guard;
+        TempDir data;
+        AppOptions o = Headless(data);
+        o.autoplay = true;
+        o.prefs.push_back({"LEVEL_INDEX", stored});
+        GameApp app(o);
+        ASSERT_TRUE(app.Boot());
+        app.RunFrames(2);
+        EXPECT_EQ(Pref("LEVEL_INDEX"), 1) << "stored " << stored;
+        int frames = 0;
+        while (Pref("STAGE_INDEX") != 2 && frames < 60 * 120) {
+            app.RunFrames(1);
+            ++frames;
+        }
+        EXPECT_EQ(Pref("STAGE_INDEX"), 2) << "stored " << stored << ": stage 1 finished";
+    }
+}
