@@ -151,7 +151,7 @@ void LoadGeckoMaterials() {
     const std::string file = Resources::Resolve(std::string(kFile) + ".json").generic_string();
     std::optional<std::string> text = Resources::LoadText(kFile);
     if (!text) {
-        Log::Error(file + " not found; the gecko keeps its built-in look and hit flash");
+        Log::Warning(file + " not found; using built-in values (every skin shows the green gecko)");
         return;
     }
     std::vector<GeckoMaterialProblem> problems;
@@ -196,13 +196,8 @@ std::vector<ContentProblem> CheckGeckoMaterials(const std::filesystem::path& roo
         into = nlohmann::json::parse(ss.str(), nullptr, false);
         return !into.is_discarded();
     };
-    std::error_code ec;
-    if (!fs::is_directory(config, ec)) return out;  // the missing folder is reported on its own
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        out.push_back({shown(file), "(file)", "missing: every skin would show the built-in green gecko"});
-        return out;
-    }
+    if (!in) return out;  // as every config: without it the built-in looks are kept
     std::stringstream text;
     text << in.rdbuf();
     std::vector<GeckoMaterialProblem> problems;
