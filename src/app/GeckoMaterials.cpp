@@ -179,6 +179,17 @@ CreatureMaterial GeckoMaterial(const std::string& name) {
     return fallback;
 }
 
+nlohmann::ordered_json DescribeGeckoLook(const CreatureMeshRenderer& mesh) {
+    nlohmann::ordered_json o;
+    o["materials"] = nlohmann::ordered_json::array();
+    for (const CreatureMaterial& m : mesh.materials) o["materials"].push_back(m.name);
+    const CreatureMaterial skin = mesh.materials.empty() ? CreatureMaterial{} : mesh.materials.front();
+    for (const auto& [name, pattern] : kPatterns)
+        if (pattern == skin.pattern) o["pattern"] = name;
+    o["finish"] = skin.finish == CreatureFinish::Glossy ? "glossy" : "matte";
+    return o;
+}
+
 std::vector<ContentProblem> CheckGeckoMaterials(const std::filesystem::path& root) {
     namespace fs = std::filesystem;
     std::vector<ContentProblem> out;

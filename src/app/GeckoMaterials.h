@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ContentValidator.h"
 #include "platform/render/scene/CreatureMeshRenderer.h"
 
@@ -29,6 +31,9 @@ void LoadGeckoMaterials();
 
 // A material by name; an unknown name is logged once and looks like the default skin.
 CreatureMaterial GeckoMaterial(const std::string& name);
+
+// What the mesh wears, for the state dump: {"materials": [names], "pattern", "finish"}.
+nlohmann::ordered_json DescribeGeckoLook(const CreatureMeshRenderer& mesh);
 
 // gecko-validate: the material file's problems, and skins or the hit flash naming a material it lacks.
 std::vector<ContentProblem> CheckGeckoMaterials(const std::filesystem::path& root);

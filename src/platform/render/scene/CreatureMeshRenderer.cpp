@@ -46,10 +46,12 @@ struct MeshVertex {
     Vector3 p, n;
     Color c;
     float gloss;
+    int layer;
 };
 struct Mesh {
     std::vector<MeshVertex> v;
     std::vector<int> idx;
+    int layer = 0;  // what is added now is drawn over lower layers
 };
 
 // One cross-section of a loft: an ellipse of half axes w (along u) and h (along v).
@@ -65,12 +67,18 @@ void AddLoft(Mesh& m, const std::vector<Section>& secs, int around, float gloss,
     const int n = int(secs.size());
     if (n < 2) return;
     const int base = int(m.v.size());
+    float cosA[64], sinA[64];
+    around = std::min(around, 64);
+    for (int j = 0; j < around; ++j) {
+        const float a = float(j) / float(around) * 2.f * kPi;
+        cosA[j] = std::cos(a);
+        sinA[j] = std::sin(a);
+    }
     for (int i = 0; i < n; ++i) {
         const Section& s = secs[i];
         for (int j = 0; j < around; ++j) {
-            const float a = float(j) / float(around) * 2.f * kPi;
-            Vector3 p = s.centre + s.u * (std::cos(a) * s.w) + s.v * (std::sin(a) * s.h);
-            m.v.push_back({p, {}, colourAt(i, j, a), gloss});
+            Vector3 p = s.centre + s.u * (cosA[j] * s.w) + s.v * (sinA[j] * s.h);
+            m.v.push_back({p, {}, colourAt(i, j, sinA[j]), gloss, m.layer});
         }
     }
     auto P = [&](int i, int j) -> const Vector3& { return m.v[base + i * around + (j + around) % around].p; };
@@ -189,11 +197,10 @@ float BodyFlatness(float s) { return s < 0.2f ? Mathf::Lerp(0.42f, 0.55f, s / 0.
 constexpr float kFrontS = 0.26f;  // shoulders, along the body
 constexpr float kRearS = 0.545f;   // hips
 
-// How much of the pattern colour shows at a point of the skin: s along the body, a around it
-// (pi/2 is the middle of the back), i and j the point's ring and place for the speckles.
-float PatternAmount(CreaturePattern p, float s, float a, int i, int j) {
-    const float deg = a * 180.f / kPi;
-    const float back = Edge(-0.1f, 0.25f, std::sin(a));  // the pattern stays off the belly
+// How much of the pattern colour shows at a point of the skin: s along the body, deg degrees
+// around it (90 is the middle of the back, sinA its sine), i and j the point's ring and place.
+float PatternAmount(CreaturePattern p, float s, float deg, float sinA, int i, int j) {
+    const float back = Edge(-0.1f, 0.25f, sinA);  // the pattern stays off the belly
     switch (p) {
         case CreaturePattern::None:
             return 0.f;
@@ -221,8 +228,8 @@ float PatternAmount(CreaturePattern p, float s, float a, int i, int j) {
                     const float sc = (float(ci) + 0.2f + 0.6f * Hash01(hi, hj)) * kCellS;
                     const float ac = (float(cj) + 0.2f + 0.6f * Hash01(hj + 101u, hi)) * kCellA;
                     if (ac < 20.f || ac > 160.f || sc > 0.93f) continue;
-                    const float d = std::hypot((s - sc) / 0.036f, (deg - ac) / 30.f);
-                    m = std::max(m, Edge(1.15f, 0.55f, d));
+                    const float ds2 = (s - sc) / 0.036f, da2 = (deg - ac) / 30.f;
+                    m = std::max(m, Edge(1.15f, 0.55f, std::sqrt(ds2 * ds2 + da2 * da2)));
                 }
             return m * back;
         }
@@ -243,9 +250,9 @@ struct Look {
         for (const CreatureMaterial* o : overlays) c = Over(c, Color::Lerp(o->body, o->belly, bellyK), o->coverage);
         return Tinted(c, tint);
     }
-    Color At(float s, float a, int i, int j) const {
-        const float bellyK = Edge(0.1f, -0.5f, std::sin(a));
-        Color c = Color::Lerp(skin.body, skin.patternColor, PatternAmount(skin.pattern, s, a, i, j));
+    Color At(float s, float deg, float sinA, int i, int j) const {
+        const float bellyK = Edge(0.1f, -0.5f, sinA);
+        Color c = Color::Lerp(skin.body, skin.patternColor, PatternAmount(skin.pattern, s, deg, sinA, i, j));
         return Finish(Color::Lerp(c, skin.belly, bellyK), bellyK);
     }
     Color Plain(float s, float patternAtS = 0.f) const {
@@ -296,11 +303,11 @@ std::vector<CreatureMeshRenderer::Limb> Limbs(const PoseFrame& f) {
         l.side = side;
         if (front) {
             l.root = f.Spine(kFrontS) + Vector3{side * 0.05f * L, -0.012f * L, 0.f};
-            l.joint = l.root + Vector3{side * 0.105f * L, -0.01f * L, (-0.006f + 0.018f * swing) * L};
+            l.joint = l.root + Vector3{side * 0.092f * L, -0.01f * L, (-0.006f + 0.018f * swing) * L};
             l.end = l.joint + Vector3{side * (0.055f - 0.008f * swing) * L, -0.01f * L, (-0.05f + 0.02f * swing) * L};
         } else {
             l.root = f.Spine(kRearS) + Vector3{side * 0.045f * L, -0.012f * L, 0.f};
-            l.joint = l.root + Vector3{side * 0.115f * L, -0.01f * L, (0.045f + 0.02f * swing) * L};
+            l.joint = l.root + Vector3{side * 0.1f * L, -0.01f * L, (0.045f + 0.02f * swing) * L};
             l.end = l.joint + Vector3{side * (0.05f + 0.008f * swing) * L, -0.01f * L, (-0.006f + 0.012f * swing) * L};
         }
         out.push_back(l);
@@ -311,6 +318,7 @@ std::vector<CreatureMeshRenderer::Limb> Limbs(const PoseFrame& f) {
 void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, float L, Color eyeColor) {
     m.v.clear();
     m.idx.clear();
+    m.layer = 0;
     const PoseFrame f = MakeFrame(pose, L);
     const float gloss = look.Gloss();
 
@@ -333,15 +341,21 @@ void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, f
         sec.h = sec.w * BodyFlatness(s);
         secs.push_back(sec);
     }
-    AddLoft(m, secs, kAround, gloss, [&](int i, int j, float a) { return look.At(along[size_t(i)], a, i, j); });
+    AddLoft(m, secs, kAround, gloss, [&](int i, int j, float sinA) {
+        return look.At(along[size_t(i)], 360.f * float(j) / float(kAround), sinA, i, j);
+    });
 
     // Eyes: beads bulging at the sides of the broad head, always with a wet shine.
     for (float side : {-1.f, 1.f}) {
         const float s = 0.105f;
         const Vector3 c = f.Spine(s) + Vector3{side * (BodyHalfWidth(s) - 0.018f) * L, 0.016f * L, 0.f};
+        // Seen from above they always cover the head, and the eyeball its lid: layers, not depth.
+        m.layer = 1;
         AddDome(m, c, 0.029f * L, 0.013f * L, 6, 16, look.Plain(s), look.Gloss());  // the lid
+        m.layer = 2;
         AddDome(m, c + Vector3{side * 0.003f * L, 0.006f * L, 0.f}, 0.022f * L, 0.024f * L, 6, 16,
                 Tinted(eyeColor, look.tint), 0.9f);
+        m.layer = 0;
     }
 
     // Legs, feet and toes fanned around each foot with a round pad at every tip.
@@ -350,8 +364,8 @@ void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, f
         const float s = l.front ? kFrontS : kRearS;
         const Color c = look.Plain(s, gradientAt * Edge(0.12f, 0.92f, s));
         AddTube(m, {l.root, (l.root + l.joint) * 0.5f, l.joint, (l.joint + l.end) * 0.5f, l.end},
-                {0.03f * L, 0.028f * L, 0.023f * L, 0.02f * L, 0.017f * L}, 0.78f, 8, c, gloss);
-        AddDome(m, l.end, 0.026f * L, 0.011f * L, 4, 10, c, gloss);  // the palm
+                {0.034f * L, 0.03f * L, 0.024f * L, 0.021f * L, 0.018f * L}, 0.78f, 8, c, gloss);
+        AddDome(m, l.end, 0.026f * L, 0.011f * L, 3, 10, c, gloss);  // the palm
         const Color pad = Color::Lerp(c, look.Finish(look.skin.belly, 1.f), 0.45f);
         // Fan angles in degrees from straight out (+ forward); front hands reach out-back too.
         const float centre = l.front ? -20.f : 5.f;
@@ -364,7 +378,7 @@ void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, f
             const float len = (l.front ? kFrontToe[t] : kRearToe[t]) * L;
             const Vector3 tip = l.end + dir * len + Vector3{0.f, -0.004f * L, 0.f};
             AddTube(m, {l.end, l.end + dir * (len * 0.5f), tip}, {0.01f * L, 0.0085f * L, 0.0075f * L}, 0.7f, 6, c, gloss);
-            AddDome(m, tip, 0.016f * L, 0.007f * L, 4, 10, pad, gloss);
+            AddDome(m, tip, 0.016f * L, 0.007f * L, 3, 8, pad, gloss);
         }
     }
 }
@@ -393,87 +407,154 @@ std::vector<CreatureMeshRenderer::Limb> CreatureMeshRenderer::PosedLimbs() const
     return Limbs(MakeFrame(pose, length));
 }
 
-std::vector<CreatureMeshRenderer::Tri> CreatureMeshRenderer::BuildWorldTriangles() const {
-    CreatureAnimator::Pose pose;
-    if (auto* anim = gameObject().GetComponent<CreatureAnimator>()) pose = anim->GetPose();
-    Look look;
-    if (materials.empty()) {
-        look.skin.body = materialColor;
-        look.skin.belly = bellyColor;
-    } else {
-        look.skin = materials.front();
-        for (size_t i = 1; i < materials.size(); ++i) look.overlays.push_back(&materials[i]);
-    }
-    look.tint = tint;
-    thread_local Mesh mesh;
-    BuildLocal(mesh, look, pose, length, eyeColor);
+namespace {
 
-    // Local to world with the hop lifting the whole body.
-    const Transform& tr = transform();
-    const Vector3 lift{0, pose.jumpHeight, 0};
-    thread_local std::vector<Vector3> wp, wn;
-    wp.resize(mesh.v.size());
-    wn.resize(mesh.v.size());
-    for (size_t i = 0; i < mesh.v.size(); ++i) {
-        wp[i] = tr.TransformPoint(mesh.v[i].p) + lift;
-        wn[i] = tr.TransformDirection(mesh.v[i].n);
+// The posed mesh in world space: shared corners, three indices per triangle.
+struct WorldMesh {
+    std::vector<Vector3> p, n;
+    std::vector<Color> c;
+    std::vector<float> gloss;
+    std::vector<int> layer;
+    std::vector<int> idx;
+};
+
+}  // namespace
+
+static void BuildWorld(const CreatureMeshRenderer& r, WorldMesh& out) {
+    CreatureAnimator::Pose pose;
+    if (auto* anim = r.gameObject().GetComponent<CreatureAnimator>()) pose = anim->GetPose();
+    Look look;
+    if (r.materials.empty()) {
+        look.skin.body = r.materialColor;
+        look.skin.belly = r.bellyColor;
+    } else {
+        look.skin = r.materials.front();
+        for (size_t i = 1; i < r.materials.size(); ++i) look.overlays.push_back(&r.materials[i]);
     }
+    look.tint = r.tint;
+    thread_local Mesh mesh;
+    BuildLocal(mesh, look, pose, r.length, r.eyeColor);
+
+    // Local to world with the hop lifting the whole body; normals turn with the object.
+    const Transform& tr = r.transform();
+    const Matrix4x4& m = tr.LocalToWorld();
+    const Vector3 lift{0, pose.jumpHeight, 0};
+    const Quaternion q = tr.Rotation();
+    const Vector3 rx = q * Vector3::Right(), ry = q * Vector3::Up(), rz = q * Vector3::Forward();
+    const size_t n = mesh.v.size();
+    out.p.resize(n);
+    out.n.resize(n);
+    out.c.resize(n);
+    out.gloss.resize(n);
+    out.layer.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const MeshVertex& v = mesh.v[i];
+        out.p[i] = m.MultiplyPoint(v.p) + lift;
+        out.n[i] = rx * v.n.x + ry * v.n.y + rz * v.n.z;
+        out.c[i] = v.c;
+        out.gloss[i] = v.gloss;
+        out.layer[i] = v.layer;
+    }
+    out.idx = mesh.idx;
+}
+
+std::vector<CreatureMeshRenderer::Tri> CreatureMeshRenderer::BuildWorldTriangles() const {
+    WorldMesh w;
+    BuildWorld(*this, w);
     std::vector<Tri> world;
-    world.reserve(mesh.idx.size() / 3);
-    for (size_t k = 0; k + 2 < mesh.idx.size(); k += 3) {
-        const int a = mesh.idx[k], b = mesh.idx[k + 1], c = mesh.idx[k + 2];
+    world.reserve(w.idx.size() / 3);
+    for (size_t k = 0; k + 2 < w.idx.size(); k += 3) {
+        const int a = w.idx[k], b = w.idx[k + 1], c = w.idx[k + 2];
         Tri t;
-        t.a = wp[a];
-        t.b = wp[b];
-        t.c = wp[c];
-        t.ca = mesh.v[a].c;
-        t.cb = mesh.v[b].c;
-        t.cc = mesh.v[c].c;
+        t.a = w.p[a];
+        t.b = w.p[b];
+        t.c = w.p[c];
+        t.ca = w.c[a];
+        t.cb = w.c[b];
+        t.cc = w.c[c];
         t.color = {(t.ca.r + t.cb.r + t.cc.r) / 3.f, (t.ca.g + t.cb.g + t.cc.g) / 3.f, (t.ca.b + t.cb.b + t.cc.b) / 3.f,
                    (t.ca.a + t.cb.a + t.cc.a) / 3.f};
-        t.na = wn[a];
-        t.nb = wn[b];
-        t.nc = wn[c];
-        t.gloss = mesh.v[a].gloss;
+        t.na = w.n[a];
+        t.nb = w.n[b];
+        t.nc = w.n[c];
+        t.gloss = w.gloss[a];
+        t.layer = w.layer[a];
         world.push_back(t);
     }
     return world;
 }
 
 void CreatureMeshRenderer::DrawWorld(RenderDevice& device, const Camera& camera) {
-    m_tris = BuildWorldTriangles();
+    thread_local WorldMesh w;
+    BuildWorld(*this, w);
     const Transform& cam = camera.transform();
     const Vector3 camForward = cam.Forward();
     const Vector3 toCamera = -camForward;
     // Light from the screen's top-left, toward the viewer; the highlight sits between it and the eye.
     const Vector3 light = (cam.Up() * 0.6f - cam.Right() * 0.6f + toCamera * 0.8f).Normalized();
     const Vector3 half = (light + toCamera).Normalized();
-    // Closed surfaces: what faces away is hidden behind what faces the camera.
-    std::erase_if(m_tris, [&](const Tri& t) { return Vector3::Dot(t.na + t.nb + t.nc, toCamera) < -0.15f; });
-    // Painter's order: farthest from the camera first.
-    std::sort(m_tris.begin(), m_tris.end(), [&](const Tri& a, const Tri& b) {
-        return Vector3::Dot(a.a + a.b + a.c, camForward) > Vector3::Dot(b.a + b.b + b.c, camForward);
-    });
-    auto shade = [&](Color c, Vector3 n, float gloss) {
-        const float diffuse = std::max(0.f, Vector3::Dot(n, light));
+    const float h = static_cast<float>(device.ScreenSize().height);
+
+    // Every corner once: on the screen (an orthographic view is affine: three axes do) and lit.
+    const size_t n = w.p.size();
+    thread_local std::vector<Vertex> corners;
+    corners.resize(n);
+    const Vector3 o = camera.WorldToScreenPoint({});
+    const Vector3 ax = camera.WorldToScreenPoint(Vector3::Right()) - o;
+    const Vector3 ay = camera.WorldToScreenPoint(Vector3::Up()) - o;
+    const Vector3 az = camera.WorldToScreenPoint(Vector3::Forward()) - o;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3& p = w.p[i];
+        const Vector3 s = camera.orthographic ? o + ax * p.x + ay * p.y + az * p.z : camera.WorldToScreenPoint(p);
+        const Vector3& nr = w.n[i];
+        const float diffuse = std::max(0.f, Vector3::Dot(nr, light));
         const float lit = 0.36f + 0.74f * diffuse;
         float spec = 0.f;
-        if (gloss > 0.f) spec = gloss * std::pow(std::max(0.f, Vector3::Dot(n, half)), 28.f);
-        return Color{std::min(1.f, c.r * lit + spec), std::min(1.f, c.g * lit + spec), std::min(1.f, c.b * lit + spec),
-                     c.a};
-    };
-    const float h = static_cast<float>(device.ScreenSize().height);
-    m_vertices.clear();
-    m_vertices.reserve(m_tris.size() * 3);
-    for (const Tri& t : m_tris) {
-        const Vector3 pts[3] = {t.a, t.b, t.c};
-        const Color cols[3] = {t.ca, t.cb, t.cc};
-        const Vector3 nrms[3] = {t.na, t.nb, t.nc};
-        for (int k = 0; k < 3; ++k) {
-            const Vector3 s = camera.WorldToScreenPoint(pts[k]);
-            m_vertices.push_back({{s.x, h - s.y}, shade(cols[k], nrms[k], t.gloss)});
+        if (w.gloss[i] > 0.f) {
+            const float d = std::max(0.f, Vector3::Dot(nr, half));
+            const float d2 = d * d, d4 = d2 * d2, d8 = d4 * d4, d16 = d8 * d8;
+            spec = w.gloss[i] * d16 * d8 * d4;  // d^28: a small, sharp highlight
         }
+        const Color c = w.c[i];
+        corners[i] = {{s.x, h - s.y},
+                      {std::min(1.f, c.r * lit + spec), std::min(1.f, c.g * lit + spec), std::min(1.f, c.b * lit + spec), c.a}};
     }
+
+    // Closed surfaces: what faces away is hidden behind what faces the camera. Painter's order:
+    // lower layers first, then farthest from the camera first (the smallest distance toward it).
+    thread_local std::vector<float> keys;
+    thread_local std::vector<int> firsts;
+    keys.clear();
+    firsts.clear();
+    float lo = 1e30f, hi = -1e30f;
+    for (size_t k = 0; k + 2 < w.idx.size(); k += 3) {
+        const int a = w.idx[k], b = w.idx[k + 1], c = w.idx[k + 2];
+        if (Vector3::Dot(w.n[a] + w.n[b] + w.n[c], toCamera) < -0.15f) continue;
+        const float key = Vector3::Dot(w.p[a] + w.p[b] + w.p[c], toCamera);
+        keys.push_back(key);
+        firsts.push_back(int(k));
+        lo = std::min(lo, key);
+        hi = std::max(hi, key);
+    }
+    // A counting sort into fine depth slices, one run of slices per layer: linear in the
+    // triangles, and slices far thinner than any part of the gecko.
+    constexpr int kSlices = 2048, kLayers = 3;
+    thread_local std::vector<int> start;
+    start.assign(size_t(kSlices * kLayers + 1), 0);
+    const float scale = hi > lo ? float(kSlices - 1) / (hi - lo) : 0.f;
+    auto slot = [&](size_t t) {
+        const int layer = std::clamp(w.layer[size_t(w.idx[size_t(firsts[t])])], 0, kLayers - 1);
+        return layer * kSlices + int((keys[t] - lo) * scale);
+    };
+    for (size_t t = 0; t < keys.size(); ++t) ++start[size_t(slot(t)) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    thread_local std::vector<int> sorted;
+    sorted.resize(keys.size());
+    for (size_t t = 0; t < keys.size(); ++t) sorted[size_t(start[size_t(slot(t))]++)] = firsts[t];
+    m_vertices.clear();
+    m_vertices.reserve(sorted.size() * 3);
+    for (int first : sorted)
+        for (int k = 0; k < 3; ++k) m_vertices.push_back(corners[size_t(w.idx[size_t(first + k)])]);
     device.DrawTriangles(m_vertices);
 }
 

@@ -63,6 +63,7 @@ public:
         Color ca, cb, cc;          // corner colours: skin, pattern, belly
         Vector3 na, nb, nc;        // smoothed outward normals at the corners
         float gloss = 0.f;         // strength of the specular highlight
+        int layer = 0;             // drawn over lower layers whatever the depth (the eyes over the head)
     };
     std::vector<Tri> BuildWorldTriangles() const;
 
@@ -82,7 +83,6 @@ protected:
     void OnAttach() override { JoinDrawables(gameObject().GetEngine()); }
 
 private:
-    mutable std::vector<Tri> m_tris;
     std::vector<Vertex> m_vertices;
 };
 
