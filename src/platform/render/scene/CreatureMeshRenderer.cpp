@@ -255,9 +255,9 @@ struct Look {
         Color c = Color::Lerp(skin.body, skin.patternColor, PatternAmount(skin.pattern, s, deg, sinA, i, j));
         return Finish(Color::Lerp(c, skin.belly, bellyK), bellyK);
     }
-    Color Plain(float s, float patternAtS = 0.f) const {
-        (void)s;
-        return Finish(Color::Lerp(skin.body, skin.patternColor, patternAtS), 0.f);
+    // The skin without its pattern (legs, eyelids), with some of the pattern colour mixed in.
+    Color Plain(float patternShare = 0.f) const {
+        return Finish(Color::Lerp(skin.body, skin.patternColor, patternShare), 0.f);
     }
     float Gloss() const { return skin.finish == CreatureFinish::Glossy ? 0.55f : 0.f; }
 };
@@ -351,7 +351,7 @@ void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, f
         const Vector3 c = f.Spine(s) + Vector3{side * (BodyHalfWidth(s) - 0.018f) * L, 0.016f * L, 0.f};
         // Seen from above they always cover the head, and the eyeball its lid: layers, not depth.
         m.layer = 1;
-        AddDome(m, c, 0.029f * L, 0.013f * L, 6, 16, look.Plain(s), look.Gloss());  // the lid
+        AddDome(m, c, 0.029f * L, 0.013f * L, 6, 16, look.Plain(), look.Gloss());  // the lid
         m.layer = 2;
         AddDome(m, c + Vector3{side * 0.003f * L, 0.006f * L, 0.f}, 0.022f * L, 0.024f * L, 6, 16,
                 Tinted(eyeColor, look.tint), 0.9f);
@@ -362,7 +362,7 @@ void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, f
     const float gradientAt = look.skin.pattern == CreaturePattern::Gradient ? 1.f : 0.f;
     for (const CreatureMeshRenderer::Limb& l : Limbs(f)) {
         const float s = l.front ? kFrontS : kRearS;
-        const Color c = look.Plain(s, gradientAt * Edge(0.12f, 0.92f, s));
+        const Color c = look.Plain(gradientAt * Edge(0.12f, 0.92f, s));
         AddTube(m, {l.root, (l.root + l.joint) * 0.5f, l.joint, (l.joint + l.end) * 0.5f, l.end},
                 {0.034f * L, 0.03f * L, 0.024f * L, 0.021f * L, 0.018f * L}, 0.78f, 8, c, gloss);
         AddDome(m, l.end, 0.026f * L, 0.011f * L, 3, 10, c, gloss);  // the palm
@@ -383,32 +383,6 @@ void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, f
     }
 }
 
-}  // namespace
-
-Color CreatureMeshRenderer::SkinColor() const {
-    if (materials.empty()) return Tinted(materialColor, tint);
-    Color c = materials.front().body;
-    for (size_t i = 1; i < materials.size(); ++i) c = Over(c, materials[i].body, materials[i].coverage);
-    return Tinted(c, tint);
-}
-
-Color CreatureMeshRenderer::BellyColor() const {
-    if (materials.empty()) return Tinted(bellyColor, tint);
-    Color c = materials.front().belly;
-    for (size_t i = 1; i < materials.size(); ++i) c = Over(c, materials[i].belly, materials[i].coverage);
-    return Tinted(c, tint);
-}
-
-Vector3 CreatureMeshRenderer::SortPosition() const { return transform().Position(); }
-
-std::vector<CreatureMeshRenderer::Limb> CreatureMeshRenderer::PosedLimbs() const {
-    CreatureAnimator::Pose pose;
-    if (auto* anim = gameObject().GetComponent<CreatureAnimator>()) pose = anim->GetPose();
-    return Limbs(MakeFrame(pose, length));
-}
-
-namespace {
-
 // The posed mesh in world space: shared corners, three indices per triangle.
 struct WorldMesh {
     std::vector<Vector3> p, n;
@@ -418,9 +392,7 @@ struct WorldMesh {
     std::vector<int> idx;
 };
 
-}  // namespace
-
-static void BuildWorld(const CreatureMeshRenderer& r, WorldMesh& out) {
+void BuildWorld(const CreatureMeshRenderer& r, WorldMesh& out) {
     CreatureAnimator::Pose pose;
     if (auto* anim = r.gameObject().GetComponent<CreatureAnimator>()) pose = anim->GetPose();
     Look look;
@@ -456,6 +428,30 @@ static void BuildWorld(const CreatureMeshRenderer& r, WorldMesh& out) {
         out.layer[i] = v.layer;
     }
     out.idx = mesh.idx;
+}
+
+}  // namespace
+
+Color CreatureMeshRenderer::SkinColor() const {
+    if (materials.empty()) return Tinted(materialColor, tint);
+    Color c = materials.front().body;
+    for (size_t i = 1; i < materials.size(); ++i) c = Over(c, materials[i].body, materials[i].coverage);
+    return Tinted(c, tint);
+}
+
+Color CreatureMeshRenderer::BellyColor() const {
+    if (materials.empty()) return Tinted(bellyColor, tint);
+    Color c = materials.front().belly;
+    for (size_t i = 1; i < materials.size(); ++i) c = Over(c, materials[i].belly, materials[i].coverage);
+    return Tinted(c, tint);
+}
+
+Vector3 CreatureMeshRenderer::SortPosition() const { return transform().Position(); }
+
+std::vector<CreatureMeshRenderer::Limb> CreatureMeshRenderer::PosedLimbs() const {
+    CreatureAnimator::Pose pose;
+    if (auto* anim = gameObject().GetComponent<CreatureAnimator>()) pose = anim->GetPose();
+    return Limbs(MakeFrame(pose, length));
 }
 
 std::vector<CreatureMeshRenderer::Tri> CreatureMeshRenderer::BuildWorldTriangles() const {
