@@ -160,11 +160,11 @@ void AddDome(Mesh& m, Vector3 centre, float r, float ry, int rings, int around, 
 // thick tail base tapering to a point.
 float BodyHalfWidth(float s) {
     static constexpr std::array<std::array<float, 2>, 16> kKeys{{{0.f, 0.f},
-                                                                 {0.01f, 0.046f},
-                                                                 {0.03f, 0.072f},
-                                                                 {0.065f, 0.094f},
-                                                                 {0.11f, 0.102f},
-                                                                 {0.16f, 0.084f},
+                                                                 {0.01f, 0.044f},
+                                                                 {0.03f, 0.069f},
+                                                                 {0.065f, 0.09f},
+                                                                 {0.11f, 0.097f},
+                                                                 {0.16f, 0.081f},
                                                                  {0.2f, 0.06f},
                                                                  {0.26f, 0.07f},
                                                                  {0.37f, 0.09f},
@@ -267,7 +267,10 @@ struct PoseFrame {
     // Centre line of the body: z from +L/2 at the nose to -L/2 at the tail tip, swaying with the run.
     Vector3 Spine(float s) const {
         const float z = 0.5f - s;
-        float x = bend * z * z * 4.f + stride * 0.022f * std::sin(2.f * kPi * (s - 0.28f));
+        // The body curves into a turn; the head, ahead of the neck, turns as one piece.
+        constexpr float kNeck = 0.3f;
+        const float curve = z <= kNeck ? 4.f * z * z : 4.f * kNeck * kNeck + 8.f * kNeck * (z - kNeck);
+        float x = bend * curve + stride * 0.022f * std::sin(2.f * kPi * (s - 0.28f));
         if (s > 0.55f) {
             const float t = (s - 0.55f) / 0.45f;
             x += tailWag * t * t * 0.35f;
@@ -279,7 +282,7 @@ struct PoseFrame {
 PoseFrame MakeFrame(const CreatureAnimator::Pose& pose, float L) {
     PoseFrame f;
     f.L = L;
-    f.bend = pose.turn * 0.25f;  // the spine bends toward the turn
+    f.bend = pose.turn * 0.2f;  // the spine bends toward the turn, the head some 25 degrees
     f.stride = std::sin(pose.runPhase) * pose.runBlend;
     f.tailWag = -f.bend * 1.5f + std::sin(pose.runPhase - 0.8f) * 0.25f * pose.runBlend;
     f.runBlend = pose.runBlend;
@@ -346,14 +349,18 @@ void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, f
     });
 
     // Eyes: beads bulging at the sides of the broad head, always with a wet shine.
+    // They sit across the head, so they follow it when the neck bends into a turn.
+    const float eyeS = 0.105f;
+    Vector3 across, up;
+    Frame(f.Spine(eyeS - 0.01f) - f.Spine(eyeS + 0.01f), across, up);
     for (float side : {-1.f, 1.f}) {
-        const float s = 0.105f;
-        const Vector3 c = f.Spine(s) + Vector3{side * (BodyHalfWidth(s) - 0.018f) * L, 0.016f * L, 0.f};
+        const float s = eyeS;
+        const Vector3 c = f.Spine(s) + across * (side * (BodyHalfWidth(s) - 0.018f) * L) + up * (0.016f * L);
         // Seen from above they always cover the head, and the eyeball its lid: layers, not depth.
         m.layer = 1;
         AddDome(m, c, 0.029f * L, 0.013f * L, 6, 16, look.Plain(), look.Gloss());  // the lid
         m.layer = 2;
-        AddDome(m, c + Vector3{side * 0.003f * L, 0.006f * L, 0.f}, 0.022f * L, 0.024f * L, 6, 16,
+        AddDome(m, c + across * (side * 0.003f * L) + up * (0.006f * L), 0.022f * L, 0.024f * L, 6, 16,
                 Tinted(eyeColor, look.tint), 0.9f);
         m.layer = 0;
     }
