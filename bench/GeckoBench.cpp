@@ -12,7 +12,8 @@ using namespace gecko;
 namespace {
 
 // One frame of the running gecko's mesh: posing, colouring, lighting and sorting its triangles,
-// what a windowed frame pays for the gecko on top of the scene (a patterned, glossy skin).
+// what a windowed frame pays for the gecko on top of the scene (a patterned skin under the hit
+// flash). The argument is the camera's half height: 9 in play, 3 about the menu's close view.
 void BM_GeckoMesh_DrawWorld(benchmark::State& state) {
     LoadGeckoMaterials();
     Engine engine;
@@ -21,7 +22,7 @@ void BM_GeckoMesh_DrawWorld(benchmark::State& state) {
     c.transform().SetEulerAngles({90.f, 0.f, 0.f});
     Camera& cam = c.AddComponent<Camera>();
     cam.orthographic = true;
-    cam.orthographicSize = 9.f;
+    cam.orthographicSize = float(state.range(0));
     GameObject& g = engine.CreateObject("Gecko");
     CreatureAnimator& anim = g.AddComponent<CreatureAnimator>();
     CreatureMeshRenderer& mesh = g.AddComponent<CreatureMeshRenderer>();
@@ -32,9 +33,8 @@ void BM_GeckoMesh_DrawWorld(benchmark::State& state) {
         anim.Advance(1.f / 60.f);
         mesh.DrawWorld(device, cam);
     }
-    state.counters["triangles"] = double(mesh.BuildWorldTriangles().size());
     state.counters["drawn"] = double(device.CurrentFrame().triangleVertices) / 3.0 / double(state.iterations());
 }
-BENCHMARK(BM_GeckoMesh_DrawWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeckoMesh_DrawWorld)->Arg(9)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

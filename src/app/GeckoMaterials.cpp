@@ -156,7 +156,11 @@ void LoadGeckoMaterials() {
     }
     std::vector<GeckoMaterialProblem> problems;
     std::vector<CreatureMaterial> read = ParseGeckoMaterials(*text, problems);
-    for (const GeckoMaterialProblem& p : problems) Log::Error(file + ": " + p.field + ": " + p.message + "; record skipped");
+    for (const GeckoMaterialProblem& p : problems) {
+        const bool oneRecord = p.field.rfind("/materials/", 0) == 0;
+        Log::Error(file + ": " + p.field + ": " + p.message +
+                   (oneRecord ? "; record skipped" : "; the built-in look and hit flash are kept"));
+    }
     // Built-in looks stay for the names the file does not give.
     for (CreatureMaterial& m : read) {
         auto same = std::find_if(lib.materials.begin(), lib.materials.end(),

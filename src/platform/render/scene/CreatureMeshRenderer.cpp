@@ -318,7 +318,17 @@ std::vector<CreatureMeshRenderer::Limb> Limbs(const PoseFrame& f) {
     return out;
 }
 
-void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, float L, Color eyeColor) {
+// How finely the mesh is cut: full for close views (the menu, close-ups), coarser when the gecko
+// is a few dozen pixels long on the screen, where the finer cut would not show.
+struct Detail {
+    int around, rings, limb, toe, pad, eye;
+};
+constexpr Detail kFullDetail{32, 76, 8, 6, 8, 16};
+constexpr Detail kSmallDetail{16, 40, 6, 4, 5, 10};
+constexpr float kSmallBelowPixels = 240.f;  // nose to tail tip on the screen
+
+void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, float L, Color eyeColor,
+                const Detail& d) {
     m.v.clear();
     m.idx.clear();
     m.layer = 0;
@@ -326,13 +336,12 @@ void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, f
     const float gloss = look.Gloss();
 
     // Head, body and tail: one loft, denser at the rounded snout.
-    constexpr int kAround = 32;  // a multiple of 8: the stripes run along whole rows of points
+    const int around = d.around;  // a multiple of 8: the stripes run along whole rows of points
     thread_local std::vector<Section> secs;
     thread_local std::vector<float> along;
     along.clear();
     for (float s : {0.f, 0.003f, 0.008f, 0.015f, 0.024f}) along.push_back(s);
-    constexpr int kRings = 76;
-    for (int i = 0; i <= kRings; ++i) along.push_back(0.035f + (1.f - 0.035f) * float(i) / kRings);
+    for (int i = 0; i <= d.rings; ++i) along.push_back(0.035f + (1.f - 0.035f) * float(i) / float(d.rings));
     secs.clear();
     for (float s : along) {
         const Vector3 c = f.Spine(s);
@@ -344,8 +353,8 @@ void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, f
         sec.h = sec.w * BodyFlatness(s);
         secs.push_back(sec);
     }
-    AddLoft(m, secs, kAround, gloss, [&](int i, int j, float sinA) {
-        return look.At(along[size_t(i)], 360.f * float(j) / float(kAround), sinA, i, j);
+    AddLoft(m, secs, around, gloss, [&](int i, int j, float sinA) {
+        return look.At(along[size_t(i)], 360.f * float(j) / float(around), sinA, i, j);
     });
 
     // Eyes: beads bulging at the sides of the broad head, always with a wet shine.
@@ -358,9 +367,9 @@ void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, f
         const Vector3 c = f.Spine(s) + across * (side * (BodyHalfWidth(s) - 0.018f) * L) + up * (0.016f * L);
         // Seen from above they always cover the head, and the eyeball its lid: layers, not depth.
         m.layer = 1;
-        AddDome(m, c, 0.029f * L, 0.013f * L, 6, 16, look.Plain(), look.Gloss());  // the lid
+        AddDome(m, c, 0.029f * L, 0.013f * L, 6, d.eye, look.Plain(), look.Gloss());  // the lid
         m.layer = 2;
-        AddDome(m, c + across * (side * 0.003f * L) + up * (0.006f * L), 0.022f * L, 0.024f * L, 6, 16,
+        AddDome(m, c + across * (side * 0.003f * L) + up * (0.006f * L), 0.022f * L, 0.024f * L, 6, d.eye,
                 Tinted(eyeColor, look.tint), 0.9f);
         m.layer = 0;
     }
@@ -371,8 +380,8 @@ void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, f
         const float s = l.front ? kFrontS : kRearS;
         const Color c = look.Plain(gradientAt * Edge(0.12f, 0.92f, s));
         AddTube(m, {l.root, (l.root + l.joint) * 0.5f, l.joint, (l.joint + l.end) * 0.5f, l.end},
-                {0.034f * L, 0.03f * L, 0.024f * L, 0.021f * L, 0.018f * L}, 0.78f, 8, c, gloss);
-        AddDome(m, l.end, 0.026f * L, 0.011f * L, 3, 10, c, gloss);  // the palm
+                {0.034f * L, 0.03f * L, 0.024f * L, 0.021f * L, 0.018f * L}, 0.78f, d.limb, c, gloss);
+        AddDome(m, l.end, 0.026f * L, 0.011f * L, 3, d.limb + 2, c, gloss);  // the palm
         const Color pad = Color::Lerp(c, look.Finish(look.skin.belly, 1.f), 0.45f);
         // Fan angles in degrees from straight out (+ forward); front hands reach out-back too.
         const float centre = l.front ? -20.f : 5.f;
@@ -384,8 +393,8 @@ void BuildLocal(Mesh& m, const Look& look, const CreatureAnimator::Pose& pose, f
             const Vector3 dir{l.side * std::cos(ang), 0.f, std::sin(ang)};
             const float len = (l.front ? kFrontToe[t] : kRearToe[t]) * L;
             const Vector3 tip = l.end + dir * len + Vector3{0.f, -0.004f * L, 0.f};
-            AddTube(m, {l.end, l.end + dir * (len * 0.5f), tip}, {0.01f * L, 0.0085f * L, 0.0075f * L}, 0.7f, 6, c, gloss);
-            AddDome(m, tip, 0.016f * L, 0.007f * L, 3, 8, pad, gloss);
+            AddTube(m, {l.end, l.end + dir * (len * 0.5f), tip}, {0.01f * L, 0.0085f * L, 0.0075f * L}, 0.7f, d.toe, c, gloss);
+            AddDome(m, tip, 0.016f * L, 0.007f * L, 3, d.pad, pad, gloss);
         }
     }
 }
@@ -399,7 +408,7 @@ struct WorldMesh {
     std::vector<int> idx;
 };
 
-void BuildWorld(const CreatureMeshRenderer& r, WorldMesh& out) {
+void BuildWorld(const CreatureMeshRenderer& r, WorldMesh& out, const Detail& detail) {
     CreatureAnimator::Pose pose;
     if (auto* anim = r.gameObject().GetComponent<CreatureAnimator>()) pose = anim->GetPose();
     Look look;
@@ -412,7 +421,7 @@ void BuildWorld(const CreatureMeshRenderer& r, WorldMesh& out) {
     }
     look.tint = r.tint;
     thread_local Mesh mesh;
-    BuildLocal(mesh, look, pose, r.length, r.eyeColor);
+    BuildLocal(mesh, look, pose, r.length, r.eyeColor, detail);
 
     // Local to world with the hop lifting the whole body; normals turn with the object.
     const Transform& tr = r.transform();
@@ -463,7 +472,7 @@ std::vector<CreatureMeshRenderer::Limb> CreatureMeshRenderer::PosedLimbs() const
 
 std::vector<CreatureMeshRenderer::Tri> CreatureMeshRenderer::BuildWorldTriangles() const {
     WorldMesh w;
-    BuildWorld(*this, w);
+    BuildWorld(*this, w, kFullDetail);
     std::vector<Tri> world;
     world.reserve(w.idx.size() / 3);
     for (size_t k = 0; k + 2 < w.idx.size(); k += 3) {
@@ -488,8 +497,13 @@ std::vector<CreatureMeshRenderer::Tri> CreatureMeshRenderer::BuildWorldTriangles
 }
 
 void CreatureMeshRenderer::DrawWorld(RenderDevice& device, const Camera& camera) {
+    // On the screen, how long is the gecko?
+    const Transform& self = transform();
+    const Vector3 nose = camera.WorldToScreenPoint(self.TransformPoint({0.f, 0.f, 0.5f * length}));
+    const Vector3 tail = camera.WorldToScreenPoint(self.TransformPoint({0.f, 0.f, -0.5f * length}));
+    const float onScreen = std::hypot(nose.x - tail.x, nose.y - tail.y);
     thread_local WorldMesh w;
-    BuildWorld(*this, w);
+    BuildWorld(*this, w, onScreen < kSmallBelowPixels ? kSmallDetail : kFullDetail);
     const Transform& cam = camera.transform();
     const Vector3 camForward = cam.Forward();
     const Vector3 toCamera = -camForward;
