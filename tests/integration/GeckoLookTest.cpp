@@ -20,7 +20,7 @@ TEST(GeckoLook, TheEquippedSkinsPatternIsOnThePlayersGecko) {
     o.story = true;
     o.seed = 7;
     o.dataDir = data.Path().string();
-    o.prefs = {{"CURRENT_SELECTED_SKIN", 1}, {"SKIN_UNLOCKED1", 1}};  // the red gecko
+    o.prefs = {{"CURRENT_SELECTED_SKIN", 2}, {"SKIN_UNLOCKED2", 1}, {"SKIN_BOUGHT2", 1}};  // the red gecko, owned
     GameApp app(o);
     ASSERT_TRUE(app.Boot());
     app.RunFrames(3);
