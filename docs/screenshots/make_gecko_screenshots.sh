@@ -20,9 +20,10 @@ done
 "$look" "$out/gecko_skins_all.png" --sheet 1 $all
 "$look" "$out/gecko_hit_flash.png" --material gecko_female --material gecko_hit_red
 
-# The menu viewer in the red skin (skin 2), and the red gecko running to the right-hand node.
+# The menu viewer in the red skin (skin 2), and the red gecko running to the right-hand node on stage 2
+# (past the first level's tutorial).
 "$gecko" --headless --frames 40 --pref CURRENT_SELECTED_SKIN=2 --pref SKIN_UNLOCKED2=1 --pref SKIN_BOUGHT2=1 \
     --screenshot "$out/gecko_menu_red.png"
 echo '[{"frame":60,"x":860,"y":1100}]' > "$taps/run.json"
-"$gecko" --headless --story --frames 68 --script "$taps/run.json" --pref CURRENT_SELECTED_SKIN=2 \
+"$gecko" --headless --story --frames 68 --script "$taps/run.json" --pref STAGE_INDEX=2 --pref CURRENT_SELECTED_SKIN=2 \
     --pref SKIN_UNLOCKED2=1 --pref SKIN_BOUGHT2=1 --screenshot "$out/gecko_in_play.png"
