@@ -12,6 +12,7 @@
 #include "app/EndlessContentCheck.h"
 #include "app/CutscenePopupContentCheck.h"
 #include "app/EndlessContentCheck.h"
+#include "app/GeckoMaterials.h"
 #include "app/LocalizationCheck.h"
 #include "app/EngagementContentCheck.h"
 #include "app/SoundContentCheck.h"
@@ -237,6 +238,7 @@ struct Validator {
                 EnemiesManager::kTypeName, EnvironmentArtManager::kTypeName, FeedbackManager::kTypeName,
                 LevelsManager::kTypeName, PlayerManager::kTypeName, SkinsManager::kTypeName, UpgradeManager::kTypeName,
                 OutsideLinks::kTypeName, "QuizSO", "TutoPopupManager", AnalyticsManager::kTypeName, CutscenesManager::kTypeName,
+                "GeckoMaterials",  // the gecko's looks (CheckGeckoMaterials)
                 SoundManager::kTypeName};  // the clip groups are checked on their own (SoundContentCheck)
             if (!known.count(f.stem().string())) Add(f, "(file)", "no manager of the game reads this file");
         }
@@ -516,6 +518,7 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     for (auto& p : CheckEngagementContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckCutsceneAndPopupContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckEndlessContent(v.root)) v.problems.push_back(std::move(p));
+    for (auto& p : CheckGeckoMaterials(v.root)) v.problems.push_back(std::move(p));
     return v.problems;
 }
 

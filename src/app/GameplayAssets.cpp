@@ -1,8 +1,8 @@
 #include "app/GameplayAssets.h"
 
-#include <algorithm>
 #include <vector>
 
+#include "app/GeckoMaterials.h"
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeScoreManager.h"
 #include "engagement/TutoPopupManager.h"
@@ -19,27 +19,8 @@
 
 namespace gecko {
 
-CreatureMaterial GeckoMaterial(const std::string& name) {
-    // Designer values: skin colour, belly colour, and how much a flash hides what is below.
-    static const CreatureMaterial kLooks[] = {
-        {"gecko_default", {0.35f, 0.75f, 0.3f, 1.f}, {0.85f, 0.9f, 0.55f, 1.f}, 1.f},
-        {"gecko_red", {0.82f, 0.22f, 0.16f, 1.f}, {0.98f, 0.72f, 0.5f, 1.f}, 1.f},
-        {"gecko_green", {0.1f, 0.55f, 0.32f, 1.f}, {0.62f, 0.88f, 0.5f, 1.f}, 1.f},
-        {"gecko_hit_red", {1.f, 0.1f, 0.08f, 1.f}, {1.f, 0.35f, 0.3f, 1.f}, 0.75f},
-    };
-    for (const CreatureMaterial& m : kLooks)
-        if (m.name == name) return m;
-    static std::vector<std::string> logged;
-    if (std::find(logged.begin(), logged.end(), name) == logged.end()) {
-        logged.push_back(name);
-        Log::Warning("Gecko material '" + name + "' is not known; the default skin is shown");
-    }
-    CreatureMaterial fallback = kLooks[0];
-    fallback.name = name;
-    return fallback;
-}
-
 void WireGameplayAssets(AssetDatabase& db, GameStateManager& g) {
+    LoadGeckoMaterials();  // the skins' looks and the hit flash, from Config/GeckoMaterials.json
     if (LevelsManager* lm = g.m_levelsManager) {
         if (!lm->m_emptyNodeTemplate) lm->m_emptyNodeTemplate = MakeEmptyNodeTemplate();
         if (!lm->m_pathTemplate) lm->m_pathTemplate = MakePathTemplate();

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "app/GeckoMaterials.h"  // GeckoMaterial(name): the skins' looks and the hit flash
 #include "platform/core/Asset.h"
-#include "platform/render/scene/CreatureMeshRenderer.h"
 
 namespace gecko {
 
@@ -12,9 +12,5 @@ class GameStateManager;
 // Channels, templates and fallback designer values of the gameplay managers
 // (nodes, enemies, bugs, wallet, upgrades, skins, progress prompts).
 void WireGameplayAssets(AssetDatabase& db, GameStateManager& registry);
-
-// The gecko materials by name: the skins' and the red hit flash. An unknown name is
-// logged once and looks like the default skin.
-CreatureMaterial GeckoMaterial(const std::string& name);
 
 }  // namespace gecko

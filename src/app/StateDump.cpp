@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "app/GameLinks.h"
 #include "app/EndlessState.h"
+#include "app/GeckoMaterials.h"
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
 #include "app/ScreenLog.h"
@@ -128,6 +129,7 @@ nlohmann::ordered_json Player() {
     o["position"] = Vec(p->transform().Position());
     o["node"] = node ? node->GetNodeIndex() : -1;
     o["moving"] = p->IsGeckoMoving();
+    if (auto* mesh = p->gameObject().GetComponent<CreatureMeshRenderer>()) o["look"] = DescribeGeckoLook(*mesh);
     return o;
 }
 
