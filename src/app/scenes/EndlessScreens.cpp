@@ -136,12 +136,13 @@ void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
     Label& stage = AddPlainText(engine, c, "StageText", 48, kTop, {0.f, -60.f}, {760.f, 80.f});
     Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {0.f, -190.f}, {760.f, 110.f});
     Label& score = AddPlainText(engine, c, "ScoreText", 56, kTop, {0.f, -320.f}, {760.f, 90.f});
+    // Stacked as on the level-fail screen: side by side they spilled over the card.
     Button& retry = AddTextButton(engine, c, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kBottom,
-                                  {0.f, 330.f}, {560.f, 170.f});
+                                  {0.f, 445.f}, {560.f, 160.f});
     Button& menu = AddTextButton(engine, c, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kBottom,
-                                 {-150.f, 130.f}, {420.f, 150.f});
+                                 {0.f, 280.f}, {480.f, 135.f});
     Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary,
-                                  kBottom, {230.f, 130.f}, {300.f, 150.f});
+                                  kBottom, {0.f, 130.f}, {480.f, 135.f});
 
     auto& end = s.root->AddComponent<EndlessModeFailScreenUIController>();
     end.m_distanceText = &distance;
