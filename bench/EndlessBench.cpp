@@ -124,7 +124,11 @@ void EndlessFrame(benchmark::State& state, int _nodes) {
 }
 void BM_EndlessFrame_Node100(benchmark::State& state) { EndlessFrame(state, 100); }
 void BM_EndlessFrame_Node10000(benchmark::State& state) { EndlessFrame(state, 10000); }
+// Past full speed the course stays in its hardest band: 1,000 against 10,000 nodes compares
+// two frames of the same difficulty, where 100 nodes still has fewer enemies per node.
+void BM_EndlessFrame_Node1000(benchmark::State& state) { EndlessFrame(state, 1000); }
 BENCHMARK(BM_EndlessFrame_Node100)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EndlessFrame_Node1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EndlessFrame_Node10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
