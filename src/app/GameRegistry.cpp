@@ -36,6 +36,11 @@ void RunStartUpSequence(GameStateManager& _registry) {
     if (g.m_feedbackManager) g.m_feedbackManager->InitLastLaunch();
     if (g.m_endlessModeStageManager) g.m_endlessModeStageManager->Init();
     if (g.m_endlessModeManager) g.m_endlessModeManager->CheckStoredValues();
+    if (g.m_skinsManager && g.m_endlessModeManager) {
+        // Start-up catch-up of the endless distance skins from the stored per-stage bests.
+        EndlessModeManager* endless = g.m_endlessModeManager;
+        g.m_skinsManager->m_stageBestDistance = [endless](int _stage) { return endless->GetStageBestDistance(_stage); };
+    }
     if (g.m_skinsManager) g.m_skinsManager->Init();
     // Texts last: loaded once per run, before any label's first frame.
     if (g.m_localizationManager) g.m_localizationManager->InitLocalizationConfigs();

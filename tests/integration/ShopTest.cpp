@@ -335,3 +335,21 @@ TEST(Shop, UnlockNoticeShowsTheOneSkin) {
     ASSERT_TRUE(run.Tap("SkinUnlockedOkButton"));
     EXPECT_FALSE(Shown(notice));
 }
+
+// A stored endless best unlocks the distance skins of that stage at start-up (skins 6 and 7 ask
+// 100 and 250 on stage 1), and only those: a best on another stage unlocks none of them.
+TEST(Shop, StoredEndlessBestsUnlockTheirDistanceSkinsAtStartUp) {
+    struct Case {
+        const char* key;
+        int best;
+        bool skin6, skin7;
+    };
+    for (const Case& c : {Case{"STAGE_1_BEST_DISTANCE", 99, false, false}, Case{"STAGE_1_BEST_DISTANCE", 100, true, false},
+                          Case{"STAGE_1_BEST_DISTANCE", 260, true, true}, Case{"STAGE_2_BEST_DISTANCE", 260, false, false}}) {
+        ShopRun run({{c.key, c.best}});
+        ASSERT_TRUE(run.Booted());
+        PreferenceStore& p = PreferenceStore::Instance();
+        EXPECT_EQ(p.GetInt("SKIN_UNLOCKED6", 0) == 1, c.skin6) << c.key << " " << c.best;
+        EXPECT_EQ(p.GetInt("SKIN_UNLOCKED7", 0) == 1, c.skin7) << c.key << " " << c.best;
+    }
+}
