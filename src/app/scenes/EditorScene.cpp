@@ -252,7 +252,11 @@ void LevelEditorController::BuildPanel(EnemyController& _enemy, bool _isNew) {
     c.SetEnemyController(&_enemy);
     NodeController* node = m_node.Get();
     const int paths = node && node->GetPathsContainer() ? static_cast<int>(node->GetPathsContainer()->transform().Children().size()) : 0;
-    if (Dropdown* d = c.m_enemySelectedPathDropdown.Get()) d->SetValueWithoutNotify(_enemy.GetSelectedPath());
+    // The path list keeps the chosen option when it is rebuilt, so it needs the options first.
+    if (Dropdown* d = c.m_enemySelectedPathDropdown.Get()) {
+        for (int i = 1; i <= paths; ++i) d->AddOptions({std::to_string(i)});
+        d->SetValueWithoutNotify(_enemy.GetSelectedPath());
+    }
     c.InitPathsDropdown(paths);
     c.InitEnemyInfos(_isNew);
     c.BindControls();
