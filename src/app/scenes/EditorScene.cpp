@@ -193,6 +193,7 @@ void LevelEditorController::Spawn() {
     obj->transform().SetPosition({0.f, height, 0.f});
     NodeController* node = obj->GetComponent<NodeController>();
     m_node = node;
+    obj->AddComponent<NodeTracker>().SetNodeIndex(node->GetNodeIndex());
     // Enemies the game could not make (unknown kinds) are not spawned: match the others to their records.
     const std::vector<EnemyInfo>& records = m_file.Record().m_enemies;
     EnemiesManager* em = GameStateManager::EnemiesManager();
@@ -442,6 +443,8 @@ void BuildEditorScene(Engine& engine) {
     top.AddComponent<Image>().color = kPanelColor;
     GameObject& editorObj = engine.CreateObject("Level Editor");
     auto& ed = editorObj.AddComponent<LevelEditorController>();
+    // The designers' size table of every template, once per opening of the editor.
+    editorObj.AddComponent<NodeSizeEditorController>().LogNodesSizeInfo();
     ed.m_stage = &stage;
     ed.m_nodesContainer = &nodes;
     ed.m_camera = &editorCam;
