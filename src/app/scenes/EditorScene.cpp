@@ -95,6 +95,15 @@ Dropdown& MakeDropdown(Engine& e, Transform& parent, const std::string& name, fl
     return d;
 }
 
+// Empties a container at once (the objects go at the end of the frame, out of every walk now).
+void DestroyChildren(Engine& e, GameObject& container) {
+    for (Transform* t : std::vector<Transform*>(container.transform().Children())) {
+        t->gameObject().SetActive(false);
+        t->SetParent(nullptr);
+        e.Destroy(&t->gameObject());
+    }
+}
+
 nlohmann::ordered_json RectOf(const GameObject& obj, Engine& engine) {
     const PixelRect r = RectTransform::LayoutOf(obj).ToDevice(UISystem::ScreenSize(engine).y);
     return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
@@ -174,12 +183,7 @@ void LevelEditorController::Spawn() {
         old->gameObject().SetActive(false);
         engine.Destroy(&old->gameObject());
     }
-    if (GameObject* panels = m_panelsContainer.Get())
-        for (Transform* t : std::vector<Transform*>(panels->transform().Children())) {
-            t->gameObject().SetActive(false);
-            t->SetParent(nullptr);
-            engine.Destroy(&t->gameObject());
-        }
+    if (GameObject* panels = m_panelsContainer.Get()) DestroyChildren(engine, *panels);
     m_node.Reset();
     m_sources.clear();
     StageController* stage = m_stage.Get();
@@ -280,11 +284,7 @@ void LevelEditorController::RebuildTabs() {
     Engine& e = gameObject().GetEngine();
     GameObject* tabs = m_tabsContainer.Get();
     if (!tabs) return;
-    for (Transform* t : std::vector<Transform*>(tabs->transform().Children())) {
-        t->gameObject().SetActive(false);
-        t->SetParent(nullptr);
-        e.Destroy(&t->gameObject());
-    }
+    DestroyChildren(e, *tabs);
     const std::vector<EnemyUIItemController*> panels = Panels();
     m_selected = std::clamp(m_selected, 0, std::max(0, static_cast<int>(panels.size()) - 1));
     for (size_t i = 0; i < panels.size(); ++i) {
