@@ -4,7 +4,7 @@
 # unknown-to-it subsystem, so a new cycle never reaches the compiler.
 
 # Lowest first. Keep docs/ARCHITECTURE.md in step with this list.
-set(GECKO_SUBSYSTEMS foundation world hazards story endless progression services engagement screens)
+set(GECKO_SUBSYSTEMS foundation world hazards story endless progression services engagement screens editor)
 
 # Top-level folders under src/ that are not subsystems but may not be included either.
 # The game server sits on top of its own; the game may use only its board library

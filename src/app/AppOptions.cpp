@@ -81,7 +81,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
                    "With --endless: stop once the run's distance reaches N (and log the resident memory at 500 and N)")
         ->type_name("N")
         ->check(CLI::PositiveNumber);
-    app.add_option("--script", o.script, "JSON file of taps [{\"frame\":F,\"x\":X,\"y\":Y}] to replay")
+    auto* editorOpt = app.add_option("--editor", o.editorTemplate,
+                                     "Open the level editor on a node template of Enemies/ (by name; default the "
+                                     "first): edit its enemies, Save writes the file back, Revert reloads it")
+                          ->expected(0, 1)
+                          ->type_name("[TEMPLATE]");
+    app.add_option("--script", o.script,
+                   "JSON file of taps [{\"frame\":F,\"x\":X,\"y\":Y}] to replay; {\"frame\":F,\"text\":\"2.5\"} types "
+                   "text into the focused field, {\"frame\":F,\"key\":\"Return\"} presses a key (Escape, Backspace, "
+                   "Delete, Return, Left, Right, Up, Down, Home, End, SelectLeft, SelectRight, SelectAll)")
         ->type_name("FILE");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play");
     app.add_flag("--autoplay-undying", o.autoplayUndying,
@@ -127,6 +135,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         }
         o.endless = endless[0] - '0';
     }
+    o.editor = editorOpt->count() > 0;
     if (language == "en") o.language = "English";
     if (language == "fr") o.language = "French";
     for (const std::string& text : prefs) {

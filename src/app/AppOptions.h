@@ -33,6 +33,8 @@ struct AppOptions {
     std::string screenshot;          // render the last frame to this PNG
     std::string audioOut;            // also write the run's mixed sound to this WAV
     std::vector<PrefSetting> prefs;  // in command-line order
+    bool editor = false;             // open the level editor (--editor [TEMPLATE])
+    std::string editorTemplate;      // the node template it opens first
     std::string language;            // "English" or "French" from --language en|fr; empty: the stored or system one
     std::string analyticsUrl;        // the event collector's base address; empty: the designer setting
 };

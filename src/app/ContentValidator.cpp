@@ -15,6 +15,7 @@
 #include "app/GeckoMaterials.h"
 #include "app/LocalizationCheck.h"
 #include "app/EngagementContentCheck.h"
+#include "editor/NodeTemplateFile.h"
 #include "app/SoundContentCheck.h"
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeScoreManager.h"
@@ -376,21 +377,8 @@ struct Validator {
             NodeStruct ns;
             if (!Read(f, ns)) continue;
             std::string name = f.stem().string();
-            for (size_t p = 0; p < ns.m_paths.size(); ++p) {
-                size_t n = ns.m_paths[p].m_path.size();
-                if (n < 3 || (n % 3 != 0 && n % 3 != 1))
-                    Add(f, "/m_paths/" + std::to_string(p) + "/m_path",
-                        std::to_string(n) + " points is not a Bezier point list (3n closed or 3n+1 open)");
-            }
-            for (size_t e = 0; e < ns.m_enemies.size(); ++e) {
-                const EnemyInfo& en = ns.m_enemies[e];
-                std::string at = "/m_enemies/" + std::to_string(e);
-                if (!IsEnemyName(en.m_enemyType)) Add(f, at + "/m_enemyType", "unknown enemy kind \"" + en.m_enemyType + "\"");
-                if (en.m_endPathInstruction != "Loop" && en.m_endPathInstruction != "Reverse")
-                    Add(f, at + "/m_endPathInstruction", "unknown end-of-path rule \"" + en.m_endPathInstruction + "\"");
-                if (en.m_selectedPath < 0 || static_cast<size_t>(en.m_selectedPath) >= ns.m_paths.size())
-                    Add(f, at + "/m_selectedPath", "no path " + std::to_string(en.m_selectedPath));
-            }
+            // The same checks the level editor runs before it saves a template.
+            for (const TemplateProblem& p : CheckNodeTemplate(ns)) Add(f, p.field, p.message);
             templates[name] = std::move(ns);
         }
     }

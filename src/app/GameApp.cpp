@@ -17,6 +17,7 @@
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
 #include "app/StateDump.h"
+#include "app/scenes/EditorScene.h"
 #include "app/scenes/SceneBuilders.h"
 #include "foundation/GameStateManager.h"
 #include "platform/analytics/EventPipeline.h"
@@ -130,7 +131,10 @@ bool GameApp::Boot() {
     m_screens = std::make_unique<ScreenLog>(*m_engine);
     RegisterGameScenes(*m_engine);
     if (m_options.endless > 0) EndlessHeadlessRun::Select(m_options.endless);
-    m_engine->LoadScene(m_options.story || m_options.endless > 0 ? kGameplayScene : kMenuScene);
+    if (m_options.editor) SetEditorStartTemplate(m_options.editorTemplate);
+    m_engine->LoadScene(m_options.editor                               ? kEditorScene
+                        : m_options.story || m_options.endless > 0 ? kGameplayScene
+                                                                   : kMenuScene);
     return true;
 }
 

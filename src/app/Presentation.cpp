@@ -70,6 +70,11 @@ bool Presentation::CurrentPlacement(WindowPlacement& out) const {
     return true;
 }
 
+// The window backend names editing keys by KeyCode's values (it sits below the input layer).
+static_assert(static_cast<int>(KeyCode::Backspace) == 2 && static_cast<int>(KeyCode::Return) == 4 &&
+              static_cast<int>(KeyCode::Left) == 5 && static_cast<int>(KeyCode::End) == 10 &&
+              static_cast<int>(KeyCode::SelectAll) == 13);
+
 void Presentation::PumpEvents(Engine& engine) {
     if (!m_video) return;
     m_events.clear();
@@ -106,6 +111,15 @@ void Presentation::HandleEvent(Engine& engine, const PlatformEvent& e) {
             break;
         case PlatformEventType::Back:
             if (input) input->QueueKeyDown(KeyCode::Escape);
+            break;
+        case PlatformEventType::Key:
+            if (input) input->QueueKeyDown(static_cast<KeyCode>(e.key));
+            break;
+        case PlatformEventType::Text:
+            if (input) input->QueueText(e.text);
+            break;
+        case PlatformEventType::Wheel:
+            if (input) input->QueueScroll(e.wheel);
             break;
     }
 }

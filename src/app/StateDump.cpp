@@ -1,5 +1,7 @@
 #include "app/StateDump.h"
 
+#include "app/scenes/EditorScene.h"
+
 #include <cmath>
 #include <fstream>
 
@@ -213,6 +215,7 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     j["analytics"] = DescribeAnalytics();
     // Pulses the null haptics recorded (a window's rumble goes to the controller instead).
     j["hapticPulses"] = app.GetEngine().HapticRecorder().pulses.size();
+    if (nlohmann::ordered_json editor = DescribeEditor(app.GetEngine()); !editor.is_null()) j["editor"] = std::move(editor);
     return j;
 }
 

@@ -1,5 +1,7 @@
 #include "app/scenes/SceneBuilders.h"
 
+#include "app/scenes/EditorScene.h"
+
 #include "foundation/GameStateManager.h"
 #include "screens/AppLifecycleController.h"
 #include "services/SoundManager.h"
@@ -9,6 +11,7 @@ namespace gecko {
 void RegisterGameScenes(Engine& engine) {
     engine.RegisterScene(kMenuScene, 0, BuildMenuScene);
     engine.RegisterScene(kGameplayScene, 1, BuildGameplayScene);
+    engine.RegisterScene(kEditorScene, 2, BuildEditorScene);
 }
 
 void AddStartupObject(Engine& engine) {

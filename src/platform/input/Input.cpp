@@ -37,6 +37,24 @@ void InputSystem::QueueKeyDown(KeyCode key) {
     if (key != KeyCode::None) m_keyQueue.push_back(key);
 }
 
+void InputSystem::QueueText(const std::string& text) { m_textQueue += text; }
+
+void InputSystem::QueueScroll(float notches) {
+    if (std::isfinite(notches)) m_scrollQueue += notches;
+}
+
+KeyCode KeyCodeFromName(const std::string& name) {
+    static const std::pair<const char*, KeyCode> kNames[] = {
+        {"Escape", KeyCode::Escape}, {"Backspace", KeyCode::Backspace}, {"Delete", KeyCode::Delete},
+        {"Return", KeyCode::Return}, {"Left", KeyCode::Left},           {"Right", KeyCode::Right},
+        {"Up", KeyCode::Up},         {"Down", KeyCode::Down},           {"Home", KeyCode::Home},
+        {"End", KeyCode::End},       {"SelectLeft", KeyCode::SelectLeft}, {"SelectRight", KeyCode::SelectRight},
+        {"SelectAll", KeyCode::SelectAll}};
+    for (const auto& [n, k] : kNames)
+        if (name == n) return k;
+    return KeyCode::None;
+}
+
 bool InputSystem::KeyDown(KeyCode key) const {
     return std::find(m_keysDown.begin(), m_keysDown.end(), key) != m_keysDown.end();
 }
@@ -77,6 +95,10 @@ void InputSystem::BeginFrame() {
 
     m_keysDown = std::move(m_keyQueue);
     m_keyQueue.clear();
+    m_typed = std::move(m_textQueue);
+    m_textQueue.clear();
+    m_scroll = m_scrollQueue;
+    m_scrollQueue = 0.f;
     const Vector3 previous = m_position;
     m_down = m_up = false;
     size_t i = 0;
@@ -162,6 +184,15 @@ float GetAxis(const std::string& name) {
 bool GetKeyDown(KeyCode key) {
     const InputSystem* s = InputSystem::Current();
     return s && s->KeyDown(key);
+}
+const std::string& InputString() {
+    static const std::string kNone;
+    const InputSystem* s = InputSystem::Current();
+    return s ? s->TypedText() : kNone;
+}
+float MouseScrollDelta() {
+    const InputSystem* s = InputSystem::Current();
+    return s ? s->Scroll() : 0.f;
 }
 int ScreenWidth() {
     const InputSystem* s = InputSystem::Current();
@@ -272,11 +303,22 @@ bool LoadTapScript(const std::string& file, std::vector<ScriptedTap>& out) {
             Log::Error(where + "/frame: expected an integer, got " + shown(*f));
             entryOk = false;
         }
-        if (auto k = e.find("key"); k != e.end()) {
-            if (k->is_string() && k->get<std::string>() == "Escape") {
-                tap.key = KeyCode::Escape;
+        if (auto t = e.find("text"); t != e.end()) {
+            if (t->is_string()) {
+                tap.text = t->get<std::string>();
+                tap.isText = true;
             } else {
-                Log::Error(where + "/key: expected \"Escape\"");
+                Log::Error(where + "/text: expected a string, got " + shown(*t));
+                entryOk = false;
+            }
+        } else if (auto k = e.find("key"); k != e.end()) {
+            const KeyCode code = k->is_string() ? KeyCodeFromName(k->get<std::string>()) : KeyCode::None;
+            if (code != KeyCode::None) {
+                tap.key = code;
+            } else {
+                Log::Error(where + "/key: expected \"Escape\", \"Backspace\", \"Delete\", \"Return\", \"Left\", "
+                                   "\"Right\", \"Up\", \"Down\", \"Home\", \"End\", \"SelectLeft\", \"SelectRight\" or "
+                                   "\"SelectAll\", got " + shown(*k));
                 entryOk = false;
             }
         } else {
@@ -325,6 +367,10 @@ void ScriptedInput::BeginFrame() {
     m_release = std::move(later);
     while (m_next < m_taps.size() && m_taps[m_next].frame <= frame) {
         const ScriptedTap& t = m_taps[m_next++];
+        if (t.isText) {
+            m_input.QueueText(t.text);
+            continue;
+        }
         if (t.key != KeyCode::None) {
             m_input.QueueKeyDown(t.key);
             continue;

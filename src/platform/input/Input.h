@@ -10,8 +10,13 @@ namespace gecko {
 
 class ScriptedInput;
 
-// Keys the game reads. Escape is also the phone's back button.
-enum class KeyCode { None, Escape };
+// Keys the game reads. Escape is also the phone's back button. The editing keys drive the
+// focused input field (SelectLeft/SelectRight: shift+arrow; SelectAll: ctrl+A); the arrows
+// also pan the level editor's camera.
+enum class KeyCode { None, Escape, Backspace, Delete, Return, Left, Right, Up, Down, Home, End, SelectLeft, SelectRight, SelectAll };
+
+// The key of a script or log name ("Escape", "Backspace", "Return", "Left", ...); None when unknown.
+KeyCode KeyCodeFromName(const std::string& name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -35,6 +40,8 @@ Touch GetTouch(int index);
 bool TouchSupported();
 float GetAxis(const std::string& name);  // "Horizontal", "Vertical": -1..1
 bool GetKeyDown(KeyCode key);            // pressed this frame
+const std::string& InputString();        // text typed this frame (UTF-8)
+float MouseScrollDelta();                // wheel notches this frame, up positive
 int ScreenWidth();
 int ScreenHeight();
 }  // namespace Input
@@ -54,6 +61,9 @@ public:
     void QueuePointerUp(float x, float y, int id = 0);
     void QueuePointerMove(float x, float y, int id = 0);
     void QueueKeyDown(KeyCode key);
+    // Typed text (the window's text events or a script), seen by the next frame.
+    void QueueText(const std::string& text);
+    void QueueScroll(float notches);
     void SetAxis(const std::string& name, float value);  // clamped to -1..1
     void SetScreenSize(int w, int h);
     // Phones report touches (mirroring the pointer); a desktop window does not.
@@ -75,6 +85,8 @@ public:
     const std::vector<Touch>& Touches() const { return m_touches; }
     float Axis(const std::string& name) const;
     bool KeyDown(KeyCode key) const;
+    const std::string& TypedText() const { return m_typed; }
+    float Scroll() const { return m_scroll; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 
@@ -90,6 +102,8 @@ private:
     Engine& m_engine;
     std::vector<Event> m_queue;
     std::vector<KeyCode> m_keyQueue, m_keysDown;
+    std::string m_textQueue, m_typed;
+    float m_scrollQueue = 0.f, m_scroll = 0.f;
     bool m_down = false, m_up = false, m_held = false;
     Vector3 m_position;
     std::vector<Touch> m_touches;
@@ -102,14 +116,17 @@ private:
 
 // A tap script: press on frame F (the engine's frame count) at (x, y) from
 // the top-left, release on F+1.
-// An entry with a key presses that key instead ({"frame": F, "key": "Escape"}).
+// An entry with a key presses that key instead ({"frame": F, "key": "Escape"}), one with a
+// text types it into the focused input field ({"frame": F, "text": "2.5"}).
 struct ScriptedTap {
     long long frame = 0;
     float x = 0, y = 0;
     KeyCode key = KeyCode::None;
+    std::string text = {};
+    bool isText = false;
 };
-// Reads [{"frame": F, "x": X, "y": Y}, {"frame": F, "key": "Escape"}, ...]; errors name the file
-// and the entry.
+// Reads [{"frame": F, "x": X, "y": Y}, {"frame": F, "key": "Escape"}, {"frame": F, "text": "abc"},
+// ...]; errors name the file and the entry.
 bool LoadTapScript(const std::string& file, std::vector<ScriptedTap>& out);
 
 // Feeds a tap script into the input system frame by frame.

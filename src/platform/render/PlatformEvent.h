@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/math/Vector.h"
 
@@ -17,6 +18,9 @@ enum class PlatformEventType {
     Minimized,   // nobody can see the window: draw nothing
     Restored,
     Back,        // Escape, or the phone's back button
+    Key,         // an editing key (key: a KeyCode value)
+    Text,        // typed text (text)
+    Wheel,       // the mouse wheel (wheel: notches, up positive)
 };
 
 enum class PointerKind { Mouse, Touch };
@@ -33,6 +37,9 @@ struct PlatformEvent {
     // Resize: new drawable size in pixels.
     int width = 0;
     int height = 0;
+    int key = 0;         // Key: the KeyCode, as an int (input sits above the render layer)
+    std::string text;    // Text: UTF-8
+    float wheel = 0.f;   // Wheel
 };
 
 }  // namespace gecko

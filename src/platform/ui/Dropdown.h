@@ -16,9 +16,10 @@ struct DropdownOption {
     std::string image;  // sprite name, may be empty
 };
 
-// A choice among options, shown in a caption label. A click moves to the next option
-// (wrapping), which is all the editor panels need. The value always indexes an option
-// (0 when there are none); onValueChanged fires only when it changes.
+// A choice among options, shown in a caption label. A click opens the list of options over
+// everything else (a canvas of its own); a click on an option chooses it and closes the list,
+// a click beside the list closes it. The value always indexes an option (0 when there are
+// none); onValueChanged fires only when it changes.
 class Dropdown : public Cloneable<Dropdown, Selectable> {
 public:
     std::vector<DropdownOption> options;
@@ -34,14 +35,24 @@ public:
     // Writes the chosen option's text into the caption.
     void RefreshShownValue();
 
+    void Show();
+    void Hide();
+    bool IsExpanded() const { return static_cast<bool>(m_list); }
+    // The list's canvas while open (its option buttons are named "Item <n>: <text>").
+    GameObject* List() const { return m_list.Get(); }
+    int listSortingOrder = 900;
+    float itemHeight = 0.f;  // canvas units; 0: the dropdown's own height
+
     void OnPointerClick() override;
     void OnEnable() override { RefreshShownValue(); }
+    void OnDisable() override;
     const char* TypeName() const override { return "Dropdown"; }
 
 private:
     void Set(int v, bool notify);
     Label* Caption() const;
     int m_value = 0;
+    Ref<GameObject> m_list;
 };
 
 }  // namespace gecko

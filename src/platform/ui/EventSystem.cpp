@@ -31,6 +31,21 @@ void EventSystem::Update() {
     if (Current(gameObject().GetEngine()) != this) return;
     Process(Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
             UIRaycaster::PointerPosition());
+    // The frame's typing goes to the focused field: text first, then the editing keys.
+    InputField* field = InputField::Focused(gameObject().GetEngine());
+    if (!field) return;
+    if (const std::string& typed = Input::InputString(); !typed.empty()) field->AppendText(typed);
+    static const std::pair<KeyCode, FieldKey> kKeys[] = {
+        {KeyCode::Backspace, FieldKey::Backspace}, {KeyCode::Delete, FieldKey::Delete},
+        {KeyCode::Left, FieldKey::Left},           {KeyCode::Right, FieldKey::Right},
+        {KeyCode::Home, FieldKey::Home},           {KeyCode::End, FieldKey::End},
+        {KeyCode::SelectLeft, FieldKey::SelectLeft}, {KeyCode::SelectRight, FieldKey::SelectRight},
+        {KeyCode::SelectAll, FieldKey::SelectAll}, {KeyCode::Return, FieldKey::Return}};
+    for (const auto& [code, key] : kKeys)
+        if (Input::GetKeyDown(code)) {
+            // Return ends the edit; the field may be gone after its listeners ran.
+            if (InputField* f = InputField::Focused(gameObject().GetEngine())) f->ProcessKey(key);
+        }
 }
 
 Selectable* EventSystem::ControlAt(Vector2 position) const {

@@ -171,7 +171,7 @@ TEST_F(Pointer, SliderFollowsThePointerAlongItsTrack) {
     EXPECT_EQ(s.Value(), 10.f);
 }
 
-TEST_F(Pointer, DropdownClicksCycleAndInputFieldsTakeAndLoseFocus) {
+TEST_F(Pointer, DropdownOpensItsListAndInputFieldsTakeAndLoseFocus) {
     GameObject& ddObj = Box(*canvas, "Dropdown", {0, 1720}, {200, 200});
     ddObj.AddComponent<Image>();
     Dropdown& dd = ddObj.AddComponent<Dropdown>();
@@ -181,28 +181,79 @@ TEST_F(Pointer, DropdownClicksCycleAndInputFieldsTakeAndLoseFocus) {
     EXPECT_EQ(caption.text, "NONE");
     std::vector<int> values;
     dd.onValueChanged.AddListener([&](const int& v) { values.push_back(v); });
+    // A click opens the list under the dropdown; a click on an item chooses it and closes.
     Tap(100, 100);
+    ASSERT_TRUE(dd.IsExpanded());
+    EXPECT_TRUE(values.empty()) << "opening chooses nothing";
+    Tap(100, 200 + 2 * 200 + 100);  // the third item
+    EXPECT_FALSE(dd.IsExpanded());
+    EXPECT_EQ(values, (std::vector<int>{2}));
+    EXPECT_EQ(caption.text, "FIRE");
+    // A click beside the open list closes it and changes nothing; the tap goes no further.
+    int behind = 0;
+    MakeButton("Behind", 700, 1500, &behind);
     Tap(100, 100);
-    Tap(100, 100);
-    EXPECT_EQ(values, (std::vector<int>{1, 2, 0}));
-    EXPECT_EQ(caption.text, "NONE");
+    ASSERT_TRUE(dd.IsExpanded());
+    Tap(800, 1600);
+    engine.Step(1.f / 60.f);
+    EXPECT_FALSE(dd.IsExpanded());
+    EXPECT_EQ(behind, 0);
+    EXPECT_EQ(values.size(), 1u);
 
     GameObject& fieldObj = Box(*canvas, "Speed", {500, 1720}, {200, 200});
     fieldObj.AddComponent<Image>();
     InputField& field = fieldObj.AddComponent<InputField>();
+    Label& shown = Box(fieldObj, "Text", {}, {200, 200}).AddComponent<Label>();
+    shown.raycastTarget = false;
+    field.showCaret = true;
     field.contentType = InputContentType::DecimalNumber;
+    field.SetTextWithoutNotify("0.9");
     std::vector<std::string> ended;
     field.onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
     Tap(600, 100);
     EXPECT_TRUE(field.IsFocused());
     EXPECT_EQ(InputField::Focused(engine), &field);
-    field.AppendText("-1.5.x2");
+    EXPECT_EQ(shown.text, "[0.9]") << "focusing selects the text";
+    // Typing arrives from the window's text events and replaces the selection.
+    input.QueueText("-1.5.x2");
+    Frame();
     EXPECT_EQ(field.Text(), "-1.52");
+    EXPECT_TRUE(field.IsInvalid()) << "the refused characters show";
+    EXPECT_EQ(shown.text, "-1.52|");
+    // Caret keys, a selection, backspace over it and a typed character at the caret.
+    for (KeyCode k : {KeyCode::Left, KeyCode::SelectLeft, KeyCode::SelectLeft}) {
+        input.QueueKeyDown(k);  // a key counts once a frame, as a press does
+        Frame();
+    }
+    EXPECT_EQ(field.SelectedText(), ".5");
+    EXPECT_EQ(shown.text, "-1[.5]2");
+    input.QueueKeyDown(KeyCode::Backspace);
+    Frame();
+    EXPECT_EQ(field.Text(), "-12");
+    input.QueueText("7");
+    input.QueueKeyDown(KeyCode::Home);
+    Frame();
+    EXPECT_FALSE(field.IsInvalid()) << "a good character clears the mark";
+    EXPECT_EQ(field.Text(), "-172");
+    input.QueueText("-");  // a second sign in front is refused
+    Frame();
+    EXPECT_EQ(field.Text(), "-172");
+    EXPECT_TRUE(ended.empty());
+    // Return ends the edit.
+    input.QueueKeyDown(KeyCode::Return);
+    Frame();
+    EXPECT_FALSE(field.IsFocused());
+    EXPECT_EQ(ended, (std::vector<std::string>{"-172"}));
+    EXPECT_EQ(shown.text, "-172");
+    input.QueueText("5");  // nothing is focused: typing goes nowhere
+    Frame();
+    EXPECT_EQ(field.Text(), "-172");
+    Tap(600, 100);
     Tap(1000, 1000);  // a press on nothing ends the edit
     EXPECT_FALSE(field.IsFocused());
-    EXPECT_EQ(ended, (std::vector<std::string>{"-1.52"}));
-    Tap(100, 100);
-    EXPECT_EQ(ended.size(), 1u) << "ends once";
+    EXPECT_EQ(ended.size(), 2u);
+    Tap(100, 1900);
+    EXPECT_EQ(ended.size(), 2u) << "ends once";
 }
 
 }  // namespace

@@ -120,6 +120,8 @@ bool SdlVideo::Open(const VideoOptions& options) {
             Fail("Cannot open the window");
             return false;
         }
+        // Typed characters arrive as text events (layouts, dead keys, IMEs) for the input fields.
+        SDL_StartTextInput();
         const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         if (!options.softwareRenderer)
             m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
@@ -227,11 +229,45 @@ bool SdlVideo::Translate(const SDL_Event& e, PlatformEvent& out) {
             out.pointerId = e.tfinger.fingerId;
             return true;
         }
-        case SDL_KEYDOWN:
-            // Held keys repeat; one press is one request.
-            if (e.key.repeat) return false;
-            if (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK) return false;
-            out.type = PlatformEventType::Back;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode sym = e.key.keysym.sym;
+            if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
+                // Held keys repeat; one press is one request.
+                if (e.key.repeat) return false;
+                out.type = PlatformEventType::Back;
+                return true;
+            }
+            // Editing keys repeat while held, as in any text box. Values are KeyCode's.
+            const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            const bool ctrl = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+            int key = 0;
+            switch (sym) {
+                case SDLK_BACKSPACE: key = 2; break;
+                case SDLK_DELETE: key = 3; break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER: key = 4; break;
+                case SDLK_LEFT: key = shift ? 11 : 5; break;
+                case SDLK_RIGHT: key = shift ? 12 : 6; break;
+                case SDLK_UP: key = 7; break;
+                case SDLK_DOWN: key = 8; break;
+                case SDLK_HOME: key = 9; break;
+                case SDLK_END: key = 10; break;
+                case SDLK_a: key = ctrl ? 13 : 0; break;
+                default: break;
+            }
+            if (key == 0) return false;
+            out.type = PlatformEventType::Key;
+            out.key = key;
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            out.type = PlatformEventType::Text;
+            out.text = e.text.text;
+            return true;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+            out.type = PlatformEventType::Wheel;
+            out.wheel = float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
             return true;
         case SDL_APP_WILLENTERBACKGROUND:
             if (m_paused) return false;
