@@ -68,8 +68,13 @@ void RegisterGameLinks(AssetDatabase& _db, GameStateManager& _registry) {
         });
 
     // An endless run starts through the scene loader, which waits for the leaderboard when logged in.
-    if (EndlessModeStageManager* esm = _registry.m_endlessModeStageManager)
+    if (EndlessModeStageManager* esm = _registry.m_endlessModeStageManager) {
         esm->m_startScene = [](const std::string& _scene) { EndlessModeSceneLoader::Ensure().StartScene(_scene); };
+        // An endless MATCH reports the balance the run was loaded with.
+        esm->m_initWalletPostMatch = [] {
+            if (AnalyticsManager* a = GameStateManager::AnalyticsManager()) a->InitWalletPostMatch();
+        };
+    }
 
     _registry.m_startUpSequence = RunStartUpSequence;
 }
