@@ -33,14 +33,7 @@ struct RootGuard {
 // The fixture story with no shield left: uneven taps on both sides finish the three levels of
 // stage 1 and the first of stage 2, then an enemy ends the run.
 AppOptions LosingRun(const TempDir& data) {
-    WriteFile(data.Path() / "taps.json", UnevenFixtureTaps());
-    AppOptions o;
-    o.headless = true;
-    o.story = true;
-    o.seed = 20261224;
-    o.resources = (std::filesystem::path(GECKO_TEST_FIXTURES) / "story").string();
-    o.dataDir = data.Path().string();
-    o.script = (data.Path() / "taps.json").string();
+    AppOptions o = UnevenFixtureRun(data);
     o.prefs.push_back({"REMAINING_LIFE", 0});
     return o;
 }

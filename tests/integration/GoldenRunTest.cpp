@@ -76,15 +76,7 @@ TEST(GoldenRun, TheFixtureStoryKeepsItsStateHash) {
     } guard;
     TempDir data;
     // Uneven gaps on both sides: the run finishes the story and takes one hit on the way.
-    WriteFile(data.Path() / "taps.json", UnevenFixtureTaps());
-
-    AppOptions o;
-    o.headless = true;
-    o.story = true;
-    o.seed = 20261224;
-    o.resources = (std::filesystem::path(GECKO_TEST_FIXTURES) / "story").string();
-    o.dataDir = data.Path().string();
-    o.script = (data.Path() / "taps.json").string();
+    AppOptions o = UnevenFixtureRun(data);
     GameApp app(o);
     ASSERT_TRUE(app.Boot());
     Hash h;

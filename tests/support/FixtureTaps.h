@@ -1,6 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
+
+#include "app/AppOptions.h"
+#include "support/TestEnv.h"
 
 namespace gecko::test {
 
@@ -12,6 +16,19 @@ inline std::string UnevenFixtureTaps() {
         script += (i ? "," : "") + std::string(R"({"frame": )") + std::to_string(40 + i * 23 + (i % 4) * 7) +
                   R"(, "x": )" + (i % 3 == 1 ? "220" : "860") + R"(, "y": 1100})";
     return script + "]";
+}
+
+// The golden run: the fixture story headless, its seed, and the uneven taps written into the data folder.
+inline AppOptions UnevenFixtureRun(const TempDir& data) {
+    WriteFile(data.Path() / "taps.json", UnevenFixtureTaps());
+    AppOptions o;
+    o.headless = true;
+    o.story = true;
+    o.seed = 20261224;
+    o.resources = (std::filesystem::path(GECKO_TEST_FIXTURES) / "story").string();
+    o.dataDir = data.Path().string();
+    o.script = (data.Path() / "taps.json").string();
+    return o;
 }
 
 }  // namespace gecko::test

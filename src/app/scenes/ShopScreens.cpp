@@ -51,13 +51,7 @@ Image& Picture(Engine& engine, Transform& parent, const std::string& name, const
 // A plain label (its text set by code): no translator on it.
 Label& Plain(Engine& engine, Transform& parent, const std::string& name, int fontSize, Vector2 pos, Vector2 size,
              TextAlign align = TextAlign::Center, Color color = kPanelText) {
-    Label& l = Element(engine, parent, name, kMid, pos, size).AddComponent<Label>();
-    l.fontSize = fontSize;
-    l.alignment = align;
-    l.color = color;
-    l.autoShrink = true;
-    l.raycastTarget = false;
-    return l;
+    return AddPlainText(engine, parent, name, fontSize, kMid, pos, size, align, color);
 }
 
 // A button with an image and no label of its own (its children carry the texts).
