@@ -1,5 +1,6 @@
 #include "app/scenes/SceneScreens.h"
 #include "app/scenes/EndlessScreens.h"
+#include "app/LeaderboardSetup.h"
 
 #include "app/scenes/EngagementScreens.h"
 #include "app/scenes/StoryPromptScreens.h"
@@ -128,6 +129,7 @@ ScreenOverlay BuildLeaderboardOverlay(Engine& engine, UIController& ui) {
     // One panel serves both scenes; the rows are the leaderboard's own.
     ui.m_showLeaderboardPanelFeedback = ui.m_showGameplayLeaderboardPanelFeedback = s.show;
     ui.m_hideLeaderboardPanelFeedback = ui.m_hideGameplayLeaderboardPanelFeedback = s.hide;
+    BuildLeaderboardPanel(engine, ui, s);
     return s;
 }
 
