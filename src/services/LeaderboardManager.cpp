@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/leaderboard/LeaderboardDelivery.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -20,12 +21,16 @@ Ref<LeaderboardManager> s_instance;
 LeaderboardManager* LeaderboardManager::Instance() { return s_instance.Get(); }
 
 std::string LeaderboardManager::DeviceCustomId() {
-    PreferenceStore& prefs = PreferenceStore::Instance();
-    std::string id = prefs.GetString(CUSTOM_ID_KEY);
+    // A file of its own beside the preferences: made once per device, never part of a run's state.
+    std::optional<std::string> stored;
+    if (DataFolder::FileExists(CUSTOM_ID_FILE)) stored = DataFolder::ReadText(CUSTOM_ID_FILE);
+    std::string id = stored ? *stored : "";
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' ')) id.pop_back();
     // gecko-server takes 16 to 128 bytes; anything else is made again.
     if (id.size() < 16 || id.size() > 128) {
         id = RandomHexId(32);
-        prefs.SetString(CUSTOM_ID_KEY, id);
+        if (!DataFolder::WriteTextAtomic(CUSTOM_ID_FILE, id + "\n"))
+            Log::Warning(std::string("Cannot store the leaderboard id in ") + CUSTOM_ID_FILE);
     }
     return id;
 }

@@ -21,7 +21,7 @@ class RectTransform;
 // progress meter, submits distances and scores and fills the leaderboard panel with rows.
 class LeaderboardManager : public Behaviour, public EndlessLeaderboardLink {
 public:
-    static constexpr const char* CUSTOM_ID_KEY = "LEADERBOARD_CUSTOM_ID";
+    static constexpr const char* CUSTOM_ID_FILE = "LeaderboardId.txt";  // in the data folder
     static constexpr Color kPlayerColor{0.7137255f, 0.5882353f, 0.28235295f, 1.f};
     // The longest wait for the start-up answers before the game goes on without them.
     static constexpr float kLoadedWaitSeconds = 8.f;
