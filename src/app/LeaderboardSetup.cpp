@@ -31,8 +31,8 @@ namespace {
 
 constexpr Vector2 kTop{0.5f, 1.f};
 constexpr Vector2 kBottom{0.5f, 0.f};
-constexpr float kRowHeight = 72.f;
-constexpr float kRowWidth = 800.f;
+constexpr float kRowHeight = 68.f;
+constexpr float kRowWidth = 700.f;  // inside the panel's rounded rim
 constexpr float kRowsTop = -230.f;  // below the tabs and the column header
 
 // Rows are cloned under the container in order; this stacks them top down (rows on their
@@ -64,11 +64,11 @@ Template RowTemplate() {
         Image& img = icon.AddComponent<Image>();
         img.preserveAspect = true;
         img.raycastTarget = false;
-        AddPlainText(engine, r, "Rank", 44, {0.f, 0.5f}, {170.f, 0.f}, {150.f, kRowHeight}, TextAlign::Left);
-        Label& name = AddPlainText(engine, r, "Name", 44, {0.5f, 0.5f}, {40.f, 0.f}, {380.f, kRowHeight},
+        AddPlainText(engine, r, "Rank", 44, {0.f, 0.5f}, {160.f, 0.f}, {130.f, kRowHeight}, TextAlign::Left);
+        Label& name = AddPlainText(engine, r, "Name", 44, {0.5f, 0.5f}, {10.f, 0.f}, {340.f, kRowHeight},
                                    TextAlign::Left);
         name.autoShrink = true;
-        AddPlainText(engine, r, "Value", 44, {1.f, 0.5f}, {-90.f, 0.f}, {180.f, kRowHeight}, TextAlign::Right);
+        AddPlainText(engine, r, "Value", 44, {1.f, 0.5f}, {-100.f, 0.f}, {180.f, kRowHeight}, TextAlign::Right);
     };
     return t;
 }
@@ -106,9 +106,9 @@ void BuildLeaderboardPanel(Engine& engine, UIController& ui, const ScreenOverlay
     if (!overlay.content) return;
     Transform& c = overlay.content->transform();
     Button& distanceTab = AddTextButton(engine, c, "DistanceTab", "LEADERBOARD_DISTANCE_TAB", ButtonStyle::Secondary,
-                                        kTop, {-200.f, -60.f}, {380.f, 110.f});
+                                        kTop, {-180.f, -60.f}, {350.f, 110.f});
     Button& scoreTab = AddTextButton(engine, c, "ScoreTab", "LEADERBOARD_SCORE_TAB", ButtonStyle::Secondary, kTop,
-                                     {200.f, -60.f}, {380.f, 110.f});
+                                     {180.f, -60.f}, {350.f, 110.f});
 
     GameObject& header = UISystem::CreateElement(engine, "Header", &c);
     header.GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -175.f}, {kRowWidth, 80.f});
@@ -116,7 +116,7 @@ void BuildLeaderboardPanel(Engine& engine, UIController& ui, const ScreenOverlay
     headerBg.sprite = "ui_tab_on";
     headerBg.raycastTarget = false;
     Label& column = AddText(engine, header.transform(), "ColumnHeader", "LEADERBOARD_DISTANCE_HEADER", 40,
-                            {1.f, 0.5f}, {-130.f, 0.f}, {260.f, 70.f}, TextAlign::Right);
+                            {1.f, 0.5f}, {-150.f, 0.f}, {260.f, 70.f}, TextAlign::Right);
 
     // Only rows go in here: the manager empties it before each fill.
     GameObject& rows = UISystem::CreateElement(engine, "Rows", &c);
