@@ -15,10 +15,15 @@
 namespace gecko {
 
 namespace {
+// The living instance, of the engine that made it: another engine (another test) has its own.
 Ref<LeaderboardManager> s_instance;
-}
+long long s_instanceEngine = -1;
+}  // namespace
 
-LeaderboardManager* LeaderboardManager::Instance() { return s_instance.Get(); }
+LeaderboardManager* LeaderboardManager::Instance() {
+    if (!Engine::HasCurrent() || Engine::Current().Id() != s_instanceEngine) return nullptr;
+    return s_instance.Get();
+}
 
 std::string LeaderboardManager::DeviceCustomId() {
     // A file of its own beside the preferences: made once per device, never part of a run's state.
@@ -41,6 +46,7 @@ void LeaderboardManager::Awake() {
         return;
     }
     s_instance = Ref<LeaderboardManager>(this);
+    s_instanceEngine = Engine::Current().Id();
     if (EndlessModeManager* em = GameStateManager::EndlessModeManager()) em->m_leaderboard = this;
     Login();
     Engine::Current().DontDestroyOnLoad(gameObject());
