@@ -1,6 +1,5 @@
-#include <curl/curl.h>
-
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "platform/analytics/HttpTransfer.h"
 #include "platform/leaderboard/LeaderboardDelivery.h"
 #include "platform/leaderboard/LeaderboardService.h"
 
@@ -23,22 +23,19 @@ struct HttpReply {
     std::string transportError;
 };
 
-size_t CollectBody(char* data, size_t size, size_t count, void* out) {
-    auto* body = static_cast<std::string*>(out);
-    // Answers of this API are small; a runaway one is cut off rather than kept.
-    if (body->size() > 1 << 20) return 0;
-    body->append(data, size * count);
-    return size * count;
-}
-
-int AbortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
-}
-
-std::string UrlEncode(CURL* curl, const std::string& s) {
-    char* e = curl_easy_escape(curl, s.c_str(), static_cast<int>(s.size()));
-    std::string out = e ? e : "";
-    curl_free(e);
+// Board names in a path: everything but the unreserved characters percent-encoded.
+std::string UrlEncode(const std::string& s) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
     return out;
 }
 
@@ -74,8 +71,6 @@ public:
     HttpLeaderboardService(Engine& engine, HttpLeaderboardSettings settings)
         : m_delivery(engine), m_settings(std::move(settings)) {
         while (!m_settings.baseUrl.empty() && m_settings.baseUrl.back() == '/') m_settings.baseUrl.pop_back();
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         m_worker = std::thread([this] { Work(); });
     }
 
@@ -91,8 +86,8 @@ public:
 
     void LoginWithCustomId(const std::string& customId, bool createAccount, Done ok, Failed error) override {
         json body = {{"app_key", m_settings.appKey}, {"custom_id", customId}, {"create", createAccount}};
-        Send([this, body = body.dump(), ok, error](CURL* curl) -> std::function<void()> {
-            HttpReply r = Request(curl, "POST", "/v1/auth/custom", body, false);
+        Send([this, body = body.dump(), ok, error]() -> std::function<void()> {
+            HttpReply r = Request("POST", "/v1/auth/custom", body, false);
             json j = json::parse(r.body, nullptr, false);
             if (r.status != 200 || !j.is_object() || !j.contains("session") || !j.contains("player_id"))
                 return [error, report = Report(r)] { error(report); };
@@ -110,8 +105,8 @@ public:
     void BeginRun() override {
         for (const char* board : {"Distance Leaderboard", "Score Leaderboard"}) {
             json body = {{"board", board}};
-            Send([this, board = std::string(board), body = body.dump()](CURL* curl) -> std::function<void()> {
-                HttpReply r = Request(curl, "POST", "/v1/runs", body, true);
+            Send([this, board = std::string(board), body = body.dump()]() -> std::function<void()> {
+                HttpReply r = Request("POST", "/v1/runs", body, true);
                 json j = json::parse(r.body, nullptr, false);
                 if (r.status == 200 && j.is_object() && j.contains("run_token") && j["run_token"].is_string())
                     m_runTokens[board] = j["run_token"].get<std::string>();
@@ -123,7 +118,7 @@ public:
     }
 
     void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& updates, Done ok, Failed error) override {
-        Send([this, updates, ok, error](CURL* curl) -> std::function<void()> {
+        Send([this, updates, ok, error]() -> std::function<void()> {
             for (const StatisticUpdate& u : updates) {
                 json body = {{"value", u.value}};
                 auto token = m_runTokens.find(u.statisticName);
@@ -132,7 +127,7 @@ public:
                     m_runTokens.erase(token);  // single use
                 }
                 HttpReply r =
-                    Request(curl, "PUT", "/v1/boards/" + UrlEncode(curl, u.statisticName) + "/me", body.dump(), true);
+                    Request("PUT", "/v1/boards/" + UrlEncode(u.statisticName) + "/me", body.dump(), true);
                 if (r.status != 200) return [error, report = Report(r)] { error(report); };
             }
             return ok;
@@ -141,9 +136,9 @@ public:
 
     void GetLeaderboard(const std::string& statisticName, int startPosition, int maxResults, Entries ok,
                         Failed error) override {
-        Send([=, this](CURL* curl) {
-            return Read(curl,
-                        "/v1/boards/" + UrlEncode(curl, statisticName) + "/top?start=" + std::to_string(startPosition) +
+        Send([=, this] {
+            return Read(
+                        "/v1/boards/" + UrlEncode(statisticName) + "/top?start=" + std::to_string(startPosition) +
                             "&limit=" + std::to_string(maxResults),
                         ok, error);
         });
@@ -151,9 +146,9 @@ public:
 
     void GetLeaderboardAroundPlayer(const std::string& statisticName, int maxResults, Entries ok,
                                     Failed error) override {
-        Send([=, this](CURL* curl) {
-            return Read(curl,
-                        "/v1/boards/" + UrlEncode(curl, statisticName) + "/around/me?limit=" + std::to_string(maxResults),
+        Send([=, this] {
+            return Read(
+                        "/v1/boards/" + UrlEncode(statisticName) + "/around/me?limit=" + std::to_string(maxResults),
                         ok, error);
         });
     }
@@ -164,7 +159,7 @@ public:
 
 private:
     // Runs on the worker; returns what the main thread does with the answer.
-    using Job = std::function<std::function<void()>(CURL*)>;
+    using Job = std::function<std::function<void()>()>;
 
     void Send(Job job) {
         m_delivery.Sent();
@@ -176,7 +171,6 @@ private:
     }
 
     void Work() {
-        CURL* curl = curl_easy_init();
         for (;;) {
             Job job;
             {
@@ -186,15 +180,12 @@ private:
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
-            std::function<void()> answer =
-                curl ? job(curl) : std::function<void()>([] {});
-            m_delivery.Deliver(std::move(answer));
+            m_delivery.Deliver(job());
         }
-        if (curl) curl_easy_cleanup(curl);
     }
 
-    std::function<void()> Read(CURL* curl, const std::string& path, const Entries& ok, const Failed& error) {
-        HttpReply r = Request(curl, "GET", path, "", true);
+    std::function<void()> Read(const std::string& path, const Entries& ok, const Failed& error) {
+        HttpReply r = Request("GET", path, "", true);
         std::vector<LeaderboardEntry> rows;
         if (r.status != 200) return [error, report = Report(r)] { error(report); };
         if (!ParseEntries(r.body, rows)) return [error] { error("The leaderboard server sent an unreadable board"); };
@@ -202,58 +193,41 @@ private:
     }
 
     // One request; an expired session is renewed once with the refresh token.
-    HttpReply Request(CURL* curl, const std::string& method, const std::string& path, const std::string& body,
+    HttpReply Request(const std::string& method, const std::string& path, const std::string& body,
                       bool authorised) {
         if (authorised && m_session.empty()) return {0, "", "Not logged in"};
-        HttpReply r = Perform(curl, method, path, body, authorised);
+        HttpReply r = Perform(method, path, body, authorised);
         if (authorised && r.status == 401 && !m_refresh.empty()) {
-            HttpReply renewed = Perform(curl, "POST", "/v1/auth/refresh", json{{"refresh", m_refresh}}.dump(), false);
+            HttpReply renewed = Perform("POST", "/v1/auth/refresh", json{{"refresh", m_refresh}}.dump(), false);
             json j = json::parse(renewed.body, nullptr, false);
             if (renewed.status == 200 && j.is_object() && j.contains("session")) {
                 m_session = j.value("session", std::string());
                 m_refresh = j.value("refresh", std::string());
-                r = Perform(curl, method, path, body, authorised);
+                r = Perform(method, path, body, authorised);
             }
         }
         return r;
     }
 
-    HttpReply Perform(CURL* curl, const std::string& method, const std::string& path, const std::string& body,
+    HttpReply Perform(const std::string& method, const std::string& path, const std::string& body,
                       bool authorised) {
-        HttpReply r;
-        const std::string url = m_settings.baseUrl + path;
-        curl_easy_reset(curl);
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        HttpRequest request;
+        request.method = method;
+        request.url = m_settings.baseUrl + path;
+        request.body = body;
         const long timeoutMs = static_cast<long>(m_settings.timeoutSeconds * 1000.f);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs / 2);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_stopFlag);
-        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-        const std::string bearer = "Authorization: Bearer " + m_session;
-        if (authorised) headers = curl_slist_append(headers, bearer.c_str());
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        if (method != "GET") {
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-        }
-        const CURLcode rc = curl_easy_perform(curl);
-        curl_slist_free_all(headers);
-        if (rc != CURLE_OK) {
-            r.body.clear();
-            r.transportError = std::string("Cannot reach the leaderboard server at ") + m_settings.baseUrl + ": " +
-                               curl_easy_strerror(rc);
-            m_unreachable = true;
+        request.timeoutMs = timeoutMs;
+        request.connectTimeoutMs = timeoutMs / 2;
+        if (authorised) request.headers.push_back("Authorization: Bearer " + m_session);
+        HttpResult result = PerformHttp(request, &m_stopFlag);
+        m_unreachable = !result.transferred;
+        HttpReply r;
+        if (!result.transferred) {
+            r.transportError = "Cannot reach the leaderboard server at " + m_settings.baseUrl + ": " + result.error;
             return r;
         }
-        m_unreachable = false;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+        r.status = result.status;
+        r.body = std::move(result.body);
         return r;
     }
 
