@@ -102,6 +102,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--screenshot", o.screenshot, "Render the last frame to a PNG FILE at the reference resolution")
         ->type_name("FILE");
     std::string language;
+    app.add_option("--leaderboard-url", o.leaderboardUrl,
+                   "Rank endless runs on the gecko-server at URL (http://HOST:PORT) instead of this device's board")
+        ->type_name("URL");
     app.add_option("--language", language, "Play in this language for the run, as the setting would: en or fr")
         ->check(CLI::IsMember({"en", "fr"}));
     std::vector<std::string> prefs;

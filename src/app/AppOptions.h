@@ -35,6 +35,7 @@ struct AppOptions {
     std::vector<PrefSetting> prefs;  // in command-line order
     bool editor = false;             // open the level editor (--editor [TEMPLATE])
     std::string editorTemplate;      // the node template it opens first
+    std::string leaderboardUrl;      // gecko-server to rank endless runs on; empty: the setting, else this device's board
     std::string language;            // "English" or "French" from --language en|fr; empty: the stored or system one
     std::string analyticsUrl;        // the event collector's base address; empty: the designer setting
 };

@@ -13,6 +13,7 @@
 #include "app/AppAssets.h"
 #include "app/AutoplayBot.h"
 #include "app/EndlessHeadless.h"
+#include "app/LeaderboardSetup.h"
 #include "app/ScreenLog.h"
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
@@ -130,6 +131,7 @@ bool GameApp::Boot() {
     OpenAnalytics();
     m_screens = std::make_unique<ScreenLog>(*m_engine);
     RegisterGameScenes(*m_engine);
+    StartLeaderboard(*m_engine, m_options);
     if (m_options.endless > 0) EndlessHeadlessRun::Select(m_options.endless);
     if (m_options.editor) SetEditorStartTemplate(m_options.editorTemplate);
     m_engine->LoadScene(m_options.editor                               ? kEditorScene
@@ -256,6 +258,7 @@ int GameApp::RunHeadless() {
         if (endless && (untilComplete || m_options.endlessDistance > 0) && watch.Done(*m_engine)) break;
         if (!endless && untilComplete && PreferenceStore::Instance().GetInt("GAME_COMPLETE") == 1) break;
     }
+    if (endless) SettleLeaderboard(*m_engine, m_options.frameTime);
     return kExitOk;
 }
 

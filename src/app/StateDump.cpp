@@ -9,6 +9,7 @@
 #include "app/GameLinks.h"
 #include "app/EndlessState.h"
 #include "app/GeckoMaterials.h"
+#include "app/LeaderboardSetup.h"
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
 #include "app/ScreenLog.h"
@@ -211,6 +212,7 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     j["texts"] = Texts(app);
     j["buttons"] = Buttons(app);
     j["endless"] = EndlessState(app.GetEngine());
+    j["leaderboard"] = LeaderboardState(app.GetEngine());
     j["sound"] = DescribeSound();
     j["analytics"] = DescribeAnalytics();
     // Pulses the null haptics recorded (a window's rumble goes to the controller instead).

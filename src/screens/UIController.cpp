@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Routine.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tween/Tweens.h"
@@ -83,8 +84,19 @@ void UIController::Start() {
 }
 
 void UIController::LeaderboardWait() {
-    // No leaderboard client in this build: nobody is logged in, so the bar stays off.
-    EnableAllEndlessModeUI(false);
+    EndlessModeManager* em = GameStateManager::EndlessModeManager();
+    EndlessLeaderboardLink* lb = em ? em->m_leaderboard : nullptr;
+    if (!NetworkReachable() || !lb || !lb->IsLoggedIn()) {
+        EnableAllEndlessModeUI(false);
+        return;
+    }
+    Engine::Current().Routines().Start(this, [](Ref<UIController> ui) -> Routine {
+        co_await WaitUntil([] {
+            EndlessModeManager* m = GameStateManager::EndlessModeManager();
+            return !m || !m->m_leaderboard || m->m_leaderboard->IsLeaderboardDataLoaded();
+        });
+        if (UIController* u = ui.Get()) u->EnableAllEndlessModeUI(true);
+    }(Ref<UIController>(this)));
 }
 
 void UIController::ShowPauseOverlay() {

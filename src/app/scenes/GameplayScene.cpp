@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/GameplayAssets.h"
+#include "app/LeaderboardSetup.h"
 #include "app/scenes/EndlessGenerator.h"
 #include "app/scenes/StoryPromptScreens.h"
 #include "app/scenes/ShopScreens.h"
@@ -206,6 +207,7 @@ void BuildGameplayScene(Engine& engine) {
 
     BuildGameplayScreens(engine, ui, topBar, level);
     BuildEndlessGameplayScreens(engine, ui, topBar, *fx.m_canvasCamera.Get());
+    HookLeaderboardIntoGameplay(topBar.gameObject());
     BuildTutorialPanels(engine, ui, tutorials, topBar.transform());
     // Stage 1's tutorials: each announced level shows its panel; level 7 closes the tutorial.
     if (TutoPopupManager* tuto = registry ? registry->m_TutoPopupManager : nullptr) {

@@ -1,5 +1,6 @@
 #include "app/scenes/SceneScreens.h"
 #include "app/scenes/EndlessScreens.h"
+#include "app/LeaderboardSetup.h"
 
 #include "app/scenes/EngagementScreens.h"
 #include "app/scenes/StoryPromptScreens.h"
@@ -37,6 +38,8 @@ constexpr const char* kSceneKeys[] = {
     "ENDLESS_MODE_CHOOSE_STAGE", "ENDLESS_MODE_NOT_UNLOCKED_TITLE", "ENDLESS_MODE_NOT_UNLOCKED_MESSAGE",
     "LEADERBOARD_TITLE", "SKINS_TITLE", "UPGRADES_TITLE", "MENU_TAGLINE", "STAGE_TEXT",
     "LEVEL_OF_TEXT",
+    "LEADERBOARD_DISTANCE_TAB", "LEADERBOARD_SCORE_TAB", "LEADERBOARD_DISTANCE_HEADER", "LEADERBOARD_SCORE_HEADER",
+    "LEADERBOARD_TOP_BUTTON", "LEADERBOARD_MY_RANK_BUTTON",
 };
 
 // The content area's centre column, from its top.
@@ -128,6 +131,7 @@ ScreenOverlay BuildLeaderboardOverlay(Engine& engine, UIController& ui) {
     // One panel serves both scenes; the rows are the leaderboard's own.
     ui.m_showLeaderboardPanelFeedback = ui.m_showGameplayLeaderboardPanelFeedback = s.show;
     ui.m_hideLeaderboardPanelFeedback = ui.m_hideGameplayLeaderboardPanelFeedback = s.hide;
+    BuildLeaderboardPanel(engine, ui, s);
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace gecko {
 
@@ -17,9 +18,10 @@ struct HttpResult {
 };
 
 struct HttpRequest {
-    std::string method = "GET";  // "GET" or "POST"
+    std::string method = "GET";  // "GET", "POST" or "PUT"
     std::string url;
-    std::string body;            // POST only, sent as application/json
+    std::string body;            // POST and PUT, sent as application/json
+    std::vector<std::string> headers;  // more header lines ("Authorization: Bearer ...")
     long connectTimeoutMs = 5000;
     long timeoutMs = 20000;
 };

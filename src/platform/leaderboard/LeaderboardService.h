@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gecko {
+
+class Engine;
+
+// One row of a board as the service lists it, best first.
+struct LeaderboardEntry {
+    int position = 0;  // 0-based
+    std::string playerId;
+    std::string displayName;
+    int value = 0;
+};
+
+struct StatisticUpdate {
+    std::string statisticName;
+    int value = 0;
+};
+
+// The leaderboard's backend: log in with a custom id, ask whether logged in, update statistics,
+// read a board from a start position or around the player. Every request answers exactly once,
+// through its success or its error callback, on the main thread at the start of a later frame
+// (never inside the call), so a frame never waits for the network.
+class LeaderboardService {
+public:
+    using Done = std::function<void()>;
+    using Entries = std::function<void(const std::vector<LeaderboardEntry>&)>;
+    using Failed = std::function<void(const std::string& report)>;
+
+    virtual ~LeaderboardService() = default;
+
+    virtual void LoginWithCustomId(const std::string& customId, bool createAccount, Done ok, Failed error) = 0;
+    virtual bool IsClientLoggedIn() const = 0;
+    // The service's id of the logged-in player; empty before the login.
+    virtual const std::string& PlayerId() const = 0;
+    virtual void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& updates, Done ok, Failed error) = 0;
+    virtual void GetLeaderboard(const std::string& statisticName, int startPosition, int maxResults, Entries ok,
+                                Failed error) = 0;
+    virtual void GetLeaderboardAroundPlayer(const std::string& statisticName, int maxResults, Entries ok,
+                                            Failed error) = 0;
+
+    // A run is about to start; a service that checks runs asks for its tokens now.
+    virtual void BeginRun() {}
+    // False once the service could not reach its backend at all (until it next does).
+    virtual bool NetworkReachable() const { return true; }
+    // Requests sent whose answer has not been delivered yet.
+    virtual int PendingRequests() const = 0;
+    virtual const char* Kind() const = 0;
+};
+
+// The board on this device: the board library's SQLite store on a file (created when missing).
+// Null, with error set, when the file cannot be opened.
+std::unique_ptr<LeaderboardService> MakeEmbeddedLeaderboardService(Engine& engine, const std::string& dbPath,
+                                                                   std::string& error);
+
+struct HttpLeaderboardSettings {
+    std::string baseUrl;  // "http://127.0.0.1:8080"
+    std::string appKey;
+    float timeoutSeconds = 4.f;  // a whole request; connecting gets half
+};
+
+// gecko-server over HTTP (libcurl on a worker thread).
+std::unique_ptr<LeaderboardService> MakeHttpLeaderboardService(Engine& engine, HttpLeaderboardSettings settings);
+
+}  // namespace gecko

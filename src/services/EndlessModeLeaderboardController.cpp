@@ -1,0 +1,62 @@
+#include "services/EndlessModeLeaderboardController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "services/LeaderboardManager.h"
+#include "services/LocalizedText.h"
+
+namespace gecko {
+
+namespace {
+// The header reads in the player's language when its label is translated.
+void SetHeader(Label* label, const char* key, const char* text) {
+    if (!label) return;
+    if (auto* t = label->gameObject().GetComponent<LocalizedText>()) {
+        t->m_key = key;
+        t->SetLocalizedValue(key);
+    } else {
+        label->SetText(text);
+    }
+}
+}  // namespace
+
+void EndlessModeLeaderboardController::Start() {
+    if (LeaderboardManager* lm = LeaderboardManager::Instance()) lm->GetLeaderAroundPlayer(0);
+}
+
+void EndlessModeLeaderboardController::SetButtons(bool topActive) {
+    if (Button* b = m_leaderboardTopButton.Get())
+        if (Image* i = b->TargetGraphic()) i->sprite = topActive ? m_activeButtonSprite : m_inactiveButtonSprite;
+    if (Button* b = m_leaderboardMyRankButton.Get())
+        if (Image* i = b->TargetGraphic()) i->sprite = topActive ? m_inactiveButtonSprite : m_activeButtonSprite;
+}
+
+void EndlessModeLeaderboardController::ShowLeaderboard(int index) {
+    SetButtons(false);
+    Image* bg = m_leaderboardBGImage.Get();
+    if (index == 1) {
+        SetHeader(m_leaderboardDistanceText.Get(), "LEADERBOARD_SCORE_HEADER", "Score");
+        if (bg) bg->sprite = m_scoreBGSprite;
+    } else if (index == 0) {
+        if (bg) bg->sprite = m_distanceBGSprite;
+        SetHeader(m_leaderboardDistanceText.Get(), "LEADERBOARD_DISTANCE_HEADER", "Distance");
+    }
+    if (LeaderboardManager* lm = LeaderboardManager::Instance()) {
+        lm->SetLeaderboardIndex(index);
+        lm->GetLeaderAroundPlayer(index);
+    }
+}
+
+void EndlessModeLeaderboardController::GetMyRankLeaderboard() {
+    SetButtons(false);
+    if (LeaderboardManager* lm = LeaderboardManager::Instance()) lm->GetLeaderAroundPlayer(lm->GetLeaderboardIndex());
+}
+
+void EndlessModeLeaderboardController::GetTopLeaderboard() {
+    SetButtons(true);
+    if (LeaderboardManager* lm = LeaderboardManager::Instance()) lm->GetTopLeaderboard();
+}
+
+}  // namespace gecko
