@@ -240,6 +240,7 @@ struct Validator {
                 LevelsManager::kTypeName, PlayerManager::kTypeName, SkinsManager::kTypeName, UpgradeManager::kTypeName,
                 OutsideLinks::kTypeName, "QuizSO", "TutoPopupManager", AnalyticsManager::kTypeName, CutscenesManager::kTypeName,
                 "GeckoMaterials",  // the gecko's looks (CheckGeckoMaterials)
+                "LeaderboardSettings",  // the leaderboard client's address, app key and timeout (LeaderboardSetup)
                 SoundManager::kTypeName};  // the clip groups are checked on their own (SoundContentCheck)
             if (!known.count(f.stem().string())) Add(f, "(file)", "no manager of the game reads this file");
         }
