@@ -31,7 +31,7 @@ namespace {
 
 constexpr Vector2 kTop{0.5f, 1.f};
 constexpr Vector2 kBottom{0.5f, 0.f};
-constexpr float kRowHeight = 68.f;
+constexpr float kRowHeight = 62.f;
 constexpr float kRowWidth = 700.f;  // inside the panel's rounded rim
 constexpr float kRowsTop = -230.f;  // below the tabs and the column header
 
@@ -125,9 +125,9 @@ void BuildLeaderboardPanel(Engine& engine, UIController& ui, const ScreenOverlay
     ui.m_leaderboardContent = rows.GetComponent<RectTransform>();
 
     Button& top = AddTextButton(engine, c, "TopButton", "LEADERBOARD_TOP_BUTTON", ButtonStyle::Secondary, kBottom,
-                                {-200.f, 50.f}, {360.f, 100.f});
+                                {-180.f, 115.f}, {330.f, 96.f});
     Button& mine = AddTextButton(engine, c, "MyRankButton", "LEADERBOARD_MY_RANK_BUTTON", ButtonStyle::Secondary,
-                                 kBottom, {200.f, 50.f}, {360.f, 100.f});
+                                 kBottom, {180.f, 115.f}, {330.f, 96.f});
 
     auto& panel = overlay.root->AddComponent<EndlessModeLeaderboardController>();
     panel.m_leaderboardTopButton = &top;
