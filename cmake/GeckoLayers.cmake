@@ -1,22 +1,46 @@
 # The game's subsystems form one stack: each may include and link only the ones
 # below it. gecko_add_subsystem() builds a subsystem's library on top of the one
-# below and refuses, at configure time, a source that includes a higher or
-# unknown-to-it subsystem, so a new cycle never reaches the compiler.
+# below and refuses, at configure time and again as a build step, a source that
+# includes a higher or unknown-to-it folder, so a new cycle never reaches the compiler.
 
 # Lowest first. Keep docs/ARCHITECTURE.md in step with this list.
 set(GECKO_SUBSYSTEMS foundation world hazards story endless progression services engagement screens editor)
 
-# Top-level folders under src/ that are not subsystems but may not be included either.
-# The game server sits on top of its own; the game may use only its board library
-# (src/server/board/), which itself includes nothing of the game.
-set(GECKO_ABOVE_SUBSYSTEMS app server)
+# Everything else under src/ (app, server) is above the stack and may not be included by it;
+# the game may use only the server's board library (src/server/board/), which itself includes
+# nothing of the game.
 
+include(${CMAKE_CURRENT_LIST_DIR}/GeckoLayerCheck.cmake)
+set(GECKO_LAYER_CHECK_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/GeckoLayerCheck.cmake")
+
+# gecko_layer_rule(<name> <folder under src/> <allowed top folders...>): checks the folder now,
+# and again as a build step whenever one of its files changes (the target
+# gecko_layer_check_<name>), so an edit never needs CMake to run again.
+function(gecko_layer_rule name folder)
+  set(src "${CMAKE_SOURCE_DIR}/src")
+  gecko_layer_scan("${src}" "${src}/${folder}" "${name}" ${ARGN})
+  # Re-globbed on every build, so a new file re-configures (and is checked) too.
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${src}/${folder}/*.h" "${src}/${folder}/*.hpp"
+    "${src}/${folder}/*.cpp")
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/layer-checks")
+  set(stamp "${CMAKE_BINARY_DIR}/layer-checks/${name}.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} "-DGECKO_SRC=${src}" "-DGECKO_LAYER_DIR=${src}/${folder}"
+      "-DGECKO_LAYER_NAME=${name}" "-DGECKO_LAYER_ALLOWED=${ARGN}" "-DGECKO_LAYER_STAMP=${stamp}"
+      -P "${GECKO_LAYER_CHECK_SCRIPT}"
+    DEPENDS ${files} "${GECKO_LAYER_CHECK_SCRIPT}"
+    COMMENT "Checking the includes of src/${folder}"
+    VERBATIM)
+  add_custom_target(gecko_layer_check_${name} ALL DEPENDS "${stamp}")
+endfunction()
+
+# What a subsystem may include: the platform, its board library, itself and the subsystems below.
 function(gecko_check_layer name)
   list(FIND GECKO_SUBSYSTEMS ${name} level)
   if(level LESS 0)
     message(FATAL_ERROR "gecko_check_layer: '${name}' is not in GECKO_SUBSYSTEMS")
   endif()
-  set(allowed platform ${name})
+  set(allowed platform server/board ${name})
   if(level GREATER 0)
     math(EXPR last "${level} - 1")
     foreach(i RANGE 0 ${last})
@@ -24,28 +48,7 @@ function(gecko_check_layer name)
       list(APPEND allowed ${below})
     endforeach()
   endif()
-  set(forbidden ${GECKO_SUBSYSTEMS} ${GECKO_ABOVE_SUBSYSTEMS})
-  list(REMOVE_ITEM forbidden ${allowed})
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS
-    "${CMAKE_SOURCE_DIR}/src/${name}/*.h" "${CMAKE_SOURCE_DIR}/src/${name}/*.cpp")
-  foreach(f IN LISTS files)
-    file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z_]+/")
-    foreach(line IN LISTS includes)
-      if(line MATCHES "\"server/board/")
-        continue()
-      endif()
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z_]+)/.*$" "\\1" top "${line}")
-      if(top IN_LIST forbidden)
-        file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${f}")
-        string(STRIP "${line}" line)
-        string(REPLACE ";" ", " allowedText "${allowed}")
-        message(FATAL_ERROR "${rel}: ${line}\n  '${name}' may include only: ${allowedText}. "
-          "Reach a higher subsystem through a channel or a registered link (docs/ARCHITECTURE.md).")
-      endif()
-    endforeach()
-    # Editing a file re-runs this check.
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${f}")
-  endforeach()
+  gecko_layer_rule(${name} ${name} ${allowed})
 endfunction()
 
 # gecko_add_subsystem(<name> <sources>...): the library gecko_<name>, linked on
@@ -53,6 +56,7 @@ endfunction()
 function(gecko_add_subsystem name)
   gecko_check_layer(${name})
   add_library(gecko_${name} STATIC ${ARGN})
+  add_dependencies(gecko_${name} gecko_layer_check_${name})
   list(FIND GECKO_SUBSYSTEMS ${name} level)
   if(level EQUAL 0)
     target_link_libraries(gecko_${name} PUBLIC gecko_platform)
@@ -65,17 +69,11 @@ endfunction()
 
 # The board library stays free of the game, so both the server and the game can link it.
 function(gecko_check_board_library)
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS
-    "${CMAKE_SOURCE_DIR}/src/server/board/*.h" "${CMAKE_SOURCE_DIR}/src/server/board/*.cpp")
-  foreach(f IN LISTS files)
-    file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z_]+/")
-    foreach(line IN LISTS includes)
-      if(NOT line MATCHES "\"server/board/")
-        file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${f}")
-        string(STRIP "${line}" line)
-        message(FATAL_ERROR "${rel}: ${line}\n  the board library may include only server/board/.")
-      endif()
-    endforeach()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${f}")
-  endforeach()
+  gecko_layer_rule(board server/board server/board)
+endfunction()
+
+# The engine layer includes nothing of the game (only its own board library, which the
+# embedded leaderboard links).
+function(gecko_check_platform_library)
+  gecko_layer_rule(platform platform platform server/board)
 endfunction()

@@ -1,0 +1,106 @@
+# cmake -DGECKO_ROOT=<repository> -DWORK=<scratch folder> -P LayerRuleTest.cmake
+#
+# Configures a small tree that uses the real layer rule, once clean and once per bad include,
+# and expects each bad one refused with its file and line; then shows that an edit after
+# configuring is refused by the build step without CMake running again.
+foreach(v GECKO_ROOT WORK)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "-D${v}=... is missing")
+  endif()
+endforeach()
+
+set(failures 0)
+
+# A tree with one header per layer and a clean source in each.
+function(make_tree dir)
+  file(REMOVE_RECURSE "${dir}")
+  file(WRITE "${dir}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
+project(layer_rule_tree NONE)
+include(\"${GECKO_ROOT}/cmake/GeckoLayers.cmake\")
+gecko_check_platform_library()
+gecko_check_board_library()
+foreach(s IN LISTS GECKO_SUBSYSTEMS)
+  gecko_check_layer(\${s})
+endforeach()
+")
+  file(WRITE "${dir}/src/platform/core/Engine.h" "#pragma once\n#include <vector>\n")
+  file(WRITE "${dir}/src/platform/core/Engine.cpp" "#include \"platform/core/Engine.h\"\n#include \"Engine.h\"\n")
+  file(WRITE "${dir}/src/platform/render/sdl/SdlRenderDevice.cpp" "#include <SDL.h>\n#include <SDL_image.h>\n")
+  file(WRITE "${dir}/src/platform/leaderboard/Embedded.cpp" "#include \"server/board/BoardStore.h\"\n")
+  file(WRITE "${dir}/src/server/board/BoardStore.h" "#pragma once\n#include <string>\n")
+  file(WRITE "${dir}/src/foundation/GameEvents.h" "#pragma once\n#include \"platform/core/Engine.h\"\n")
+  file(WRITE "${dir}/src/story/NodeController.cpp"
+    "#include \"foundation/GameEvents.h\"\n#include <foundation/GameEvents.h>\n#include \"../foundation/GameEvents.h\"\n#include <nlohmann/json.hpp>\n")
+  file(WRITE "${dir}/src/screens/UIController.h" "#pragma once\n#include \"story/NodeController.h\"\n")
+  file(WRITE "${dir}/src/story/NodeController.h" "#pragma once\n")
+  file(WRITE "${dir}/src/app/GameApp.h" "#pragma once\n")
+endfunction()
+
+function(expect_configure dir want line)
+  execute_process(COMMAND ${CMAKE_COMMAND} -S "${dir}" -B "${dir}/build"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(all "${out}${err}")
+  if(want STREQUAL "pass")
+    if(NOT rc EQUAL 0)
+      message(SEND_ERROR "clean tree refused:\n${all}")
+      math(EXPR n "${failures} + 1")
+      set(failures ${n} PARENT_SCOPE)
+    endif()
+    return()
+  endif()
+  string(FIND "${all}" "${want}: ${line}" at)
+  if(rc EQUAL 0 OR at LESS 0)
+    message(SEND_ERROR "'${line}' in ${want} was not refused by name (exit ${rc}):\n${all}")
+    math(EXPR n "${failures} + 1")
+    set(failures ${n} PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(tree "${WORK}/tree")
+make_tree("${tree}")
+expect_configure("${tree}" pass "")
+
+# file under src/ | the bad line
+set(cases
+  "story/NodeController.cpp|#include \"screens/UIController.h\""
+  "story/NodeController.cpp|#include <screens/UIController.h>"
+  "story/NodeController.cpp|#include \"../screens/UIController.h\""
+  "story/NodeController.cpp|#include \"app/GameApp.h\""
+  "story/NodeController.cpp|#include <SDL.h>"
+  "foundation/GameEvents.h|#include \"story/NodeController.h\""
+  "platform/core/Engine.cpp|#include \"screens/UIController.h\""
+  "platform/core/Engine.cpp|#include \"../../story/NodeController.h\""
+  "platform/core/Engine.cpp|#include <foundation/GameEvents.h>"
+  "server/board/BoardStore.h|#include \"platform/core/Engine.h\""
+  "server/board/BoardStore.h|#include \"../../foundation/GameEvents.h\"")
+foreach(c IN LISTS cases)
+  string(REPLACE "|" ";" parts "${c}")
+  list(GET parts 0 file)
+  list(GET parts 1 line)
+  make_tree("${tree}")
+  file(APPEND "${tree}/src/${file}" "${line}\n")
+  expect_configure("${tree}" "src/${file}" "${line}")
+endforeach()
+
+# An edit after configuring: the build refuses it, and CMake does not run again for it.
+make_tree("${tree}")
+expect_configure("${tree}" pass "")
+execute_process(COMMAND ${CMAKE_COMMAND} --build "${tree}/build" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+file(APPEND "${tree}/src/story/NodeController.cpp" "#include <screens/UIController.h>\n")
+execute_process(COMMAND ${CMAKE_COMMAND} --build "${tree}/build"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(all "${out}${err}")
+string(FIND "${all}" "src/story/NodeController.cpp: #include <screens/UIController.h>" at)
+string(FIND "${all}" "Re-running CMake" rerun)
+if(rc EQUAL 0 OR at LESS 0 OR rerun GREATER -1)
+  message(SEND_ERROR "an edit after configuring was not refused by the build step alone (exit ${rc}):\n${all}")
+  math(EXPR failures "${failures} + 1")
+endif()
+
+file(REMOVE_RECURSE "${tree}")
+list(LENGTH cases n)
+math(EXPR total "${n} + 2")
+if(failures GREATER 0)
+  message(FATAL_ERROR "layer rule: ${failures} of ${total} cases wrong")
+endif()
+message(STATUS "layer rule: ${total} cases as expected")
