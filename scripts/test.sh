@@ -4,8 +4,12 @@
 # and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The window tests drive real clicks under Xvfb.
-./scripts/install-missing.sh xdotool
+# The window tests drive real clicks under Xvfb; ccache keeps compiled objects outside the
+# clone, so a later run on the same machine (another clone included) rebuilds only what changed.
+./scripts/install-missing.sh xdotool ccache
+export CCACHE_DIR="${GECKO_CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/gecko-ccache}"
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
 # Warnings are errors here, and so in CI.
 GECKO_CMAKE_ARGS="-DGECKO_WERROR=ON -DGECKO_BUILD_TESTS=ON" ./scripts/setup.sh
 JOBS="$(nproc)"
