@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -115,23 +117,33 @@ std::string GeneratedStage(int count) {
     return nlohmann::json{{"m_stageIndex", 1}, {"m_stageArtName", ""}, {"m_nodes", nodes}}.dump();
 }
 
+// A content folder whose Stage1 is a generated stage of `count` nodes, the rest copied from
+// the game's; named after this process, so two bench runs side by side keep their own.
+struct GeneratedContent {
+    std::filesystem::path root;
+    explicit GeneratedContent(int count) {
+        namespace fs = std::filesystem;
+        root = fs::temp_directory_path() /
+               ("gecko-stage-bench-" + std::to_string(::getpid()) + "-" + std::to_string(count));
+        fs::remove_all(root);
+        fs::create_directories(root / "Stages");
+        for (const char* dir : {"Enemies", "Config", "LevelArts", "Localization"})
+            if (fs::exists(Resources::DefaultRoot() / dir))
+                fs::copy(Resources::DefaultRoot() / dir, root / dir, fs::copy_options::recursive);
+        std::ofstream(root / "Stages" / "Stage1.json") << GeneratedStage(count);
+        Resources::SetRoot(root);
+    }
+    ~GeneratedContent() {
+        Resources::SetRoot(Resources::DefaultRoot());
+        std::filesystem::remove_all(root);
+    }
+};
+
 // Start-up against the number of nodes: the first load of the stage in a fresh run
 // should grow about linearly (8x the nodes, about 8x the time). Unloading is not
 // timed here: the engine's teardown of a scene has its own cost.
 void BM_StageLoad_Generated(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    int count = static_cast<int>(state.range(0));
-    fs::path root = fs::temp_directory_path() / ("gecko-stage-bench-" + std::to_string(count));
-    fs::remove_all(root);
-    fs::create_directories(root / "Stages");
-    for (const char* dir : {"Enemies", "Config", "LevelArts", "Localization"})
-        if (fs::exists(Resources::DefaultRoot() / dir))
-            fs::copy(Resources::DefaultRoot() / dir, root / dir, fs::copy_options::recursive);
-    {
-        std::ofstream out(root / "Stages" / "Stage1.json");
-        out << GeneratedStage(count);
-    }
-    Resources::SetRoot(root);
+    GeneratedContent content(static_cast<int>(state.range(0)));
     double nodes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -145,9 +157,21 @@ void BM_StageLoad_Generated(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["nodes"] = nodes;
-    Resources::SetRoot(Resources::DefaultRoot());
-    fs::remove_all(root);
 }
+// A frame on a generated stage: only the nodes near the camera are active, so the cost
+// should hardly depend on how many nodes the stage has.
+void BM_SimulatedFrame_Generated(benchmark::State& state) {
+    GeneratedContent content(static_cast<int>(state.range(0)));
+    StoryRun run;
+    PreferenceStore::Instance().SetInt("STAGE_INDEX", 1);
+    run.Load();
+    for (int i = 0; i < 120; ++i) run.engine->Step(1.f / 60.f);
+    for (auto _ : state) run.engine->Step(1.f / 60.f);
+    state.counters["nodes"] = static_cast<double>(GameStateManager::LevelsManager()->m_spawnedNodes.size());
+    state.counters["activeNodes"] = run.ActiveNodes();
+}
+BENCHMARK(BM_SimulatedFrame_Generated)->Arg(100)->Arg(2500)->Arg(20000)->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 BENCHMARK(BM_StageLoad_Generated)->Arg(2500)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(BM_SimulatedFrame_FullStage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -68,6 +68,8 @@ private:
     bool m_everActive = false;
     bool m_registered = false;
     bool m_startQueued = false;
+    bool m_running = false;       // in the engine's list of started, enabled behaviours
+    long long m_serial = -1;      // registration order, which the passes follow
 };
 
 // Copyable behaviours opt into cloning with this base: class X : public Cloneable<X> {}.

@@ -171,7 +171,8 @@ void Engine::CloneInto(const GameObject& src, GameObject& dst) {
         if (auto* b = dynamic_cast<Behaviour*>(copy.get())) {
             bool enabled = b->m_enabled;
             b->m_awoken = b->m_started = b->m_onEnableCalled = b->m_everActive = b->m_registered = false;
-            b->m_startQueued = false;
+            b->m_startQueued = b->m_running = false;
+            b->m_serial = -1;
             b->m_enabled = enabled;
         }
         dst.AttachComponent(std::move(copy));
@@ -232,6 +233,7 @@ void Engine::FlushDestroyed() {
     auto sweep = [&] {
         if (gone.empty()) return;
         std::erase_if(m_behaviours, [&](Behaviour* b) { return gone.count(b) > 0; });
+        std::erase_if(m_running, [&](Behaviour* b) { return gone.count(b) > 0; });
         std::erase_if(m_startQueue, [&](Behaviour* b) { return gone.count(b) > 0; });
         gone.clear();
     };
@@ -248,6 +250,8 @@ void Engine::FlushDestroyed() {
                 m_routines.StopAllOf(b);
                 std::erase(m_behaviours, b);
                 std::erase(m_startQueue, b);
+                b->m_started = false;
+                UpdateRunning(*b);
             }
             c->ExpireLife();
             auto& list = c->m_gameObject->m_components;
@@ -308,7 +312,20 @@ GameObject* Engine::Find(const std::string& name) const {
 void Engine::RegisterBehaviour(Behaviour& b, GameObject&) {
     if (b.m_registered) return;
     b.m_registered = true;
+    b.m_serial = m_nextSerial++;
     m_behaviours.push_back(&b);
+}
+
+void Engine::UpdateRunning(Behaviour& b) {
+    bool want = b.m_started && b.m_onEnableCalled && b.m_registered;
+    if (want == b.m_running) return;
+    b.m_running = want;
+    auto at = std::lower_bound(m_running.begin(), m_running.end(), b.m_serial,
+        [](const Behaviour* x, long long serial) { return x->m_serial < serial; });
+    if (want)
+        m_running.insert(at, &b);
+    else if (at != m_running.end() && *at == &b)
+        m_running.erase(at);
 }
 
 void Engine::ActivateBehaviour(Behaviour& b) {
@@ -328,6 +345,7 @@ void Engine::ActivateBehaviour(Behaviour& b) {
     if (b.m_enabled && !b.m_onEnableCalled) {
         b.m_onEnableCalled = true;
         b.m_everActive = true;
+        UpdateRunning(b);
         b.OnEnable();
         if (!b.m_started && !b.m_startQueued) {
             b.m_startQueued = true;
@@ -340,6 +358,7 @@ void Engine::DeactivateBehaviour(Behaviour& b) {
     RunningScope scope(this);
     if (b.m_onEnableCalled) {
         b.m_onEnableCalled = false;
+        UpdateRunning(b);
         b.OnDisable();
     }
 }
@@ -373,15 +392,28 @@ void Engine::RunStarts() {
                 continue;
             }
             b->m_started = true;
+            UpdateRunning(*b);
             b->Start();
         }
     }
 }
 
 void Engine::RunPass(void (Behaviour::*hook)()) {
-    size_t n = m_behaviours.size();
-    for (size_t i = 0; i < n && i < m_behaviours.size(); ++i) {
-        Behaviour* b = m_behaviours[i];
+    // Registration order, as if walking every behaviour; ones registered during the pass wait
+    // for the next. The list may change under a hook, so each step finds its place again.
+    const long long limit = m_nextSerial;
+    long long last = -1;
+    size_t i = 0;
+    for (;;) {
+        if (i < m_running.size() && m_running[i]->m_serial == last)
+            ++i;
+        else
+            i = size_t(std::lower_bound(m_running.begin(), m_running.end(), last + 1,
+                           [](const Behaviour* x, long long serial) { return x->m_serial < serial; }) -
+                       m_running.begin());
+        if (i >= m_running.size() || m_running[i]->m_serial >= limit) break;
+        Behaviour* b = m_running[i];
+        last = b->m_serial;
         if (!b->m_started || !b->m_onEnableCalled || b->IsDestroyed()) continue;
         (b->*hook)();
     }

@@ -198,6 +198,8 @@ public:
 private:
     void RunStarts();
     void RunPass(void (Behaviour::*hook)());
+    // Keeps b in m_running exactly while it is started and enabled.
+    void UpdateRunning(Behaviour& b);
     void FlushDestroyed();
     void DoLoadScene(const std::string& name);
     void MarkForDestroy(GameObject& obj);
@@ -205,6 +207,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Behaviour*> m_behaviours;
+    // The started, enabled behaviours in registration order: what the passes visit, so a
+    // frame costs what is active, not what exists.
+    std::vector<Behaviour*> m_running;
+    long long m_nextSerial = 0;
     std::vector<Behaviour*> m_startQueue;
     std::vector<GameObject*> m_pendingActivation;
     std::vector<GameObject*> m_destroyQueue;
