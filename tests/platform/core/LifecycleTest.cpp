@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,4 +215,60 @@ TEST_F(LifecycleTest, FindByTagAndTypeSeeOnlyActiveObjects) {
     EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
     EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
     EXPECT_NE(engine.FindObjectOfType<Recorder>(true), nullptr);
+}
+
+namespace {
+// Runs an action from its Update, to change other behaviours in the middle of a pass.
+class Toggler : public Recorder {
+public:
+    using Recorder::Recorder;
+    std::function<void()> action;
+    void Update() override {
+        Recorder::Update();
+        if (action) action();
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, PassesFollowRegistrationOrderWhateverChangesDuringThem) {
+    auto& o = engine.CreateObject("o");
+    auto& a = o.AddComponent<Toggler>("a");
+    auto& b = AddRecorder(o, "b");
+    auto& c = AddRecorder(o, "c");
+    auto& d = AddRecorder(o, "d");
+    engine.Step(1.f / 60.f);
+    // Physics steps come and go with the frame time; the frame passes are what is checked.
+    auto frame = [&] {
+        Clear();
+        engine.Step(1.f / 60.f);
+        std::erase_if(events, [](const std::string& e) { return e.ends_with(":FixedUpdate"); });
+        return events;
+    };
+
+    // Disabled and enabled again in reverse order: the passes still go a, b, c, d.
+    d.SetEnabled(false);
+    b.SetEnabled(false);
+    b.SetEnabled(true);
+    d.SetEnabled(true);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a:Update", "b:Update", "c:Update", "d:Update", "a:LateUpdate",
+                                                "b:LateUpdate", "c:LateUpdate", "d:LateUpdate"}))
+        << "after toggling";
+
+    // During a's Update: b goes off (skipped this pass), c goes off and on again (still runs
+    // once), a new behaviour is added (waits for its Start, next frame).
+    a.action = [&] {
+        b.SetEnabled(false);
+        c.SetEnabled(false);
+        c.SetEnabled(true);
+        AddRecorder(o, "e");
+        a.action = nullptr;
+    };
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a:Update", "b:OnDisable", "c:OnDisable", "c:OnEnable", "e:Awake",
+                                                "e:OnEnable", "c:Update", "d:Update", "a:LateUpdate", "c:LateUpdate",
+                                                "d:LateUpdate", "e:Start"}))
+        << "changes during a pass";
+    b.SetEnabled(true);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"a:Update", "b:Update", "c:Update", "d:Update", "e:Update",
+                                                "a:LateUpdate", "b:LateUpdate", "c:LateUpdate", "d:LateUpdate",
+                                                "e:LateUpdate"}));
 }
