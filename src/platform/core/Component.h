@@ -13,6 +13,14 @@ class Collider;
 
 class Component : public Object {
 public:
+    Component() = default;
+    // A copy is not in the engine's index until it is attached.
+    Component(const Component& o) : Object(o), m_gameObject(o.m_gameObject) {}
+    Component& operator=(const Component& o) {
+        Object::operator=(o);
+        m_gameObject = o.m_gameObject;
+        return *this;
+    }
     ~Component() override = default;
 
     GameObject& gameObject() const { return *m_gameObject; }
@@ -32,6 +40,11 @@ private:
     friend class Engine;
     friend class Behaviour;
     GameObject* m_gameObject = nullptr;
+    // The engine's index by type: the list holding this component, its place there, and the
+    // order of attachment (finds report in object order, then attachment order).
+    void* m_typeBucket = nullptr;
+    size_t m_typeSlot = 0;
+    long long m_attachSerial = 0;
 };
 
 // A component with the engine's lifecycle. Hooks run on the main thread in

@@ -77,7 +77,12 @@ Engine::~Engine() {
     m_timers.CancelAll();
     // Free objects without lifecycle calls: the process (or test) is ending.
     m_behaviours.clear();
-    for (auto& o : m_objects) o->ExpireLife();
+    m_running.clear();
+    m_byType.clear();
+    for (auto& o : m_objects) {
+        o->ExpireLife();
+        for (auto& c : o->m_components) c->m_typeBucket = nullptr;
+    }
     m_objects.clear();
     m_assets.Clear();
     m_tweenRunner.reset();
@@ -116,6 +121,7 @@ GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
     GameObject& ref = *obj;
     ref.m_engine = this;
     ref.m_scene = &m_activeScene;
+    ref.m_serial = m_nextObjectSerial++;
     m_objects.push_back(std::move(obj));
     if (parent) {
         ref.m_transform.SetParent(parent, false);  // also refreshes the active state
@@ -254,6 +260,7 @@ void Engine::FlushDestroyed() {
                 UpdateRunning(*b);
             }
             c->ExpireLife();
+            UnindexComponent(*c);
             auto& list = c->m_gameObject->m_components;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
@@ -283,6 +290,7 @@ void Engine::FlushDestroyed() {
             for (auto& c : o->m_components) {
                 if (auto* b = dynamic_cast<Behaviour*>(c.get())) gone.insert(b);
                 c->ExpireLife();
+                UnindexComponent(*c);
             }
             o->ExpireLife();
             o->m_activeInHierarchy = false;
@@ -314,6 +322,57 @@ void Engine::RegisterBehaviour(Behaviour& b, GameObject&) {
     b.m_registered = true;
     b.m_serial = m_nextSerial++;
     m_behaviours.push_back(&b);
+}
+
+void Engine::IndexComponent(Component& c) {
+    TypeBucket& bucket = m_byType[std::type_index(typeid(c))];
+    c.m_typeBucket = &bucket;
+    c.m_typeSlot = bucket.items.size();
+    c.m_attachSerial = m_nextAttachSerial++;
+    bucket.items.push_back(&c);
+}
+
+void Engine::UnindexComponent(Component& c) {
+    auto* bucket = static_cast<TypeBucket*>(c.m_typeBucket);
+    if (!bucket) return;
+    c.m_typeBucket = nullptr;
+    auto& items = bucket->items;
+    size_t i = c.m_typeSlot;
+    if (i >= items.size() || items[i] != &c) return;
+    items[i] = items.back();
+    items[i]->m_typeSlot = i;
+    items.pop_back();
+}
+
+void Engine::CollectOfType(const std::type_info& type, bool (*isA)(const Component*), bool includeInactive,
+    bool firstOnly, std::vector<Component*>& out) const {
+    const std::type_index key(type);
+    auto usable = [&](const Component* c) {
+        const GameObject& o = *c->m_gameObject;
+        return !c->IsDestroyed() && !o.IsDestroyed() && (includeInactive || o.ActiveInHierarchy());
+    };
+    auto before = [](const Component* a, const Component* b) {
+        const long long oa = a->m_gameObject->m_serial, ob = b->m_gameObject->m_serial;
+        return oa != ob ? oa < ob : a->m_attachSerial < b->m_attachSerial;
+    };
+    for (auto& [exact, bucket] : m_byType) {
+        if (bucket.items.empty()) continue;
+        auto known = bucket.isA.find(key);
+        if (known == bucket.isA.end()) known = bucket.isA.emplace(key, isA(bucket.items.front())).first;
+        if (!known->second) continue;
+        for (Component* c : bucket.items) {
+            if (!usable(c)) continue;
+            if (firstOnly) {
+                if (out.empty())
+                    out.push_back(c);
+                else if (before(c, out.front()))
+                    out.front() = c;
+            } else {
+                out.push_back(c);
+            }
+        }
+    }
+    if (!firstOnly) std::sort(out.begin(), out.end(), before);
 }
 
 void Engine::UpdateRunning(Behaviour& b) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -122,21 +124,21 @@ public:
 
     GameObject* FindWithTag(const std::string& tag) const;
     GameObject* Find(const std::string& name) const;
+    // Through the index by type: the cost follows how many components could match, not
+    // how many objects exist. Results come in object order, then attachment order.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& o : m_objects) {
-            if (o->IsDestroyed() || (!includeInactive && !o->ActiveInHierarchy())) continue;
-            if (T* t = o->GetComponent<T>()) return t;
-        }
-        return nullptr;
+        std::vector<Component*> found;
+        CollectOfType(typeid(T), &IsA<T>, includeInactive, true, found);
+        return found.empty() ? nullptr : dynamic_cast<T*>(found.front());
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<Component*> found;
+        CollectOfType(typeid(T), &IsA<T>, includeInactive, false, found);
         std::vector<T*> out;
-        for (auto& o : m_objects) {
-            if (o->IsDestroyed() || (!includeInactive && !o->ActiveInHierarchy())) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
-        }
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     int ObjectCount() const { return static_cast<int>(m_objects.size()); }
@@ -194,8 +196,17 @@ public:
     void RegisterBehaviour(Behaviour& b, GameObject& obj);
     void ActivateBehaviour(Behaviour& b);
     void DeactivateBehaviour(Behaviour& b);
+    void IndexComponent(Component& c);
+    void UnindexComponent(Component& c);
 
 private:
+    template <class T>
+    static bool IsA(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
+    // Live components of every indexed type that is a `type`, filtered like the finds.
+    void CollectOfType(const std::type_info& type, bool (*isA)(const Component*), bool includeInactive,
+        bool firstOnly, std::vector<Component*>& out) const;
     void RunStarts();
     void RunPass(void (Behaviour::*hook)());
     // Keeps b in m_running exactly while it is started and enabled.
@@ -211,6 +222,14 @@ private:
     // frame costs what is active, not what exists.
     std::vector<Behaviour*> m_running;
     long long m_nextSerial = 0;
+    // Components by their exact type; whether a type is a T is learnt once per pair.
+    struct TypeBucket {
+        std::vector<Component*> items;
+        mutable std::unordered_map<std::type_index, bool> isA;
+    };
+    std::unordered_map<std::type_index, TypeBucket> m_byType;
+    long long m_nextObjectSerial = 0;
+    long long m_nextAttachSerial = 0;
     std::vector<Behaviour*> m_startQueue;
     std::vector<GameObject*> m_pendingActivation;
     std::vector<GameObject*> m_destroyQueue;

@@ -28,6 +28,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->m_gameObject = this;
     Component* raw = c.get();
     m_components.push_back(std::move(c));
+    m_engine->IndexComponent(*raw);
     raw->OnAttach();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         m_engine->RegisterBehaviour(*b, *this);

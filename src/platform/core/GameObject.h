@@ -107,6 +107,7 @@ private:
     bool m_activeInHierarchy = false;  // true once the engine adopts it
     Scene* m_scene = nullptr;
     Engine* m_engine = nullptr;
+    long long m_serial = 0;  // creation order within its engine
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
 };

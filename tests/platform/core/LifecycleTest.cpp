@@ -272,3 +272,32 @@ TEST_F(LifecycleTest, PassesFollowRegistrationOrderWhateverChangesDuringThem) {
                                                 "a:LateUpdate", "b:LateUpdate", "c:LateUpdate", "d:LateUpdate",
                                                 "e:LateUpdate"}));
 }
+
+TEST_F(LifecycleTest, FindsByTypeReportObjectOrderThenAttachmentOrderAndDropDestroyedAtOnce) {
+    auto& first = engine.CreateObject("first");
+    auto& second = engine.CreateObject("second");
+    Recorder& s1 = AddRecorder(second, "s1");
+    Toggler& f1 = first.AddComponent<Toggler>("f1");  // derived type, attached later to an earlier object
+    Recorder& f2 = AddRecorder(first, "f2");
+    auto ids = [&](bool includeInactive) {
+        std::vector<std::string> out;
+        for (Recorder* r : engine.FindObjectsOfType<Recorder>(includeInactive)) out.push_back(r->id);
+        return out;
+    };
+    EXPECT_EQ(ids(false), (std::vector<std::string>{"f1", "f2", "s1"}));
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(), &f1);
+    EXPECT_EQ(engine.FindObjectsOfType<Toggler>(), (std::vector<Toggler*>{&f1}));
+
+    engine.Destroy(&f1);  // gone from the finds before the frame's end frees it
+    EXPECT_EQ(ids(false), (std::vector<std::string>{"f2", "s1"}));
+    EXPECT_EQ(engine.FindObjectOfType<Toggler>(), nullptr);
+    first.SetActive(false);
+    EXPECT_EQ(ids(false), (std::vector<std::string>{"s1"}));
+    EXPECT_EQ(ids(true), (std::vector<std::string>{"f2", "s1"}));
+    engine.Step(1.f / 60.f);
+    engine.Destroy(&second);
+    engine.Step(1.f / 60.f);
+    EXPECT_EQ(ids(true), (std::vector<std::string>{"f2"}));
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(true), &f2);
+    (void)s1;
+}
