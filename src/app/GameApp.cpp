@@ -117,6 +117,8 @@ bool GameApp::Boot() {
     Random::Seed(seed);
 
     m_engine = std::make_unique<Engine>();
+    m_safeArea = std::make_unique<FixedSafeArea>(m_options.safeArea);
+    UISystem::SetSafeAreaSource(*m_engine, m_safeArea.get());
     if (!OpenAudio()) return false;
     m_registry = CreateGameAssets(*m_engine);
     if (!m_options.script.empty())
@@ -270,7 +272,7 @@ bool GameApp::OpenPresentation() {
         mode = Presentation::Mode::Null;
     m_presentation = std::make_unique<Presentation>();
     const WindowPlacement placement = StoredPlacement();
-    if (!m_presentation->Open(mode, *m_engine, &placement)) {
+    if (!m_presentation->Open(mode, *m_engine, &placement, m_options.screen)) {
         std::fprintf(stderr,
                      "gecko: cannot open a window (%s); run with --headless, or --screenshot FILE to render frames "
                      "without a display.\n",
@@ -373,6 +375,7 @@ void GameApp::Shutdown() {
         m_audio.reset();
     }
     m_engine.reset();
+    m_safeArea.reset();
     // After the engine: the quit's session and "disconnect" events are written, then spooled.
     if (m_analytics) m_analytics->Shutdown();
     m_analytics.reset();
