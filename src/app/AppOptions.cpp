@@ -156,6 +156,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         o.endless = endless[0] - '0';
     }
     o.editor = editorOpt->count() > 0;
+    // The check runs without a window, on the fixed clock and seed of headless runs.
+    if (o.checkLayout) o.headless = true;
     std::string error;
     if (!screen.empty()) {
         o.screen = ParseScreenSize(screen, error);

@@ -13,6 +13,7 @@
 #include "app/AppAssets.h"
 #include "app/AutoplayBot.h"
 #include "app/EndlessHeadless.h"
+#include "app/LayoutCheck.h"
 #include "app/LeaderboardSetup.h"
 #include "app/ScreenLog.h"
 #include "app/Presentation.h"
@@ -266,7 +267,8 @@ int GameApp::RunHeadless() {
 
 bool GameApp::OpenPresentation() {
     Presentation::Mode mode = Presentation::Mode::Window;
-    if (!m_options.screenshot.empty())
+    // The layout check sizes text with the real font and reads the pixels behind it.
+    if (!m_options.screenshot.empty() || m_options.checkLayout)
         mode = Presentation::Mode::Offscreen;
     else if (m_options.headless)
         mode = Presentation::Mode::Null;
@@ -339,7 +341,10 @@ int GameApp::Run() {
         Shutdown();
         return m_bootFailure;
     }
-    int code = !m_options.screenshot.empty() ? RunScreenshot() : m_options.headless ? RunHeadless() : RunWindowed();
+    int code = m_options.checkLayout          ? RunLayoutCheck(*this)
+               : !m_options.screenshot.empty() ? RunScreenshot()
+               : m_options.headless            ? RunHeadless()
+                                               : RunWindowed();
     Shutdown();
     // A dump that was asked for and not written is a failed run.
     if (code == kExitOk && m_dumpFailed) code = kExitFailed;

@@ -359,6 +359,17 @@ Vector2 SdlRenderDevice::MeasureText(std::string_view utf8, int fontPixelSize) {
     return {float(widest), float(height)};
 }
 
+bool SdlRenderDevice::ReadPixels(std::vector<std::uint8_t>& rgba) const {
+    if (!m_target || !m_hasFrame) return false;
+    rgba.assign(static_cast<size_t>(m_size.width) * static_cast<size_t>(m_size.height) * 4, 0);
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, m_target);
+    const bool ok =
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), m_size.width * 4) == 0;
+    SDL_SetRenderTarget(m_renderer, previous);
+    return ok;
+}
+
 bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file) {
     const std::string name = file.string();
     if (!m_target) {

@@ -48,6 +48,8 @@ public:
                   TextAlign align = TextAlign::Left, const TextEffect& effect = {}) override;
     Vector2 MeasureText(std::string_view utf8, int fontPixelSize) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
+    // The last finished frame, row by row from the top, as RGBA bytes; false when there is none.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba) const;
 
     // SDL_RenderGeometry calls made by the last finished frame (batching shows here).
     int LastFrameBatches() const { return m_lastBatches; }
