@@ -241,7 +241,10 @@ std::vector<LayoutFinding> CheckLayoutNow(Engine& engine, const std::set<std::st
         const GameObject& obj = label->gameObject();
         const std::string scr = UIReach::ScreenOf(obj), element = PathUnder(obj, scr);
         for (const TextProbe::Run& run : probe.runs) {
-            const std::string quoted = "\"" + run.text.substr(0, 40) + (run.text.size() > 40 ? "...\"" : "\"");
+            // Cut at a character's start, so a French excerpt stays valid UTF-8.
+            size_t cut = std::min<size_t>(run.text.size(), 40);
+            while (cut < run.text.size() && cut > 0 && (static_cast<unsigned char>(run.text[cut]) & 0xC0) == 0x80) --cut;
+            const std::string quoted = "\"" + run.text.substr(0, cut) + (cut < run.text.size() ? "...\"" : "\"");
             if (on(LayoutRules::kTextFit)) {
                 if (!Inside(run.box, e.rect))
                     out.push_back({LayoutRules::kTextFit, scr, element,
