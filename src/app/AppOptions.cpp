@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -119,6 +120,22 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--audio-out", o.audioOut,
                    "Write the run's mixed sound (44.1 kHz 16-bit stereo) to a WAV FILE, in step with the frames")
         ->type_name("FILE");
+    std::string screen, safeArea, rules;
+    app.add_option("--screen", screen,
+                   "The screen's logical size WxH in pixels (a window, headless run or screenshot in that shape; "
+                   "default 1080x1920, a window its own shape)")
+        ->type_name("WxH");
+    app.add_option("--safe-area", safeArea,
+                   "Insets of the screen a tap cannot use (notch, gesture bar), TOP,RIGHT,BOTTOM,LEFT in pixels of "
+                   "the --screen size (a device's own insets are used otherwise)")
+        ->type_name("T,R,B,L");
+    app.add_flag("--check-layout", o.checkLayout,
+                 "Open every screen, overlay, popup, tutorial and cutscene slide headless and report what breaks the "
+                 "layout rules (with --screen, --safe-area, --language); exit code 1 when anything fails");
+    app.add_option("--rules", rules,
+                   "With --check-layout: the rules to apply, comma-separated (safe-area, card, overlap, target-size, "
+                   "text-fit, contrast; default all)")
+        ->type_name("LIST");
     app.add_option("--pref", prefs,
                    "Set a preference before start-up, KEY=VALUE (repeatable): an integer, a float when VALUE holds "
                    "a \".\", else a string; e.g. --pref STAGE_INDEX=3")
@@ -139,6 +156,29 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         o.endless = endless[0] - '0';
     }
     o.editor = editorOpt->count() > 0;
+    // The check runs without a window, on the fixed clock and seed of headless runs.
+    if (o.checkLayout) o.headless = true;
+    std::string error;
+    if (!screen.empty()) {
+        o.screen = ParseScreenSize(screen, error);
+        if (!o.screen) {
+            std::fprintf(stderr, "gecko: --screen '%s': %s\n", screen.c_str(), error.c_str());
+            return kExitBadInput;
+        }
+    }
+    if (!safeArea.empty()) {
+        std::optional<SafeAreaInsets> insets = ParseSafeArea(safeArea, error);
+        if (!insets) {
+            std::fprintf(stderr, "gecko: --safe-area '%s': %s\n", safeArea.c_str(), error.c_str());
+            return kExitBadInput;
+        }
+        o.safeArea = *insets;
+    }
+    for (size_t start = 0; !rules.empty() && start <= rules.size();) {
+        const size_t comma = std::min(rules.find(',', start), rules.size());
+        if (comma > start) o.layoutRules.push_back(rules.substr(start, comma - start));
+        start = comma + 1;
+    }
     if (language == "en") o.language = "English";
     if (language == "fr") o.language = "French";
     for (const std::string& text : prefs) {

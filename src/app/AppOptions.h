@@ -6,6 +6,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/render/RenderDevice.h"
+#include "platform/ui/SafeArea.h"
+
 namespace gecko {
 
 // A preference set from the command line before start-up (--pref KEY=VALUE).
@@ -38,6 +41,10 @@ struct AppOptions {
     std::string leaderboardUrl;      // gecko-server to rank endless runs on; empty: the setting, else this device's board
     std::string language;            // "English" or "French" from --language en|fr; empty: the stored or system one
     std::string analyticsUrl;        // the event collector's base address; empty: the designer setting
+    std::optional<PixelSize> screen; // logical screen (--screen WxH); unset: 1080x1920, a window its own shape
+    SafeAreaInsets safeArea;         // --safe-area TOP,RIGHT,BOTTOM,LEFT in pixels of the logical screen
+    bool checkLayout = false;        // open every screen and report what breaks the layout rules
+    std::vector<std::string> layoutRules;  // the rules --check-layout applies; empty: all
 };
 
 // Process exit codes.

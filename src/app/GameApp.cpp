@@ -13,6 +13,7 @@
 #include "app/AppAssets.h"
 #include "app/AutoplayBot.h"
 #include "app/EndlessHeadless.h"
+#include "app/LayoutCheck.h"
 #include "app/LeaderboardSetup.h"
 #include "app/ScreenLog.h"
 #include "app/Presentation.h"
@@ -117,6 +118,8 @@ bool GameApp::Boot() {
     Random::Seed(seed);
 
     m_engine = std::make_unique<Engine>();
+    m_safeArea = std::make_unique<FixedSafeArea>(m_options.safeArea);
+    UISystem::SetSafeAreaSource(*m_engine, m_safeArea.get());
     if (!OpenAudio()) return false;
     m_registry = CreateGameAssets(*m_engine);
     if (!m_options.script.empty())
@@ -264,13 +267,14 @@ int GameApp::RunHeadless() {
 
 bool GameApp::OpenPresentation() {
     Presentation::Mode mode = Presentation::Mode::Window;
-    if (!m_options.screenshot.empty())
+    // The layout check sizes text with the real font and reads the pixels behind it.
+    if (!m_options.screenshot.empty() || m_options.checkLayout)
         mode = Presentation::Mode::Offscreen;
     else if (m_options.headless)
         mode = Presentation::Mode::Null;
     m_presentation = std::make_unique<Presentation>();
     const WindowPlacement placement = StoredPlacement();
-    if (!m_presentation->Open(mode, *m_engine, &placement)) {
+    if (!m_presentation->Open(mode, *m_engine, &placement, m_options.screen)) {
         std::fprintf(stderr,
                      "gecko: cannot open a window (%s); run with --headless, or --screenshot FILE to render frames "
                      "without a display.\n",
@@ -337,7 +341,10 @@ int GameApp::Run() {
         Shutdown();
         return m_bootFailure;
     }
-    int code = !m_options.screenshot.empty() ? RunScreenshot() : m_options.headless ? RunHeadless() : RunWindowed();
+    int code = m_options.checkLayout          ? RunLayoutCheck(*this)
+               : !m_options.screenshot.empty() ? RunScreenshot()
+               : m_options.headless            ? RunHeadless()
+                                               : RunWindowed();
     Shutdown();
     // A dump that was asked for and not written is a failed run.
     if (code == kExitOk && m_dumpFailed) code = kExitFailed;
@@ -373,6 +380,7 @@ void GameApp::Shutdown() {
         m_audio.reset();
     }
     m_engine.reset();
+    m_safeArea.reset();
     // After the engine: the quit's session and "disconnect" events are written, then spooled.
     if (m_analytics) m_analytics->Shutdown();
     m_analytics.reset();

@@ -18,6 +18,7 @@ class SdlHapticDevice;
 class AudioSystem;
 class SdlDeviceInfo;
 class EventPipeline;
+class SafeAreaSource;
 
 // Owns the engine and the game's assets for one run: start-up, the frame
 // loop (headless or windowed) and the shutdown.
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<SdlHapticDevice> m_haptics;
     std::unique_ptr<SdlDeviceInfo> m_device;
     std::unique_ptr<EventPipeline> m_analytics;
+    std::unique_ptr<SafeAreaSource> m_safeArea;  // the desktop's: the --safe-area insets
     bool m_shutDown = false;
     int m_bootFailure = 1;               // exit code when Boot returns false
     bool m_dumpFailed = false;

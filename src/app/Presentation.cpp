@@ -5,6 +5,9 @@
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/render/sdl/SdlVideo.h"
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
 
 namespace gecko {
 
@@ -17,23 +20,31 @@ std::vector<std::string> GameSortingLayers() {
 Presentation::Presentation() = default;
 Presentation::~Presentation() { Close(); }
 
-bool Presentation::Open(Mode mode, Engine& engine, const WindowPlacement* placement) {
+bool Presentation::Open(Mode mode, Engine& engine, const WindowPlacement* placement, std::optional<PixelSize> screen) {
     Close();
     m_mode = mode;
     m_minimized = false;
+    const PixelSize shape = screen.value_or(PixelSize{kReferenceWidth, kReferenceHeight});
     if (mode == Mode::Null) {
-        m_null = std::make_unique<NullRenderDevice>();
+        m_null = std::make_unique<NullRenderDevice>(shape);
     } else {
         m_video = std::make_unique<SdlVideo>();
         VideoOptions o;
         o.offscreen = mode == Mode::Offscreen;
         o.softwareRenderer = mode == Mode::Offscreen;
+        o.screen = shape;
+        o.screenFollowsWindow = mode == Mode::Window && !screen;
         if (placement && mode == Mode::Window) {
             o.windowWidth = placement->width;
             o.windowHeight = placement->height;
             o.windowX = placement->x;
             o.windowY = placement->y;
             o.fitToDisplay = true;
+        }
+        if (screen && mode == Mode::Window) {
+            // A shape to try: the window opens in it, at half size (a phone's screen is dense).
+            o.windowWidth = std::max(1, screen->width / 2);
+            o.windowHeight = std::max(1, screen->height / 2);
         }
         if (!m_video->Open(o)) {
             m_error = m_video->LastError();
@@ -44,7 +55,14 @@ bool Presentation::Open(Mode mode, Engine& engine, const WindowPlacement* placem
     }
     m_renderer = std::make_unique<SceneRenderer>(engine, Device());
     m_renderer->SetSortingLayers(GameSortingLayers());
+    FollowScreen(engine);
     return true;
+}
+
+void Presentation::FollowScreen(Engine& engine) {
+    const PixelSize s = Device().ScreenSize();
+    engine.Input().SetScreenSize(s.width, s.height);
+    UISystem::SetScreenSize(engine, s);
 }
 
 void Presentation::Close() {
@@ -99,7 +117,7 @@ void Presentation::HandleEvent(Engine& engine, const PlatformEvent& e) {
             break;
         case PlatformEventType::AppPaused: engine.SendApplicationPause(true); break;
         case PlatformEventType::AppResumed: engine.SendApplicationPause(false); break;
-        case PlatformEventType::Resize: break;
+        case PlatformEventType::Resize: FollowScreen(engine); break;
         case PlatformEventType::Minimized:
             // Nobody sees the frames: skip drawing and presenting until the window is back.
             m_minimized = true;

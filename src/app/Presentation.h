@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,11 @@ public:
 
     // False when the mode cannot start (no display for a window); Error() says why. A window
     // opens where `placement` says (a stored size and position, fitted to the display).
-    bool Open(Mode mode, Engine& engine, const WindowPlacement* placement = nullptr);
+    // The picture is `screen` (the logical screen); a window without a screen of its own
+    // (screen unset) takes the window's shape, now and at every resize. The engine's input and UI
+    // follow the picture's size.
+    bool Open(Mode mode, Engine& engine, const WindowPlacement* placement = nullptr,
+              std::optional<PixelSize> screen = std::nullopt);
     void Close();
     Mode GetMode() const { return m_mode; }
     const std::string& Error() const { return m_error; }
@@ -47,6 +52,8 @@ public:
     bool SaveScreenshot(const std::string& file);
 
 private:
+    void FollowScreen(Engine& engine);
+
     Mode m_mode = Mode::Null;
     std::string m_error;
     std::unique_ptr<SdlVideo> m_video;

@@ -25,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIReach.h"
 #include "platform/ui/UISystem.h"
 #include "progression/EconomyManager.h"
 #include "progression/SkinsManager.h"
@@ -118,6 +119,8 @@ nlohmann::ordered_json Buttons(GameApp& app) {
         nlohmann::ordered_json o{{"name", obj.Name()}, {"text", label ? label->PlainText() : std::string()}};
         o = Rect(std::move(o), RectTransform::LayoutOf(obj).ToDevice(screenHeight));
         o["interactable"] = b->IsInteractable();
+        o["screen"] = UIReach::ScreenOf(obj);
+        o["reachable"] = UIReach::IsReachable(app.GetEngine(), *b);
         out.push_back(std::move(o));
     }
     return out;

@@ -14,7 +14,7 @@ void BackdropFollow::LateUpdate() {
     if (!cam || !sprite) return;
     Vector3 c = cam->transform().Position();
     transform().SetPosition({c.x, c.y - depth, c.z});
-    float halfH = cam->orthographicSize * margin;
+    float halfH = cam->HalfHeight() * margin;
     float halfW = halfH * cam->Aspect();
     // The background images are square tiles: cover the taller side and keep their shape.
     float side = 2.f * std::max(halfW, halfH);

@@ -22,6 +22,7 @@
 #include "platform/render/scene/CreatureMeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UISystem.h"
 #include "progression/UpgradeManager.h"
 #include "screens/GameplayTopBar.h"
 #include "screens/GameplayUIController.h"
@@ -74,16 +75,32 @@ private:
     std::vector<std::string> m_applied;
 };
 
+// Keeps the canvas camera over the whole canvas, which grows and shrinks with the screen.
+class CanvasCameraFit : public Behaviour {
+public:
+    void Awake() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+    void Fit() {
+        Camera* cam = gameObject().GetComponent<Camera>();
+        const Vector2 screen = UISystem::ScreenSize(gameObject().GetEngine());
+        if (!cam || screen.x <= 0.f) return;
+        const float height = screen.y * (static_cast<float>(kReferenceWidth) / screen.x);
+        transform().SetPosition({kReferenceWidth * 0.5f, height * 0.5f, -10.f});
+        cam->orthographicSize = height * 0.5f;
+    }
+    std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<CanvasCameraFit>(*this); }
+    const char* TypeName() const override { return "CanvasCameraFit"; }
+};
+
 // The canvas camera of the coin flight: its world is the HUD canvas, one unit per canvas
 // unit from the bottom-left. It renders nothing (disabled), so no world object is ever
 // seen through it; only its conversions are used.
 Camera& MakeCanvasCamera(Engine& engine) {
     GameObject& obj = Make(engine, "HUD Camera");
     obj.SetTag("HUDCamera");
-    obj.transform().SetPosition({kReferenceWidth * 0.5f, kReferenceHeight * 0.5f, -10.f});
     auto& cam = obj.AddComponent<Camera>();
     cam.orthographic = true;
-    cam.orthographicSize = kReferenceHeight * 0.5f;
+    obj.AddComponent<CanvasCameraFit>().Fit();
     cam.nearClipPlane = 0.f;
     cam.farClipPlane = 20.f;
     cam.SetEnabled(false);
@@ -120,6 +137,8 @@ void BuildGameplayScene(Engine& engine) {
     auto& cam = camObj.AddComponent<Camera>();
     cam.orthographic = true;
     cam.orthographicSize = 9.f;
+    // A taller phone sees more of the course ahead and behind, never less of its width.
+    cam.keptWidthAspect = kReferenceAspect;
     // The camera glides at the gameplay height; the layers lie below it.
     cam.nearClipPlane = -60.f;
     cam.farClipPlane = 200.f;

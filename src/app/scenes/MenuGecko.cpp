@@ -49,6 +49,7 @@ void AddOwnCamera(Engine& engine) {
     Camera& cam = camObj.AddComponent<Camera>();
     cam.orthographic = true;
     cam.orthographicSize = kCameraSize;
+    cam.keptWidthAspect = kReferenceAspect;
     cam.nearClipPlane = 0.f;
     cam.farClipPlane = 40.f;
 

@@ -34,7 +34,7 @@ struct PlatformEvent {
     PointerKind pointer = PointerKind::Mouse;
     std::int64_t pointerId = 0;  // finger id for touches; 0 for the mouse
     int button = 0;              // mouse button of a down/up (1 left, 2 middle, 3 right), else 0
-    // Resize: new drawable size in pixels.
+    // Resize: the size of the picture the window now shows (it follows a window that sets the shape).
     int width = 0;
     int height = 0;
     int key = 0;         // Key: the KeyCode, as an int (input sits above the render layer)

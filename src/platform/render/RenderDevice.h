@@ -14,6 +14,12 @@ namespace gecko {
 // The game draws at this resolution; windows letterbox it.
 inline constexpr int kReferenceWidth = 1080;
 inline constexpr int kReferenceHeight = 1920;
+// Width over height of the reference screen: what the world cameras keep the width of.
+inline constexpr float kReferenceAspect = static_cast<float>(kReferenceWidth) / static_cast<float>(kReferenceHeight);
+// The portrait shapes the game fills, width over height: 3:4 down to 9:21. A screen outside
+// them shows the nearest of them, centred.
+inline constexpr float kWidestAspect = 3.f / 4.f;
+inline constexpr float kNarrowestAspect = 9.f / 21.f;
 
 struct PixelSize {
     int width = 0;

@@ -15,8 +15,12 @@ class Canvas : public Cloneable<Canvas> {
 public:
     Vector2 referenceResolution{static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
     bool scaleWithScreenSize = true;
-    // 0 follows the width, 1 the height, between blends the two (geometrically).
-    float matchWidthOrHeight = 0.5f;
+    // 0 follows the width, 1 the height, between blends the two (geometrically). Following the
+    // width keeps a portrait screen 1080 units wide whatever the phone: it grows in height.
+    float matchWidthOrHeight = 0.f;
+    // A root canvas lays its children out inside the screen's safe area (notch, gesture bar),
+    // while its own graphics (a backdrop) still cover the whole screen.
+    bool fitChildrenToSafeArea = true;
     int sortingOrder = 0;
 
     // Pixels per canvas unit on a screen of this size; 1 when not scaling.

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -59,6 +60,8 @@ void Dropdown::Show() {
     Engine& engine = gameObject().GetEngine();
     GameObject& list = UISystem::CreateCanvas(engine, gameObject().Name() + " List", listSortingOrder);
     m_list = &list;
+    // The items are placed from the dropdown's own screen rectangle, already inside the safe area.
+    list.GetComponent<Canvas>()->fitChildrenToSafeArea = false;
     // Beside the list: a clear blocker that closes it, so the tap reaches nothing below.
     GameObject& blocker = UISystem::CreateElement(engine, "Blocker", &list.transform());
     blocker.GetComponent<RectTransform>()->Stretch();

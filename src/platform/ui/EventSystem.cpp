@@ -48,8 +48,8 @@ void EventSystem::Update() {
         }
 }
 
-Selectable* EventSystem::ControlAt(Vector2 position) const {
-    GameObject* hit = UIRaycaster::TopmostHit(gameObject().GetEngine(), position);
+Selectable* EventSystem::ControlAt(Engine& engine, Vector2 position) {
+    GameObject* hit = UIRaycaster::TopmostHit(engine, position);
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->Parent())
         for (Selectable* s : t->gameObject().GetComponents<Selectable>())
             if (s->IsActiveAndEnabled()) return s;

@@ -26,6 +26,9 @@ public:
     static EventSystem* Current();
     // The scene's event system, made on an object "EventSystem" when there is none.
     static EventSystem& Ensure(Engine& engine);
+    // The control a press at this point (screen pixels, origin bottom-left) goes to: the first
+    // active control at or above the topmost element there; null when none.
+    static Selectable* ControlAt(Engine& engine, Vector2 position);
 
     void OnDisable() override;
     const char* TypeName() const override { return "EventSystem"; }
@@ -34,7 +37,7 @@ protected:
     void OnAttach() override;
 
 private:
-    Selectable* ControlAt(Vector2 position) const;
+    Selectable* ControlAt(Vector2 position) const { return ControlAt(gameObject().GetEngine(), position); }
     Ref<Selectable> m_pressed;
 };
 

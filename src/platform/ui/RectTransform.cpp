@@ -40,6 +40,20 @@ UILayout RectTransform::RootLayout(const GameObject& root) {
     return {screen * 0.5f, {sf, sf}, {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}};
 }
 
+UILayout RectTransform::ContentLayout(const UILayout& rootLayout, const GameObject& root) {
+    const Canvas* canvas = root.GetComponent<Canvas>();
+    if (!canvas || !canvas->fitChildrenToSafeArea) return rootLayout;
+    Engine& engine = root.GetEngine();
+    if (!UISystem::SafeArea(engine).Any()) return rootLayout;
+    const UIRect safe = UISystem::SafeRect(engine);
+    const float sx = rootLayout.scale.x != 0.f ? rootLayout.scale.x : 1.f;
+    const float sy = rootLayout.scale.y != 0.f ? rootLayout.scale.y : 1.f;
+    UILayout out = rootLayout;
+    out.local = {(safe.x - rootLayout.origin.x) / sx, (safe.y - rootLayout.origin.y) / sy, safe.width / sx,
+                 safe.height / sy};
+    return out;
+}
+
 UILayout RectTransform::ChildLayout(const UILayout& parent, const GameObject& child) {
     const RectTransform* rt = child.GetComponent<RectTransform>();
     if (!rt) return parent;
@@ -71,7 +85,11 @@ UILayout RectTransform::LayoutOf(const GameObject& obj) {
     UILayout layout;
     int next;
     if (root >= 0) {
-        layout = RootLayout(*chain[static_cast<size_t>(root)]);
+        const GameObject& rootObj = *chain[static_cast<size_t>(root)];
+        layout = RootLayout(rootObj);
+        // The root's own rectangle is the whole screen; what hangs under it keeps to the safe area.
+        if (root == 0) return layout;
+        layout = ContentLayout(layout, rootObj);
         next = root - 1;
     } else {
         layout = ScreenLayout(obj);

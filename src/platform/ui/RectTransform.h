@@ -90,6 +90,9 @@ public:
     static UILayout ChildLayout(const UILayout& parent, const GameObject& child);
     // Layout of a root: the whole UI screen, scaled by the canvas (when it has one).
     static UILayout RootLayout(const GameObject& root);
+    // What the children of a root laid out as rootLayout are placed in: the safe area of the
+    // screen when its canvas fits them to it (its own graphics still cover the whole screen).
+    static UILayout ContentLayout(const UILayout& rootLayout, const GameObject& root);
 
     const char* TypeName() const override { return "RectTransform"; }
 };

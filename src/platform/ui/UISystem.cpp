@@ -31,14 +31,32 @@ void Visit(const GameObject& obj, const UILayout& layout, float alpha, bool bloc
     float scale = std::abs(layout.scale.y);
     for (Graphic* gr : obj.GetComponents<Graphic>())
         if (gr->Enabled()) out.push_back({gr, rect, alpha, scale, blocks, order});
+    const UILayout inner = isRoot ? RectTransform::ContentLayout(layout, obj) : layout;
     for (Transform* ch : obj.transform().Children()) {
         const GameObject& child = ch->gameObject();
-        Visit(child, RectTransform::ChildLayout(layout, child), alpha, blocks, order, false, screenHeight, out);
+        Visit(child, RectTransform::ChildLayout(inner, child), alpha, blocks, order, false, screenHeight, out);
     }
 }
 }  // namespace
 
 Vector2 UISystem::ScreenSize(Engine& engine) { return engine.UI().screenSize; }
+
+void UISystem::SetSafeAreaSource(Engine& engine, const SafeAreaSource* source) { engine.UI().safeArea = source; }
+
+SafeAreaInsets UISystem::SafeArea(Engine& engine) {
+    const UIState& ui = engine.UI();
+    if (!ui.safeArea) return {};
+    return ui.safeArea->Insets({static_cast<int>(ui.screenSize.x), static_cast<int>(ui.screenSize.y)});
+}
+
+UIRect UISystem::SafeRect(Engine& engine) {
+    const Vector2 s = ScreenSize(engine);
+    const SafeAreaInsets in = SafeArea(engine);
+    // Insets larger than the screen leave an empty strip in the middle, never a negative one.
+    const float left = std::min(in.left, s.x), bottom = std::min(in.bottom, s.y);
+    const float width = std::max(0.f, s.x - left - in.right), height = std::max(0.f, s.y - bottom - in.top);
+    return {left, bottom, width, height};
+}
 
 void UISystem::SetScreenSize(Engine& engine, PixelSize size) {
     if (size.width > 0 && size.height > 0)

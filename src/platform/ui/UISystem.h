@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/math/Vector.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/ui/SafeArea.h"
 
 namespace gecko {
 
@@ -13,6 +14,7 @@ class Canvas;
 class Graphic;
 class SceneRenderer;
 class SpriteLibrary;
+struct UIRect;
 
 // The layer UI elements live on; the gameplay ignores taps over elements of this layer.
 inline constexpr int kUILayer = 5;
@@ -46,6 +48,12 @@ public:
     // reference resolution until then).
     static Vector2 ScreenSize(Engine& engine);
     static void SetScreenSize(Engine& engine, PixelSize size);
+    // The insets of the UI screen a tap should not need, from the platform's source (kept by the
+    // caller, which outlives the engine's use of it; null: none).
+    static void SetSafeAreaSource(Engine& engine, const SafeAreaSource* source);
+    static SafeAreaInsets SafeArea(Engine& engine);
+    // The part of the UI screen inside the insets, pixels from the bottom-left (y up).
+    static UIRect SafeRect(Engine& engine);
 
     // A root object with a canvas and a full-screen rectangle, on the UI layer.
     static GameObject& CreateCanvas(Engine& engine, const std::string& name, int sortingOrder = 0);

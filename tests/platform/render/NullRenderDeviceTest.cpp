@@ -163,3 +163,33 @@ TEST(Letterbox, FitsThePortraitPictureAndMapsPointsBack) {
 
 }  // namespace
 }  // namespace gecko
+
+namespace gecko {
+namespace {
+
+TEST(Letterbox, AWindowGetsAPictureOfItsOwnPortraitShapeWithinThreeFourToNineTwentyOne) {
+    struct Case {
+        float w, h;
+        PixelSize screen;
+    };
+    const Case cases[] = {
+        {540, 960, {1080, 1920}},    // 9:16
+        {540, 1200, {1080, 2400}},   // 9:20
+        {1179, 2556, {1080, 2341}},  // a 19.5:9 phone
+        {300, 1000, {1080, 2520}},   // narrower than 9:21: the 9:21 picture, bars above and below
+        {900, 1200, {1080, 1440}},   // 3:4
+        {1920, 1080, {1080, 1440}},  // landscape: the widest portrait shape, centred
+        {0, 0, {1080, 1920}},        // minimised
+    };
+    for (const Case& c : cases) EXPECT_EQ(LogicalScreenFor(c.w, c.h), c.screen) << c.w << "x" << c.h;
+}
+
+TEST(Letterbox, TheSidesOfALandscapeWindowAreCoveredByThePictureEnlarged) {
+    const PixelRect cover = Letterbox::Cover({1080, 1440}, 1920.f, 1080.f);
+    EXPECT_FLOAT_EQ(cover.width, 1920.f);
+    EXPECT_FLOAT_EQ(cover.height, 2560.f);
+    EXPECT_FLOAT_EQ(cover.y, -740.f);  // centred: the middle of the picture shows
+}
+
+}  // namespace
+}  // namespace gecko

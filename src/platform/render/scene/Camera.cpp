@@ -36,12 +36,18 @@ float Camera::Aspect() const {
     return h > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(h) : 1.f;
 }
 
+float Camera::HalfHeight() const {
+    if (keptWidthAspect <= 0.f) return orthographicSize;
+    // On the screen it was made for the ratio is exactly 1: the view is orthographicSize high.
+    return orthographicSize * (keptWidthAspect / Aspect());
+}
+
 // Camera space: x right, y up, z along forward; the ortho box is
 // [-halfWidth, halfWidth] x [-size, size] x [near, far]. Scale is ignored.
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     const Transform& t = transform();
     Vector3 local = Quaternion::Inverse(t.Rotation()) * (world - t.Position());
-    float halfH = orthographicSize;
+    float halfH = HalfHeight();
     float halfW = HalfWidth();
     float vx = std::fabs(halfW) > 1e-12f ? local.x / (2.f * halfW) + 0.5f : 0.5f;
     float vy = std::fabs(halfH) > 1e-12f ? local.y / (2.f * halfH) + 0.5f : 0.5f;
@@ -50,7 +56,7 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     const Transform& t = transform();
-    Vector3 local((viewport.x - 0.5f) * 2.f * HalfWidth(), (viewport.y - 0.5f) * 2.f * orthographicSize, viewport.z);
+    Vector3 local((viewport.x - 0.5f) * 2.f * HalfWidth(), (viewport.y - 0.5f) * 2.f * HalfHeight(), viewport.z);
     return t.Position() + t.Rotation() * local;
 }
 
@@ -71,7 +77,7 @@ Bounds Camera::ViewBounds() const {
     const Transform& t = transform();
     const Vector3 p = t.Position();
     const Quaternion q = t.Rotation();
-    const float hw = std::fabs(HalfWidth()), hh = std::fabs(orthographicSize);
+    const float hw = std::fabs(HalfWidth()), hh = std::fabs(HalfHeight());
     const float zn = std::min(nearClipPlane, farClipPlane), zf = std::max(nearClipPlane, farClipPlane);
     Bounds b{p + q * Vector3(-hw, -hh, zn), {}};
     for (float x : {-hw, hw})
@@ -91,7 +97,7 @@ bool Camera::SeesBounds(const Bounds& b) const {
     const Vector3 ext(std::fabs(ax.x) * e.x + std::fabs(ay.x) * e.y + std::fabs(az.x) * e.z,
                       std::fabs(ax.y) * e.x + std::fabs(ay.y) * e.y + std::fabs(az.y) * e.z,
                       std::fabs(ax.z) * e.x + std::fabs(ay.z) * e.y + std::fabs(az.z) * e.z);
-    const float hw = std::fabs(HalfWidth()), hh = std::fabs(orthographicSize);
+    const float hw = std::fabs(HalfWidth()), hh = std::fabs(HalfHeight());
     const float zn = std::min(nearClipPlane, farClipPlane), zf = std::max(nearClipPlane, farClipPlane);
     return c.x - ext.x <= hw && c.x + ext.x >= -hw && c.y - ext.y <= hh && c.y + ext.y >= -hh &&
            c.z - ext.z <= zf && c.z + ext.z >= zn;

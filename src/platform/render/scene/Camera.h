@@ -17,7 +17,11 @@ class Engine;
 class Camera : public Behaviour {
 public:
     bool orthographic = true;
-    float orthographicSize = 5.f;  // half the view height in world units
+    float orthographicSize = 5.f;  // half the view height in world units (at keptWidthAspect, see below)
+    // Above 0: the view keeps the width it has on a screen of this aspect (width / height), and a
+    // taller or shorter screen shows more or less above and below. 0: orthographicSize is the
+    // half height on every screen.
+    float keptWidthAspect = 0.f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
     Vector3 transparencySortAxis{0, 0, 1};
@@ -33,7 +37,8 @@ public:
     float Aspect() const;  // screen width / height (its engine's input screen, 1080x1920 by default)
     int PixelWidth() const;
     int PixelHeight() const;
-    float HalfWidth() const { return orthographicSize * Aspect(); }  // world units
+    float HalfHeight() const;                                    // world units, on this screen
+    float HalfWidth() const { return HalfHeight() * Aspect(); }  // world units
 
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;

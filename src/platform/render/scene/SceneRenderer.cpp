@@ -36,7 +36,7 @@ void WorldDrawable::JoinDrawables(Engine& engine) {
 Vector3 WorldText::SortPosition() const { return transform().Position(); }
 
 int WorldText::FontPixels(const Camera& camera, float screenHeight) const {
-    const float perUnit = screenHeight / std::max(1e-3f, 2.f * camera.orthographicSize);
+    const float perUnit = screenHeight / std::max(1e-3f, 2.f * camera.HalfHeight());
     return std::clamp(static_cast<int>(std::lround(height * perUnit)), 1, MAX_FONT_PIXELS);
 }
 
@@ -113,7 +113,7 @@ void SceneRenderer::Draw() {
         int seq = 0;
         // Seen from above, depth never hides a sprite: cull on the ground plane only.
         Vector3 cp = cam->transform().Position();
-        float halfH = cam->orthographicSize * 1.05f;
+        float halfH = cam->HalfHeight() * 1.05f;
         float halfW = halfH * (static_cast<float>(screen.width) / std::max(1.f, h));
         float minX = cp.x - halfW, maxX = cp.x + halfW, minZ = cp.z - halfH, maxZ = cp.z + halfH;
         for (Renderer* base : m_engine.Renderers().Renderers()) {

@@ -71,20 +71,42 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, Fon
     m_vertices.reserve(4096);
     m_indices.reserve(6144);
     m_text = std::make_unique<SdlTextCache>(renderer, std::move(fonts));
-    m_target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.width, size.height);
-    if (!m_target) {
+    m_target = MakeTarget(size);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderDevice::MakeTarget(PixelSize size) {
+    SDL_Texture* target =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.width, size.height);
+    if (!target) {
         m_error = std::string("cannot make the ") + std::to_string(size.width) + "x" + std::to_string(size.height) +
                   " render target: " + SDL_GetError();
-        return;
+        return nullptr;
     }
     // The picture replaces whatever is under it when letterboxed; it is scaled smoothly.
-    SDL_SetTextureBlendMode(m_target, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(m_target, SDL_ScaleModeLinear);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(m_renderer, m_target);
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    SDL_SetRenderTarget(m_renderer, target);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     SDL_SetRenderTarget(m_renderer, nullptr);
+    return target;
+}
+
+bool SdlRenderDevice::Resize(PixelSize size) {
+    if (size == m_size) return true;
+    if (m_inFrame || size.width <= 0 || size.height <= 0) return false;
+    SDL_Texture* target = MakeTarget(size);
+    if (!target) {
+        Log::Error("Cannot change the picture to " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                   ": " + m_error);
+        return false;
+    }
+    if (m_target) SDL_DestroyTexture(m_target);
+    m_target = target;
+    m_size = size;
+    m_hasFrame = false;
+    return true;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -131,6 +153,15 @@ void SdlRenderDevice::Present() {
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     const Letterbox box = Letterbox::Fit(m_size, float(outW), float(outH));
+    if (box.scale > 0.f && (box.area.width < float(outW) - 0.5f || box.area.height < float(outH) - 0.5f)) {
+        // A landscape window: the sides show the forest, the same picture larger and dimmed,
+        // rather than black bars.
+        const PixelRect c = Letterbox::Cover(m_size, float(outW), float(outH));
+        const SDL_FRect cover{c.x, c.y, c.width, c.height};
+        SDL_SetTextureColorMod(m_target, 110, 120, 105);
+        SDL_RenderCopyF(m_renderer, m_target, nullptr, &cover);
+        SDL_SetTextureColorMod(m_target, 255, 255, 255);
+    }
     if (box.scale > 0.f) {
         const SDL_FRect dst{box.area.x, box.area.y, box.area.width, box.area.height};
         SDL_RenderCopyF(m_renderer, m_target, nullptr, &dst);
@@ -326,6 +357,17 @@ Vector2 SdlRenderDevice::MeasureText(std::string_view utf8, int fontPixelSize) {
     if (!m_text->HasFont()) return {};
     const int height = (lines - 1) * m_text->LineSkip(fontPixelSize) + m_text->FontHeight(fontPixelSize);
     return {float(widest), float(height)};
+}
+
+bool SdlRenderDevice::ReadPixels(std::vector<std::uint8_t>& rgba) const {
+    if (!m_target || !m_hasFrame) return false;
+    rgba.assign(static_cast<size_t>(m_size.width) * static_cast<size_t>(m_size.height) * 4, 0);
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, m_target);
+    const bool ok =
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), m_size.width * 4) == 0;
+    SDL_SetRenderTarget(m_renderer, previous);
+    return ok;
 }
 
 bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file) {

@@ -31,6 +31,9 @@ public:
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
     bool Ready() const { return m_target != nullptr; }
+    // A new picture size (the window took another shape): the target is made again; false,
+    // logged, when it cannot be, and the old one is kept.
+    bool Resize(PixelSize size);
     const std::string& Error() const { return m_error; }
 
     PixelSize ScreenSize() const override { return m_size; }
@@ -45,6 +48,8 @@ public:
                   TextAlign align = TextAlign::Left, const TextEffect& effect = {}) override;
     Vector2 MeasureText(std::string_view utf8, int fontPixelSize) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
+    // The last finished frame, row by row from the top, as RGBA bytes; false when there is none.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba) const;
 
     // SDL_RenderGeometry calls made by the last finished frame (batching shows here).
     int LastFrameBatches() const { return m_lastBatches; }
@@ -63,6 +68,7 @@ private:
     void PushQuad(const Quad& corners, Color color, float u0, float v0, float u1, float v1);
     void Flush();
     void Present();
+    SDL_Texture* MakeTarget(PixelSize size);
 
     SDL_Renderer* m_renderer;
     SDL_Window* m_window;

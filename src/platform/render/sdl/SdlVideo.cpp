@@ -94,7 +94,8 @@ bool SdlVideo::Open(const VideoOptions& options) {
         }
     }
 
-    const PixelSize reference{kReferenceWidth, kReferenceHeight};
+    PixelSize reference = options.screen;
+    m_followWindow = options.screenFollowsWindow && !m_offscreen;
     if (m_offscreen) {
         m_asked = {reference.width, reference.height, WindowPlacement::kCentered, WindowPlacement::kCentered};
         m_surface = SDL_CreateRGBSurfaceWithFormat(0, reference.width, reference.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -132,6 +133,11 @@ bool SdlVideo::Open(const VideoOptions& options) {
         }
     }
 
+    if (m_followWindow) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        reference = LogicalScreenFor(float(w), float(h));
+    }
     m_device = std::make_unique<SdlRenderDevice>(m_renderer, m_window, options.fonts, reference);
     if (!m_device->Ready()) {
         const std::string reason = m_device->Error();
@@ -150,7 +156,8 @@ bool SdlVideo::Open(const VideoOptions& options) {
     m_paused = false;
     m_minimized = false;
     Log::Info("Video: " + RendererName() + (m_offscreen ? " renderer, offscreen " : " renderer, window ") +
-              std::to_string(reference.width) + "x" + std::to_string(reference.height) + " picture");
+              std::to_string(reference.width) + "x" + std::to_string(reference.height) + " picture" +
+              (m_followWindow ? " (follows the window's shape)" : ""));
     return true;
 }
 
@@ -191,9 +198,10 @@ SdlRenderDevice& SdlVideo::SdlDevice() { return *m_device; }
 Vector2 SdlVideo::ToReference(float windowX, float windowY) const {
     // The renderer has already turned pointer positions into output pixels (they differ from
     // window units on high-density screens), so the picture is placed in output pixels too.
-    int w = kReferenceWidth, h = kReferenceHeight;
+    const PixelSize picture = m_device ? m_device->ScreenSize() : PixelSize{kReferenceWidth, kReferenceHeight};
+    int w = picture.width, h = picture.height;
     if (m_window && m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    return Letterbox::Fit({kReferenceWidth, kReferenceHeight}, float(w), float(h)).ToPicture({windowX, windowY});
+    return Letterbox::Fit(picture, float(w), float(h)).ToPicture({windowX, windowY});
 }
 
 bool SdlVideo::Translate(const SDL_Event& e, PlatformEvent& out) {
@@ -222,7 +230,7 @@ bool SdlVideo::Translate(const SDL_Event& e, PlatformEvent& out) {
                        : e.type == SDL_FINGERUP ? PlatformEventType::PointerUp
                                                 : PlatformEventType::PointerMove;
             // Finger positions come normalised to the window.
-            int w = kReferenceWidth, h = kReferenceHeight;
+            int w = 0, h = 0;
             if (m_window && m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
             out.position = ToReference(e.tfinger.x * float(w), e.tfinger.y * float(h));
             out.pointer = PointerKind::Touch;
@@ -312,6 +320,12 @@ bool SdlVideo::Translate(const SDL_Event& e, PlatformEvent& out) {
                     out.width = e.window.data1;
                     out.height = e.window.data2;
                     if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &out.width, &out.height);
+                    // The picture takes the window's new shape; the event's size is the picture's.
+                    if (m_followWindow && m_device) m_device->Resize(LogicalScreenFor(float(out.width), float(out.height)));
+                    if (m_device) {
+                        out.width = m_device->ScreenSize().width;
+                        out.height = m_device->ScreenSize().height;
+                    }
                     return true;
                 }
                 default:

@@ -41,6 +41,12 @@ struct VideoOptions {
     bool offscreen = false;
     bool softwareRenderer = false;  // skip the hardware renderer even when there is one
     bool vsync = false;
+    // The game's screen (the picture drawn each frame). A window whose shape differs shows it
+    // centred with the forest on the sides.
+    PixelSize screen{kReferenceWidth, kReferenceHeight};
+    // A window's picture takes the window's own portrait shape (LogicalScreenFor), now and at
+    // every resize, instead of `screen`.
+    bool screenFollowsWindow = false;
     FontSearch fonts;
 };
 
@@ -89,6 +95,7 @@ private:
     bool m_minimized = false;
     WindowPlacement m_asked;
     std::string m_error;
+    bool m_followWindow = false;
     std::unique_ptr<SdlRenderDevice> m_device;
 };
 
