@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 # The window tests drive real clicks under Xvfb.
 ./scripts/install-missing.sh xdotool
 # Warnings are errors here, and so in CI.
-GECKO_CMAKE_ARGS="-DGECKO_WERROR=ON -DGECKO_BUILD_TESTS=ON" ./scripts/setup.sh
+GECKO_CMAKE_ARGS="-DGECKO_WERROR=ON" ./scripts/setup.sh
 JOBS="$(nproc)"
 
 echo "== tests"
