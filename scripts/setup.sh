@@ -19,7 +19,7 @@ GAME_PACKAGES=(
 DEV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libssl-dev libhiredis-dev libgeoip-dev geoip-database
-  redis-server redis-tools chromium sqlite3 wrk xvfb xauth python3
+  redis-server redis-tools chromium sqlite3 wrk xvfb xauth python3 curl
 )
 
 case "${GECKO_SETUP:-all}" in
@@ -36,7 +36,7 @@ esac
 
 BUILD_DIR="${GECKO_BUILD_DIR:-build}"
 BUILD_TYPE="${GECKO_BUILD_TYPE:-RelWithDebInfo}"
-JOBS="$(nproc)"
+JOBS="${GECKO_JOBS:-$(nproc)}"
 # shellcheck disable=SC2086  # the option lists are split on purpose
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" $PARTS ${GECKO_CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD_DIR" -j"$JOBS" ${GECKO_BUILD_TARGET:+--target "$GECKO_BUILD_TARGET"}
