@@ -14,8 +14,10 @@ trap 'rm -rf "$taps"' EXIT
 for stage in 1 2 3 4; do
     "$gecko" --headless --story --autoplay --pref STAGE_INDEX=$stage --frames 300 --screenshot $out/stage$stage.png
 done
-"$gecko" --headless --story --autoplay --frames 600 --screenshot $out/play_font_outline.png
-"$gecko" --headless --story --frames 30 --screenshot $out/level_number_and_power_charge.png
+# Stage 2: the top bar with all its boxes (stage 1 brings them back one tutorial at a time).
+"$gecko" --headless --story --autoplay --pref STAGE_INDEX=2 --frames 600 --screenshot $out/play_font_outline.png
+"$gecko" --headless --story --pref STAGE_INDEX=2 --pref REMAINING_POWER_CHARGE=3 --frames 30 \
+    --screenshot $out/level_number_and_power_charge.png
 
 # A bug's coins fly to the coin box for about 25 frames after the bot lands on it (the second
 # bug: the first one's tutorial covers the flight).
