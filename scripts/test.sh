@@ -11,7 +11,7 @@ export CCACHE_DIR="${GECKO_CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/gecko-cca
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
 # Warnings are errors here, and so in CI.
-GECKO_CMAKE_ARGS="-DGECKO_WERROR=ON -DGECKO_BUILD_TESTS=ON" ./scripts/setup.sh
+GECKO_CMAKE_ARGS="-DGECKO_WERROR=ON" ./scripts/setup.sh
 JOBS="$(nproc)"
 
 echo "== tests"

@@ -13,6 +13,7 @@
 #include "app/CutscenePopupContentCheck.h"
 #include "app/EndlessContentCheck.h"
 #include "app/GeckoMaterials.h"
+#include "app/LeaderboardSetup.h"
 #include "app/LocalizationCheck.h"
 #include "app/EngagementContentCheck.h"
 #include "editor/NodeTemplateFile.h"
@@ -276,6 +277,7 @@ struct Validator {
         ReadConfig(upgrades);
         CheckLinks();
         CheckAnalytics();
+        CheckLeaderboardSettings();
         if (ReadConfig(enemies)) {
             // The enemy table is built as at start-up; what it logs is a problem of the file.
             const fs::path file = dir / "EnemiesManager.json";
@@ -324,7 +326,16 @@ struct Validator {
         };
         web("/m_geolocationAddress", analytics.m_geolocationAddress);
         web("/m_collectorAddress", analytics.m_collectorAddress);
+        if (!analytics.m_collectorAddress.empty() && analytics.m_appKey.empty())
+            Add(file, "/m_appKey", kNoAppKey);
     }
+    void CheckLeaderboardSettings() {
+        LeaderboardSettings board;
+        if (ReadConfig(board) && !board.m_serverUrl.empty() && board.m_appKey.empty())
+            Add(root / "Config" / "LeaderboardSettings.json", "/m_appKey", kNoAppKey);
+    }
+    static constexpr const char* kNoAppKey =
+        "empty while a server address is set: the server refuses the game with 401 (put the server's app key here)";
 
     // The art configuration: layers, backgrounds and atlases the layouts may name.
     void CheckArt() {

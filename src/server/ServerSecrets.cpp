@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "server/TokenSigner.h"
 
 namespace gecko::server {
@@ -66,6 +68,30 @@ std::optional<SecretSource> LoadSecret(const std::string& _file, const char* _en
     return std::nullopt;
   }
   return SecretSource{value, _besideDb, true};
+}
+
+std::optional<SecretSource> LoadAppKeyFromSettings(const std::string& _file, size_t _minBytes, std::string& _error) {
+  auto text = ReadFile(_file);
+  if (!text) {
+    _error = _file + ": cannot be read";
+    return std::nullopt;
+  }
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    _error = _file + ": not a JSON object";
+    return std::nullopt;
+  }
+  auto key = j.find("m_appKey");
+  if (key == j.end() || !key->is_string()) {
+    _error = _file + ": no text \"m_appKey\"";
+    return std::nullopt;
+  }
+  std::string value = Trim(key->get<std::string>());
+  if (value.size() < _minBytes) {
+    _error = _file + ": m_appKey needs at least " + std::to_string(_minBytes) + " characters";
+    return std::nullopt;
+  }
+  return SecretSource{std::move(value), _file + " (m_appKey)", false};
 }
 
 }  // namespace gecko::server

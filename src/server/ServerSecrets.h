@@ -17,6 +17,11 @@ struct SecretSource {
 std::optional<SecretSource> LoadSecret(const std::string& _file, const char* _env, const std::string& _besideDb,
                                        size_t _minBytes, std::string& _error);
 
+// The app key a game settings file holds in its "m_appKey" (data/Config/LeaderboardSettings.json),
+// so a local server takes the key the game already sends. None, with `_error` naming the file,
+// when it cannot be read, is not JSON, has no such text or a shorter one.
+std::optional<SecretSource> LoadAppKeyFromSettings(const std::string& _file, size_t _minBytes, std::string& _error);
+
 // Without the blanks and line ends around it.
 std::string Trim(const std::string& _s);
 

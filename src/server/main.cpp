@@ -17,13 +17,16 @@
 int main(int argc, char** argv) {
   using namespace gecko;
   CLI::App app{"Gecko Run game server: leaderboards over HTTP"};
-  std::string db, host = "127.0.0.1", appKeyFile, secretFile, redis, accessLog = "-";
+  std::string db, host = "127.0.0.1", appKeyFile, appKeySettings, secretFile, redis, accessLog = "-";
   int port = 8080;
   server::ServerSettings settings;
   app.add_option("--db", db, "SQLite database file (created when missing)");
   app.add_option("--port", port, "TCP port")->check(CLI::Range(0, 65535));
   app.add_option("--host", host, "address to listen on");
-  app.add_option("--app-key-file", appKeyFile, "file holding the key clients send as app_key");
+  auto* keyFileOpt = app.add_option("--app-key-file", appKeyFile, "file holding the key clients send as app_key");
+  app.add_option("--app-key-settings", appKeySettings,
+                 "the game's settings file whose m_appKey is the app key (data/Config/LeaderboardSettings.json)")
+      ->excludes(keyFileOpt);
   app.add_option("--secret-file", secretFile, "file holding the token-signing secret");
   app.add_option("--redis", redis, "HOST:PORT of a Redis server holding the boards (instead of SQLite)");
   app.add_flag("--insecure-scores", settings.insecureScores, "accept scores without run tokens (local play, tests)");
@@ -46,7 +49,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  auto appKey = server::LoadSecret(appKeyFile, "GECKO_APP_KEY", db.empty() ? "" : db + ".app-key", 16, error);
+  auto appKey = !appKeySettings.empty()
+                    ? server::LoadAppKeyFromSettings(appKeySettings, 16, error)
+                    : server::LoadSecret(appKeyFile, "GECKO_APP_KEY", db.empty() ? "" : db + ".app-key", 16, error);
   if (!appKey) {
     std::cerr << "gecko-server: app key: " << error << "\n";
     return 2;

@@ -221,6 +221,13 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
         {"analytics collector not a web address", [](auto& r) {
              test::WriteFile(r / "Config" / "AnalyticsManager.json", R"({"m_collectorAddress": "file:///etc"})");
          }, "/m_collectorAddress: not an http: or https: address"},
+        {"analytics collector without an app key", [](auto& r) {
+             test::WriteFile(r / "Config" / "AnalyticsManager.json",
+                             R"({"m_collectorAddress": "http://127.0.0.1:8080", "m_appKey": ""})");
+         }, "Config/AnalyticsManager.json: /m_appKey: empty while a server address is set"},
+        {"leaderboard server without an app key", [](auto& r) {
+             test::WriteFile(r / "Config" / "LeaderboardSettings.json", R"({"m_serverUrl": "http://127.0.0.1:8080"})");
+         }, "Config/LeaderboardSettings.json: /m_appKey: empty while a server address is set"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;

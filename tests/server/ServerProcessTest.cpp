@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -150,6 +151,48 @@ TEST(ServerProcess, AnUnreadableSecretFileIsNamedAndStopsTheStart) {
   int status = p.Signal(0, 10.0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// The game's settings file as the key's source: the server takes the very key the game sends,
+// and a file it cannot use stops the start naming the file, never printing what it holds.
+TEST(ServerProcess, TheAppKeyComesFromTheGamesSettingsFile) {
+  const std::string key = "settings-file-key-0123456789";
+  struct Case {
+    const char* name;
+    std::string content;  // empty: no file at all
+    std::string error;    // empty: the server starts
+  };
+  const Case cases[] = {
+      {"a settings file", "{\"m_serverUrl\": \"\", \"m_appKey\": \"" + key + "\"}", ""},
+      {"missing", "", ": cannot be read"},
+      {"not JSON", "m_appKey = " + key, ": not a JSON object"},
+      {"no key", "{\"m_serverUrl\": \"" + key + "\"}", ": no text \"m_appKey\""},
+      {"a short key", "{\"m_appKey\": \"short\"}", ": m_appKey needs at least 16 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string dir = TempDir("keysettings");
+    const std::string file = dir + "/LeaderboardSettings.json";
+    if (!c.content.empty()) {
+      std::ofstream(file) << c.content;
+    }
+    RunningServer server;
+    if (c.error.empty()) {
+      ASSERT_TRUE(server.Start(dir, {"--app-key-settings", file})) << ReadText(dir + "/server.log");
+      httplib::Client client("127.0.0.1", server.port);
+      EXPECT_FALSE(Login(client, key, "settings-file-player-01").empty()) << "the game's key logs in";
+      EXPECT_TRUE(Login(client, "another-key-0123456789", "settings-file-player-02").empty());
+      server.process.Signal(SIGTERM);
+      EXPECT_NE(ReadText(dir + "/server.log").find("app key from " + file + " (m_appKey)"), std::string::npos);
+    } else {
+      EXPECT_FALSE(server.Start(dir, {"--app-key-settings", file}));
+      EXPECT_TRUE(server.process.WaitForLog(file + c.error, 10.0)) << ReadText(dir + "/server.log");
+      int status = server.process.Signal(0, 10.0);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 2);
+    }
+    EXPECT_EQ(ReadText(dir + "/server.log").find(key), std::string::npos) << "the key is never printed";
+  }
 }
 
 }  // namespace

@@ -211,6 +211,16 @@ bool EventCollector::SendBatch() {
                    "): " + result.body.substr(0, 200));
         return true;
     }
+    // A refused key is a setting to fix, not a passing fault: said once, and the events wait in
+    // the spool for the right key.
+    if (result.transferred && result.status == 401) {
+        if (!m_keyRefused.exchange(true))
+            Log::Error("The event collector " + request.url + " refused the app key (" + result.error + ": " +
+                       result.body.substr(0, 200) + "); " + std::to_string(m_spool.size()) +
+                       " events stay in the spool until m_appKey of Config/AnalyticsManager.json holds the "
+                       "collector's app key");
+        return false;
+    }
     Log::Warning("Cannot send events to " + request.url + " (" + result.error + "); " +
                  std::to_string(m_spool.size()) + " kept for later");
     return false;

@@ -71,6 +71,7 @@ private:
     std::deque<std::string> m_spool;   // worker only
     std::atomic<size_t> m_delivered{0}, m_pending{0}, m_dropped{0}, m_attempts{0};
     std::atomic<bool> m_busy{false};
+    std::atomic<bool> m_keyRefused{false};  // the collector answered 401 (logged once)
     std::thread m_thread;
 };
 

@@ -219,6 +219,38 @@ TEST(EventCollector, TheSpoolIsBoundedOldestFirstAndSaysHowManyWent) {
     EXPECT_EQ(ParseJsonLine(lines.back())->id, ids[7]);
 }
 
+TEST(EventCollector, ARefusedAppKeyIsLoggedOnceAndTheEventsWaitInTheSpool) {
+    httplib::Server refusing;
+    std::atomic<int> requests{0};
+    refusing.Post("/v1/events", [&](const httplib::Request&, httplib::Response& res) {
+        ++requests;
+        res.status = 401;
+        res.set_content("{\"code\":\"unauthorized\",\"message\":\"wrong app key\"}", "application/json");
+    });
+    const int port = refusing.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { refusing.listen_after_bind(); });
+    TempDir dir;
+    LogCapture cap;
+    {
+        EventCollector collector(CollectorAt("http://127.0.0.1:" + std::to_string(port), dir));
+        for (int i = 0; i < 3; ++i) collector.Enqueue(ToJsonLine(Sample()));
+        collector.Start();
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (collector.Attempts() < 3 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+        EXPECT_GE(requests.load(), 3) << "still retried, in case the key is fixed on the server";
+        EXPECT_EQ(collector.Delivered(), 0u);
+        EXPECT_EQ(collector.Dropped(), 0u);
+    }
+    EXPECT_EQ(cap.Count("refused the app key"), 1);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "wrong app key"));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "m_appKey of Config/AnalyticsManager.json"));
+    EXPECT_FALSE(cap.Contains("key-1")) << "the key itself is never logged";
+    EXPECT_FALSE(cap.Contains("Cannot send events")) << "no warning at every retry";
+    EXPECT_EQ(Lines(dir.Path() / "spool.jsonl").size(), 3u) << "kept for when the key is right";
+    refusing.stop();
+    t.join();
+}
+
 TEST(EventCollector, StoppingWhileTheCollectorHangsDoesNotWaitForIt) {
     // A server that accepts the connection and never answers.
     httplib::Server slow;
