@@ -141,12 +141,14 @@ void GameplayUIController::DisplayCutsceneOrNot() {
         return;
     }
     prefs.SetInt(key, 1);
-    // Its button leads on to InitCutscene.
+    // Its button leads on to InitCutscene; until then taps and Escape are the notice's.
     SetActive(m_endlessModeStageUnlockedPanel, true);
+    if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->SetIsUIPanelOpened(true);
 }
 
 void GameplayUIController::InitCutscene() {
     SetActive(m_endlessModeStageUnlockedPanel, false);
+    if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->SetIsUIPanelOpened(false);
     if (UIController* ui = UIController::FindInScene()) ui->ShowUI();
     InitStageCutscene();
 }

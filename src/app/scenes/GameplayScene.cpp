@@ -246,6 +246,7 @@ void BuildGameplayScene(Engine& engine) {
     });
     if (hud) {
         hud->m_cutscenePanel = &cutscene;
+        hud->m_endlessModeStageUnlockedPanel = &BuildEndlessUnlockedNotice(engine, ui, *hud);
         // The skins unlocked by the stage come first, one notice each; its button leads on.
         for (Button* ok : engine.FindObjectsOfType<Button>(true)) {
             if (ok->gameObject().Name() != "SkinUnlockedOkButton") continue;
