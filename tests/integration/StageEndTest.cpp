@@ -59,8 +59,11 @@ struct GameRun {
         return std::find(s.begin(), s.end(), screen) != s.end();
     }
     bool Drawn(const std::string& prefix) {
-        for (Label* l : app->GetEngine().FindObjectsOfType<Label>())
-            if (l->PlainText().rfind(prefix, 0) == 0) return true;
+        for (Label* l : app->GetEngine().FindObjectsOfType<Label>()) {
+            std::string text = l->PlainText();
+            std::replace(text.begin(), text.end(), '\n', ' ');  // as read, across its lines
+            if (text.rfind(prefix, 0) == 0) return true;
+        }
         return false;
     }
     bool Press(const std::string& name) {

@@ -20,6 +20,7 @@
 #include "screens/FeedbackController.h"
 #include "screens/GameMenuUIController.h"
 #include "screens/GameplayUIController.h"
+#include "screens/LabelWrap.h"
 #include "screens/UIController.h"
 #include "services/TextEventInvoker.h"
 
@@ -144,9 +145,10 @@ GameObject& BuildEndlessUnlockedNotice(Engine& engine, UIController& ui, Gamepla
     engine.BeginConstruction();
     Transform& c = s.content->transform();
     // "... endless mode for stage N", N the stage just finished, written each time it shows.
-    Label& text = AddPlainText(engine, c, "EndlessStageUnlockedText", 44, kTop, {0.f, -90.f}, {720.f, 260.f});
+    Label& text = AddPlainText(engine, c, "EndlessStageUnlockedText", 48, kTop, {0.f, -170.f}, {720.f, 300.f});
     text.gameObject().AddComponent<TextEventInvoker>().m_parameterToDisplay =
         TextEventInvoker::Parameters::ENDLESS_MODE_STAGE;
+    text.gameObject().AddComponent<LabelWrap>().m_columns = 26;
     Button& ok = AddTextButton(engine, c, "EndlessStageUnlockedOkButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop,
                                {0.f, -420.f});
     Ref<GameplayUIController> ref(&hud);
