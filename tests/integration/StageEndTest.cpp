@@ -119,7 +119,12 @@ TEST(StageEnd, TheFirstStageEndTellsOnceThatItsEndlessRunIsOpen) {
 TEST(StageEnd, AFinishedStageShowsItsSkinsThenTellsTheNextStagesStoryThenThePlayGoesOn) {
     // The endless notice of stage 2 was already shown: it does not come again.
     GameRun run(true, true, {{"STAGE_INDEX", 2}, {"LEVEL_INDEX", 10}, {"isEndlessStageNotificationShown_3", 1}});
-    ASSERT_TRUE(run.Until("CutscenePanel", 3000)) << "stage 2 ends within 50 s of play";
+    ASSERT_TRUE(run.Until("SkinUnlockedOverlay", 3000)) << "stage 2 ends within 50 s of play";
+    // Escape on the skin notice is its button, not a pause behind it.
+    run.app->GetEngine().Input().QueueKeyDown(KeyCode::Escape);
+    run.app->RunFrames(2);
+    EXPECT_FALSE(run.Shows("PauseOverlay"));
+    ASSERT_TRUE(run.Until("CutscenePanel", 120));
     EXPECT_EQ(run.Log(), (std::vector<std::string>{"GameplayTopBar", "SkinUnlockedOverlay", "CutscenePanel"}));
     EXPECT_EQ(Pref("STAGE_INDEX"), 3);
     EXPECT_TRUE(run.Drawn("Smoke on the wind!")) << "the cutscene after stage 2 tells of the fire";

@@ -257,6 +257,7 @@ void BuildGameplayScene(Engine& engine) {
             ok->onClick.AddListener(*hud, [h] {
                 if (GameplayUIController* c = h.Get()) c->NextUnlockedSkinNotification();
             });
+            ui.m_backButtons.push_back(ok);  // Escape leads on as well
         }
     }
     BuildCTAPopup(engine, ui, nullptr);
