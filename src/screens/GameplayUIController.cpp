@@ -174,7 +174,10 @@ void GameplayUIController::ToggleCutscenePanel(bool _value) {
     CutsceneUIController* c = m_cutscenePanel.Get();
     if (!c) return;
     SetActive(c->m_panel, _value);
-    if (_value) StartCutscene(0);
+    if (_value)
+        StartCutscene(0);
+    else
+        SetPanelOpened(false);
 }
 
 void GameplayUIController::StartCutscene(int _index) {
