@@ -9,6 +9,7 @@
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "progression/EconomyManager.h"
 #include "screens/EndlessModeFailScreenUIController.h"
 #include "story/LevelController.h"
 
@@ -26,6 +27,10 @@ void EndlessHeadlessRun::Select(int _stage) {
     // The stage configurations load with the start-up sequence, which has not run yet.
     esm->Init();
     esm->SelectEndlessStage(_stage - 1);
+    // As the stage picker does: the run's MATCH event reports the balance it was loaded with,
+    // which is read here ahead of the start-up sequence.
+    if (EconomyManager* economy = GameStateManager::EconomyManager()) economy->InitStartMoney();
+    if (esm->m_initWalletPostMatch) esm->m_initWalletPostMatch();
     Log::Info("Endless run of stage " + std::to_string(_stage) + " from the command line");
 }
 

@@ -51,7 +51,8 @@ namespace gecko {
 namespace {
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr uint64_t kDefaultHeadlessSeed = 1;
-// A bot run without --frames stops when the story is complete, or after this long (30 minutes of play).
+// A bot run without --frames stops when the story is complete (back on the menu from the
+// game-complete screen), or after this long (30 minutes of play).
 constexpr int kAutoplayFrameCap = 60 * 60 * 30;
 
 // The window comes back where the player left it.
@@ -245,8 +246,15 @@ void GameApp::RunFrames(int n) {
     }
 }
 
+// The whole story is played once the game-complete screen's button has led back to the menu.
+bool GameApp::StoryFinished() const {
+    if (m_engine->ActiveScene().Name() != kMenuScene || !m_screens) return false;
+    const auto& log = m_screens->Entries();
+    return std::any_of(log.begin(), log.end(), [](const ScreenLog::Entry& e) { return e.screen == "GameCompleteOverlay"; });
+}
+
 int GameApp::RunHeadless() {
-    // A bot run without --frames stops when the story is complete.
+    // A bot run without --frames stops when the story is complete and the menu is back.
     // An endless bot run stops at its end, or at --endless-distance.
     const bool untilComplete = m_options.frames < 0 && (m_options.autoplay || m_options.endlessDistance > 0);
     const bool endless = m_options.endless > 0;
@@ -259,7 +267,7 @@ int GameApp::RunHeadless() {
         m_engine->Step(m_options.frameTime);
         if (i == 0 && !HasSomethingToPlay()) return kExitFailed;
         if (endless && (untilComplete || m_options.endlessDistance > 0) && watch.Done(*m_engine)) break;
-        if (!endless && untilComplete && PreferenceStore::Instance().GetInt("GAME_COMPLETE") == 1) break;
+        if (!endless && untilComplete && StoryFinished()) break;
     }
     if (endless) SettleLeaderboard(*m_engine, m_options.frameTime);
     return kExitOk;

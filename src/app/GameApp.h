@@ -53,6 +53,7 @@ private:
     void ApplyPrefs();
     // A run without a window stops when its first frame found nothing to play.
     bool HasSomethingToPlay() const;
+    bool StoryFinished() const;
 
     AppOptions m_options;
     std::unique_ptr<Engine> m_engine;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/GameStateManager.h"
 #include "story/LevelController.h"
+#include "story/LevelsManager.h"
 
 namespace gecko {
 
@@ -16,6 +18,11 @@ void ProgressLog::AfterLateUpdate() {
     if (!lc) return;
     int stage = lc->GetCurrentStage(), level = lc->GetCurrentLevel();
     if (stage <= 0 || level <= 0) return;
+    const LevelsManager* levels = GameStateManager::LevelsManager();
+    if (levels && levels->m_numberOfStages > 0 && stage > levels->m_numberOfStages) {
+        if (m_storyEndFrame < 0) m_storyEndFrame = m_lastFrame;
+        return;
+    }
     bool seen = std::any_of(m_entries.begin(), m_entries.end(),
                             [&](const Entry& e) { return e.stage == stage && e.level == level; });
     if (!seen) m_entries.push_back({stage, level, m_lastFrame});
@@ -34,6 +41,7 @@ double ProgressLog::FramesPerLevel(int stage) const {
         }
     }
     if (first < 0 || levels == 0) return 0.0;
+    if (end == m_lastFrame && m_storyEndFrame >= first) end = m_storyEndFrame;
     return double(end - first) / levels;
 }
 

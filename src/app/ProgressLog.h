@@ -20,13 +20,15 @@ public:
     ~ProgressLog() override;
     void AfterLateUpdate() override;
     const std::vector<Entry>& Entries() const { return m_entries; }
-    // Mean frames per level of one stage (from its first level to the next stage, or the last frame seen).
+    // Mean frames per level of one stage (from its first level to the next stage, the story's end,
+    // or the last frame seen).
     double FramesPerLevel(int stage) const;
 
 private:
     Engine& m_engine;
     std::vector<Entry> m_entries;
     long long m_lastFrame = 0;
+    long long m_storyEndFrame = -1;  // the last stage finished: the run's stage reads one past it
 };
 
 }  // namespace gecko

@@ -33,6 +33,7 @@
 #include "services/SoundDump.h"
 #include "progression/UpgradeManager.h"
 #include "story/LevelController.h"
+#include "story/LevelsManager.h"
 #include "story/NodeController.h"
 #include "story/PlayerController.h"
 #include "story/StageController.h"
@@ -185,7 +186,13 @@ nlohmann::ordered_json CollectState(GameApp& app) {
                             {"paid", b.paid}});
     j["bugsPaid"] = bugs;
     LevelController* lc = LevelController::Instance();
-    j["stage"] = lc ? lc->GetCurrentStage() : 0;
+    // Past the last stage the run's counter reads one more (game complete); the dump names the
+    // last stage played and says so apart.
+    LevelsManager* levels = GameStateManager::LevelsManager();
+    const int stages = levels ? levels->m_numberOfStages : 0;
+    const bool pastLast = lc && stages > 0 && lc->GetCurrentStage() > stages;
+    j["stage"] = lc ? (pastLast ? stages : lc->GetCurrentStage()) : 0;
+    j["gameComplete"] = PreferenceStore::Instance().GetInt("GAME_COMPLETE") == 1;
     j["level"] = lc ? lc->GetCurrentLevel() : 0;
     j["gameOver"] = lc ? lc->IsGameOver() : false;
     // Every node object of the scene, in the order they were spawned.

@@ -1,6 +1,7 @@
 #include "screens/CutsceneUIController.h"
 
 #include "engagement/CutscenesManager.h"
+#include "foundation/ApplicationManager.h"
 #include "foundation/GameStateManager.h"
 #include "foundation/SoundRequests.h"
 #include "platform/core/Engine.h"
@@ -35,6 +36,8 @@ void CutsceneUIController::Init(const CutsceneSO& _cutscene) {
     InitCutsceneItems(_cutscene);
     InitPagination(_cutscene);
     ResetNextButton();
+    // A panel is open: taps and Escape are the slides', not the gecko's or the pause's.
+    if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->SetIsUIPanelOpened(true);
 }
 
 void CutsceneUIController::ResetCutsceneItems() {
@@ -116,6 +119,8 @@ void CutsceneUIController::ResetNextButton() {
     b->onClick.AddListener(*this, [self] {
         if (CutsceneUIController* c = self.Get()) c->NextSlide();
     });
+    // A cutscene of one slide starts on its last: without this its button would lead nowhere.
+    if (m_currentIndex >= SlideCount() - 1) LeadOn();
 }
 
 void CutsceneUIController::NextSlide() {
@@ -126,7 +131,10 @@ void CutsceneUIController::NextSlide() {
     ++m_currentIndex;
     SetDot(m_currentIndex, true);
     ShowSlide(m_currentIndex, true);
-    if (m_currentIndex != SlideCount() - 1) return;
+    if (m_currentIndex == SlideCount() - 1) LeadOn();
+}
+
+void CutsceneUIController::LeadOn() {
     Button* b = m_nextButton.Get();
     if (!b) return;
     b->onClick.RemoveAllListeners();
@@ -153,6 +161,7 @@ void CutsceneUIController::DisableCutscenePanel() {
     LevelsManager* lm = GameStateManager::LevelsManager();
     if (lm && lm->m_onGameplayUIUpdated) lm->m_onGameplayUIUpdated->Raise();
     if (GameObject* p = m_panel.Get()) p->SetActive(false);
+    if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->SetIsUIPanelOpened(false);
     LevelController* lc = LevelController::Instance();
     if (lm && lc && lc->GetCurrentStage() > lm->m_numberOfStages) {
         if (lm->m_onGameCompleted) lm->m_onGameCompleted->Raise();

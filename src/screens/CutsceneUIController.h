@@ -49,6 +49,8 @@ private:
     void SetDot(int index, bool current);
     void ShowSlide(int index, bool shown);
     void SetNextLabel(const char* key);
+    // The last slide's button: "Start" on the menu, "Continue" in the play, and the panel closes.
+    void LeadOn();
     std::string SceneName();
     std::vector<Ref<GameObject>> m_slides;
     std::vector<Ref<GameObject>> m_dots;

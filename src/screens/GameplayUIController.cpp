@@ -93,6 +93,11 @@ bool EndlessModeOn() {
 void SetActive(const Ref<GameObject>& obj, bool value) {
     if (GameObject* o = obj.Get()) o->SetActive(value);
 }
+
+// While a stage-end notice is up, taps and Escape are its own, not the gecko's or the pause's.
+void SetPanelOpened(bool value) {
+    if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->SetIsUIPanelOpened(value);
+}
 }  // namespace
 
 void GameplayUIController::DisplayUnlockedSkinsNotification() {
@@ -105,6 +110,7 @@ void GameplayUIController::DisplayUnlockedSkinsNotification() {
     }
     m_currentSkinNotification = 0;
     SetActive(m_unlockedSkinNotification, true);
+    SetPanelOpened(true);
     m_presentSkinNotification(m_skinNotifications.front());
 }
 
@@ -116,6 +122,7 @@ void GameplayUIController::NextUnlockedSkinNotification() {
         return;
     }
     SetActive(m_unlockedSkinNotification, false);
+    SetPanelOpened(false);
     AfterSkinNotifications();
     if (SkinsManager* skins = GameStateManager::SkinsManager()) skins->InitPlayedSkinNotifications();
 }
@@ -143,10 +150,12 @@ void GameplayUIController::DisplayCutsceneOrNot() {
     prefs.SetInt(key, 1);
     // Its button leads on to InitCutscene.
     SetActive(m_endlessModeStageUnlockedPanel, true);
+    SetPanelOpened(true);
 }
 
 void GameplayUIController::InitCutscene() {
     SetActive(m_endlessModeStageUnlockedPanel, false);
+    SetPanelOpened(false);
     if (UIController* ui = UIController::FindInScene()) ui->ShowUI();
     InitStageCutscene();
 }
@@ -165,7 +174,10 @@ void GameplayUIController::ToggleCutscenePanel(bool _value) {
     CutsceneUIController* c = m_cutscenePanel.Get();
     if (!c) return;
     SetActive(c->m_panel, _value);
-    if (_value) StartCutscene(0);
+    if (_value)
+        StartCutscene(0);
+    else
+        SetPanelOpened(false);
 }
 
 void GameplayUIController::StartCutscene(int _index) {

@@ -35,6 +35,44 @@ const char* ButtonSprite(ButtonStyle s) {
 
 }  // namespace
 
+// Labels break lines at '\n' only: long texts are broken between words, about columns
+// characters (code points) a line.
+std::string WrapWords(const std::string& text, size_t columns) {
+    std::string out, line, word;
+    size_t lineLen = 0, wordLen = 0;
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        if (lineLen > 0 && lineLen + 1 + wordLen > columns) {
+            out += line + "\n";
+            line.clear();
+            lineLen = 0;
+        }
+        if (lineLen > 0) {
+            line += ' ';
+            ++lineLen;
+        }
+        line += word;
+        lineLen += wordLen;
+        word.clear();
+        wordLen = 0;
+    };
+    for (char ch : text) {
+        if (ch == ' ' || ch == '\n') {
+            flushWord();
+            if (ch == '\n') {
+                out += line + "\n";
+                line.clear();
+                lineLen = 0;
+            }
+            continue;
+        }
+        word += ch;
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++wordLen;  // count code points
+    }
+    flushWord();
+    return out + line;
+}
+
 Label& AddPlainText(Engine& engine, Transform& parent, const std::string& name, int fontSize, Vector2 anchor,
                     Vector2 pos, Vector2 size, TextAlign align, Color color) {
     GameObject& obj = UISystem::CreateElement(engine, name, &parent);

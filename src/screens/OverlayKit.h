@@ -46,6 +46,10 @@ struct OverlayStyle {
 Overlay BuildOverlay(Engine& engine, const std::string& name, const std::string& titleKey, int sortingOrder,
                      const OverlayStyle& style = {});
 
+// Labels break lines at '\n' only: long texts are broken between words, about columns
+// characters (code points) a line.
+std::string WrapWords(const std::string& text, size_t columns);
+
 // A label whose text the code writes (no table key), anchored and sized as RectTransform::Place.
 Label& AddPlainText(Engine& engine, Transform& parent, const std::string& name, int fontSize, Vector2 anchor,
                     Vector2 pos, Vector2 size, TextAlign align = TextAlign::Center, Color color = kPanelText);

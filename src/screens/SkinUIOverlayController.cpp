@@ -1,5 +1,7 @@
 #include "screens/SkinUIOverlayController.h"
 
+#include "screens/OverlayKit.h"
+
 #include "foundation/GameStateManager.h"
 #include "foundation/SoundRequests.h"
 #include "platform/core/Engine.h"
@@ -27,44 +29,6 @@ void Show(const Ref<GameObject>& o, bool shown) {
     if (GameObject* g = o.Get()) g->SetActive(shown);
 }
 
-// Labels break lines at '\n' only: long texts are broken between words, about columns
-// characters (code points) a line.
-std::string WrapWords(const std::string& text, size_t columns) {
-    std::string out, line, word;
-    size_t lineLen = 0, wordLen = 0;
-    auto flushWord = [&] {
-        if (word.empty()) return;
-        if (lineLen > 0 && lineLen + 1 + wordLen > columns) {
-            out += line + "\n";
-            line.clear();
-            lineLen = 0;
-        }
-        if (lineLen > 0) {
-            line += ' ';
-            ++lineLen;
-        }
-        line += word;
-        lineLen += wordLen;
-        word.clear();
-        wordLen = 0;
-    };
-    for (char ch : text) {
-        if (ch == ' ' || ch == '\n') {
-            flushWord();
-            if (ch == '\n') {
-                out += line + "\n";
-                line.clear();
-                lineLen = 0;
-            }
-            continue;
-        }
-        word += ch;
-        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++wordLen;  // count code points
-    }
-    flushWord();
-    return out + line;
-}
-
 // A label showing a localisation request: a key, or "KEY;arg;..." with its arguments.
 void SetLocalized(const Ref<Label>& l, const std::string& request, size_t columns = 0) {
     Label* label = l.Get();
@@ -77,7 +41,7 @@ void SetLocalized(const Ref<Label>& l, const std::string& request, size_t column
         return;
     }
     std::string text = request.empty() ? std::string() : LocalizationManager::TranslateWithParam(request);
-    label->SetText(columns ? WrapWords(text, columns) : text);
+    label->SetText(columns ? OverlayKit::WrapWords(text, columns) : text);
 }
 
 Button* ButtonOf(const Ref<GameObject>& o) {

@@ -95,7 +95,10 @@ void UIController::LeaderboardWait() {
             EndlessModeManager* m = GameStateManager::EndlessModeManager();
             return !m || !m->m_leaderboard || m->m_leaderboard->IsLeaderboardDataLoaded();
         });
-        if (UIController* u = ui.Get()) u->EnableAllEndlessModeUI(true);
+        if (UIController* u = ui.Get()) {
+            u->EnableAllEndlessModeUI(true);
+            if (u->m_onEndlessModeUIEnabled) u->m_onEndlessModeUIEnabled();
+        }
     }(Ref<UIController>(this)));
 }
 

@@ -60,6 +60,8 @@ public:
 
     std::map<int, bool> m_quizOverlayShownForLevel;
 
+    // The scene's binding for the moment the endless-mode bar comes on with the loaded leaderboard.
+    std::function<void()> m_onEndlessModeUIEnabled;
     // Whether the network is reachable; unset counts as reachable.
     std::function<bool()> m_isNetworkReachable;
     // Each overlay's back control, pressed by Back() for the top one shown.

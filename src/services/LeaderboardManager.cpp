@@ -8,6 +8,7 @@
 #include "platform/leaderboard/LeaderboardDelivery.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -141,6 +142,22 @@ void LeaderboardManager::OnGetYourBestDistance(const std::vector<LeaderboardEntr
 void LeaderboardManager::OnLeaderboardGetDistances(const std::vector<LeaderboardEntry>& entries) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) m_leaderboardDistances.push_back(it->value);
     isGettingBestDistanceDone = isGettingBestDistanceLoaded = true;
+}
+
+void LeaderboardManager::DisplayEndlessModeUI() {
+    GameObject* bar = m_endlessModeUI.Get();
+    if (!bar) return;
+    RectTransform* rt = bar->GetComponent<RectTransform>();
+    if (!rt) return;
+    rt->anchoredPosition = {kEndlessBannerOffset, 0.f};
+    bar->SetActive(true);
+    Ref<RectTransform> ref(rt);
+    Tweens::To([ref] { return ref ? ref->anchoredPosition : Vector2{}; },
+               [ref](Vector2 p) {
+                   if (RectTransform* r = ref.Get()) r->anchoredPosition = p;
+               },
+               Vector2{0.f, 0.f}, kEndlessBannerSeconds)
+        ->SetLink(bar->LifeToken());
 }
 
 int LeaderboardManager::GetNextBestDistance(int distance) const {

@@ -46,6 +46,10 @@ public:
     std::unique_ptr<LeaderboardService> m_service;
     // The screen flow's row container of the scene on show (each scene's builder sets it).
     Ref<RectTransform> m_leaderboardContent;
+    // The screen flow's endless-mode bar of the play scene on show (its builder sets it).
+    Ref<GameObject> m_endlessModeUI;
+    static constexpr float kEndlessBannerOffset = 100.f;   // canvas units to the right of its place
+    static constexpr float kEndlessBannerSeconds = 1.5f;
 
     void Awake() override;
     void OnDestroy() override;
@@ -58,6 +62,8 @@ public:
     void GetLeaderAroundPlayer(int index);
     void GetTopLeaderboard();
     void GetLeaderboard();
+    // The endless banner: the endless-mode bar slides in from the right to its place.
+    void DisplayEndlessModeUI();
 
     bool IsLoggin() const { return m_service && m_service->IsClientLoggedIn(); }
     bool IsLeaderboardLoaded() const { return isLeaderboardLoaded; }

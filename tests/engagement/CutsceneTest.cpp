@@ -62,16 +62,23 @@ struct Panel {
 
 }  // namespace
 
-TEST(Cutscene, OneSlideShowsOneDotAndKeepsNext) {
-    Panel p("Main_Game_Menu_Screen");
-    p.c->Init(Slides(1));
-    p.env.Frames(1);
-    EXPECT_EQ(p.Dots(), 1);
-    EXPECT_EQ(p.c->SlideCount(), 1);
-    p.Next();
-    EXPECT_EQ(p.NextKey(), "CUTSCENE_NEXT");
-    EXPECT_EQ(p.clicks, 0);
-    EXPECT_EQ(p.closed, 0);
+// A cutscene of one slide (or none: the template slide alone) starts on its last slide: its
+// button must lead on at once, or the player is stuck on it.
+TEST(Cutscene, OneSlideShowsOneDotAndItsButtonLeadsOn) {
+    for (int slides : {1, 0}) {
+        SCOPED_TRACE(slides);
+        Panel p("Main_Game_Menu_Screen");
+        p.c->Init(Slides(slides));
+        p.env.Frames(1);
+        EXPECT_EQ(p.Dots(), 1);
+        EXPECT_EQ(p.c->SlideCount(), 1);
+        EXPECT_EQ(p.NextKey(), "CUTSCENE_START");
+        p.c->PrevSlide();
+        EXPECT_EQ(p.NextKey(), "CUTSCENE_START") << "back on the only slide changes nothing";
+        p.Next();
+        EXPECT_EQ(p.closed, 1);
+        EXPECT_EQ(p.clicks, 1);
+    }
 }
 
 TEST(Cutscene, TheLastSlidesButtonStartsOnTheMenuAndContinuesInThePlay) {

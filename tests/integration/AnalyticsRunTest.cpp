@@ -14,6 +14,7 @@
 #include "foundation/GameStateManager.h"
 #include "platform/analytics/EventPipeline.h"
 #include "platform/resources/Resources.h"
+#include "screens/EndlessModeFailScreenUIController.h"
 #include "services/AnalyticsManager.h"
 #include "support/CountryWait.h"
 #include "support/FixtureTaps.h"
@@ -196,4 +197,28 @@ TEST(AnalyticsRun, TheCollectorOptionTakesOnlyWebAddresses) {
             EXPECT_EQ(o.analyticsUrl, c.url);
         }
     }
+}
+
+// An endless run started from the command line skips the menu's stage picker, but its MATCH
+// event still reports the balance the run was loaded with, not an empty text.
+TEST(AnalyticsRun, AnEndlessRunFromTheCommandLineReportsTheBalanceItStartedWith) {
+    TempDir data;
+    {
+        AppOptions o;
+        o.headless = true;
+        o.endless = 1;
+        o.autoplay = true;
+        o.dataDir = data.Path().string();
+        o.prefs = {{"Money", 250}};
+        GameApp app(o);
+        ASSERT_TRUE(app.Boot());
+        for (int i = 0; i < 60 * 300 && !app.GetEngine().FindObjectOfType<EndlessModeFailScreenUIController>(); ++i)
+            app.RunFrames(1);
+        app.Shutdown();
+    }
+    std::vector<std::string> matches;
+    for (const json& e : LoggedEvents(data))
+        if (e["sink"] == "analytics" && e["kind"] == "MATCH") matches.push_back(Values(e)[3]);
+    ASSERT_EQ(matches.size(), 1u) << "the run ends on its end-of-run screen";
+    EXPECT_EQ(matches[0], "wallet_post_match=\"250\"");
 }

@@ -161,6 +161,7 @@ TEST(CollectorRun, TheServerStoresEveryEventOfAStoryRunOnceThroughARestart) {
     o.dataDir = (data.Path() / "game").string();
     o.script = (data.Path() / "taps.json").string();
     o.prefs.push_back({"REMAINING_LIFE", 0});
+    o.prefs.push_back(EndlessNoticeOfStageOneSeen());
     auto server = std::make_unique<LocalServer>(db, countries.get());
     const int port = server->Port();
     ForwardingProxy proxy(port);

@@ -14,6 +14,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/EndlessModeFailScreenUIController.h"
 #include "screens/EndlessModeUIController.h"
 #include "support/TestEnv.h"
@@ -122,4 +123,32 @@ TEST(EndlessRunGame, ThePickerUnlocksStagesFinishedInTheStoryAndStartsTheChosenO
             EXPECT_EQ(esm->GetCurrentStage(), 2);
         }
     }
+}
+
+// Once the leaderboard is in, the endless-mode bar (the progress meter) slides in from the
+// right over a second and a half and rests in its corner.
+TEST(EndlessRunGame, TheEndlessBarSlidesInOnceTheLeaderboardIsIn) {
+    AppOptions o;
+    o.endless = 1;
+    EndlessGame run(o);
+    RectTransform* rt = nullptr;
+    for (RectTransform* r : run.engine().FindObjectsOfType<RectTransform>(true))
+        if (r->gameObject().Name() == "EndlessModeUI") rt = r;
+    ASSERT_NE(rt, nullptr);
+    GameObject* bar = &rt->gameObject();
+    int frames = 0;
+    for (; frames < 600 && !bar->ActiveInHierarchy(); ++frames) run.app->RunFrames(1);
+    ASSERT_TRUE(bar->ActiveInHierarchy()) << "the embedded board loads within ten seconds";
+    ASSERT_TRUE(CollectState(*run.app)["leaderboard"]["loaded"].get<bool>());
+    EXPECT_GT(rt->anchoredPosition.x, 90.f) << "it comes on 100 units off to the right";
+    run.app->RunFrames(45);
+    const float halfway = rt->anchoredPosition.x;
+    EXPECT_GT(halfway, 0.f);
+    EXPECT_LT(halfway, 100.f);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 0.f);
+    run.app->RunFrames(60);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition.x, 0.f) << "and rests in its place after 1.5 s";
+    Transform* meter = bar->transform().Find("EndlessModeProgressMeter");
+    ASSERT_NE(meter, nullptr);
+    EXPECT_TRUE(meter->gameObject().ActiveInHierarchy());
 }

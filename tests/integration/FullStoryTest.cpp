@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "support/TestEnv.h"
 
-// The whole story, from a fresh data folder, through the real command line:
-// the bot plays every stage and the dump says the game is complete.
+// The whole story, from a fresh data folder, through the real command line: the bot plays every
+// stage, meets the ending and the game-complete screen, and its button leads back to the menu.
 TEST(FullStory, TheBotPlaysTheWholeStoryInOneRun) {
     gecko::test::TempDir dir;
     std::filesystem::path dump = dir.Path() / "out.json";
@@ -25,5 +28,13 @@ TEST(FullStory, TheBotPlaysTheWholeStoryInOneRun) {
         EXPECT_GE(e["stage"].get<int>(), lastStage);
         lastStage = e["stage"].get<int>();
     }
-    EXPECT_GE(lastStage, 4);
+    EXPECT_EQ(lastStage, 4);
+    std::vector<std::string> log;
+    for (const auto& e : j["screenLog"]) log.push_back(e["screen"].get<std::string>());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "GameCompleteOverlay") << "the last screen of the story";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "EndlessStageUnlockedOverlay"), 4) << "one notice per stage end";
+    EXPECT_EQ(j["scene"], "Main_Game_Menu_Screen") << "its button was pressed";
+    EXPECT_EQ(j["preferences"].value("STAGE_INDEX", 0), 1) << "and the story starts over";
+    EXPECT_EQ(j["gameComplete"], true);
 }

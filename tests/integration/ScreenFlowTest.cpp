@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -255,4 +256,30 @@ TEST(ScreenFlow, TheEndlessButtonInEitherSceneLockedOrUnlocked) {
             EXPECT_TRUE(run.Shows("MainMenu")) << what << ": closing the panel brings the menu back";
         }
     }
+}
+
+// A designer's opening of a single slide: its button reads "Start" at once and leads into the
+// play (before, Next, Back and Escape all did nothing and the player was stuck on it).
+TEST(ScreenFlow, AnOpeningOfOneSlideStartsThePlay) {
+    namespace fs = std::filesystem;
+    TempDir content;
+    const fs::path data = GECKO_DEFAULT_DATA_DIR;
+    for (const fs::directory_entry& e : fs::directory_iterator(data))
+        if (e.path().filename() != "Cutscenes") fs::create_symlink(e.path(), content.Path() / e.path().filename());
+    fs::create_directory(content.Path() / "Cutscenes");
+    for (const fs::directory_entry& e : fs::directory_iterator(data / "Cutscenes"))
+        if (e.path().filename() != "Cutscene_Opening.json")
+            fs::create_symlink(e.path(), content.Path() / "Cutscenes" / e.path().filename());
+    WriteFile(content.Path() / "Cutscenes" / "Cutscene_Opening.json",
+              R"({"m_cutsceneName": "Cutscene_Opening",
+                  "m_cutsceneItems": [{"m_cutsceneImage": "cutscene_0_1", "m_cutsceneText": "CUTSCENE_0_1"}]})");
+    AppOptions o;
+    o.resources = content.Path().string();
+    GameRun run(o);
+    ASSERT_TRUE(run.Booted());
+    ASSERT_TRUE(run.Tap("PlayButton"));
+    ASSERT_TRUE(run.Shows("CutscenePanel")) << Join(run.Screens());
+    EXPECT_EQ((*run.FindButton("CutsceneNextButton"))["text"], "Start");
+    ASSERT_TRUE(run.Tap("CutsceneNextButton"));
+    EXPECT_EQ(run.Scene(), "GameplayScene");
 }

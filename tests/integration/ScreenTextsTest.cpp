@@ -105,7 +105,8 @@ TEST(ScreenTexts, EveryScreenSpeaksFrenchAndShowsNoRawKey) {
                                          "StageCompleteOverlay", "GameCompleteOverlay", "SkinsOverlay", "SkinUnlockedOverlay",
                                          "UpgradesOverlay", "SettingsOverlay", "CreditsOverlay",
                                          "LeaderboardOverlay", "EndlessModeNotUnlockedOverlay", "CutscenePanel",
-                                         "CTAPopup", "RatingDialog", "RatingContentPanel", "FeedbackPrompt", "EndlessRunEndOverlay"};
+                                         "CTAPopup", "RatingDialog", "RatingContentPanel", "FeedbackPrompt", "EndlessRunEndOverlay",
+                                         "EndlessStageUnlockedOverlay"};
         EXPECT_EQ(screens, story ? play : menu) << "every overlay of the scene was opened";
         for (const auto& [screen, english] : en) {
             const std::vector<std::string>& french = fr[screen];

@@ -30,6 +30,11 @@ struct Picture {
             SDL_FreeSurface(s);
         }
     }
+    // A frame of one colour, as a renderer that drew nothing leaves it.
+    Picture(int w, int h, SDL_Color c) {
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a));
+    }
     int W() const { return surface->w; }
     int H() const { return surface->h; }
     SDL_Color At(int x, int y) const {
@@ -51,7 +56,32 @@ double MeanDiff(const Picture& a, const Picture& b, int x0, int y0, int x1, int 
     return n ? sum / (3.0 * n) : 0.0;
 }
 
+// A rendered frame, not an empty or black one: plenty of different colours, and light in it.
+testing::AssertionResult IsAPicture(const Picture& p) {
+    if (!p.surface) return testing::AssertionFailure() << "no picture";
+    std::set<Uint32> colours;
+    double light = 0;
+    long n = 0;
+    for (int y = 0; y < p.H(); y += 7)
+        for (int x = 0; x < p.W(); x += 7) {
+            SDL_Color c = p.At(x, y);
+            colours.insert((Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b);
+            light += (c.r + c.g + c.b) / 3.0;
+            ++n;
+        }
+    light /= static_cast<double>(n);
+    if (colours.size() <= 200) return testing::AssertionFailure() << "only " << colours.size() << " colours";
+    if (light < 30) return testing::AssertionFailure() << "mean brightness " << light << " of 255";
+    return testing::AssertionSuccess() << colours.size() << " colours, mean brightness " << light;
+}
+
 }  // namespace
+
+// The check itself refuses what a broken renderer leaves: a black or a blank frame.
+TEST(Screenshot, APictureIsNeitherBlackNorBlank) {
+    EXPECT_FALSE(IsAPicture(Picture(kReferenceWidth, kReferenceHeight, {0, 0, 0, 255})));
+    EXPECT_FALSE(IsAPicture(Picture(kReferenceWidth, kReferenceHeight, {86, 110, 60, 255})));
+}
 
 // A story frame rendered without a display: the picture has content, and
 // the gecko and the top bar are really in it (the same frame without them differs there only).
@@ -92,14 +122,7 @@ TEST(Screenshot, StoryFrameShowsTheForestTheGeckoAndTheTopBar) {
     EXPECT_EQ(a.W(), kReferenceWidth);
     EXPECT_EQ(a.H(), kReferenceHeight);
 
-    // Not blank: plenty of different colours.
-    std::set<Uint32> colours;
-    for (int y = 0; y < a.H(); y += 7)
-        for (int x = 0; x < a.W(); x += 7) {
-            SDL_Color c = a.At(x, y);
-            colours.insert((Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b);
-        }
-    EXPECT_GT(colours.size(), 200u);
+    EXPECT_TRUE(IsAPicture(a));
 
     EXPECT_GT(MeanDiff(a, b, gx - 40, gy - 40, gx + 40, gy + 40), 8.0) << "the gecko at " << gx << "," << gy;
     EXPECT_GT(MeanDiff(a, b, 0, 0, kReferenceWidth, 140), 8.0) << "the top bar";
@@ -122,12 +145,31 @@ TEST(Screenshot, CloseZoomStillRenders) {
     for (Behaviour* b : cam->gameObject().GetComponents<Behaviour>())
         if (b != cam) b->SetEnabled(false);  // keep the camera where it is put
     cam->orthographicSize = 1.2f;
+    // Right over the gecko, so the close-up is of it.
+    auto* gecko = app.GetEngine().FindObjectOfType<CreatureMeshRenderer>();
+    ASSERT_NE(gecko, nullptr);
+    const Vector3 g = gecko->transform().Position(), c = cam->transform().Position();
+    cam->transform().SetPosition({g.x, c.y, g.z});
     app.GetPresentation()->SetDrawing(true);
     app.GetEngine().Step(1.f / 60.f);
-    EXPECT_TRUE(app.GetPresentation()->SaveScreenshot(o.screenshot));
+    ASSERT_TRUE(app.GetPresentation()->SaveScreenshot(o.screenshot));
     Picture p(o.screenshot);
-    ASSERT_TRUE(p.surface);
+    ASSERT_TRUE(p.surface) << IMG_GetError();
     EXPECT_EQ(p.W(), kReferenceWidth);
+    EXPECT_TRUE(IsAPicture(p));
+    // The gecko, close up, is a large green shape in the middle.
+    const Vector3 s = cam->WorldToScreenPoint(gecko->transform().Position());
+    const int gx = static_cast<int>(s.x), gy = kReferenceHeight - static_cast<int>(s.y);
+    int green = 0, samples = 0;
+    for (int y = gy - 60; y <= gy + 60; y += 20)
+        for (int x = gx - 60; x <= gx + 60; x += 20) {
+            if (x < 0 || y < 0 || x >= p.W() || y >= p.H()) continue;
+            const SDL_Color c = p.At(x, y);
+            green += c.g > c.r + 30 && c.g > c.b + 30;
+            ++samples;
+        }
+    EXPECT_GT(samples, 0) << "the gecko at " << gx << "," << gy << " is on screen";
+    EXPECT_GT(green, samples / 2) << "green around the gecko at " << gx << "," << gy;
 }
 
 // The fatal zoom brings the camera down to an orthographic size of 4, where the dashed ring

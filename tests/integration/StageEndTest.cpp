@@ -6,6 +6,9 @@
 
 #include "app/GameApp.h"
 #include "app/ScreenLog.h"
+#include "app/StateDump.h"
+#include "platform/input/Input.h"
+#include "screens/CutsceneUIController.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/null/NullDeviceInfo.h"
@@ -56,8 +59,11 @@ struct GameRun {
         return std::find(s.begin(), s.end(), screen) != s.end();
     }
     bool Drawn(const std::string& prefix) {
-        for (Label* l : app->GetEngine().FindObjectsOfType<Label>())
-            if (l->PlainText().rfind(prefix, 0) == 0) return true;
+        for (Label* l : app->GetEngine().FindObjectsOfType<Label>()) {
+            std::string text = l->PlainText();
+            std::replace(text.begin(), text.end(), '\n', ' ');  // as read, across its lines
+            if (text.rfind(prefix, 0) == 0) return true;
+        }
         return false;
     }
     bool Press(const std::string& name) {
@@ -75,14 +81,53 @@ int Pref(const char* key) { return PreferenceStore::Instance().GetInt(key); }
 
 }  // namespace
 
+// Stage 1's end: its skin, then once per install the notice that its endless run is open, then
+// the story of stage 2. Escape on the notice and the slides goes back, never pausing behind them.
+TEST(StageEnd, TheFirstStageEndTellsOnceThatItsEndlessRunIsOpen) {
+    GameRun run(true, true, {});
+    ASSERT_TRUE(run.Until("EndlessStageUnlockedOverlay", 8000)) << "stage 1 ends within its ten levels";
+    EXPECT_EQ(Pref("isEndlessStageNotificationShown_2"), 1) << "stored under the stage now in play";
+    EXPECT_TRUE(run.Drawn("Congratulations! You have unlocked endless mode for stage 1"));
+    EXPECT_EQ(Pref("ENDLESS_MODE_STAGE_1"), 1);
+    InputSystem& input = run.app->GetEngine().Input();
+    input.QueueKeyDown(KeyCode::Escape);
+    run.app->RunFrames(2);
+    EXPECT_FALSE(run.Shows("EndlessStageUnlockedOverlay")) << "Escape leads on from the notice";
+    ASSERT_TRUE(run.Shows("CutscenePanel"));
+    EXPECT_FALSE(run.Shows("PauseOverlay"));
+
+    // Next, then Escape: back on the first slide, the play behind not paused.
+    CutsceneUIController* c = run.app->GetEngine().FindObjectOfType<CutsceneUIController>();
+    ASSERT_NE(c, nullptr);
+    c->m_nextButton->Click();
+    ASSERT_EQ(c->m_currentIndex, 1);
+    input.QueueKeyDown(KeyCode::Escape);
+    run.app->RunFrames(1);
+    EXPECT_EQ(c->m_currentIndex, 0);
+    EXPECT_FALSE(run.Shows("PauseOverlay"));
+    EXPECT_GT(Time::TimeScale(), 0.f);
+
+    for (int i = 0; i < 900 && run.Shows("CutscenePanel"); ++i) run.app->RunFrames(1);
+    EXPECT_FALSE(run.Shows("CutscenePanel"));
+    const auto log = run.Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "EndlessStageUnlockedOverlay"), 1);
+    const auto notice = std::find(log.begin(), log.end(), "EndlessStageUnlockedOverlay");
+    EXPECT_LT(std::find(log.begin(), log.end(), "SkinUnlockedOverlay"), notice);
+    EXPECT_LT(notice, std::find(log.begin(), log.end(), "CutscenePanel"));
+}
+
 TEST(StageEnd, AFinishedStageShowsItsSkinsThenTellsTheNextStagesStoryThenThePlayGoesOn) {
-    GameRun run(true, true, {{"STAGE_INDEX", 2}, {"LEVEL_INDEX", 10}});
-    ASSERT_TRUE(run.Until("CutscenePanel", 3000)) << "stage 2 ends within 50 s of play";
-    // The skins stage 2 unlocks, then the story (no endless notice is built in this game yet).
+    // The endless notice of stage 2 was already shown: it does not come again.
+    GameRun run(true, true, {{"STAGE_INDEX", 2}, {"LEVEL_INDEX", 10}, {"isEndlessStageNotificationShown_3", 1}});
+    ASSERT_TRUE(run.Until("SkinUnlockedOverlay", 3000)) << "stage 2 ends within 50 s of play";
+    // Escape on the skin notice is its button, not a pause behind it.
+    run.app->GetEngine().Input().QueueKeyDown(KeyCode::Escape);
+    run.app->RunFrames(2);
+    EXPECT_FALSE(run.Shows("PauseOverlay"));
+    ASSERT_TRUE(run.Until("CutscenePanel", 120));
     EXPECT_EQ(run.Log(), (std::vector<std::string>{"GameplayTopBar", "SkinUnlockedOverlay", "CutscenePanel"}));
     EXPECT_EQ(Pref("STAGE_INDEX"), 3);
     EXPECT_TRUE(run.Drawn("Smoke on the wind!")) << "the cutscene after stage 2 tells of the fire";
-    EXPECT_EQ(Pref("isEndlessStageNotificationShown_3"), 0) << "no endless notice in this build: nothing stored";
     SoundManager* sound = GameStateManager::SoundManager();
     ASSERT_NE(sound, nullptr);
     EXPECT_FALSE(sound->IsLooping("AMBIENT_SOUND_FOREST")) << "the story is told without the forest's sounds";
@@ -104,6 +149,9 @@ TEST(StageEnd, TheLastStageEndsWithTheEndingThenTheGameCompleteScreen) {
     ASSERT_NE(cutscene, log.end());
     EXPECT_LT(cutscene, done) << "the ending comes before the game-complete screen";
     EXPECT_EQ(Pref("GAME_COMPLETE"), 1);
+    const nlohmann::ordered_json dump = CollectState(*run.app);
+    EXPECT_EQ(dump["stage"], 4) << "the last stage, not one past it";
+    EXPECT_EQ(dump["gameComplete"], true);
 }
 
 TEST(StageEnd, AStartUpPopupOnTheMenuLeadsIntoTheStoryWhenClosed) {

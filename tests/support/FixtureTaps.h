@@ -18,6 +18,10 @@ inline std::string UnevenFixtureTaps() {
     return script + "]";
 }
 
+// The stage-end notice that stage 1's endless run is open was met before: the taps play on
+// into stage 2 instead of waiting on it.
+inline PrefSetting EndlessNoticeOfStageOneSeen() { return {"isEndlessStageNotificationShown_2", 1}; }
+
 // The golden run: the fixture story headless, its seed, and the uneven taps written into the data folder.
 inline AppOptions UnevenFixtureRun(const TempDir& data) {
     WriteFile(data.Path() / "taps.json", UnevenFixtureTaps());
@@ -28,6 +32,7 @@ inline AppOptions UnevenFixtureRun(const TempDir& data) {
     o.resources = (std::filesystem::path(GECKO_TEST_FIXTURES) / "story").string();
     o.dataDir = data.Path().string();
     o.script = (data.Path() / "taps.json").string();
+    o.prefs.push_back(EndlessNoticeOfStageOneSeen());
     return o;
 }
 

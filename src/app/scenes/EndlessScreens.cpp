@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
+#include "services/LeaderboardManager.h"
 #include "screens/EndlessModeFailScreenUIController.h"
 #include "screens/EndlessModeGPUIController.h"
 #include "screens/EndlessModeUIController.h"
@@ -125,7 +126,6 @@ EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas)
             if (EndlessModeGPUIController* m = ref.Get()) d == 0 ? m->InitProgressMeter() : m->UpdateProgressMeter(d);
         });
     }
-    meter.SetActive(false);  // shown with the leaderboard (UIController::EnableAllEndlessModeUI)
     return c;
 }
 
@@ -283,7 +283,17 @@ void BuildEndlessGameplayScreens(Engine& engine, UIController& ui, GameplayTopBa
         if (Label* d = hud->m_distanceText.Get()) FollowDistance(*d, em ? em->m_onDistanceUpdated : nullptr);
         if (Label* s = hud->m_scoreText.Get()) FollowScore(*s, sm ? sm->m_onEndlessModeScoreUpdated : nullptr);
     }
-    ui.m_endlessModeUI = &BuildProgressMeter(engine, topBar.transform()).gameObject();
+    // The endless-mode bar: a full-canvas holder whose resting place is (0, 0), so the banner
+    // slides the meter in from the right without moving it off its corner.
+    GameObject& bar = UISystem::CreateElement(engine, "EndlessModeUI", &topBar.transform());
+    bar.GetComponent<RectTransform>()->Stretch();
+    BuildProgressMeter(engine, bar.transform()).gameObject().SetActive(true);
+    bar.SetActive(false);  // shown with the leaderboard (UIController::EnableAllEndlessModeUI)
+    ui.m_endlessModeUI = &bar;
+    if (LeaderboardManager* lm = LeaderboardManager::Instance()) lm->m_endlessModeUI = &bar;
+    ui.m_onEndlessModeUIEnabled = [] {
+        if (LeaderboardManager* lm = LeaderboardManager::Instance()) lm->DisplayEndlessModeUI();
+    };
     BuildRunEndScreen(engine, ui, topBar.gameObject());
 
     // The pickups' HUD ends: the power-charge box, and the endless shields for the rest.

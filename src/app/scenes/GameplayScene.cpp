@@ -265,6 +265,7 @@ void BuildGameplayScene(Engine& engine) {
     });
     if (hud) {
         hud->m_cutscenePanel = &cutscene;
+        hud->m_endlessModeStageUnlockedPanel = &BuildEndlessUnlockedNotice(engine, ui, *hud);
         // The skins unlocked by the stage come first, one notice each; its button leads on.
         for (Button* ok : engine.FindObjectsOfType<Button>(true)) {
             if (ok->gameObject().Name() != "SkinUnlockedOkButton") continue;
@@ -275,6 +276,7 @@ void BuildGameplayScene(Engine& engine) {
             ok->onClick.AddListener(*hud, [h] {
                 if (GameplayUIController* c = h.Get()) c->NextUnlockedSkinNotification();
             });
+            ui.m_backButtons.push_back(ok);  // Escape leads on as well
         }
     }
     BuildCTAPopup(engine, ui, nullptr);

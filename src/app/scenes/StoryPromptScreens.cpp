@@ -19,7 +19,10 @@
 #include "screens/CutsceneUIController.h"
 #include "screens/FeedbackController.h"
 #include "screens/GameMenuUIController.h"
+#include "screens/GameplayUIController.h"
+#include "screens/LabelWrap.h"
 #include "screens/UIController.h"
+#include "services/TextEventInvoker.h"
 
 namespace gecko {
 
@@ -115,11 +118,13 @@ CutsceneUIController& BuildCutscenePanel(Engine& engine, UIController& ui, std::
                                              ButtonStyle::Primary, kBottom, {250.f, 150.f}, {440.f, 160.f}));
     player.m_nextButton = &next;
     Ref<CutsceneUIController> ref(&player);
-    OnClick(QuietButton(AddTextButton(engine, root.transform(), "CutsceneBackButton", "CUTSCENE_BACK",
-                                      ButtonStyle::Secondary, kBottom, {-270.f, 150.f}, {360.f, 140.f})),
-            player, [ref] {
-                if (CutsceneUIController* c = ref.Get()) c->PrevSlide();
-            });
+    Button& previous = QuietButton(AddTextButton(engine, root.transform(), "CutsceneBackButton", "CUTSCENE_BACK",
+                                                 ButtonStyle::Secondary, kBottom, {-270.f, 150.f}, {360.f, 140.f}));
+    OnClick(previous, player, [ref] {
+        if (CutsceneUIController* c = ref.Get()) c->PrevSlide();
+    });
+    // Escape (a phone's back button) on a slide is the back button.
+    ui.m_backButtons.push_back(&previous);
 
     auto& hide = ui.gameObject().AddComponent<FeedbackSequence>();
     auto& off = hide.AddStep<ActivateStep>();
@@ -130,6 +135,30 @@ CutsceneUIController& BuildCutscenePanel(Engine& engine, UIController& ui, std::
     root.SetActive(false);
     engine.EndConstruction();
     return player;
+}
+
+GameObject& BuildEndlessUnlockedNotice(Engine& engine, UIController& ui, GameplayUIController& hud) {
+    OverlayStyle style;
+    style.panelSize = {860.f, 760.f};
+    ScreenOverlay s = BuildScreen(engine, ui, "EndlessStageUnlockedOverlay", "ENDLESS_MODE_TITLE",
+                                  OverlayOrder::kStageComplete + 1, nullptr, style);
+    engine.BeginConstruction();
+    Transform& c = s.content->transform();
+    // "... endless mode for stage N", N the stage just finished, written each time it shows.
+    Label& text = AddPlainText(engine, c, "EndlessStageUnlockedText", 48, kTop, {0.f, -170.f}, {720.f, 300.f});
+    text.gameObject().AddComponent<TextEventInvoker>().m_parameterToDisplay =
+        TextEventInvoker::Parameters::ENDLESS_MODE_STAGE;
+    text.gameObject().AddComponent<LabelWrap>().m_columns = 26;
+    Button& ok = AddTextButton(engine, c, "EndlessStageUnlockedOkButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop,
+                               {0.f, -420.f});
+    Ref<GameplayUIController> ref(&hud);
+    OnClick(ok, hud, [ref] {
+        if (GameplayUIController* h = ref.Get()) h->InitCutscene();
+    });
+    // Escape leads on as well: the notice has no other way out.
+    ui.m_backButtons.push_back(&ok);
+    engine.EndConstruction();
+    return *s.root;
 }
 
 CTAPopupController& BuildCTAPopup(Engine& engine, UIController& ui, GameMenuUIController* menu) {

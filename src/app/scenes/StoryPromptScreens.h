@@ -12,6 +12,7 @@ class CTAPopupController;
 class CutsceneUIController;
 class FeedbackController;
 class GameMenuUIController;
+class GameplayUIController;
 class UIController;
 
 // Stacking of the story and prompt screens, among the other overlays.
@@ -25,6 +26,10 @@ inline constexpr int kFeedbackPrompt = 147;
 // The cutscene panel, "CutscenePanel": one slide template (picture, text) and one dot template,
 // the next and back buttons. Its closing sequence ends with onClosed.
 CutsceneUIController& BuildCutscenePanel(Engine& engine, UIController& ui, std::function<void()> onClosed);
+
+// The stage end's one-time notice that the finished stage's endless run is open,
+// "EndlessStageUnlockedOverlay"; its button leads on to the next stage's cutscene.
+GameObject& BuildEndlessUnlockedNotice(Engine& engine, UIController& ui, GameplayUIController& hud);
 
 // The call-to-action popup, "CTAPopup"; menu is set on the main menu only.
 CTAPopupController& BuildCTAPopup(Engine& engine, UIController& ui, GameMenuUIController* menu);
