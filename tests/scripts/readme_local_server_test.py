@@ -110,7 +110,12 @@ key = json.load(open(os.path.join(SOURCE, "data", "Config", "LeaderboardSettings
 work = scratch()
 port = free_port()
 server = start_server(work, as_run(server_line, port))
-log = play(work, as_run(game_line, port) + ["--headless", "--frames", "120", "--dump-state", "window.json"])
+# Headless frames cost next to nothing, so a short run can end before the login's answer comes
+# back on a busy machine: longer runs until one sees it.
+for frames in ("120", "20000", "200000"):
+    log = play(work, as_run(game_line, port) + ["--headless", "--frames", frames, "--dump-state", "window.json"])
+    if "Successful login/account create!" in log:
+        break
 stop(server)
 check("Successful login/account create!" in log, "the game did not log in:\n" + log[-2000:])
 dump = json.loads(read(work, "window.json") or "{}")
