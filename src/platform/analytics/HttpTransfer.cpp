@@ -1,6 +1,7 @@
 #include "platform/analytics/HttpTransfer.h"
 
 #include <mutex>
+#include <thread>
 
 #include <curl/curl.h>
 
@@ -80,16 +81,21 @@ HttpResult PerformHttp(const HttpRequest& request, const std::atomic<bool>* canc
     return result;
 }
 
-AsyncHttpRequest::AsyncHttpRequest(HttpRequest request) {
-    m_thread = std::thread([this, request = std::move(request)] {
-        m_result = PerformHttp(request, &m_cancel);
+struct AsyncHttpRequest::Backend {
+    std::atomic<bool> cancel{false};
+    std::thread thread;
+};
+
+AsyncHttpRequest::AsyncHttpRequest(HttpRequest request) : m_backend(std::make_unique<Backend>()) {
+    m_backend->thread = std::thread([this, request = std::move(request)] {
+        m_result = PerformHttp(request, &m_backend->cancel);
         m_done.store(true, std::memory_order_release);
     });
 }
 
 AsyncHttpRequest::~AsyncHttpRequest() {
-    m_cancel = true;
-    if (m_thread.joinable()) m_thread.join();
+    m_backend->cancel = true;
+    if (m_backend->thread.joinable()) m_backend->thread.join();
 }
 
 }  // namespace gecko

@@ -9,6 +9,7 @@
 
 #include "platform/analytics/HttpTransfer.h"
 #include "platform/leaderboard/LeaderboardDelivery.h"
+#include "platform/leaderboard/LeaderboardHttp.h"
 #include "platform/leaderboard/LeaderboardService.h"
 
 namespace gecko {
@@ -16,55 +17,6 @@ namespace gecko {
 namespace {
 
 using nlohmann::json;
-
-struct HttpReply {
-    long status = 0;  // 0: no answer at all (see transportError)
-    std::string body;
-    std::string transportError;
-};
-
-// Board names in a path: everything but the unreserved characters percent-encoded.
-std::string UrlEncode(const std::string& s) {
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
-// What went wrong, in one line for the log: the server's own code and message when it sent one.
-std::string Report(const HttpReply& r) {
-    if (r.status == 0) return r.transportError;
-    std::string out = "HTTP " + std::to_string(r.status);
-    json j = json::parse(r.body, nullptr, false);
-    if (j.is_object() && j.contains("message") && j["message"].is_string()) {
-        if (j.contains("code") && j["code"].is_string()) out += " " + j["code"].get<std::string>();
-        out += ": " + j["message"].get<std::string>();
-    }
-    return out;
-}
-
-bool ParseEntries(const std::string& body, std::vector<LeaderboardEntry>& out) {
-    json j = json::parse(body, nullptr, false);
-    if (!j.is_object() || !j.contains("entries") || !j["entries"].is_array()) return false;
-    for (const json& e : j["entries"]) {
-        if (!e.is_object()) return false;
-        LeaderboardEntry row;
-        row.position = e.value("position", 0);
-        row.playerId = e.value("player_id", std::string());
-        row.displayName = e.value("display_name", std::string());
-        row.value = static_cast<int>(e.value("value", int64_t{0}));
-        out.push_back(std::move(row));
-    }
-    return true;
-}
 
 class HttpLeaderboardService : public LeaderboardService {
 public:
@@ -90,7 +42,7 @@ public:
             HttpReply r = Request("POST", "/v1/auth/custom", body, false);
             json j = json::parse(r.body, nullptr, false);
             if (r.status != 200 || !j.is_object() || !j.contains("session") || !j.contains("player_id"))
-                return [error, report = Report(r)] { error(report); };
+                return [error, report = ReplyReport(r)] { error(report); };
             m_session = j.value("session", std::string());
             m_refresh = j.value("refresh", std::string());
             return [this, id = j.value("player_id", std::string()), ok] {
@@ -128,7 +80,7 @@ public:
                 }
                 HttpReply r =
                     Request("PUT", "/v1/boards/" + UrlEncode(u.statisticName) + "/me", body.dump(), true);
-                if (r.status != 200) return [error, report = Report(r)] { error(report); };
+                if (r.status != 200) return [error, report = ReplyReport(r)] { error(report); };
             }
             return ok;
         });
@@ -187,7 +139,7 @@ private:
     std::function<void()> Read(const std::string& path, const Entries& ok, const Failed& error) {
         HttpReply r = Request("GET", path, "", true);
         std::vector<LeaderboardEntry> rows;
-        if (r.status != 200) return [error, report = Report(r)] { error(report); };
+        if (r.status != 200) return [error, report = ReplyReport(r)] { error(report); };
         if (!ParseEntries(r.body, rows)) return [error] { error("The leaderboard server sent an unreadable board"); };
         return [ok, rows = std::move(rows)] { ok(rows); };
     }

@@ -64,7 +64,7 @@ struct HttpLeaderboardSettings {
     float timeoutSeconds = 4.f;  // a whole request; connecting gets half
 };
 
-// gecko-server over HTTP (libcurl on a worker thread).
+// gecko-server over HTTP (libcurl on a worker thread; the browser's fetch in a page).
 std::unique_ptr<LeaderboardService> MakeHttpLeaderboardService(Engine& engine, HttpLeaderboardSettings settings);
 
 }  // namespace gecko
