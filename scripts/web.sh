@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-missing.sh emscripten ccache cmake make tcl nlohmann-json3-dev libspdlog-dev libfmt-dev \
-  libcli11-dev fonts-comfortaa gzip python3
+  libcli11-dev fonts-comfortaa gzip python3 librsvg2-bin
 # Debian's acorn (emcc's JS optimiser) is found from Debian's node modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 PREFIX="$(./scripts/web-deps.sh | tail -1)"
@@ -29,7 +29,9 @@ mkdir -p "$PLAY"
 cp "$BUILD"/src/app/web/gecko.{js,wasm,data} "$PLAY/"
 cp src/app/web/page/* "$PLAY/"
 python3 tools/web/make_icons.py data/Sprites "$PLAY"
-python3 tools/web/stamp_worker.py "$PLAY"
+# A new build is a new service-worker version: its cache replaces the old one.
+BUILD_ID="$(cat "$PLAY"/gecko.{js,wasm,data} "$PLAY"/{index.html,page.js,gecko.css} | sha256sum | cut -c1-16)"
+sed -i "s/__GECKO_BUILD__/$BUILD_ID/" "$PLAY/sw.js"
 for f in "$PLAY"/*; do
   case "$f" in *.png) continue ;; esac
   gzip -9 -n -k -f "$f"

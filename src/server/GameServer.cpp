@@ -225,6 +225,21 @@ void GameServer::Routes() {
   http.Get("/v1/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, false); });
   http.Get("/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, true); });
   http.Get("/json", [this](const auto& _q, auto& _s) { GetCountry(_q, _s); });
+  if (const WebFiles* web = m_settings.web) {
+    http.Get("/play", [](const httplib::Request&, httplib::Response& _resp) { _resp.set_redirect(WEB_PREFIX, 301); });
+    http.Get(R"(/play/([^/]*))", [web](const httplib::Request& _req, httplib::Response& _resp) {
+      WebFiles::Answer a = web->Serve(_req.matches[1].str(), _req.get_header_value("Accept-Encoding"),
+                                      _req.get_header_value("If-None-Match"));
+      if (a.status == 404) return Fail(_resp, 404, "no such resource");
+      std::string type;
+      for (const auto& [name, value] : a.headers) {
+        if (name == "Content-Type") type = value;
+        else _resp.set_header(name, value);
+      }
+      _resp.status = a.status;
+      if (a.status == 200) _resp.set_content(std::move(a.body), type);
+    });
+  }
   http.Get("/", [this](const httplib::Request& _req, httplib::Response& _resp) {
     if (!Limit(m_readLimit, "ip:" + _req.remote_addr, _resp)) return;
     _resp.set_header("Content-Security-Policy",
@@ -408,7 +423,7 @@ std::string GameServer::PageHtml(const httplib::Request& _req) {
     }
     boards.push_back(std::move(page));
   }
-  return RenderBoardPage(boards);
+  return RenderBoardPage(boards, m_settings.web != nullptr);
 }
 
 void GameServer::AccessLog(const httplib::Request& _req, const httplib::Response& _resp) {

@@ -12,6 +12,7 @@
 #include "server/EventStore.h"
 #include "server/RateLimiter.h"
 #include "server/TokenSigner.h"
+#include "server/WebFiles.h"
 #include "server/board/BoardStore.h"
 
 namespace httplib {
@@ -52,6 +53,7 @@ struct ServerSettings {
   int statsDays = 30;
   const CountryLookup* countries = nullptr;
   std::vector<std::string> trustedProxies;  // peers whose X-Forwarded-For is believed
+  const WebFiles* web = nullptr;  // the browser game at /play/ (--web DIR); none: 404
 };
 
 class GameServer {
