@@ -53,5 +53,5 @@ add_link_options(-fexceptions)
 # Content is read from the packaged folder, not the source tree.
 set(GECKO_WEB_DATA_DIR "/data")
 # What this Emscripten's libc++ lacks of C++20, named as the game names it (cmake/web-compat).
-include_directories(SYSTEM BEFORE ${CMAKE_SOURCE_DIR}/cmake/web-compat)
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)

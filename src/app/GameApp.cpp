@@ -19,6 +19,7 @@
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
 #include "app/StateDump.h"
+#include "app/StateHash.h"
 #include "app/scenes/EditorScene.h"
 #include "app/scenes/SceneBuilders.h"
 #include "foundation/GameStateManager.h"
@@ -264,13 +265,19 @@ int GameApp::RunHeadless() {
                        : untilComplete                                 ? kAutoplayFrameCap
                                                                        : kDefaultHeadlessFrames;
     EndlessHeadlessRun watch(m_options.endlessDistance);
+    StateHash hash;
     for (int i = 0; i < frames && !m_engine->QuitRequested(); ++i) {
         m_engine->Step(m_options.frameTime);
+        if (m_options.stateHash) hash.AfterFrame(*m_engine, i + 1);
         if (i == 0 && !HasSomethingToPlay()) return kExitFailed;
         if (endless && (untilComplete || m_options.endlessDistance > 0) && watch.Done(*m_engine)) break;
         if (!endless && untilComplete && StoryFinished()) break;
     }
     if (endless) SettleLeaderboard(*m_engine, m_options.frameTime);
+    if (m_options.stateHash) {
+        hash.FoldPreferences();
+        Log::Info("State hash " + hash.Hex() + " after frame " + std::to_string(m_engine->GetClock().frameCount));
+    }
     return kExitOk;
 }
 

@@ -15,6 +15,7 @@ PHONE = {"width": 412, "height": 915, "deviceScaleFactor": 2.625, "mobile": True
 class Phone:
     def __init__(self, user_data_dir=None):
         self.own_profile = user_data_dir is None
+        self.logs = []
         self.profile = user_data_dir or tempfile.mkdtemp(prefix="gecko-chromium-")
         opts = webdriver.ChromeOptions()
         opts.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
@@ -72,10 +73,12 @@ class Phone:
         return path
 
     def console(self):
+        """Everything the page logged so far (the driver hands each line over once)."""
         try:
-            return "\n".join(e["message"] for e in self.driver.get_log("browser"))
+            self.logs.extend(e["message"] for e in self.driver.get_log("browser"))
         except Exception:  # noqa: BLE001 - the log is only a clue
-            return ""
+            pass
+        return "\n".join(self.logs)
 
     def close(self):
         self.driver.quit()

@@ -21,7 +21,7 @@
   var served = location.protocol === 'http:' || location.protocol === 'https:';
   // The server that served the page keeps the board and collects the events; offline, the
   // game keeps its board on the device.
-  if (served && navigator.onLine !== false && args.indexOf('--leaderboard-url') < 0)
+  if (served && navigator.onLine !== false && args.indexOf('--leaderboard-url') < 0 && args.indexOf('--headless') < 0)
     args.push('--leaderboard-url', location.origin, '--analytics-url', location.origin);
 
   window.Module = {
