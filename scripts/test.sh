@@ -25,6 +25,14 @@ if [ -x build/tools/gecko-validate ]; then
   build/tools/gecko-validate data
 fi
 
+if [ "${GECKO_SKIP_WEB:-0}" != "1" ]; then
+  echo "== web: the browser build and its tests in headless Chromium"
+  web_start=$SECONDS
+  ./scripts/web.sh
+  tests/web/run.sh
+  echo "web stage: $((SECONDS - web_start)) s"
+fi
+
 if [ "${GECKO_SKIP_FUZZ:-0}" != "1" ]; then
   echo "== fuzz targets, 20 s each"
   ./scripts/fuzz.sh 20

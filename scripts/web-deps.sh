@@ -25,7 +25,9 @@ fi
 version_of() {
   apt-get source --print-uris "$1" 2>/dev/null | sed -n "s/.*\/${1}_\([^']*\)\.dsc'.*/\1/p" | head -1 | sed 's/%2b/+/g'
 }
-KEY="em$(emcc -dumpversion 2>/dev/null || emcc --version | sed -n '1s/.* \([0-9.]*\) .*/\1/p')"
+# Bump RECIPE when a library's build options below change.
+RECIPE=2
+KEY="r$RECIPE-em$(emcc -dumpversion 2>/dev/null || emcc --version | sed -n '1s/.* \([0-9.]*\) .*/\1/p')"
 for p in "${SRC_PACKAGES[@]}"; do KEY="$KEY-$p$(version_of "$p")"; done
 KEY="$(printf '%s' "$KEY" | tr -c 'A-Za-z0-9.+_-' '_')"
 PREFIX="$ROOT/$KEY"
@@ -36,8 +38,16 @@ WORK="$ROOT/work-$$"
 rm -rf "$WORK" "$PREFIX"
 mkdir -p "$WORK" "$PREFIX"
 cd "$WORK"
-apt-get source -qq "${SRC_PACKAGES[@]}" >/dev/null 2>&1 || apt-get source "${SRC_PACKAGES[@]}" >&2
-dir_of() { find "$WORK" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+# The archives are kept beside the builds; each is unpacked on its own, so a failure names it.
+mkdir -p "$ROOT/src"
+( cd "$ROOT/src" && apt-get source --download-only -qq "${SRC_PACKAGES[@]}" >/dev/null 2>&1 ||
+  apt-get source --download-only "${SRC_PACKAGES[@]}" >&2 )
+for p in "${SRC_PACKAGES[@]}"; do
+  dsc="$ROOT/src/${p}_$(version_of "$p" | sed 's/^[0-9]*://').dsc"
+  dpkg-source --no-check -x "$dsc" "$WORK/$p-src" >"$WORK/$p.unpack.log" 2>&1 ||
+    { cat "$WORK/$p.unpack.log" >&2; exit 1; }
+done
+dir_of() { echo "$WORK/$1-src"; }
 
 # Debian's acorn (emcc's JS optimiser) resolves from Debian's node modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
@@ -70,8 +80,11 @@ build "$(dir_of libsdl2-mixer)" "${SDL_DIR[@]}" -DSDL2MIXER_SAMPLES=OFF -DSDL2MI
 SQL="$(dir_of sqlite3)"
 ( cd "$SQL" && ./configure --disable-tcl >/dev/null 2>&1 && make -j"$JOBS" sqlite3.c >"$SQL.build.log" 2>&1 ) ||
   { tail -30 "$SQL.build.log" >&2; exit 1; }
+# No WAL: its index lives in shared memory (mmap), which the browser's file system does not
+# write back, so the IndexedDB copy could miss commits; the rollback journal keeps every commit
+# in the database file itself.
 emcc -O2 -c "$SQL/sqlite3.c" -o "$WORK/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-  -DSQLITE_DEFAULT_MEMSTATUS=0
+  -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_WAL
 emar rcs "$PREFIX/lib/libsqlite3.a" "$WORK/sqlite3.o"
 cp "$SQL/sqlite3.h" "$SQL/sqlite3ext.h" "$PREFIX/include/"
 

@@ -30,6 +30,9 @@ void BrowserFrame() {
     const float elapsed = static_cast<float>((now - g_last) / 1000.0);
     g_last = now;
     g_app->Frame(elapsed);
+    // The frame's own cost, for the page's figures (window.geckoFrameCosts).
+    EM_ASM({ var c = Module.geckoFrameCosts || (Module.geckoFrameCosts = []);
+             c.push($0); if (c.length > 3600) c.shift(); }, emscripten_get_now() - now);
     if (!g_framed) {
         g_framed = true;
         EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });

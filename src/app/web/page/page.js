@@ -42,6 +42,7 @@
       window.geckoFirstFrameAt = performance.now();
     },
     onExit: function (code) { window.geckoExitCode = code; },
+    onDataSaved: function () { Module.geckoDataSaved = true; },
   };
 
   // The state dump of the desktop's --dump-state, as an object.
