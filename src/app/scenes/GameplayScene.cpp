@@ -185,11 +185,8 @@ void BuildGameplayScene(Engine& engine) {
     fx.m_canvasCamera = &MakeCanvasCamera(engine);
     if (Button* power = topBar.m_powerChargeButton.Get()) {
         Ref<UIController> uiRef(&ui);
-        Ref<PlayerController> playerRef(&player);
-        // The sound first: it asks whether a charge is left before the charge is used.
-        power->onClick.AddListener(ui, [uiRef, playerRef] {
+        power->onClick.AddListener(ui, [uiRef] {
             if (UIController* u = uiRef.Get()) u->OnPowerChargeButtonClick();
-            if (PlayerController* p = playerRef.Get()) p->UsePowerCharge();
         });
     }
 
