@@ -108,6 +108,9 @@ void PlayerController::Land() {
 }
 
 void PlayerController::MoveGecko() {
+    // The knock-back after a hit runs its course: a re-tap would send the gecko straight
+    // back into the enemies it has just met.
+    if (m_isMoved && HasReturnedToPreviousNode()) return;
     m_isLeftTap = Input::MousePosition().x < static_cast<float>(Input::ScreenWidth()) * 0.5f;
     NodeController* t = GetTargetRing(m_isLeftTap);
     if (!t) return;

@@ -93,7 +93,7 @@ TEST(GoldenRun, TheFixtureStoryKeepsItsStateHash) {
     const int shields = PreferenceStore::Instance().GetInt("REMAINING_LIFE");
     app.Shutdown();
 
-    constexpr uint64_t kExpected = 0xfc6b01b2f578ecb6ull;
+    constexpr uint64_t kExpected = 0x39dc610694282139ull;
     EXPECT_EQ(h.value, kExpected) << "state hash 0x" << std::hex << h.value << std::dec << " (run ended on stage "
                                   << stage << ", level " << level << ", " << shields << " shields)";
 }

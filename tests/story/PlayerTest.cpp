@@ -277,3 +277,43 @@ TEST(Player, PowerChargeSoundOnlyWhenAChargeIsSpent) {
     EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingPowerCharge(), 1);
     EXPECT_EQ(sound->CountRequests("SFX_PLAYER_USES_POWER_CHARGE"), 1);
 }
+
+// A hit knocks the gecko back to its node; taps meanwhile (a player hammering the screen) do
+// not send it back into the enemies, and the enemies cannot hit it again before it lands.
+TEST(Player, KnockBackAfterAHitCostsOneShieldWhateverTheTaps) {
+    StoryScene scene;
+    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    scene.Load();
+    Shields(3);
+    PlayerController* p = scene.Player();
+    NodeController* start = p->GetCurrentNode();
+    NodeController* enemyNode = scene.Node(2002);
+    ASSERT_GT(enemyNode->GetNumberOfEnemies(), 0);
+    scene.Tap(false);
+    scene.env.Frames(12);
+    ASSERT_TRUE(p->IsGeckoMoving());
+    p->OnTriggerEnter(*FirstEnemy(enemyNode)->m_sphereCollider);
+    ASSERT_TRUE(p->HasReturnedToPreviousNode());
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingLife(), 2);
+    // The enemy touched again on the way back costs nothing.
+    p->OnTriggerEnter(*FirstEnemy(enemyNode)->m_sphereCollider);
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingLife(), 2);
+    int retaps = 0;
+    for (; retaps < 8 && p->HasReturnedToPreviousNode(); ++retaps) {
+        scene.Tap(false);
+        if (p->HasReturnedToPreviousNode()) {
+            EXPECT_EQ(p->GetTarget(), start) << "tap " << retaps << ": the knock-back keeps its way";
+        }
+    }
+    EXPECT_GE(retaps, 2);
+    ASSERT_TRUE(scene.RunUntil([&] { return !p->IsGeckoMoving(); }, 300));
+    EXPECT_EQ(p->GetCurrentNode(), start);
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingLife(), 2);
+    EXPECT_FALSE(scene.Level()->IsGameOver());
+    // Landed back, the next hit counts again.
+    scene.env.Frames(1);  // the last re-tap's release
+    scene.Tap(false);
+    ASSERT_TRUE(p->IsGeckoMoving());
+    p->OnTriggerEnter(*FirstEnemy(enemyNode)->m_sphereCollider);
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingLife(), 1);
+}
