@@ -16,7 +16,9 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
 #include "screens/UIController.h"
+#include "platform/ui/Button.h"
 #include "services/LocalizationManager.h"
+#include "services/SoundManager.h"
 #include "integration/GameRun.h"
 #include "support/TestEnv.h"
 
@@ -254,5 +256,25 @@ TEST(ScreenFlow, TheEndlessButtonInEitherSceneLockedOrUnlocked) {
             ASSERT_TRUE(run.Tap("CloseButton")) << what;
             EXPECT_TRUE(run.Shows("MainMenu")) << what << ": closing the panel brings the menu back";
         }
+    }
+}
+
+// Every screen's close (X) clicks like every other button, in the menu and in the play scene.
+TEST(ScreenFlow, EveryCloseButtonClicks) {
+    for (bool story : {false, true}) {
+        SCOPED_TRACE(story ? "play scene" : "menu");
+        GameRun run(story ? Story() : AppOptions{});
+        ASSERT_TRUE(run.Booted());
+        SoundManager* sound = GameStateManager::SoundManager();
+        int closes = 0;
+        for (Button* b : run.App().GetEngine().FindObjectsOfType<Button>(true)) {
+            if (b->gameObject().Name() != "CloseButton") continue;
+            ++closes;
+            const int before = sound->CountRequests("SFX_GENERIC_CLICK");
+            b->Press();  // most screens are closed: their buttons are not interactable yet
+            EXPECT_EQ(sound->CountRequests("SFX_GENERIC_CLICK"), before + 1)
+                << "the close of " << b->transform().Root()->gameObject().Name();
+        }
+        EXPECT_GE(closes, 3);
     }
 }
