@@ -37,6 +37,7 @@
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
 #include "story/PlayerController.h"
+#include "screens/CTAPopupController.h"
 #include "story/StageController.h"
 #include "world/BackdropFollow.h"
 #include "world/CameraFollow.h"
@@ -255,7 +256,7 @@ void BuildGameplayScene(Engine& engine) {
             });
         }
     }
-    BuildCTAPopup(engine, ui, nullptr);
+    BuildCTAPopup(engine, ui, nullptr).m_tapGrace = CTAPopupController::PLAY_TAP_GRACE;
     BuildFeedbackScreens(engine, ui);
     // A finished stage: the next one loads behind the stage-end sequence (skin notices, the endless
     // notice, the next stage's cutscene, whose closing completes the game after the last stage).
