@@ -37,6 +37,7 @@
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
 #include "story/PlayerController.h"
+#include "platform/render/scene/ParticleBurst.h"
 #include "screens/CTAPopupController.h"
 #include "story/StageController.h"
 #include "world/BackdropFollow.h"
@@ -74,6 +75,9 @@ private:
 
     std::vector<std::string> m_applied;
 };
+
+// How far round the bug the coin copies start, canvas units (a canvas camera unit is one).
+constexpr float kCoinScatter = 110.f;
 
 // The canvas camera of the coin flight: its world is the HUD canvas, one unit per canvas
 // unit from the bottom-left. It renders nothing (disabled), so no world object is ever
@@ -182,7 +186,17 @@ void BuildGameplayScene(Engine& engine) {
     GameplayTopBar& topBar = BuildGameplayTopBar(engine, &level);
     ui.m_EnergyBox = topBar.m_coinBox;
     fx.m_CollectibleEffectIcon = topBar.m_collectibleIcon;
+    // The icon's coins: eight copies that scatter round the bug and fly with the number.
+    auto& coinCopies = topBar.gameObject().AddComponent<ParticleBurst>();
+    coinCopies.m_template = topBar.m_collectibleIcon;
+    fx.m_collectibleBurst = &coinCopies;
+    fx.m_CollectibleEffectIconSpread = kCoinScatter;
     fx.m_CollectibleText = topBar.m_collectibleText;
+    // The counter shows a flight's coins as it lands.
+    topBar.m_effects = &fx;
+    fx.m_onCollectibleLanded.AddListener(topBar, [bar = Ref<GameplayTopBar>(&topBar)] {
+        if (GameplayTopBar* b = bar.Get()) b->RefreshCoins();
+    });
     fx.m_canvasCamera = &MakeCanvasCamera(engine);
     if (Button* power = topBar.m_powerChargeButton.Get()) {
         Ref<UIController> uiRef(&ui);
