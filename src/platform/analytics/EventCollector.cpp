@@ -221,6 +221,9 @@ bool EventCollector::SendBatch() {
                        "collector's app key");
         return false;
     }
+    // Stopped mid-send (the game is closing): nothing failed, the batch simply waits for the next
+    // launch.
+    if (m_cancel) return false;
     Log::Warning("Cannot send events to " + request.url + " (" + result.error + "); " +
                  std::to_string(m_spool.size()) + " kept for later");
     return false;
