@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-comfortaa fonts-dejavu-core fontconfig xvfb xauth python3
   libssl-dev libhiredis-dev redis-server redis-tools chromium sqlite3 wrk
-  libgeoip-dev geoip-database
+  libgeoip-dev geoip-database libboost-dev libboost-system-dev
 )
 
 ./scripts/install-missing.sh "${PACKAGES[@]}"
