@@ -144,7 +144,11 @@ struct HttpTransport::Impl {
 class HttpTransport::Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(HttpTransport& _owner, tcp::socket _socket, std::string _address, int _port)
-      : m_owner(_owner), m_stream(std::move(_socket)), m_address(std::move(_address)), m_port(_port) {}
+      : m_owner(_owner),
+        m_stream(std::move(_socket)),
+        m_timer(m_stream.get_executor()),
+        m_address(std::move(_address)),
+        m_port(_port) {}
   ~Connection() { m_owner.Release(m_address); }
 
   void Start() { WaitForRequest(true); }
@@ -152,13 +156,32 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
  private:
   const HttpLimits& Limits() const { return m_owner.m_limits; }
 
+  // Reads run against their own timer, not the stream's, which would close the socket before a
+  // 408 could be said.
+  void Deadline(Clock::time_point _at) {
+    m_stream.expires_never();
+    m_timedOut = false;
+    m_timer.expires_at(_at);
+    m_timer.async_wait([self = shared_from_this()](beast::error_code _ec) {
+      if (_ec) return;
+      self->m_timedOut = true;
+      beast::error_code ignored;
+      self->m_stream.socket().cancel(ignored);
+    });
+  }
+
+  beast::error_code ReadDone(beast::error_code _ec) {
+    m_timer.cancel();
+    return _ec == asio::error::operation_aborted && m_timedOut ? beast::error::timeout : _ec;
+  }
+
   // A fresh connection gets the header deadline for its first byte; a kept-alive one the idle time.
   void WaitForRequest(bool _fresh) {
     if (m_owner.m_stopping) return Close();
     if (m_buffer.size() > 0) return ReadHead();
-    m_stream.expires_after(Ms(_fresh ? Limits().headerTimeoutMs : Limits().idleTimeoutMs));
+    Deadline(Clock::now() + Ms(_fresh ? Limits().headerTimeoutMs : Limits().idleTimeoutMs));
     m_stream.async_read_some(m_buffer.prepare(4096), [self = shared_from_this()](beast::error_code _ec, size_t _n) {
-      if (_ec) return self->Close();
+      if (self->ReadDone(_ec)) return self->Close();  // nothing begun, nothing to answer
       self->m_buffer.commit(_n);
       self->ReadHead();
     });
@@ -172,9 +195,9 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
     m_head = httplib::Request();
     m_head.remote_addr = m_address;
     m_head.remote_port = m_port;
-    m_stream.expires_at(m_started + Ms(Limits().headerTimeoutMs));
+    Deadline(m_started + Ms(Limits().headerTimeoutMs));
     http::async_read_header(m_stream, m_buffer, *m_parser, [self = shared_from_this()](beast::error_code _ec, size_t) {
-      self->OnHead(_ec);
+      self->OnHead(self->ReadDone(_ec));
     });
   }
 
@@ -186,8 +209,8 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
     if (m_parser->content_length() && *m_parser->content_length() > limit) return RefuseOversize();
     m_parser->body_limit(limit);
     if (m_parser->is_done()) return Dispatch();
-    m_stream.expires_at(m_started + Ms(Limits().requestTimeoutMs));
     if (beast::iequals(m_parser->get()[http::field::expect], "100-continue")) {
+      m_stream.expires_after(Ms(Limits().writeTimeoutMs));
       static const char CONTINUE[] = "HTTP/1.1 100 Continue\r\n\r\n";
       asio::async_write(m_stream, asio::buffer(CONTINUE, sizeof CONTINUE - 1),
                         [self = shared_from_this()](beast::error_code _ec, size_t) {
@@ -200,8 +223,9 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
   }
 
   void ReadBody() {
+    Deadline(m_started + Ms(Limits().requestTimeoutMs));
     http::async_read(m_stream, m_buffer, *m_parser, [self = shared_from_this()](beast::error_code _ec, size_t) {
-      if (_ec) return self->Abandon(_ec);
+      if ((_ec = self->ReadDone(_ec))) return self->Abandon(_ec);
       self->Dispatch();
     });
   }
@@ -300,6 +324,8 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
 
   HttpTransport& m_owner;
   beast::tcp_stream m_stream;
+  asio::steady_timer m_timer;
+  bool m_timedOut = false;
   std::string m_address;
   int m_port;
   beast::flat_buffer m_buffer;

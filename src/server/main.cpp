@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fstream>
 #include <iostream>
 #include <pthread.h>
@@ -91,6 +93,10 @@ int main(int argc, char** argv) {
     store = server::RedisBoardStore::Connect(redis, error);
     storeText = "redis " + redis;
   } else {
+    // Custom ids are credentials: a new database is its owner's alone (SQLite gives its -wal and
+    // -shm files the database's mode). An existing file keeps the mode it was given.
+    int fd = ::open(db.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
     store = board::SqliteBoardStore::Open(db, error);
     storeText = "sqlite " + db;
   }
