@@ -135,9 +135,11 @@ int ParseRequestBytes(std::string_view _bytes, size_t _maxBody, httplib::Request
 struct HttpTransport::Impl {
   explicit Impl(size_t _workers) : workers(_workers) {}
   asio::io_context io;
-  tcp::acceptor acceptor{io};
-  asio::steady_timer retry{io};
-  asio::steady_timer quiet{io};
+  // The acceptor and its timers on one strand: Stop() may come from any thread.
+  asio::strand<asio::io_context::executor_type> control{asio::make_strand(io)};
+  tcp::acceptor acceptor{control};
+  asio::steady_timer retry{control};
+  asio::steady_timer quiet{control};
   asio::thread_pool workers;
 };
 
@@ -428,7 +430,7 @@ bool HttpTransport::Serve() {
 
 void HttpTransport::Stop() {
   m_stopping = true;
-  asio::post(m_impl->io, [this] {
+  asio::post(m_impl->control, [this] {
     beast::error_code ec;
     m_impl->acceptor.close(ec);
     // Requests in hand get their answers, for a few seconds at most.

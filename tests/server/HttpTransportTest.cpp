@@ -1,5 +1,5 @@
 // The HTTP transport over raw sockets: ill-framed requests, slow and idle clients, crowds from one
-// address. Only loopback is used; 127.0.0.2 stands for "another address".
+// address. Only loopback is used; 127.0.0.2 and 127.0.0.3 stand for other addresses.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -279,9 +279,11 @@ TEST(HttpTransport, TwoThousandConnectionsFromOneAddressLeaveOthersServed) {
   s.headerTimeoutMs = 60'000;  // held for the whole test, however slow the machine
   LocalServer local(s);
   constexpr int CROWD = 2000;
+  // Not from 127.0.0.1: 2,000 ports taken there could be the very one another test is about to listen on.
+  const char* const FROM = "127.0.0.3";
   std::vector<int> crowd;
   for (int i = 0; i < CROWD; ++i) {
-    int fd = Connect(local.port);
+    int fd = Connect(local.port, FROM);
     ASSERT_GE(fd, 0) << i;
     crowd.push_back(fd);
   }
@@ -318,7 +320,7 @@ TEST(HttpTransport, TwoThousandConnectionsFromOneAddressLeaveOthersServed) {
   ::close(held.back());
   held.pop_back();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(Health(local.port, "127.0.0.1").status, 200);
+  EXPECT_EQ(Health(local.port, FROM).status, 200);
   for (int fd : crowd) ::close(fd);
 }
 
