@@ -25,6 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   claims["pid"] = nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   const std::string token = signer.Sign(claims, "session", 100);
   auto back = signer.Verify(token, "session", 99);
+  // Verify reads no token over 2 KB; the server signs none that long.
+  if (token.size() > 2048) {
+    if (back) fuzz::ServerFail("a token over 2 KB verifies", token);
+    return 0;
+  }
   if (!back || (*back)["pid"] != claims["pid"]) fuzz::ServerFail("a signed token does not verify", token);
   if (signer.Verify(token, "refresh", 99)) fuzz::ServerFail("a token of another type verifies", token);
   if (signer.Verify(token, "session", 100)) fuzz::ServerFail("an expired token verifies", token);
