@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -159,6 +160,10 @@ GameServer::GameServer(board::BoardStore& _store, ServerSettings _settings, std:
   };
   handlers.handle = [this](httplib::Request& _req, httplib::Response& _resp) { Handle(_req, _resp); };
   handlers.log = [this](const httplib::Request& _req, const httplib::Response& _resp) { AccessLog(_req, _resp); };
+  handlers.uncapped = [this](const std::string& _peer) {
+    const auto& proxies = m_settings.trustedProxies;
+    return !proxies.empty() && std::find(proxies.begin(), proxies.end(), CanonicalAddress(_peer)) != proxies.end();
+  };
   m_http = std::make_unique<HttpTransport>(limits, std::move(handlers));
 }
 

@@ -366,6 +366,7 @@ int HttpTransport::Bind(const std::string& _host, int _port) {
 }
 
 bool HttpTransport::Admit(const std::string& _address) {
+  if (m_handlers.uncapped && m_handlers.uncapped(_address)) return true;
   std::lock_guard lock(m_addressMutex);
   size_t& open = m_perAddress[_address];
   if (open >= m_limits.connectionsPerAddress) {
@@ -378,7 +379,7 @@ bool HttpTransport::Admit(const std::string& _address) {
 
 void HttpTransport::Release(const std::string& _address) {
   std::lock_guard lock(m_addressMutex);
-  auto it = m_perAddress.find(_address);
+  auto it = m_perAddress.find(_address);  // none for an uncapped peer
   if (it != m_perAddress.end() && --it->second == 0) m_perAddress.erase(it);
 }
 

@@ -38,6 +38,8 @@ struct HttpHandlers {
   std::function<void(httplib::Request&, httplib::Response&)> handle;
   // Told of each reply the transport makes itself (malformed, timed out, too large).
   std::function<void(const httplib::Request&, const httplib::Response&)> log;
+  // Peers exempt from the cap per address: a proxy in front brings many clients over its own.
+  std::function<bool(const std::string&)> uncapped;
 };
 
 using RequestParser = boost::beast::http::request_parser<boost::beast::http::string_body>;

@@ -324,6 +324,32 @@ TEST(HttpTransport, TwoThousandConnectionsFromOneAddressLeaveOthersServed) {
   for (int fd : crowd) ::close(fd);
 }
 
+TEST(HttpTransport, ATrustedProxyIsNotCappedButOthersAre) {
+  ServerSettings s;
+  s.connectionsPerAddress = 2;
+  s.trustedProxies = {"127.0.0.4"};
+  LocalServer local(s);
+  std::vector<int> proxied, direct;
+  for (int i = 0; i < 4; ++i) {
+    proxied.push_back(Connect(local.port, "127.0.0.4"));
+    direct.push_back(Connect(local.port, "127.0.0.5"));
+  }
+  int served = 0, refused = 0;
+  for (int fd : proxied) {
+    std::string pending;
+    Send(fd, "GET /v1/health HTTP/1.1\r\nHost: t\r\n\r\n");
+    served += ReadReply(fd, pending, 3.0).status == 200;
+  }
+  for (int fd : direct) {
+    std::string pending;
+    refused += ReadReply(fd, pending, 0.3).status == 429;
+  }
+  EXPECT_EQ(served, 4) << "the proxy carries many clients";
+  EXPECT_EQ(refused, 2);
+  for (int fd : proxied) ::close(fd);
+  for (int fd : direct) ::close(fd);
+}
+
 // The reader the fuzz target drives, on the cases a connection meets.
 TEST(HttpStrictness, ParseRequestBytesReadsAsAConnectionDoes) {
   httplib::Request req;
