@@ -195,6 +195,7 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
     m_parser.emplace();
     StartParser(*m_parser, Limits().maxHeaderBytes);
     m_head = httplib::Request();
+    m_version = 11;
     m_head.remote_addr = m_address;
     m_head.remote_port = m_port;
     Deadline(m_started + Ms(Limits().headerTimeoutMs));
@@ -205,6 +206,7 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
 
   void OnHead(beast::error_code _ec) {
     if (_ec) return Abandon(_ec);
+    m_version = m_parser->get().version();
     FillRequest(m_parser->get(), m_head);
     if (HeadVerdict v = CheckHead(*m_parser); v.status) return Refuse(v.status, v.message);
     size_t limit = m_owner.m_handlers.bodyLimit(m_head);
@@ -282,7 +284,7 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
     if (beast::iequals(_resp.get_header_value("Connection"), "close") || m_owner.m_stopping) _keepAlive = false;
     m_keepAlive = _keepAlive;
     m_reply = std::make_unique<http::response<http::string_body>>();
-    m_reply->version(11);
+    m_reply->version(m_version);  // an HTTP/1.0 client is told "keep-alive" in its own terms
     m_reply->result(static_cast<unsigned>(_resp.status));
     for (const auto& [name, value] : _resp.headers)
       if (!beast::iequals(name, "Connection") && !beast::iequals(name, "Content-Length")) m_reply->insert(name, value);
@@ -336,6 +338,7 @@ class HttpTransport::Connection : public std::enable_shared_from_this<Connection
   Clock::time_point m_started;
   std::unique_ptr<http::response<http::string_body>> m_reply;
   bool m_keepAlive = false;
+  unsigned m_version = 11;
   bool m_busy = false;
   std::array<char, 4096> m_drain{};
 };

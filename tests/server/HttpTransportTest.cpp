@@ -189,6 +189,11 @@ TEST(HttpStrictness, WellFramedRequestsStillFlow) {
   Reply missing = ReadReply(fd, pending, 3.0);
   EXPECT_EQ(missing.status, 404);
   EXPECT_EQ(missing.body.value("code", ""), "not_found");
+  // HTTP/1.0 keeps the connection only when asked, and is told so.
+  ASSERT_TRUE(Send(fd, "GET /v1/health HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"));
+  Reply old = ReadReply(fd, pending, 3.0);
+  EXPECT_EQ(old.status, 200);
+  EXPECT_NE(old.head.find("Connection: keep-alive"), std::string::npos) << old.head;
 
   // A chunked body is read whole: the route sees the JSON and refuses the key.
   const std::string body = R"({"app_key":"wrong","custom_id":"device-0000000000000001"})";
