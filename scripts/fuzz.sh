@@ -60,6 +60,8 @@ printf '\000{"app_key":"fuzz-app-key-0123456789","custom_id":"fuzz-device-000000
   > "$BUILD_DIR/seeds/fuzz_server_routes/login"
 printf '\202{"board":"Distance Leaderboard"}' > "$BUILD_DIR/seeds/fuzz_server_routes/run"
 printf '\203{"value":40,"run_token":"e30.AAAA"}' > "$BUILD_DIR/seeds/fuzz_server_routes/submit"
+printf '\005{"app_key":"fuzz-app-key-0123456789","events":[{"id":"e-1","time":"2026-12-24T06:10:00.123Z","session":"s","device":"d","kind":"SESSION","name":"session","sink":"analytics","parameters":[{"name":"session_length","type":"integer","value":0},{"name":"wallet_coin","type":"double","value":150.0}]}]}' \
+  > "$BUILD_DIR/seeds/fuzz_server_routes/events"
 seed_from fuzz_token
 printf 'eyJwaWQiOiJhIiwidHlwIjoic2Vzc2lvbiIsImV4cCI6MTAwfQ.c2lnbmF0dXJl' > "$BUILD_DIR/seeds/fuzz_token/token"
 seed_from fuzz_client_address

@@ -1,5 +1,5 @@
-// The JSON bodies of the login, refresh, run and submission routes, through the router as a
-// request reaches it: every answer is a status of the API with a JSON body, errors with a code.
+// The JSON bodies of the login, refresh, run, submission and events routes, through the router as
+// a request reaches it: every answer is a status of the API with a JSON body, errors with a code.
 #include "ServerFuzzSupport.h"
 
 #include <httplib.h>
@@ -9,12 +9,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/EventStore.h"
 #include "server/GameServer.h"
 #include "server/board/MemoryBoardStore.h"
 
 namespace {
 
+// Takes every checked batch: what is fuzzed is the route's reading, not a store.
+struct TakingEvents : gecko::server::EventStore {
+  std::optional<gecko::server::StoreCounts> Store(const std::vector<gecko::server::StoredEvent>& _events,
+                                                   int64_t) override {
+    return gecko::server::StoreCounts{static_cast<int64_t>(_events.size()), 0};
+  }
+  std::optional<gecko::server::EventStats> Stats(const std::string&) override { return gecko::server::EventStats{}; }
+};
+
 struct World {
+  TakingEvents events;
   gecko::board::MemoryBoardStore store;
   std::unique_ptr<gecko::server::GameServer> server;
   std::string session;
@@ -22,7 +33,8 @@ struct World {
     gecko::server::ServerSettings s;
     s.appKey = "fuzz-app-key-0123456789";
     s.secret = "fuzz-secret-0123456789abcdef0123456789";
-    s.loginPerMinute = s.writePerMinute = s.readPerMinute = 0;
+    s.loginPerMinute = s.writePerMinute = s.readPerMinute = s.eventBatchesPerMinute = 0;
+    s.events = &events;
     server = std::make_unique<gecko::server::GameServer>(store, s, [] { return int64_t{1'800'000'000'000}; });
     httplib::Request req;
     req.method = "POST";
@@ -49,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {"POST", "/v1/runs"},
       {"PUT", "/v1/boards/Distance Leaderboard/me"},
       {"PUT", "/v1/boards/Score Leaderboard/me"},
+      {"POST", "/v1/events"},
   };
-  const auto& route = ROUTES[data[0] % (sizeof ROUTES / sizeof ROUTES[0])];
+  const auto& route = ROUTES[(data[0] & 0x7F) % (sizeof ROUTES / sizeof ROUTES[0])];  // the top bit: logged in
   httplib::Request req;
   req.method = route[0];
   req.path = route[1];
