@@ -63,9 +63,11 @@ int main(int argc, char** argv) {
   rlimit files{};
   if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
     files.rlim_cur = files.rlim_max;
-    if (::setrlimit(RLIMIT_NOFILE, &files) != 0)
-      std::cerr << "gecko-server: WARNING: the open-file limit could not be raised\n";
+    if (::setrlimit(RLIMIT_NOFILE, &files) != 0) ::getrlimit(RLIMIT_NOFILE, &files);
   }
+  if (files.rlim_cur < 4096)
+    std::cerr << "gecko-server: WARNING: at most " << files.rlim_cur
+              << " open files; each connection takes one (raise the hard limit, ulimit -Hn)\n";
 
   if (db.empty() && redis.empty()) {
     std::cerr << "gecko-server: give --db FILE (or --redis HOST:PORT)\n";
