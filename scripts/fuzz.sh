@@ -109,14 +109,14 @@ done
 while ((${#pids[@]})); do wait_one; done
 
 for t in "${TARGETS[@]}"; do
-  done_line="$(grep -E '^#[0-9]+[[:space:]]+DONE' "$BUILD_DIR/logs/$t.log" | tail -1 || true)"
-  execs="$(grep -E '^stat::number_of_executed_units' "$BUILD_DIR/logs/$t.log" | awk '{print $2}' || true)"
+  done_line="$(grep -aE '^#[0-9]+[[:space:]]+DONE' "$BUILD_DIR/logs/$t.log" | tail -1 || true)"
+  execs="$(grep -aE '^stat::number_of_executed_units' "$BUILD_DIR/logs/$t.log" | awk '{print $2}' || true)"
   printf '%-22s %s execs  %s\n' "$t" "${execs:-?}" "${done_line:-no DONE line}"
 done
 if ((${#failed[@]})); then
   for t in "${failed[@]}"; do
     echo "== $t FAILED (build-fuzz/logs/$t.log):"
-    grep -E 'ERROR|SUMMARY|fuzz check failed|Test unit written' "$BUILD_DIR/logs/$t.log" | head -20
+    grep -aE 'ERROR|SUMMARY|fuzz check failed|Test unit written' "$BUILD_DIR/logs/$t.log" | head -20
   done
   exit 1
 fi
