@@ -5,7 +5,9 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ServerTestSupport.h"
 #include "server/GameServer.h"
 #include "server/HttpTransport.h"
 #include "server/board/MemoryBoardStore.h"
@@ -353,6 +356,30 @@ TEST(HttpTransport, ATrustedProxyIsNotCappedButOthersAre) {
   EXPECT_EQ(refused, 2);
   for (int fd : proxied) ::close(fd);
   for (int fd : direct) ::close(fd);
+}
+
+TEST(HttpTransport, TheServersOptionsSetTheDeadlinesAndTheCap) {
+  std::string dir = TempDir("transport");
+  int port = FreeLoopbackPort();
+  ChildProcess server;
+  ASSERT_TRUE(server.Start({GECKO_SERVER_BIN, "--db", dir + "/boards.db", "--port", std::to_string(port),
+                            "--header-timeout", "0.3", "--connections-per-address", "2", "--access-log", "off"},
+                           dir + "/server.log"));
+  ASSERT_TRUE(server.WaitForLog("listening on", 20.0)) << ReadText(dir + "/server.log");
+  int slow = Connect(port, "127.0.0.6"), silent = Connect(port, "127.0.0.6"), third = Connect(port, "127.0.0.6");
+  std::string pending;
+  EXPECT_EQ(ReadReply(third, pending, 2.0).status, 429);
+  auto start = Clock::now();
+  Send(slow, "GET /v1/health HTTP/1.1\r\nX-Slow: ");
+  pending.clear();
+  EXPECT_EQ(ReadReply(slow, pending, 3.0).status, 408);
+  EXPECT_LT(SecondsSince(start), 1.5);
+  pending.clear();
+  EXPECT_TRUE(ClosesQuietly(silent, pending, 1.5));
+  for (int fd : {slow, silent, third}) ::close(fd);
+  int status = server.Signal(SIGTERM);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // The reader the fuzz target drives, on the cases a connection meets.
