@@ -2,11 +2,13 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
 #include "server/BoardPage.h"
+#include "server/HttpTransport.h"
 #include "server/ServerReply.h"
 
 namespace gecko::server {
@@ -68,22 +70,7 @@ json EntriesJson(const std::vector<board::BoardEntry>& _entries) {
   return out;
 }
 
-std::string CookieValue(const httplib::Request& _req, const std::string& _name) {
-  std::string cookies = _req.get_header_value("Cookie");
-  size_t pos = 0;
-  while (pos < cookies.size()) {
-    size_t end = cookies.find(';', pos);
-    if (end == std::string::npos) end = cookies.size();
-    std::string part = cookies.substr(pos, end - pos);
-    size_t first = part.find_first_not_of(' ');
-    if (first != std::string::npos) part = part.substr(first);
-    if (part.rfind(_name + "=", 0) == 0) return part.substr(_name.size() + 1);
-    pos = end + 1;
-  }
-  return {};
-}
-
-// Set when routing starts; a request refused before routing (a body over the limit) has none.
+// Set when routing starts; a request the transport refuses before routing has none.
 thread_local std::optional<std::chrono::steady_clock::time_point> t_requestStart;
 
 }  // namespace
@@ -121,6 +108,33 @@ bool IsCleanUtf8(const std::string& _text, size_t _maxChars) {
   return true;
 }
 
+std::string CookieValue(const std::string& _header, const std::string& _name) {
+  size_t pos = 0;
+  while (pos < _header.size()) {
+    size_t end = _header.find(';', pos);
+    if (end == std::string::npos) end = _header.size();
+    std::string part = _header.substr(pos, end - pos);
+    size_t first = part.find_first_not_of(' ');
+    if (first != std::string::npos) part = part.substr(first);
+    if (part.rfind(_name + "=", 0) == 0) return part.substr(_name.size() + 1);
+    pos = end + 1;
+  }
+  return {};
+}
+
+bool IsCleanDisplayName(const std::string& _text, size_t _maxChars) {
+  if (!IsCleanUtf8(_text, _maxChars)) return false;
+  // Clean UTF-8 by now: every mark below is three bytes, E2 80 8B-8D / AA-AE, E2 81 A6-A9, EF BB BF.
+  for (size_t i = 0; i + 2 < _text.size(); ++i) {
+    auto b0 = static_cast<unsigned char>(_text[i]), b1 = static_cast<unsigned char>(_text[i + 1]),
+         b2 = static_cast<unsigned char>(_text[i + 2]);
+    if (b0 == 0xE2 && b1 == 0x80 && ((b2 >= 0x8B && b2 <= 0x8D) || (b2 >= 0xAA && b2 <= 0xAE))) return false;
+    if (b0 == 0xE2 && b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9) return false;
+    if (b0 == 0xEF && b1 == 0xBB && b2 == 0xBF) return false;
+  }
+  return true;
+}
+
 GameServer::GameServer(board::BoardStore& _store, ServerSettings _settings, std::function<int64_t()> _clockMs)
     : m_store(_store),
       m_settings(std::move(_settings)),
@@ -130,21 +144,63 @@ GameServer::GameServer(board::BoardStore& _store, ServerSettings _settings, std:
       m_writeLimit(m_settings.writePerMinute),
       m_readLimit(m_settings.readPerMinute),
       m_eventLimit(m_settings.eventBatchesPerMinute),
-      m_pageScriptHash(Sha256Base64(BoardPageScript())),
-      m_http(std::make_unique<httplib::Server>()) {
+      m_pageScriptHash(Sha256Base64(BoardPageScript())) {
   Routes();
+  HttpLimits limits;
+  limits.headerTimeoutMs = m_settings.headerTimeoutMs;
+  limits.requestTimeoutMs = m_settings.requestTimeoutMs;
+  limits.idleTimeoutMs = m_settings.idleTimeoutMs;
+  limits.connectionsPerAddress = m_settings.connectionsPerAddress;
+  limits.workers = m_settings.threads;
+  HttpHandlers handlers;
+  // Only a batch of events may be large: any other body is refused before it is read.
+  handlers.bodyLimit = [](const httplib::Request& _req) { return _req.path == EVENTS_PATH ? MAX_BATCH_BYTES : MAX_BODY; };
+  handlers.oversize = [](const httplib::Request& _req, httplib::Response& _resp) {
+    Fail(_resp, 413, _req.path == EVENTS_PATH ? "body over 256 KB" : "body over 1 KB");
+  };
+  handlers.handle = [this](httplib::Request& _req, httplib::Response& _resp) { Handle(_req, _resp); };
+  handlers.log = [this](const httplib::Request& _req, const httplib::Response& _resp) { AccessLog(_req, _resp); };
+  handlers.uncapped = [this](const std::string& _peer) {
+    const auto& proxies = m_settings.trustedProxies;
+    return !proxies.empty() && std::find(proxies.begin(), proxies.end(), CanonicalAddress(_peer)) != proxies.end();
+  };
+  m_http = std::make_unique<HttpTransport>(limits, std::move(handlers));
 }
 
 GameServer::~GameServer() = default;
 
-int GameServer::Bind(const std::string& _host, int _port) {
-  if (_port == 0) return m_http->bind_to_any_port(_host);
-  return m_http->bind_to_port(_host, _port) ? _port : -1;
+int GameServer::Bind(const std::string& _host, int _port) { return m_http->Bind(_host, _port); }
+
+bool GameServer::Serve() { return m_http->Serve(); }
+
+void GameServer::Stop() { m_http->Stop(); }
+
+void GameServer::On(const std::string& _method, const std::string& _path, Handler _handler) {
+  m_routes.push_back(Route{_method, std::regex(_path), std::move(_handler)});
 }
 
-bool GameServer::Serve() { return m_http->listen_after_bind(); }
-
-void GameServer::Stop() { m_http->stop(); }
+void GameServer::Handle(httplib::Request& _req, httplib::Response& _resp) {
+  t_requestStart = std::chrono::steady_clock::now();
+  // HEAD is answered as GET; the transport leaves the body out.
+  const std::string method = _req.method == "HEAD" ? "GET" : _req.method;
+  const Route* found = nullptr;
+  for (const auto& route : m_routes)
+    if (route.method == method && std::regex_match(_req.path, _req.matches, route.path)) {
+      found = &route;
+      break;
+    }
+  try {
+    if (found) found->handler(_req, _resp);
+    else _resp.status = 404;
+  } catch (...) {
+    _resp = httplib::Response();
+    Fail(_resp, 500, "internal error");
+  }
+  if (_resp.status == -1) _resp.status = 200;
+  if (_resp.status >= 400 && _resp.body.empty())
+    Fail(_resp, _resp.status, _resp.status == 404 ? "no such resource" : "request refused");
+  AccessLog(_req, _resp);
+}
 
 const BoardRule* GameServer::FindBoard(const std::string& _name) const {
   for (const auto& b : m_settings.boards)
@@ -156,7 +212,7 @@ std::optional<GameServer::Session> GameServer::Authenticate(const httplib::Reque
   std::string header = _req.get_header_value("Authorization");
   const std::string bearer = "Bearer ";
   std::string token = header.rfind(bearer, 0) == 0 ? header.substr(bearer.size())
-                      : _cookie                    ? CookieValue(_req, SESSION_COOKIE)
+                      : _cookie                    ? CookieValue(_req.get_header_value("Cookie"), SESSION_COOKIE)
                                                    : std::string();
   if (token.empty()) return std::nullopt;
   auto claims = m_signer.Verify(token, "session", NowMs() / 1000);
@@ -181,54 +237,26 @@ json GameServer::Tokens(const std::string& _playerId, int64_t _generation) const
 }
 
 void GameServer::Routes() {
-  httplib::Server& http = *m_http;
-  http.new_task_queue = [n = m_settings.threads] { return new httplib::ThreadPool(n); };
-  http.set_payload_max_length(MAX_BATCH_BYTES);  // every other route takes MAX_BODY
-  http.set_keep_alive_max_count(10000);
-  http.set_tcp_nodelay(true);  // headers and body go out as two writes: no 40 ms Nagle wait
-  http.set_read_timeout(10, 0);
-  http.set_write_timeout(10, 0);
-  http.set_pre_routing_handler([](const httplib::Request& _req, httplib::Response& _resp) {
-    t_requestStart = std::chrono::steady_clock::now();
-    // Only a batch of events may be large: any other body is refused before it is read.
-    if (_req.path != EVENTS_PATH && _req.get_header_value<uint64_t>("Content-Length") > MAX_BODY) {
-      _resp.set_header("Connection", "close");
-      Fail(_resp, 413, "body over 1 KB");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  http.set_error_handler([](const httplib::Request& _req, httplib::Response& _resp) {
-    if (_resp.body.empty()) {
-      const char* message = _resp.status == 413   ? (_req.path == EVENTS_PATH ? "body over 256 KB" : "body over 1 KB")
-                            : _resp.status == 404 ? "no such resource"
-                                                  : "request refused";
-      Fail(_resp, _resp.status, message);
-    }
-  });
-  http.set_exception_handler([](const httplib::Request&, httplib::Response& _resp, std::exception_ptr) {
-    Fail(_resp, 500, "internal error");
-  });
-  http.set_logger([this](const httplib::Request& _req, const httplib::Response& _resp) { AccessLog(_req, _resp); });
-
-  http.Get("/v1/health", [this](const httplib::Request&, httplib::Response& _resp) {
+  On("GET", "/v1/health", [this](const httplib::Request&, httplib::Response& _resp) {
     Reply(_resp, 200, {{"status", "ok"}, {"time_ms", NowMs()}});
   });
-  http.Post("/v1/auth/custom", [this](const auto& _q, auto& _s) { AuthCustom(_q, _s); });
-  http.Post("/v1/auth/refresh", [this](const auto& _q, auto& _s) { AuthRefresh(_q, _s); });
-  http.Get("/v1/session", [this](const auto& _q, auto& _s) { GetSession(_q, _s); });
-  http.Post("/v1/runs", [this](const auto& _q, auto& _s) { NewRun(_q, _s); });
-  http.Put(R"(/v1/boards/([^/]+)/me)", [this](const auto& _q, auto& _s) { SubmitMe(_q, _s); });
-  http.Get(R"(/v1/boards/([^/]+)/top)", [this](const auto& _q, auto& _s) { GetTop(_q, _s); });
-  http.Get(R"(/v1/boards/([^/]+)/around/me)", [this](const auto& _q, auto& _s) { GetAround(_q, _s); });
-  http.Post(EVENTS_PATH, [this](const auto& _q, auto& _s) { PostEvents(_q, _s); });
-  http.Get("/v1/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, false); });
-  http.Get("/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, true); });
-  http.Get("/json", [this](const auto& _q, auto& _s) { GetCountry(_q, _s); });
-  http.Get("/", [this](const httplib::Request& _req, httplib::Response& _resp) {
+  On("POST", "/v1/auth/custom", [this](const auto& _q, auto& _s) { AuthCustom(_q, _s); });
+  On("POST", "/v1/auth/refresh", [this](const auto& _q, auto& _s) { AuthRefresh(_q, _s); });
+  On("GET", "/v1/session", [this](const auto& _q, auto& _s) { GetSession(_q, _s); });
+  On("POST", "/v1/runs", [this](const auto& _q, auto& _s) { NewRun(_q, _s); });
+  On("PUT", R"(/v1/boards/([^/]+)/me)", [this](const auto& _q, auto& _s) { SubmitMe(_q, _s); });
+  On("GET", R"(/v1/boards/([^/]+)/top)", [this](const auto& _q, auto& _s) { GetTop(_q, _s); });
+  On("GET", R"(/v1/boards/([^/]+)/around/me)", [this](const auto& _q, auto& _s) { GetAround(_q, _s); });
+  On("POST", EVENTS_PATH, [this](const auto& _q, auto& _s) { PostEvents(_q, _s); });
+  On("GET", "/v1/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, false); });
+  On("GET", "/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, true); });
+  On("GET", "/json", [this](const auto& _q, auto& _s) { GetCountry(_q, _s); });
+  On("GET", "/", [this](const httplib::Request& _req, httplib::Response& _resp) {
     if (!Limit(m_readLimit, "ip:" + _req.remote_addr, _resp)) return;
-    _resp.set_header("Content-Security-Policy",
-                    "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" + m_pageScriptHash + "'");
+    _resp.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" +
+                                                    m_pageScriptHash + "'; frame-ancestors 'none'");
+    // Never framed: a page over it could steer a visitor's clicks.
+    _resp.set_header("X-Frame-Options", "DENY");
     _resp.set_header("X-Content-Type-Options", "nosniff");
     _resp.set_header("Referrer-Policy", "no-referrer");
     _resp.set_header("Cache-Control", "no-store");
@@ -256,7 +284,7 @@ void GameServer::AuthCustom(const httplib::Request& _req, httplib::Response& _re
   std::string playerId = RandomHex(16);
   std::string name = "Player_" + playerId.substr(0, 6);
   if (b.contains("display_name")) {
-    if (!b["display_name"].is_string() || !IsCleanUtf8(b["display_name"], 32) || b["display_name"].get<std::string>().empty())
+    if (!b["display_name"].is_string() || !IsCleanDisplayName(b["display_name"], 32) || b["display_name"].get<std::string>().empty())
       return Fail(_resp, 400, "display_name must be 1 to 32 characters of UTF-8");
     name = b["display_name"];
   }

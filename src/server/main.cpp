@@ -2,9 +2,12 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fstream>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 #include "server/CountryLookup.h"
@@ -33,7 +36,19 @@ int main(int argc, char** argv) {
   app.add_option("--login-limit", settings.loginPerMinute, "logins per minute per address (0: no limit)");
   app.add_option("--write-limit", settings.writePerMinute, "runs and submissions per minute per player (0: no limit)");
   app.add_option("--read-limit", settings.readPerMinute, "reads per minute per player (0: no limit)");
-  app.add_option("--threads", settings.threads, "request threads")->check(CLI::Range(1, 1024));
+  app.add_option("--threads", settings.threads, "request handler threads (connections hold none)")
+      ->check(CLI::Range(1, 1024));
+  double headerTimeout = settings.headerTimeoutMs / 1000.0, requestTimeout = settings.requestTimeoutMs / 1000.0,
+         idleTimeout = settings.idleTimeoutMs / 1000.0;
+  app.add_option("--header-timeout", headerTimeout, "seconds from a request's first byte to its last header")
+      ->check(CLI::Range(0.01, 3600.0));
+  app.add_option("--request-timeout", requestTimeout, "seconds from a request's first byte to its last body byte")
+      ->check(CLI::Range(0.01, 3600.0));
+  app.add_option("--idle-timeout", idleTimeout, "seconds a kept-alive connection may wait for its next request")
+      ->check(CLI::Range(0.01, 3600.0));
+  app.add_option("--connections-per-address", settings.connectionsPerAddress,
+                 "open connections one address may hold; more are answered 429")
+      ->check(CLI::Range(1, 100000));
   app.add_option("--access-log", accessLog, "access log file, '-' for standard output, 'off' for none");
   std::string geoV4 = server::CountryLookup::DEFAULT_V4, geoV6 = server::CountryLookup::DEFAULT_V6, eventNames;
   std::vector<std::string> proxies;
@@ -43,6 +58,19 @@ int main(int argc, char** argv) {
   app.add_option("--event-names", eventNames, "the game's AnalyticsManager.json, when its event names differ from the shipped ones");
   app.add_option("--event-limit", settings.eventBatchesPerMinute, "event batches per minute per address (0: no limit)");
   CLI11_PARSE(app, argc, argv);
+  settings.headerTimeoutMs = static_cast<int>(headerTimeout * 1000);
+  settings.requestTimeoutMs = static_cast<int>(requestTimeout * 1000);
+  settings.idleTimeoutMs = static_cast<int>(idleTimeout * 1000);
+
+  // Every open connection is a descriptor: take all the system allows.
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &files) != 0) ::getrlimit(RLIMIT_NOFILE, &files);
+  }
+  if (files.rlim_cur < 4096)
+    std::cerr << "gecko-server: WARNING: at most " << files.rlim_cur
+              << " open files; each connection takes one (raise the hard limit, ulimit -Hn)\n";
 
   if (db.empty() && redis.empty()) {
     std::cerr << "gecko-server: give --db FILE (or --redis HOST:PORT)\n";
@@ -72,6 +100,10 @@ int main(int argc, char** argv) {
     store = server::RedisBoardStore::Connect(redis, error);
     storeText = "redis " + redis;
   } else {
+    // Custom ids are credentials: a new database is its owner's alone (SQLite gives its -wal and
+    // -shm files the database's mode). An existing file keeps the mode it was given.
+    int fd = ::open(db.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
     store = board::SqliteBoardStore::Open(db, error);
     storeText = "sqlite " + db;
   }

@@ -195,6 +195,12 @@ TEST(ServerApi, BadInputTableChangesNothing) {
       {"bad utf-8 name", "POST", "/v1/auth/custom",
        json{{"app_key", APP_KEY}, {"custom_id", "device-0000000000000097"}, {"create", true}}.dump().insert(1,
             "\"display_name\":\"\xC3\x28\",") , "", 400},
+      {"right-to-left override in name", "POST", "/v1/auth/custom",
+       json{{"app_key", APP_KEY}, {"custom_id", "device-0000000000000095"}, {"create", true},
+            {"display_name", "Ana\u202Enoob"}}.dump(), "", 400},
+      {"zero-width joiner in name", "POST", "/v1/auth/custom",
+       json{{"app_key", APP_KEY}, {"custom_id", "device-0000000000000094"}, {"create", true},
+            {"display_name", "A\u200Dna"}}.dump(), "", 400},
       {"unknown account without create", "POST", "/v1/auth/custom",
        json{{"app_key", APP_KEY}, {"custom_id", "device-0000000000000096"}, {"create", false}}.dump(), "", 401},
       {"bad json", "PUT", DIST_PATH + "/me", "{\"value\": 40,", session, 400},
@@ -282,6 +288,17 @@ TEST(BoardPageText, NamesAreEscaped) {
   EXPECT_FALSE(IsCleanUtf8("\xC0\xAF", 32));  // over-long
   EXPECT_FALSE(IsCleanUtf8(std::string(33, 'a'), 32));
   EXPECT_TRUE(IsCleanUtf8("ééééééééééééééééééééééééééééééé", 32));  // 31 characters, 62 bytes
+}
+
+TEST(BoardPageText, DisplayNamesRefuseMarksThatHideOrReorderText) {
+  // Each range's ends refused, its neighbours kept.
+  const std::pair<const char*, bool> cases[] = {
+      {"Gécko 🦎", true},       {"a\u200Ab", true},  {"a\u200Bb", false}, {"a\u200Db", false},
+      {"a\u200Eb", true},       {"a\u2029b", true},  {"a\u202Ab", false}, {"a\u202Eb", false},
+      {"a\u202Fb", true},       {"a\u2065b", true},  {"a\u2066b", false}, {"a\u2069b", false},
+      {"a\u206Ab", true},       {"\uFEFFab", false}, {"ab\uFEFE", true},  {"a\x01", false},
+  };
+  for (const auto& [name, clean] : cases) EXPECT_EQ(IsCleanDisplayName(name, 32), clean) << name;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <atomic>
@@ -66,6 +67,11 @@ TEST(ServerProcess, FirstStartMakesKeysBesideTheDbAndSigtermKeepsEverything) {
     ASSERT_EQ(c.Put((DIST_PATH + "/me").c_str(), {{"Authorization", "Bearer " + session}}, json{{"value", v}}.dump(),
                     "application/json")->status, 200);
   json before = Top(c, session);
+  for (const char* file : {"/boards.db", "/boards.db-wal", "/boards.db-shm"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((dir + file).c_str(), &st), 0) << file;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << file << ": custom ids are credentials";
+  }
   int status = server.process.Signal(SIGTERM);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
