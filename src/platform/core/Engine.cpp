@@ -78,6 +78,8 @@ Engine::~Engine() {
     // Free objects without lifecycle calls: the process (or test) is ending.
     m_behaviours.clear();
     m_running.clear();
+    m_queries.clear();
+    m_bucketOrder.clear();
     m_byType.clear();
     for (auto& o : m_objects) {
         o->ExpireLife();
@@ -325,7 +327,9 @@ void Engine::RegisterBehaviour(Behaviour& b, GameObject&) {
 }
 
 void Engine::IndexComponent(Component& c) {
-    TypeBucket& bucket = m_byType[std::type_index(typeid(c))];
+    auto [it, added] = m_byType.try_emplace(std::type_index(typeid(c)));
+    TypeBucket& bucket = it->second;
+    if (added) m_bucketOrder.push_back(&bucket);
     c.m_typeBucket = &bucket;
     c.m_typeSlot = bucket.items.size();
     c.m_attachSerial = m_nextAttachSerial++;
@@ -355,12 +359,15 @@ void Engine::CollectOfType(const std::type_info& type, bool (*isA)(const Compone
         const long long oa = a->m_gameObject->m_serial, ob = b->m_gameObject->m_serial;
         return oa != ob ? oa < ob : a->m_attachSerial < b->m_attachSerial;
     };
-    for (auto& [exact, bucket] : m_byType) {
-        if (bucket.items.empty()) continue;
-        auto known = bucket.isA.find(key);
-        if (known == bucket.isA.end()) known = bucket.isA.emplace(key, isA(bucket.items.front())).first;
-        if (!known->second) continue;
-        for (Component* c : bucket.items) {
+    TypeQuery& q = m_queries[key];
+    for (; q.examined < m_bucketOrder.size(); ++q.examined) q.undecided.push_back(m_bucketOrder[q.examined]);
+    std::erase_if(q.undecided, [&](TypeBucket* b) {
+        if (b->items.empty()) return false;
+        if (isA(b->items.front())) q.matching.push_back(b);
+        return true;
+    });
+    for (const TypeBucket* bucket : q.matching) {
+        for (Component* c : bucket->items) {
             if (!usable(c)) continue;
             if (firstOnly) {
                 if (out.empty())

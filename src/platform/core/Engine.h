@@ -222,12 +222,19 @@ private:
     // frame costs what is active, not what exists.
     std::vector<Behaviour*> m_running;
     long long m_nextSerial = 0;
-    // Components by their exact type; whether a type is a T is learnt once per pair.
+    // Components by their exact type, the types in order of first appearance.
     struct TypeBucket {
         std::vector<Component*> items;
-        mutable std::unordered_map<std::type_index, bool> isA;
     };
     std::unordered_map<std::type_index, TypeBucket> m_byType;
+    std::vector<TypeBucket*> m_bucketOrder;
+    // Per type asked for: the exact types known to be one, learnt from a live instance of each;
+    // types seen only while they had no instance wait in `undecided`.
+    struct TypeQuery {
+        std::vector<TypeBucket*> matching, undecided;
+        size_t examined = 0;
+    };
+    mutable std::unordered_map<std::type_index, TypeQuery> m_queries;
     long long m_nextObjectSerial = 0;
     long long m_nextAttachSerial = 0;
     std::vector<Behaviour*> m_startQueue;
