@@ -152,6 +152,37 @@ TEST(CommandLine, HeadlessRunsKeepTheirProgressInAFreshFolderOfTheirOwn) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the temporary data folders are removed at exit";
 }
 
+// A speed level bought with the folder named relatively is there when the same folder is named
+// by its absolute path: every file of it resolves once, under the one folder.
+TEST(CommandLine, ARelativeDataDirKeepsItsFilesWhereTheAbsolutePathFindsThem) {
+    TempDir dir;
+    // The menu's shop button, then the speed row's buy button (50 coins), in pixels of the screen.
+    WriteFile(dir.Path() / "buy.json", R"([{"frame": 30, "x": 188, "y": 1670}, {"frame": 70, "x": 780, "y": 828}])");
+    WriteFile(dir.Path() / "shop.json", R"([{"frame": 30, "x": 188, "y": 1670}])");
+    Result bought = RunGecko(dir, "--headless --frames 100 --data-dir rel --pref Money=1000 --script buy.json "
+                                  "--dump-state bought.json");
+    ASSERT_EQ(bought.code, 0) << bought.output;
+    ASSERT_EQ(ReadJson(dir.Path() / "bought.json")["preferences"]["MOVEMENT_SPEED"], 7.0) << "the purchase went through";
+    const std::filesystem::path save = dir.Path() / "rel" / "upgrades" / "upgrade.json";
+    ASSERT_TRUE(std::filesystem::exists(save)) << bought.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "rel" / "rel")) << "no folder inside the folder";
+    EXPECT_EQ(ReadJson(save)["m_upgrades"][0]["m_upgradeIndex"], 1);
+
+    for (const std::string& named : {(dir.Path() / "rel").string(), std::string("./rel/")}) {
+        SCOPED_TRACE(named);
+        Result again = RunGecko(dir, "--headless --frames 80 --data-dir \"" + named +
+                                         "\" --script shop.json --dump-state again.json");
+        ASSERT_EQ(again.code, 0) << again.output;
+        nlohmann::json j = ReadJson(dir.Path() / "again.json");
+        EXPECT_EQ(j["preferences"]["MOVEMENT_SPEED"], 7.0);
+        std::vector<std::string> prices;
+        for (const auto& b : j["buttons"])
+            if (b["name"] == "BuyUpgradeButton") prices.push_back(b["text"]);
+        ASSERT_FALSE(prices.empty()) << j["buttons"].dump();
+        EXPECT_EQ(prices[0], "100") << "the speed row offers the second level, not the first again";
+    }
+}
+
 TEST(CommandLine, TheDumpShowsWhatATesterSeesOnTheLastFrame) {
     TempDir dir;
     // Stage 2: stage 1's tutorial keeps the level box hidden.
