@@ -183,6 +183,25 @@ TEST(CommandLine, ARelativeDataDirKeepsItsFilesWhereTheAbsolutePathFindsThem) {
     }
 }
 
+// A volume level is a float; written as a whole number it means the same level.
+TEST(CommandLine, AFloatPrefGivenAsAWholeNumberIsThatNumber) {
+    TempDir dir;
+    struct Case {
+        const char* level;
+        double decibels;
+    };
+    const Case cases[] = {{"1", 0.0}, {"1.0", 0.0}, {"0", -80.0}, {"0.5", -6.0206}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Result r = RunGecko(dir, std::string("--headless --frames 5 --pref VolumeGroupLevel_ambiance=") + c.level +
+                                     " --dump-state out.json");
+        ASSERT_EQ(r.code, 0) << r.output;
+        const nlohmann::json mixer = ReadJson(dir.Path() / "out.json")["sound"]["mixer"];
+        EXPECT_NEAR(mixer["MusicVolume"].get<double>(), c.decibels, 1e-3) << mixer.dump();
+        EXPECT_NEAR(mixer["AmbianceVolume"].get<double>(), c.decibels, 1e-3) << mixer.dump();
+    }
+}
+
 TEST(CommandLine, TheDumpShowsWhatATesterSeesOnTheLastFrame) {
     TempDir dir;
     // Stage 2: stage 1's tutorial keeps the level box hidden.
