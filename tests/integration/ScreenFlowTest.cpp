@@ -253,6 +253,9 @@ TEST(ScreenFlow, TheEndlessButtonInEitherSceneLockedOrUnlocked) {
             EXPECT_FALSE(GameStateManager::EndlessModeStageManager()->m_isEndlessModeEnabled) << what;
             ASSERT_TRUE(run.Tap("CloseButton")) << what;
             EXPECT_TRUE(run.Shows("MainMenu")) << what << ": closing the panel brings the menu back";
+            GameObject* gecko = run.App().GetEngine().Find("Menu Gecko");
+            ASSERT_TRUE(gecko) << what;
+            EXPECT_TRUE(gecko->ActiveInHierarchy()) << what << ": and the menu's gecko with it";
         }
     }
 }
