@@ -37,7 +37,10 @@ constexpr int kSettle = 30;  // frames for a slide (0.2 s) or an overlay to fini
 // The real game on the real content, headless, driven through the dump's buttons.
 class ShopRun {
 public:
-    explicit ShopRun(std::vector<PrefSetting> prefs, bool autoplay = false, bool story = false) {
+    // save: the text of upgrades/upgrade.json before start-up (empty: none).
+    explicit ShopRun(std::vector<PrefSetting> prefs, bool autoplay = false, bool story = false,
+                     const std::string& save = "") {
+        if (!save.empty()) WriteFile(m_data.Path() / "upgrades" / "upgrade.json", save);
         AppOptions o;
         o.headless = true;
         o.autoplay = autoplay;
@@ -352,4 +355,51 @@ TEST(Shop, StoredEndlessBestsUnlockTheirDistanceSkinsAtStartUp) {
         EXPECT_EQ(p.GetInt("SKIN_UNLOCKED6", 0) == 1, c.skin6) << c.key << " " << c.best;
         EXPECT_EQ(p.GetInt("SKIN_UNLOCKED7", 0) == 1, c.skin7) << c.key << " " << c.best;
     }
+}
+
+// Coins spent on a skin show on the Upgrades tab as soon as the player comes back to it.
+TEST(Shop, TheUpgradesTabWeighsItsPricesAgainstTheCoinsLeftAfterASkin) {
+    // 180 coins: every upgrade (50, 80, 60) is within reach until the ember gecko (150) is bought.
+    ShopRun run({{"Money", 180}, {"STAGE_INDEX", 2}});
+    ASSERT_TRUE(run.Tap("ShopButton"));
+    ASSERT_TRUE(run.ShownButton("BuyUpgradeButton", 2)) << "all three rows buyable";
+    ASSERT_TRUE(run.Tap("SkinsTab"));
+    ASSERT_TRUE(run.Tap("NextSkinButton"));
+    ASSERT_TRUE(run.Tap("NextSkinButton"));
+    ASSERT_TRUE(run.Tap("BuySkinButton"));
+    ASSERT_EQ(run.Dump()["coins"], 30.0);
+    ASSERT_TRUE(run.Tap("UpgradesTab"));
+    EXPECT_FALSE(run.ShownButton("BuyUpgradeButton")) << "no row offers what 30 coins cannot buy";
+    for (const char* rowName : {"SpeedRow", "LifeRow", "PowerChargeRow"}) {
+        Transform* inactive = run.Find(rowName)->transform().Find("BuyUpgradeButton")->Find("Inactive");
+        EXPECT_TRUE(Shown(&inactive->Find("CantAffordBox")->gameObject())) << rowName;
+    }
+}
+
+// A save from before a kind existed (or edited by hand) lacks the shield record: the row offers
+// the first shield level like a fresh one, and buying it is a real purchase.
+TEST(Shop, ARowTheSaveHasNoRecordForOffersItsFirstLevel) {
+    const std::string save =
+        R"({"m_upgrades":[{"m_upgradeIndex":1,"m_upgradeType":1,"m_name":"Speed II","m_effectValue":1,"m_price":100},)"
+        R"({"m_upgradeIndex":0,"m_upgradeType":2,"m_name":"Power Charge","m_effectValue":1,"m_price":60}]})";
+    ShopRun run({{"Money", 1000}, {"REMAINING_LIFE", 3}}, false, false, save);
+    ASSERT_TRUE(run.Tap("ShopButton"));
+    EXPECT_EQ(run.ShownButton("BuyUpgradeButton", 0)->at("text"), "100") << "the saved speed level is kept";
+    Transform* life = run.Find("LifeRow")->transform().Find("BuyUpgradeButton");
+    EXPECT_TRUE(Shown(&life->Find("Active")->gameObject()));
+    EXPECT_FALSE(Shown(&life->Find("Inactive")->gameObject())) << "one look at a time, no labels over each other";
+    ASSERT_EQ(run.ShownButton("BuyUpgradeButton", 1)->at("text"), "80");
+    ASSERT_TRUE(run.Tap("BuyUpgradeButton", 1));
+    const ordered_json after = run.Dump();
+    EXPECT_EQ(after["shields"], 4);
+    EXPECT_EQ(after["coins"], 920.0);
+    bool reported = false;
+    for (const ordered_json& e : after["analytics"]["events"]) {
+        const std::string line = e.get<std::string>();
+        if (line.find("Upgrades") == std::string::npos) continue;
+        reported = true;
+        EXPECT_NE(line.find("product_id=Shield"), std::string::npos) << line;
+        EXPECT_NE(line.find("currency_amount=80,"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(reported) << after["analytics"].dump();
 }
