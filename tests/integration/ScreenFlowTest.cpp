@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -257,5 +258,30 @@ TEST(ScreenFlow, TheEndlessButtonInEitherSceneLockedOrUnlocked) {
             ASSERT_TRUE(gecko) << what;
             EXPECT_TRUE(gecko->ActiveInHierarchy()) << what << ": and the menu's gecko with it";
         }
+    }
+}
+
+// The settings switches say "On" for any stored level above 0, and opening the screen leaves
+// the level (and the mixer) as it was.
+TEST(ScreenFlow, TheSoundSwitchesReadOnForAnyLevelAboveZero) {
+    struct Case {
+        float level;
+        const char* reads;
+    };
+    const Case cases[] = {{0.5f, "On"}, {0.3f, "On"}, {0.01f, "On"}, {1.f, "On"}, {0.f, "Off"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        AppOptions o;
+        o.prefs = {{"VolumeGroupLevel_ambiance", c.level}, {"VolumeGroupLevel_sfx", c.level}};
+        GameRun run(o);
+        ASSERT_TRUE(run.Tap("SettingsButton"));
+        ASSERT_TRUE(run.Shows("SettingsOverlay"));
+        EXPECT_EQ((*run.FindButton("MusicSwitch"))["text"], c.reads);
+        EXPECT_EQ((*run.FindButton("SfxSwitch"))["text"], c.reads);
+        const ordered_json mixer = run.Dump()["sound"]["mixer"];
+        const double db = c.level > 0.f ? 20.0 * std::log10(c.level) : -80.0;
+        EXPECT_NEAR(mixer["MusicVolume"].get<double>(), db, 1e-3);
+        EXPECT_NEAR(mixer["SFXVolume"].get<double>(), db, 1e-3);
+        EXPECT_FLOAT_EQ(PreferenceStore::Instance().GetFloat("VolumeGroupLevel_ambiance", -1.f), c.level);
     }
 }
