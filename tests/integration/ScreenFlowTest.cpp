@@ -285,3 +285,62 @@ TEST(ScreenFlow, TheSoundSwitchesReadOnForAnyLevelAboveZero) {
         EXPECT_FLOAT_EQ(PreferenceStore::Instance().GetFloat("VolumeGroupLevel_ambiance", -1.f), c.level);
     }
 }
+
+// Reset progress asks before it wipes: no (or Escape) keeps the story, yes starts it over.
+TEST(ScreenFlow, ResetProgressAsksBeforeItWipesTheStory) {
+    GameRun run(Story({{"STAGE_INDEX", 3}}));
+    ASSERT_TRUE(run.Tap("PauseButton"));
+    ASSERT_TRUE(run.Tap("SettingsButton"));
+    ASSERT_TRUE(run.Tap("ResetProgressButton"));
+    EXPECT_TRUE(run.Shows("ResetProgressConfirm"));
+    bool asked = false;
+    const ordered_json texts = run.Dump()["texts"];
+    for (const ordered_json& t : texts)
+        asked = asked || t["text"] == "Start the story over from stage 1?";  // one entry per line
+    EXPECT_TRUE(asked) << "the question is in the player's words";
+    EXPECT_EQ(Pref("STAGE_INDEX"), 3);
+
+    ASSERT_TRUE(run.Tap("ResetConfirmNoButton"));
+    EXPECT_FALSE(run.Shows("ResetProgressConfirm"));
+    EXPECT_TRUE(run.Shows("SettingsOverlay")) << "no goes back to the settings";
+    ASSERT_TRUE(run.Tap("ResetProgressButton"));
+    run.App().GetEngine().Input().QueueKeyDown(KeyCode::Escape);
+    run.Step(kSettle);
+    EXPECT_FALSE(run.Shows("ResetProgressConfirm"));
+    EXPECT_TRUE(run.Shows("SettingsOverlay")) << "Escape answers the question, not the screen under it";
+    EXPECT_EQ(Pref("STAGE_INDEX"), 3);
+
+    ASSERT_TRUE(run.Tap("ResetProgressButton"));
+    ASSERT_TRUE(run.Tap("ResetConfirmYesButton"));
+    EXPECT_EQ(Pref("STAGE_INDEX"), 1);
+    EXPECT_EQ(run.Dump()["stage"], 1) << "the play scene starts again on stage 1";
+}
+
+// Every control of the settings screen can be tapped on its own, in both languages.
+TEST(ScreenFlow, NoTwoSettingsControlsOverlap) {
+    for (const char* language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        AppOptions o;
+        o.language = language;
+        GameRun run(o);
+        ASSERT_TRUE(run.Tap("SettingsButton"));
+        const std::vector<std::string> names = {"MusicSwitch", "SfxSwitch", "HapticSwitch", "StatisticsSwitch",
+                                                "PrevMusicButton", "NextMusicButton", "EnglishButton", "FrenchButton",
+                                                "ResetProgressButton", "CloseButton"};
+        std::vector<ordered_json> shown;
+        for (const std::string& n : names) {
+            std::optional<ordered_json> b = run.FindButton(n);
+            ASSERT_TRUE(b) << n;
+            shown.push_back(*b);
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const ordered_json &a = shown[i], &b = shown[j];
+                const bool apart = a["x"].get<int>() + a["w"].get<int>() <= b["x"].get<int>() ||
+                                   b["x"].get<int>() + b["w"].get<int>() <= a["x"].get<int>() ||
+                                   a["y"].get<int>() + a["h"].get<int>() <= b["y"].get<int>() ||
+                                   b["y"].get<int>() + b["h"].get<int>() <= a["y"].get<int>();
+                EXPECT_TRUE(apart) << a.dump() << " and " << b.dump();
+            }
+    }
+}

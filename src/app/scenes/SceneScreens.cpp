@@ -107,7 +107,8 @@ void ListenForAppRequests(UIController& ui) {
 ScreenOverlay BuildSettingsOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay s = BuildScreen(engine, ui, "SettingsOverlay", "SETTINGS_TITLE", OverlayOrder::kSettings,
                                   &UIController::HideSettingOverlay);
-    BuildSettingsPanel(engine, *s.content);
+    // Escape on the reset question answers no.
+    if (Button* no = BuildSettingsPanel(engine, *s.content)) ui.m_backButtons.push_back(no);
     ui.m_settingsOverlay = s.root;
     ui.m_showSettingFeedback = s.show;
     ui.m_hideSettingFeedback = s.hide;
