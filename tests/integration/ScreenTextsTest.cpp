@@ -14,7 +14,9 @@
 #include "app/EngagementContentCheck.h"
 #include "app/GameApp.h"
 #include "app/scenes/SceneScreens.h"
+#include "app/Presentation.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/null/NullRenderDevice.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "services/LocalizedText.h"
@@ -100,12 +102,13 @@ TEST(ScreenTexts, EveryScreenSpeaksFrenchAndShowsNoRawKey) {
         for (const auto& e : en) screens.insert(e.first);
         const std::set<std::string> menu{"(scene)", "SettingsOverlay", "CreditsOverlay", "LeaderboardOverlay",
                                          "EndlessModeNotUnlockedOverlay", "ShopOverlay", "EndlessModeOverlay",
-                                         "CutscenePanel", "CTAPopup"};
+                                         "CutscenePanel", "CTAPopup", "ResetProgressConfirm"};
         const std::set<std::string> play{"(scene)", "PauseOverlay", "QuizOverlay", "LevelFailOverlay",
                                          "StageCompleteOverlay", "GameCompleteOverlay", "SkinsOverlay", "SkinUnlockedOverlay",
                                          "UpgradesOverlay", "SettingsOverlay", "CreditsOverlay",
                                          "LeaderboardOverlay", "EndlessModeNotUnlockedOverlay", "CutscenePanel",
-                                         "CTAPopup", "RatingDialog", "RatingContentPanel", "FeedbackPrompt", "EndlessRunEndOverlay"};
+                                         "CTAPopup", "RatingDialog", "RatingContentPanel", "FeedbackPrompt", "EndlessRunEndOverlay",
+                                         "ResetProgressConfirm"};
         EXPECT_EQ(screens, story ? play : menu) << "every overlay of the scene was opened";
         for (const auto& [screen, english] : en) {
             const std::vector<std::string>& french = fr[screen];
@@ -138,3 +141,30 @@ TEST(ScreenTexts, TheTableCheckKnowsEveryKeyTheScenesShow) {
     }
 }
 
+
+// A screen shown in the middle of a frame (the rating question after a stage) is drawn in the
+// player's language from that very frame, never as its table keys.
+TEST(ScreenTexts, ARatingQuestionsFirstDrawnFrameIsTranslated) {
+    TempDir data;
+    AppOptions o;
+    o.headless = true;
+    o.story = true;
+    o.autoplay = true;
+    o.dataDir = data.Path().string();
+    o.prefs = {{"FEEDBACK_NUMBER_OF_BOOT", 3}, {"STAGE_INDEX", 2}, {"LEVEL_INDEX", 10}};
+    GameApp app(o);
+    ASSERT_TRUE(app.Boot());
+    app.GetPresentation()->SetDrawing(true);
+    auto& drawn = static_cast<NullRenderDevice&>(app.GetPresentation()->Device());
+    GameObject* dialog = nullptr;
+    for (int f = 0; f < 3000 && !(dialog && dialog->ActiveInHierarchy()); ++f) {
+        app.RunFrames(1);
+        if (!dialog) dialog = app.GetEngine().Find("RatingDialog");
+    }
+    ASSERT_TRUE(dialog && dialog->ActiveInHierarchy()) << "the stage end asked the rating question";
+    std::vector<std::string> texts;
+    for (const NullRenderDevice::TextDraw& t : drawn.LastFrame().texts) texts.push_back(t.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Are you enjoying the game?"), texts.end());
+    for (const std::string& t : texts) EXPECT_EQ(t.find("RATING_"), std::string::npos) << "raw key drawn: " << t;
+    app.Shutdown();
+}

@@ -7,6 +7,7 @@
 #include "foundation/GameStateManager.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -148,7 +149,9 @@ TEST(Settings, ResetAsksFirstThenGoesBackToStageOneAndKeepsEveryOtherSetting) {
     prefs.SetInt("HapticOn", 0);
     s.Open();
     ASSERT_EQ(s.builds, 1);
-    GameObject* ask = s.t.env.engine.Find("ResetProgressConfirm");
+    GameObject* ask = nullptr;  // built hidden, so found among all the canvases
+    for (Canvas* c : s.t.env.engine.FindObjectsOfType<Canvas>(true))
+        if (c->gameObject().Name() == "ResetProgressConfirm") ask = &c->gameObject();
     ASSERT_TRUE(ask);
     EXPECT_FALSE(ask->ActiveInHierarchy());
     s.Find("ResetProgressButton").Click();
