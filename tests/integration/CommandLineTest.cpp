@@ -16,6 +16,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -264,6 +265,24 @@ TEST(CommandLine, TheDumpListsTheButtonsOnScreen) {
     GameObject& panel = UISystem::CreateElement(engine, "HiddenPanel", &topBar->transform());
     panel.AddComponent<Canvas>().SetEnabled(false);
     UISystem::CreateElement(engine, "HiddenButton", &panel.transform()).AddComponent<Button>();
+    // Pages hidden the way the tabs hide them: faded out, or letting taps through.
+    struct Page {
+        const char* button;
+        float alpha;
+        bool blocks;
+        bool reachable;
+    };
+    const Page pages[] = {{"FadedPageButton", 0.f, true, false},
+                          {"PassThroughPageButton", 1.f, false, false},
+                          {"ShownPageButton", 1.f, true, true}};
+    for (const Page& p : pages) {
+        GameObject& page = UISystem::CreateElement(engine, std::string(p.button) + "Page", &topBar->transform());
+        CanvasGroup& group = page.AddComponent<CanvasGroup>();
+        group.alpha = p.alpha;
+        group.blocksRaycasts = p.blocks;
+        GameObject& holder = UISystem::CreateElement(engine, "Holder", &page.transform());  // a group above the parent
+        UISystem::CreateElement(engine, p.button, &holder.transform()).AddComponent<Button>();
+    }
 
     auto find = [](const nlohmann::ordered_json& state, const std::string& name) -> const nlohmann::ordered_json* {
         for (const auto& b : state["buttons"])
@@ -280,6 +299,11 @@ TEST(CommandLine, TheDumpListsTheButtonsOnScreen) {
     EXPECT_EQ((*b)["h"], 100);
     EXPECT_EQ((*b)["interactable"], true);
     EXPECT_EQ(find(state, "HiddenButton"), nullptr);
+    for (const Page& p : pages) {
+        const nlohmann::ordered_json* listed = find(state, p.button);
+        ASSERT_NE(listed, nullptr) << p.button;
+        EXPECT_EQ((*listed)["interactable"], p.reachable) << p.button;
+    }
     EXPECT_EQ(std::find(state["screens"].begin(), state["screens"].end(), "HiddenPanel"), state["screens"].end())
         << "a disabled panel is no screen shown";
 

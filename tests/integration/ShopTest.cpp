@@ -363,7 +363,9 @@ TEST(Shop, TheUpgradesTabWeighsItsPricesAgainstTheCoinsLeftAfterASkin) {
     ShopRun run({{"Money", 180}, {"STAGE_INDEX", 2}});
     ASSERT_TRUE(run.Tap("ShopButton"));
     ASSERT_TRUE(run.ShownButton("BuyUpgradeButton", 2)) << "all three rows buyable";
+    EXPECT_FALSE(run.ShownButton("NextSkinButton")) << "the hidden Skins page offers nothing to tap";
     ASSERT_TRUE(run.Tap("SkinsTab"));
+    EXPECT_FALSE(run.ShownButton("BuyUpgradeButton")) << "nor the Upgrades page once it is hidden";
     ASSERT_TRUE(run.Tap("NextSkinButton"));
     ASSERT_TRUE(run.Tap("NextSkinButton"));
     ASSERT_TRUE(run.Tap("BuySkinButton"));
