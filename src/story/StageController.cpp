@@ -118,6 +118,8 @@ void StageController::CheckEnemyOverrides(const Node& _node, const std::string& 
 
 std::string StageController::StageSource(const Stage& s) const { return m_catalogue.StageSource(s); }
 
+std::string StageController::NodesFolder() { return Resources::Resolve(NODES_PATH).generic_string(); }
+
 StageArts& StageController::Arts() {
     if (!m_stageArtsComponent) m_stageArtsComponent = gameObject().GetComponent<StageArts>();
     if (!m_stageArtsComponent) m_stageArtsComponent = &gameObject().AddComponent<StageArts>();
@@ -182,7 +184,7 @@ void StageController::LoadNodes(const Stage& _stage) {
         GameObject* obj = SpawnNode(node.m_nodeName, &node);
         if (!obj) {
             Log::Error("StageController: " + source + ": node " + std::to_string(node.m_index) +
-                       " names the template '" + node.m_nodeName + "' which " + NODES_PATH +
+                       " names the template '" + node.m_nodeName + "' which " + NodesFolder() +
                        " does not hold; node skipped");
             continue;
         }

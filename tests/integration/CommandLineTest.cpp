@@ -203,6 +203,23 @@ TEST(CommandLine, AFloatPrefGivenAsAWholeNumberIsThatNumber) {
     }
 }
 
+// A first launch with nothing configured is no failure, and the files it names are the files
+// it uses, written as this system writes paths.
+TEST(CommandLine, APlainFirstLaunchLogsNoErrorAndItsResolvedPaths) {
+    for (const char* where : {"", "--story "}) {
+        SCOPED_TRACE(where);
+        TempDir dir;
+        const std::filesystem::path data = dir.Path() / "data";
+        Result r = RunGecko(dir, std::string("--headless ") + where + "--frames 60 --data-dir \"" + data.string() + "\"");
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find('\\'), std::string::npos) << "no Windows-style path: " << r.output;
+        EXPECT_NE(r.output.find("[info] " + (data / "upgrades" / "upgrade.json").generic_string() + "\n"),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
 TEST(CommandLine, TheDumpShowsWhatATesterSeesOnTheLastFrame) {
     TempDir dir;
     // Stage 2: stage 1's tutorial keeps the level box hidden.
