@@ -20,6 +20,7 @@
 #include "progression/EconomyManager.h"
 #include "progression/SkinsManager.h"
 #include "screens/SkinUIOverlayController.h"
+#include "screens/UpgradeItemUIController.h"
 #include "story/LevelController.h"
 #include "story/PlayerController.h"
 #include "integration/DumpTap.h"
@@ -404,4 +405,22 @@ TEST(Shop, ARowTheSaveHasNoRecordForOffersItsFirstLevel) {
         EXPECT_NE(line.find("currency_amount=80,"), std::string::npos) << line;
     }
     EXPECT_TRUE(reported) << after["analytics"].dump();
+}
+
+// A save that puts speed at its last level at a cheaper price: the row says "Maximum", and a
+// press that gets through anyway buys nothing.
+TEST(Shop, ASavedLastSpeedLevelIsTheMaximumWhateverItsPrice) {
+    const std::string save =
+        R"({"m_upgrades":[{"m_upgradeIndex":3,"m_upgradeType":1,"m_name":"Speed Max","m_effectValue":1,"m_price":50}]})";
+    ShopRun run({{"Money", 1000}, {"MOVEMENT_SPEED", 9.f}}, false, false, save);
+    ASSERT_TRUE(run.Tap("ShopButton"));
+    Transform* speed = run.Find("SpeedRow")->transform().Find("BuyUpgradeButton");
+    EXPECT_FALSE(speed->gameObject().GetComponent<Button>()->IsInteractable());
+    GameObject& maximum = speed->Find("Inactive")->Find("MaximumText")->gameObject();
+    EXPECT_TRUE(Shown(&maximum));
+    EXPECT_EQ(maximum.GetComponent<Label>()->PlainText(), "Maximum");
+    speed->gameObject().GetComponent<UpgradeItemUIController>()->BuyUpgrade(true);
+    const ordered_json after = run.Dump();
+    EXPECT_EQ(after["preferences"]["MOVEMENT_SPEED"], 9.0);
+    EXPECT_EQ(after["coins"], 1000.0);
 }
