@@ -234,7 +234,7 @@ private:
 std::vector<std::string> SettingsPanelKeys() {
     return {"MUSIC_VOLUME", "SFX_VOLUME", "HAPTICS", "SHARE_STATISTICS", SettingController::ON_TEXT, SettingController::OFF_TEXT,
             "MUSIC_TRACK", "LANGUAGE", "LANGUAGE_ENGLISH", "LANGUAGE_FRENCH", "RESET_PROGRESS_BUTTON",
-            "RESET_PROGRESS_CONFIRM", "YES_BUTTON", "NO_BUTTON",
+            "RESET_PROGRESS_CONFIRM",  // its Yes and No are the prompts' YES_BUTTON and NO_BUTTON
             "CREDITS_STUDIO", "CREDITS_TEAM", "CREDITS_FONT", "CREDITS_THANKS", "CREDITS_LINKS",
             "SUPPORT_US_BUTTON", "WEBSITE_BUTTON", "MORE_GAMES_BUTTON", "PRIVACY_POLICY_BUTTON"};
 }
