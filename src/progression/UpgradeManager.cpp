@@ -168,6 +168,13 @@ void UpgradeManager::BuyUpgrade(const Upgrade& upgradeIn, bool onMainMenu) {
     Upgrade upgrade = upgradeIn;  // the argument may be the record this call replaces
     EconomyManager* economy = GameStateManager::EconomyManager();
     if (!economy || economy->Money() < upgrade.m_price || IsUpgradeConstrained(upgrade)) return;
+    // Only a level on offer is sold: anything else would be paid and reported without moving a record.
+    bool offered = false;
+    for (const Upgrade& saved : m_savedUpgrades) offered = offered || saved.m_name == upgrade.m_name;
+    if (!offered || upgrade.m_name.empty()) {
+        Log::Error("UpgradeManager: '" + upgrade.m_name + "' is no upgrade on offer; nothing is bought");
+        return;
+    }
     m_onUpgradeBought.Invoke(upgrade);
     economy->ReduceMoney(upgrade.m_price);
     UnlockNextUpgrade(upgrade);

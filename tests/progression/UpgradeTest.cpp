@@ -217,3 +217,25 @@ TEST(Upgrades, TheSaveNeverSellsSpeedPastItsLastLevelAndLackingKindsStartAtTheir
         EXPECT_EQ(u.GetRemainingLife(), 4) << "the added record buys like any other";
     }
 }
+
+// A record that is not on offer (an empty row's, or one the save no longer holds) buys nothing:
+// no coins, no purchase reported.
+TEST(Upgrades, ARecordNotOnOfferIsNeitherPaidNorReported) {
+    GameTestEnv env;
+    UpgradeManager& u = Configure({Kind(UPGRADE_TYPE::LIFE, {Level("L0", 1, 80)}, true)});
+    int reported = 0;
+    u.m_onUpgradeBought.AddListener([&](const Upgrade&) { ++reported; });
+    GameStateManager::EconomyManager()->SetMoney(1000);
+    Upgrade stranger = Level("L9", 1, 80);
+    stranger.m_upgradeType = static_cast<int>(UPGRADE_TYPE::LIFE);
+    for (const Upgrade& r : {Upgrade{}, stranger}) {
+        LogCapture cap;
+        u.BuyUpgrade(r, true);
+        EXPECT_TRUE(cap.Contains(LogLevel::Error, "is no upgrade on offer")) << r.m_name;
+    }
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(GameStateManager::EconomyManager()->Money(), 1000.0);
+    EXPECT_EQ(u.GetRemainingLife(), 3);
+    u.BuyUpgrade(Record(u, UPGRADE_TYPE::LIFE), true);
+    EXPECT_EQ(reported, 1) << "the record on offer still sells";
+}
