@@ -91,7 +91,61 @@ std::map<std::string, std::vector<std::string>> ScreenTexts(const std::string& l
     return out;
 }
 
+// Shows a screen from inside a frame, as the game's own events and routines do.
+class ShowDuringUpdate : public Behaviour {
+public:
+    Ref<GameObject> m_target;
+    void Update() override {
+        if (GameObject* t = m_target.Get()) t->SetActive(true);
+        m_target = nullptr;
+    }
+    const char* TypeName() const override { return "ShowDuringUpdate"; }
+};
+
+// The English table's keys that are no English text themselves.
+std::set<std::string> TableKeys() {
+    std::ifstream in(std::string(GECKO_DEFAULT_DATA_DIR) + "/Localization/English.json");
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    std::set<std::string> keys, values;
+    if (table.is_object())
+        for (const auto& item : table.value("items", nlohmann::json::array())) {
+            keys.insert(item.value("key", std::string()));
+            values.insert(item.value("value", std::string()));
+        }
+    for (const std::string& v : values) keys.erase(v);
+    return keys;
+}
+
 }  // namespace
+
+// Each overlay of both scenes shown in the middle of a frame: the frame that draws it first
+// draws no table key.
+TEST(ScreenTexts, AScreenShownMidFrameDrawsNoKeyOnItsFirstFrame) {
+    const std::set<std::string> keys = TableKeys();
+    ASSERT_GT(keys.size(), 100u);
+    for (bool story : {false, true}) {
+        Headless run(story, "English");
+        GameApp& app = run.app;
+        app.GetPresentation()->SetDrawing(true);
+        auto& drawn = static_cast<NullRenderDevice&>(app.GetPresentation()->Device());
+        Engine& engine = app.GetEngine();
+        ShowDuringUpdate& shower = engine.CreateObject("ShowDuringUpdate").AddComponent<ShowDuringUpdate>();
+        size_t shown = 0;
+        for (Canvas* c : engine.FindObjectsOfType<Canvas>(true)) {
+            GameObject& root = c->gameObject();
+            if (!c->IsRootCanvas() || root.ActiveInHierarchy()) continue;
+            shower.m_target = &root;
+            app.RunFrames(1);
+            ASSERT_TRUE(root.ActiveInHierarchy()) << root.Name();
+            ++shown;
+            for (const NullRenderDevice::TextDraw& t : drawn.LastFrame().texts)
+                EXPECT_EQ(keys.count(t.text), 0u) << (story ? "play: " : "menu: ") << root.Name() << " drew " << t.text;
+            root.SetActive(false);
+            app.RunFrames(1);
+        }
+        EXPECT_GT(shown, 5u);
+    }
+}
 
 TEST(ScreenTexts, EveryScreenSpeaksFrenchAndShowsNoRawKey) {
     for (bool story : {false, true}) {
