@@ -31,8 +31,9 @@ void SettingController::Start() {
     ShowLevel(m_musicSlider, music);
     ShowLevel(m_sfxSlider, sfx);
     if (Slider* s = m_hapticSlider.Get()) s->SetValueWithoutNotify(m_hapticOn.Get() ? 1.f : 0.f);
-    ModifySliderText(m_onOffMusicText.Get(), music);
-    ModifySliderText(m_onOffSFXText.Get(), sfx);
+    // A level at or below 0 is silent (-80 dB): off.
+    ModifySliderText(m_onOffMusicText.Get(), music > 0.f ? music : 0.f);
+    ModifySliderText(m_onOffSFXText.Get(), sfx > 0.f ? sfx : 0.f);
     ModifySliderText(m_onOffHapticText.Get(), SliderValue(m_hapticSlider));
     InitSelectedMusicText();
 }

@@ -268,7 +268,7 @@ TEST(ScreenFlow, TheSoundSwitchesReadOnForAnyLevelAboveZero) {
         float level;
         const char* reads;
     };
-    const Case cases[] = {{0.5f, "On"}, {0.3f, "On"}, {0.01f, "On"}, {1.f, "On"}, {0.f, "Off"}};
+    const Case cases[] = {{0.5f, "On"}, {0.3f, "On"}, {0.01f, "On"}, {1.f, "On"}, {0.f, "Off"}, {-0.5f, "Off"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         AppOptions o;
