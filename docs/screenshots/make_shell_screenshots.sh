@@ -19,11 +19,15 @@ python3 -c 'import json,sys; json.dump([{"frame":30+i*12,"x":860 if i%2 else 220
 # Settings with music on, effects and vibration switched off.
 echo '[{"frame":5,"x":893,"y":1670},{"frame":30,"x":750,"y":736},{"frame":34,"x":750,"y":846}]' \
     > "$taps/settings_off.json"
+# The question asked before the story is reset (settings, then Reset progress).
+echo '[{"frame":5,"x":893,"y":1670},{"frame":30,"x":540,"y":1361}]' > "$taps/reset.json"
 
 for lang in en fr; do
     "$gecko" --headless --language $lang --frames 40 --screenshot $out/menu_$lang.png
     "$gecko" --headless --language $lang --frames 60 --script "$taps/settings_off.json" \
         --screenshot $out/settings_$lang.png
+    "$gecko" --headless --language $lang --frames 60 --script "$taps/reset.json" \
+        --screenshot $out/reset_confirm_$lang.png
     "$gecko" --headless --language $lang --frames 40 --script "$taps/credits.json" \
         --screenshot $out/credits_$lang.png
     "$gecko" --headless --language $lang --story --frames 60 --script "$taps/pause.json" \

@@ -22,6 +22,7 @@
 #include "platform/resources/JsonRecord.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -109,6 +110,17 @@ bool UnderShownCanvas(const GameObject& obj) {
     return false;
 }
 
+// A button inside a group faded out or passing taps through (a hidden tab page) is not drawn or
+// not reached: a tap script must not aim at it.
+bool UnderHiddenGroup(const GameObject& obj) {
+    for (const Transform* t = &obj.transform(); t; t = t->Parent()) {
+        const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
+        if (g && g->Enabled() && (g->alpha <= 0.f || !g->blocksRaycasts)) return true;
+        if (g && g->Enabled() && g->ignoreParentGroups) return false;
+    }
+    return false;
+}
+
 // Buttons on screen that a tap could reach, in object order.
 nlohmann::ordered_json Buttons(GameApp& app) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
@@ -119,7 +131,7 @@ nlohmann::ordered_json Buttons(GameApp& app) {
         const Label* label = obj.GetComponentInChildren<Label>();
         nlohmann::ordered_json o{{"name", obj.Name()}, {"text", label ? label->PlainText() : std::string()}};
         o = Rect(std::move(o), RectTransform::LayoutOf(obj).ToDevice(screenHeight));
-        o["interactable"] = b->IsInteractable();
+        o["interactable"] = b->IsInteractable() && !UnderHiddenGroup(obj);
         o["screen"] = UIReach::ScreenOf(obj);
         o["reachable"] = UIReach::IsReachable(app.GetEngine(), *b);
         out.push_back(std::move(o));

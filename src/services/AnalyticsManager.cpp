@@ -247,7 +247,8 @@ void AnalyticsManager::SetSharingStatistics(bool _share) {
 Routine AnalyticsManager::InitCountryCode() {
     const std::string url = GeolocationUrl();
     if (url.empty()) {
-        Log::Error("Failed to get location information: no geolocation address is set");
+        // An optional service left unconfigured is no failure.
+        Log::Info("No geolocation address is set: the country look-up is skipped");
         co_return;
     }
     HttpRequest get;

@@ -37,12 +37,12 @@ std::string LayoutFile(const ArtStruct& layout) {
 
 void StageArts::InitStageArts() {
     std::vector<TextAsset> assets = Resources::LoadAllText(ART_PATH);
-    if (assets.empty()) Log::Warning("StageArts: no art layouts in " + ART_PATH);
+    if (assets.empty()) Log::Warning("StageArts: no art layouts in " + Resources::LogPath(ART_PATH));
     for (const TextAsset& asset : assets) {
         // Read again by name, as the stage files are: a file that vanished or
         // cannot be read leaves an empty layout in its place.
         std::optional<std::string> text = Resources::LoadText(ART_PATH + asset.name);
-        std::string file = asset.fullPath.empty() ? ART_PATH + asset.name : asset.fullPath.string();
+        std::string file = asset.fullPath.empty() ? Resources::LogPath(ART_PATH + asset.name) : asset.fullPath.generic_string();
         if (text) {
             m_stageArts.push_back(ParseArtStruct(*text, file));
         } else {

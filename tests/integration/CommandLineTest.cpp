@@ -16,6 +16,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -152,6 +153,73 @@ TEST(CommandLine, HeadlessRunsKeepTheirProgressInAFreshFolderOfTheirOwn) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the temporary data folders are removed at exit";
 }
 
+// A speed level bought with the folder named relatively is there when the same folder is named
+// by its absolute path: every file of it resolves once, under the one folder.
+TEST(CommandLine, ARelativeDataDirKeepsItsFilesWhereTheAbsolutePathFindsThem) {
+    TempDir dir;
+    // The menu's shop button, then the speed row's buy button (50 coins), in pixels of the screen.
+    WriteFile(dir.Path() / "buy.json", R"([{"frame": 30, "x": 188, "y": 1670}, {"frame": 70, "x": 780, "y": 828}])");
+    WriteFile(dir.Path() / "shop.json", R"([{"frame": 30, "x": 188, "y": 1670}])");
+    Result bought = RunGecko(dir, "--headless --frames 100 --data-dir rel --pref Money=1000 --script buy.json "
+                                  "--dump-state bought.json");
+    ASSERT_EQ(bought.code, 0) << bought.output;
+    ASSERT_EQ(ReadJson(dir.Path() / "bought.json")["preferences"]["MOVEMENT_SPEED"], 7.0) << "the purchase went through";
+    const std::filesystem::path save = dir.Path() / "rel" / "upgrades" / "upgrade.json";
+    ASSERT_TRUE(std::filesystem::exists(save)) << bought.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "rel" / "rel")) << "no folder inside the folder";
+    EXPECT_EQ(ReadJson(save)["m_upgrades"][0]["m_upgradeIndex"], 1);
+
+    for (const std::string& named : {(dir.Path() / "rel").string(), std::string("./rel/")}) {
+        SCOPED_TRACE(named);
+        Result again = RunGecko(dir, "--headless --frames 80 --data-dir \"" + named +
+                                         "\" --script shop.json --dump-state again.json");
+        ASSERT_EQ(again.code, 0) << again.output;
+        nlohmann::json j = ReadJson(dir.Path() / "again.json");
+        EXPECT_EQ(j["preferences"]["MOVEMENT_SPEED"], 7.0);
+        std::vector<std::string> prices;
+        for (const auto& b : j["buttons"])
+            if (b["name"] == "BuyUpgradeButton") prices.push_back(b["text"]);
+        ASSERT_FALSE(prices.empty()) << j["buttons"].dump();
+        EXPECT_EQ(prices[0], "100") << "the speed row offers the second level, not the first again";
+    }
+}
+
+// A volume level is a float; written as a whole number it means the same level.
+TEST(CommandLine, AFloatPrefGivenAsAWholeNumberIsThatNumber) {
+    TempDir dir;
+    struct Case {
+        const char* level;
+        double decibels;
+    };
+    const Case cases[] = {{"1", 0.0}, {"1.0", 0.0}, {"0", -80.0}, {"0.5", -6.0206}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Result r = RunGecko(dir, std::string("--headless --frames 5 --pref VolumeGroupLevel_ambiance=") + c.level +
+                                     " --dump-state out.json");
+        ASSERT_EQ(r.code, 0) << r.output;
+        const nlohmann::json mixer = ReadJson(dir.Path() / "out.json")["sound"]["mixer"];
+        EXPECT_NEAR(mixer["MusicVolume"].get<double>(), c.decibels, 1e-3) << mixer.dump();
+        EXPECT_NEAR(mixer["AmbianceVolume"].get<double>(), c.decibels, 1e-3) << mixer.dump();
+    }
+}
+
+// A first launch with nothing configured is no failure, and the files it names are the files
+// it uses, written as this system writes paths.
+TEST(CommandLine, APlainFirstLaunchLogsNoErrorAndItsResolvedPaths) {
+    for (const char* where : {"", "--story "}) {
+        SCOPED_TRACE(where);
+        TempDir dir;
+        const std::filesystem::path data = dir.Path() / "data";
+        Result r = RunGecko(dir, std::string("--headless ") + where + "--frames 60 --data-dir \"" + data.string() + "\"");
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find('\\'), std::string::npos) << "no Windows-style path: " << r.output;
+        EXPECT_NE(r.output.find("[info] " + (data / "upgrades" / "upgrade.json").generic_string() + "\n"),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
 TEST(CommandLine, TheDumpShowsWhatATesterSeesOnTheLastFrame) {
     TempDir dir;
     // Stage 2: stage 1's tutorial keeps the level box hidden.
@@ -214,6 +282,24 @@ TEST(CommandLine, TheDumpListsTheButtonsOnScreen) {
     GameObject& panel = UISystem::CreateElement(engine, "HiddenPanel", &topBar->transform());
     panel.AddComponent<Canvas>().SetEnabled(false);
     UISystem::CreateElement(engine, "HiddenButton", &panel.transform()).AddComponent<Button>();
+    // Pages hidden the way the tabs hide them: faded out, or letting taps through.
+    struct Page {
+        const char* button;
+        float alpha;
+        bool blocks;
+        bool reachable;
+    };
+    const Page pages[] = {{"FadedPageButton", 0.f, true, false},
+                          {"PassThroughPageButton", 1.f, false, false},
+                          {"ShownPageButton", 1.f, true, true}};
+    for (const Page& p : pages) {
+        GameObject& page = UISystem::CreateElement(engine, std::string(p.button) + "Page", &topBar->transform());
+        CanvasGroup& group = page.AddComponent<CanvasGroup>();
+        group.alpha = p.alpha;
+        group.blocksRaycasts = p.blocks;
+        GameObject& holder = UISystem::CreateElement(engine, "Holder", &page.transform());  // a group above the parent
+        UISystem::CreateElement(engine, p.button, &holder.transform()).AddComponent<Button>();
+    }
 
     auto find = [](const nlohmann::ordered_json& state, const std::string& name) -> const nlohmann::ordered_json* {
         for (const auto& b : state["buttons"])
@@ -230,6 +316,11 @@ TEST(CommandLine, TheDumpListsTheButtonsOnScreen) {
     EXPECT_EQ((*b)["h"], 100);
     EXPECT_EQ((*b)["interactable"], true);
     EXPECT_EQ(find(state, "HiddenButton"), nullptr);
+    for (const Page& p : pages) {
+        const nlohmann::ordered_json* listed = find(state, p.button);
+        ASSERT_NE(listed, nullptr) << p.button;
+        EXPECT_EQ((*listed)["interactable"], p.reachable) << p.button;
+    }
     EXPECT_EQ(std::find(state["screens"].begin(), state["screens"].end(), "HiddenPanel"), state["screens"].end())
         << "a disabled panel is no screen shown";
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -256,6 +257,9 @@ TEST(ScreenFlow, TheEndlessButtonInEitherSceneLockedOrUnlocked) {
             EXPECT_FALSE(GameStateManager::EndlessModeStageManager()->m_isEndlessModeEnabled) << what;
             ASSERT_TRUE(run.Tap("CloseButton")) << what;
             EXPECT_TRUE(run.Shows("MainMenu")) << what << ": closing the panel brings the menu back";
+            GameObject* gecko = run.App().GetEngine().Find("Menu Gecko");
+            ASSERT_TRUE(gecko) << what;
+            EXPECT_TRUE(gecko->ActiveInHierarchy()) << what << ": and the menu's gecko with it";
         }
     }
 }
@@ -341,4 +345,88 @@ TEST(ScreenFlow, HopTapsKeptUpThroughADeathOpenNoLinkOfThePopup) {
     run.Step(70);
     ASSERT_TRUE(run.Tap("CTAPopupButton"));
     EXPECT_EQ(run.Dump()["openedLinks"], ordered_json::array({"https://geckorun.example/support"}));
+}
+
+// The settings switches say "On" for any stored level above 0, and opening the screen leaves
+// the level (and the mixer) as it was.
+TEST(ScreenFlow, TheSoundSwitchesReadOnForAnyLevelAboveZero) {
+    struct Case {
+        float level;
+        const char* reads;
+    };
+    const Case cases[] = {{0.5f, "On"}, {0.3f, "On"}, {0.01f, "On"}, {1.f, "On"}, {0.f, "Off"}, {-0.5f, "Off"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        AppOptions o;
+        o.prefs = {{"VolumeGroupLevel_ambiance", c.level}, {"VolumeGroupLevel_sfx", c.level}};
+        GameRun run(o);
+        ASSERT_TRUE(run.Tap("SettingsButton"));
+        ASSERT_TRUE(run.Shows("SettingsOverlay"));
+        EXPECT_EQ((*run.FindButton("MusicSwitch"))["text"], c.reads);
+        EXPECT_EQ((*run.FindButton("SfxSwitch"))["text"], c.reads);
+        const ordered_json mixer = run.Dump()["sound"]["mixer"];
+        const double db = c.level > 0.f ? 20.0 * std::log10(c.level) : -80.0;
+        EXPECT_NEAR(mixer["MusicVolume"].get<double>(), db, 1e-3);
+        EXPECT_NEAR(mixer["SFXVolume"].get<double>(), db, 1e-3);
+        EXPECT_FLOAT_EQ(PreferenceStore::Instance().GetFloat("VolumeGroupLevel_ambiance", -1.f), c.level);
+    }
+}
+
+// Reset progress asks before it wipes: no (or Escape) keeps the story, yes starts it over.
+TEST(ScreenFlow, ResetProgressAsksBeforeItWipesTheStory) {
+    GameRun run(Story({{"STAGE_INDEX", 3}}));
+    ASSERT_TRUE(run.Tap("PauseButton"));
+    ASSERT_TRUE(run.Tap("SettingsButton"));
+    ASSERT_TRUE(run.Tap("ResetProgressButton"));
+    EXPECT_TRUE(run.Shows("ResetProgressConfirm"));
+    bool asked = false;
+    const ordered_json texts = run.Dump()["texts"];
+    for (const ordered_json& t : texts)
+        asked = asked || t["text"] == "Start the story over from stage 1?";  // one entry per line
+    EXPECT_TRUE(asked) << "the question is in the player's words";
+    EXPECT_EQ(Pref("STAGE_INDEX"), 3);
+
+    ASSERT_TRUE(run.Tap("ResetConfirmNoButton"));
+    EXPECT_FALSE(run.Shows("ResetProgressConfirm"));
+    EXPECT_TRUE(run.Shows("SettingsOverlay")) << "no goes back to the settings";
+    ASSERT_TRUE(run.Tap("ResetProgressButton"));
+    run.App().GetEngine().Input().QueueKeyDown(KeyCode::Escape);
+    run.Step(kSettle);
+    EXPECT_FALSE(run.Shows("ResetProgressConfirm"));
+    EXPECT_TRUE(run.Shows("SettingsOverlay")) << "Escape answers the question, not the screen under it";
+    EXPECT_EQ(Pref("STAGE_INDEX"), 3);
+
+    ASSERT_TRUE(run.Tap("ResetProgressButton"));
+    ASSERT_TRUE(run.Tap("ResetConfirmYesButton"));
+    EXPECT_EQ(Pref("STAGE_INDEX"), 1);
+    EXPECT_EQ(run.Dump()["stage"], 1) << "the play scene starts again on stage 1";
+}
+
+// Every control of the settings screen can be tapped on its own, in both languages.
+TEST(ScreenFlow, NoTwoSettingsControlsOverlap) {
+    for (const char* language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        AppOptions o;
+        o.language = language;
+        GameRun run(o);
+        ASSERT_TRUE(run.Tap("SettingsButton"));
+        const std::vector<std::string> names = {"MusicSwitch", "SfxSwitch", "HapticSwitch", "StatisticsSwitch",
+                                                "PrevMusicButton", "NextMusicButton", "EnglishButton", "FrenchButton",
+                                                "ResetProgressButton", "CloseButton"};
+        std::vector<ordered_json> shown;
+        for (const std::string& n : names) {
+            std::optional<ordered_json> b = run.FindButton(n);
+            ASSERT_TRUE(b) << n;
+            shown.push_back(*b);
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const ordered_json &a = shown[i], &b = shown[j];
+                const bool apart = a["x"].get<int>() + a["w"].get<int>() <= b["x"].get<int>() ||
+                                   b["x"].get<int>() + b["w"].get<int>() <= a["x"].get<int>() ||
+                                   a["y"].get<int>() + a["h"].get<int>() <= b["y"].get<int>() ||
+                                   b["y"].get<int>() + b["h"].get<int>() <= a["y"].get<int>();
+                EXPECT_TRUE(apart) << a.dump() << " and " << b.dump();
+            }
+    }
 }

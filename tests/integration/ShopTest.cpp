@@ -20,6 +20,7 @@
 #include "progression/EconomyManager.h"
 #include "progression/SkinsManager.h"
 #include "screens/SkinUIOverlayController.h"
+#include "screens/UpgradeItemUIController.h"
 #include "story/LevelController.h"
 #include "story/PlayerController.h"
 #include "integration/DumpTap.h"
@@ -37,7 +38,10 @@ constexpr int kSettle = 30;  // frames for a slide (0.2 s) or an overlay to fini
 // The real game on the real content, headless, driven through the dump's buttons.
 class ShopRun {
 public:
-    explicit ShopRun(std::vector<PrefSetting> prefs, bool autoplay = false, bool story = false) {
+    // save: the text of upgrades/upgrade.json before start-up (empty: none).
+    explicit ShopRun(std::vector<PrefSetting> prefs, bool autoplay = false, bool story = false,
+                     const std::string& save = "") {
+        if (!save.empty()) WriteFile(m_data.Path() / "upgrades" / "upgrade.json", save);
         AppOptions o;
         o.headless = true;
         o.autoplay = autoplay;
@@ -358,3 +362,69 @@ TEST(Shop, StoredEndlessBestsUnlockTheirDistanceSkinsAtStartUp) {
     }
 }
 
+// Coins spent on a skin show on the Upgrades tab as soon as the player comes back to it.
+TEST(Shop, TheUpgradesTabWeighsItsPricesAgainstTheCoinsLeftAfterASkin) {
+    // 180 coins: every upgrade (50, 80, 60) is within reach until the ember gecko (150) is bought.
+    ShopRun run({{"Money", 180}, {"STAGE_INDEX", 2}});
+    ASSERT_TRUE(run.Tap("ShopButton"));
+    ASSERT_TRUE(run.ShownButton("BuyUpgradeButton", 2)) << "all three rows buyable";
+    EXPECT_FALSE(run.ShownButton("NextSkinButton")) << "the hidden Skins page offers nothing to tap";
+    ASSERT_TRUE(run.Tap("SkinsTab"));
+    EXPECT_FALSE(run.ShownButton("BuyUpgradeButton")) << "nor the Upgrades page once it is hidden";
+    ASSERT_TRUE(run.Tap("NextSkinButton"));
+    ASSERT_TRUE(run.Tap("NextSkinButton"));
+    ASSERT_TRUE(run.Tap("BuySkinButton"));
+    ASSERT_EQ(run.Dump()["coins"], 30.0);
+    ASSERT_TRUE(run.Tap("UpgradesTab"));
+    EXPECT_FALSE(run.ShownButton("BuyUpgradeButton")) << "no row offers what 30 coins cannot buy";
+    for (const char* rowName : {"SpeedRow", "LifeRow", "PowerChargeRow"}) {
+        Transform* inactive = run.Find(rowName)->transform().Find("BuyUpgradeButton")->Find("Inactive");
+        EXPECT_TRUE(Shown(&inactive->Find("CantAffordBox")->gameObject())) << rowName;
+    }
+}
+
+// A save from before a kind existed (or edited by hand) lacks the shield record: the row offers
+// the first shield level like a fresh one, and buying it is a real purchase.
+TEST(Shop, ARowTheSaveHasNoRecordForOffersItsFirstLevel) {
+    const std::string save =
+        R"({"m_upgrades":[{"m_upgradeIndex":1,"m_upgradeType":1,"m_name":"Speed II","m_effectValue":1,"m_price":100},)"
+        R"({"m_upgradeIndex":0,"m_upgradeType":2,"m_name":"Power Charge","m_effectValue":1,"m_price":60}]})";
+    ShopRun run({{"Money", 1000}, {"REMAINING_LIFE", 3}}, false, false, save);
+    ASSERT_TRUE(run.Tap("ShopButton"));
+    EXPECT_EQ(run.ShownButton("BuyUpgradeButton", 0)->at("text"), "100") << "the saved speed level is kept";
+    Transform* life = run.Find("LifeRow")->transform().Find("BuyUpgradeButton");
+    EXPECT_TRUE(Shown(&life->Find("Active")->gameObject()));
+    EXPECT_FALSE(Shown(&life->Find("Inactive")->gameObject())) << "one look at a time, no labels over each other";
+    ASSERT_EQ(run.ShownButton("BuyUpgradeButton", 1)->at("text"), "80");
+    ASSERT_TRUE(run.Tap("BuyUpgradeButton", 1));
+    const ordered_json after = run.Dump();
+    EXPECT_EQ(after["shields"], 4);
+    EXPECT_EQ(after["coins"], 920.0);
+    bool reported = false;
+    for (const ordered_json& e : after["analytics"]["events"]) {
+        const std::string line = e.get<std::string>();
+        if (line.find("Upgrades") == std::string::npos) continue;
+        reported = true;
+        EXPECT_NE(line.find("product_id=Shield"), std::string::npos) << line;
+        EXPECT_NE(line.find("currency_amount=80,"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(reported) << after["analytics"].dump();
+}
+
+// A save that puts speed at its last level at a cheaper price: the row says "Maximum", and a
+// press that gets through anyway buys nothing.
+TEST(Shop, ASavedLastSpeedLevelIsTheMaximumWhateverItsPrice) {
+    const std::string save =
+        R"({"m_upgrades":[{"m_upgradeIndex":3,"m_upgradeType":1,"m_name":"Speed Max","m_effectValue":1,"m_price":50}]})";
+    ShopRun run({{"Money", 1000}, {"MOVEMENT_SPEED", 9.f}}, false, false, save);
+    ASSERT_TRUE(run.Tap("ShopButton"));
+    Transform* speed = run.Find("SpeedRow")->transform().Find("BuyUpgradeButton");
+    EXPECT_FALSE(speed->gameObject().GetComponent<Button>()->IsInteractable());
+    GameObject& maximum = speed->Find("Inactive")->Find("MaximumText")->gameObject();
+    EXPECT_TRUE(Shown(&maximum));
+    EXPECT_EQ(maximum.GetComponent<Label>()->PlainText(), "Maximum");
+    speed->gameObject().GetComponent<UpgradeItemUIController>()->BuyUpgrade(true);
+    const ordered_json after = run.Dump();
+    EXPECT_EQ(after["preferences"]["MOVEMENT_SPEED"], 9.0);
+    EXPECT_EQ(after["coins"], 1000.0);
+}

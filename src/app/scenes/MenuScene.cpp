@@ -170,6 +170,8 @@ void BuildMenuScene(Engine& engine) {
     menuOff.active = false;
     auto& menuOn = endlessPanel.hide->AddStep<ActivateStep>();
     menuOn.target = &main;
+    // The panel opened from the play put the gecko away too (DisplayEndlessModePanel).
+    endlessPanel.hide->AddStep<ActivateStep>().target = &gecko;
     ui.m_showEndlessModeFeedback = endlessPanel.show;
     ui.m_hideEndlessModeFeedback = endlessPanel.hide;
     // The opening cutscene leads into the story; a call-to-action popup may stand before it.

@@ -21,6 +21,7 @@
 #include "screens/GameplayUIController.h"
 #include "screens/SkinUIOverlayController.h"
 #include "screens/UIController.h"
+#include "screens/UpgradesUIController.h"
 #include "story/LevelController.h"
 
 namespace gecko {
@@ -106,7 +107,8 @@ void ListenForAppRequests(UIController& ui) {
 ScreenOverlay BuildSettingsOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay s = BuildScreen(engine, ui, "SettingsOverlay", "SETTINGS_TITLE", OverlayOrder::kSettings,
                                   &UIController::HideSettingOverlay);
-    BuildSettingsPanel(engine, *s.content);
+    // Escape on the reset question answers no.
+    if (Button* no = BuildSettingsPanel(engine, *s.content)) ui.m_backButtons.push_back(no);
     ui.m_settingsOverlay = s.root;
     ui.m_showSettingFeedback = s.show;
     ui.m_hideSettingFeedback = s.hide;
@@ -334,7 +336,16 @@ void BuildShopPages(Engine& engine, const ScreenOverlay& shop) {
     Transform* pages = shop.content ? shop.content->transform().Find("Tabs") : nullptr;
     if (!pages) return;
     if (shop.panel) AddCoinBalance(engine, *shop.panel);
-    if (Transform* up = pages->Find("UpgradesTabPage")) BuildUpgradesTab(engine, *up, true);
+    if (Transform* up = pages->Find("UpgradesTabPage")) {
+        UpgradesUIController& tab = BuildUpgradesTab(engine, *up, true);
+        // Switching tabs only fades the pages: coins spent on a skin must show when coming back.
+        Transform* tabButton = shop.content->transform().Find("TabsButtons");
+        tabButton = tabButton ? tabButton->Find("UpgradesTab") : nullptr;
+        if (Button* b = tabButton ? tabButton->gameObject().GetComponent<Button>() : nullptr)
+            OnClick(*b, tab, [t = Ref<UpgradesUIController>(&tab)] {
+                if (UpgradesUIController* c = t.Get()) c->LoadUpgradesContainer();
+            });
+    }
     Transform* sk = pages->Find("SkinsTabPage");
     if (!sk || !shop.close) return;
     SkinUIOverlayController& gallery = BuildSkinsTab(engine, *sk);

@@ -26,6 +26,9 @@ using namespace OverlayKit;
 
 namespace {
 
+// Over the settings screen, under the credits (opened from elsewhere, never over this question).
+constexpr int kResetConfirmOrder = 145;
+
 // The settings' view of the sound: the volume groups of the mixer and the music chooser.
 class SoundSettingsLink : public Behaviour, public SettingsSound {
 public:
@@ -144,7 +147,8 @@ SwitchRow AddSwitchRow(Engine& engine, RectTransform& content, const std::string
 
     // The tap area: the "On"/"Off" text and the switch, so the dump lists it as a button.
     GameObject& tap = UISystem::CreateElement(engine, name + "Switch", &row.transform());
-    Rect(tap).Place({1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 0.f}, {340.f, 110.f});
+    // Lower than the row, so the switches above and below are never under the same tap.
+    Rect(tap).Place({1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 0.f}, {340.f, 96.f});
     Image& area = tap.AddComponent<Image>();
     area.color = Color{1.f, 1.f, 1.f, 0.f};
     Button& flip = tap.AddComponent<Button>();
@@ -152,7 +156,7 @@ SwitchRow AddSwitchRow(Engine& engine, RectTransform& content, const std::string
                         {76.f, 0.f}, {152.f, 80.f}, TextAlign::Right);
 
     GameObject& sw = UISystem::CreateElement(engine, name + "Slider", &tap.transform());
-    Rect(sw).Place({1.f, 0.5f}, {1.f, 0.5f}, {0.f, 0.f}, {180.f, 100.f});
+    Rect(sw).Place({1.f, 0.5f}, {1.f, 0.5f}, {0.f, 0.f}, {180.f, 96.f});
     Image& swImg = sw.AddComponent<Image>();
     swImg.sprite = "ui_toggle_on";
     swImg.raycastTarget = false;
@@ -230,11 +234,12 @@ private:
 std::vector<std::string> SettingsPanelKeys() {
     return {"MUSIC_VOLUME", "SFX_VOLUME", "HAPTICS", "SHARE_STATISTICS", SettingController::ON_TEXT, SettingController::OFF_TEXT,
             "MUSIC_TRACK", "LANGUAGE", "LANGUAGE_ENGLISH", "LANGUAGE_FRENCH", "RESET_PROGRESS_BUTTON",
+            "RESET_PROGRESS_CONFIRM",  // its Yes and No are the prompts' YES_BUTTON and NO_BUTTON
             "CREDITS_STUDIO", "CREDITS_TEAM", "CREDITS_FONT", "CREDITS_THANKS", "CREDITS_LINKS",
             "SUPPORT_US_BUTTON", "WEBSITE_BUTTON", "MORE_GAMES_BUTTON", "PRIVACY_POLICY_BUTTON"};
 }
 
-void BuildSettingsPanel(Engine& engine, RectTransform& content) {
+Button* BuildSettingsPanel(Engine& engine, RectTransform& content) {
     GameObject& root = content.gameObject();
     SettingController& settings = root.AddComponent<SettingController>();
     // A reset ends the rating and review prompts' rest periods too.
@@ -288,7 +293,7 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (StatisticsSwitchLink* l = stats.Get()) l->OnValueChanged(v);
     });
 
-    GameObject& track = Row(engine, content, "MusicTrackRow", 0.45f, 0.62f);
+    GameObject& track = Row(engine, content, "MusicTrackRow", 0.44f, 0.60f);
     AddText(engine, track.transform(), "Title", "MUSIC_TRACK", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
          TextAlign::Center);
     Button& prev = AddIconButton(engine, track.transform(), "PrevMusicButton", "arrow_left", {0.f, 0.5f},
@@ -312,13 +317,13 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->NextMusic();
     });
 
-    GameObject& language = Row(engine, content, "LanguageRow", 0.63f, 0.80f);
+    GameObject& language = Row(engine, content, "LanguageRow", 0.61f, 0.77f);
     AddText(engine, language.transform(), "Title", "LANGUAGE", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
          TextAlign::Center);
     Button& en = AddTextButton(engine, language.transform(), "EnglishButton", "LANGUAGE_ENGLISH", ButtonStyle::Secondary,
-                            {0.27f, 0.5f}, {0.f, -36.f}, {340.f, 116.f});
+                            {0.27f, 0.5f}, {0.f, -34.f}, {340.f, 100.f});
     Button& fr = AddTextButton(engine, language.transform(), "FrenchButton", "LANGUAGE_FRENCH", ButtonStyle::Secondary,
-                            {0.73f, 0.5f}, {0.f, -36.f}, {340.f, 116.f});
+                            {0.73f, 0.5f}, {0.f, -34.f}, {340.f, 100.f});
     LanguageButtonsLook& look = language.AddComponent<LanguageButtonsLook>();
     look.m_english = &en;
     look.m_french = &fr;
@@ -329,12 +334,34 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->SetLanguage(LANGUAGE::French);
     });
 
-    GameObject& reset = Row(engine, content, "ResetRow", 0.81f, 0.94f);
+    // Clear of the language buttons and of the panel's rounded rim.
+    GameObject& reset = Row(engine, content, "ResetRow", 0.79f, 0.92f);
     Button& resetButton = AddTextButton(engine, reset.transform(), "ResetProgressButton", "RESET_PROGRESS_BUTTON",
-                                        ButtonStyle::Secondary, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 124.f});
-    resetButton.onClick.AddListener(settings, [ctl] {
+                                        ButtonStyle::Secondary, {0.5f, 0.5f}, {0.f, -4.f}, {560.f, 96.f});
+
+    // The story is wiped only once the player says yes.
+    OverlayStyle askStyle;
+    askStyle.panelSize = {860.f, 700.f};
+    askStyle.closeSprite.clear();
+    Overlay ask = BuildOverlay(engine, "ResetProgressConfirm", "RESET_PROGRESS_BUTTON", kResetConfirmOrder, askStyle);
+    Transform& a = ask.content->transform();
+    AddText(engine, a, "Message", "RESET_PROGRESS_CONFIRM", 44, {0.5f, 1.f}, {0.f, -110.f}, {700.f, 210.f});
+    Button& yes = AddTextButton(engine, a, "ResetConfirmYesButton", "YES_BUTTON", ButtonStyle::Secondary, {0.27f, 0.f},
+                                {0.f, 80.f}, {320.f, 120.f});
+    Button& no = AddTextButton(engine, a, "ResetConfirmNoButton", "NO_BUTTON", ButtonStyle::Primary, {0.73f, 0.f},
+                               {0.f, 80.f}, {320.f, 120.f});
+    Ref<GameObject> askRoot(ask.root);
+    resetButton.onClick.AddListener(settings, [askRoot] {
+        if (GameObject* r = askRoot.Get()) r->SetActive(true);
+    });
+    no.onClick.AddListener(settings, [askRoot] {
+        if (GameObject* r = askRoot.Get()) r->SetActive(false);
+    });
+    yes.onClick.AddListener(settings, [askRoot, ctl] {
+        if (GameObject* r = askRoot.Get()) r->SetActive(false);
         if (SettingController* c = ctl.Get()) c->ResetAllProgress();
     });
+    return &no;
 }
 
 void BuildCreditsPanel(Engine& engine, RectTransform& content) {
