@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/EndlessContentCheck.h"
 #include "app/CutscenePopupContentCheck.h"
 #include "app/EndlessContentCheck.h"
 #include "app/GeckoMaterials.h"
+#include "app/LeaderboardSetup.h"
 #include "app/LocalizationCheck.h"
 #include "app/EngagementContentCheck.h"
 #include "editor/NodeTemplateFile.h"
@@ -215,7 +215,17 @@ struct Validator {
             return false;
         }
         Read(file, out);
+        // What the game would replace at start-up is a problem of the file.
+        if constexpr (requires { out.KeepSafeValues(); })
+            for (const std::string& p : out.KeepSafeValues()) AddPointed(file, p);
         return true;
+    }
+
+    // "<pointer>: <why>" as a problem of file.
+    void AddPointed(const fs::path& file, const std::string& problem) {
+        const size_t colon = problem.find(": ");
+        if (colon == std::string::npos) Add(file, "(file)", problem);
+        else Add(file, problem.substr(0, colon), problem.substr(colon + 2));
     }
 
     // Every designer config the game reads at start-up (Config/<ManagerType>.json).
@@ -251,6 +261,8 @@ struct Validator {
         EconomyManager economy;
         EndlessModeManager endless;
         EndlessModeScoreManager endlessScore;
+        EndlessModeStageManager endlessStages;
+        LeaderboardSettings leaderboard;
         EnemiesManager enemies;
         FeedbackManager feedback;
         LevelsManager levels;
@@ -263,6 +275,8 @@ struct Validator {
         ReadConfig(economy);
         ReadConfig(endless);
         ReadConfig(endlessScore);
+        ReadConfig(endlessStages);
+        ReadConfig(leaderboard);
         ReadConfig(feedback);
         ReadConfig(levels);
         ReadConfig(player);
@@ -506,7 +520,6 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     for (auto& p : CheckEndlessContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckEngagementContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckCutsceneAndPopupContent(v.root)) v.problems.push_back(std::move(p));
-    for (auto& p : CheckEndlessContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckGeckoMaterials(v.root)) v.problems.push_back(std::move(p));
     return v.problems;
 }

@@ -53,6 +53,7 @@ public:
     static constexpr const char* kTypeName = "EnemiesManager";
     static constexpr const char* LAST_ENEMY_KILLED_PLAYER = "LAST_ENEMY_KILLED_PLAYER";
     static constexpr const char* LAST_RANDOM_FACT = "LAST_RANDOM_FACT";
+    static constexpr float MAX_COLLIDER_RADIUS = 1.f;  // world units; a node spans about two
 
     std::vector<Enemy> m_enemies;
     std::vector<EnemyLook> m_enemyLooks;  // builds m_enemies
