@@ -403,6 +403,7 @@ struct Validator {
         for (const fs::path& f : JsonFiles("Stages")) {
             Stage s;
             if (!Read(f, s)) continue;
+            for (const std::string& p : s.KeepSafeValues()) AddPointed(f, p);
             if (numbers.count(s.m_stageIndex))
                 Add(f, "/m_stageIndex", "stage " + std::to_string(s.m_stageIndex) + " is already defined by " +
                                             numbers[s.m_stageIndex].filename().string());
