@@ -264,3 +264,15 @@ TEST(LeaderboardReply, RowsOutsideTheGamesNumbersAreRefused) {
         EXPECT_EQ(log.Count("The leaderboard server: refused the row of player"), c.name == std::string("plain rows") ? 0 : 1);
     }
 }
+
+// A login answer of the wrong shape is a failed login, not an exception on the worker.
+TEST(LeaderboardReply, ALoginReplyOfTheWrongShapeIsRefused) {
+    using namespace gecko;
+    LeaderboardSession s;
+    EXPECT_TRUE(ParseSessionReply(R"({"session":"s1","refresh":"r1","player_id":"p1"})", s, true));
+    EXPECT_EQ(s.session + s.refresh + s.playerId, "s1r1p1");
+    EXPECT_TRUE(ParseSessionReply(R"({"session":"s2"})", s, false)) << "a refresh answer names no player";
+    for (const char* bad : {R"({"session":5,"player_id":"p"})", R"({"session":"s","player_id":["p"]})",
+                            R"({"session":"s","refresh":null,"player_id":"p"})", R"({"player_id":"p"})", "[]", "not json"})
+        EXPECT_FALSE(ParseSessionReply(bad, s, true)) << bad;
+}

@@ -73,12 +73,11 @@ public:
         json body = {{"app_key", m_settings.appKey}, {"custom_id", customId}, {"create", createAccount}};
         Send([this, body = body.dump(), ok, error]() -> std::function<void()> {
             HttpReply r = Request("POST", "/v1/auth/custom", body, false);
-            json j = json::parse(r.body, nullptr, false);
-            if (r.status != 200 || !j.is_object() || !j.contains("session") || !j.contains("player_id"))
-                return [error, report = Report(r)] { error(report); };
-            m_session = j.value("session", std::string());
-            m_refresh = j.value("refresh", std::string());
-            return [this, id = j.value("player_id", std::string()), ok] {
+            LeaderboardSession s;
+            if (r.status != 200 || !ParseSessionReply(r.body, s, true)) return [error, report = Report(r)] { error(report); };
+            m_session = s.session;
+            m_refresh = s.refresh;
+            return [this, id = s.playerId, ok] {
                 m_playerId = id;
                 ok();
             };
@@ -184,10 +183,10 @@ private:
         HttpReply r = Perform(method, path, body, authorised);
         if (authorised && r.status == 401 && !m_refresh.empty()) {
             HttpReply renewed = Perform("POST", "/v1/auth/refresh", json{{"refresh", m_refresh}}.dump(), false);
-            json j = json::parse(renewed.body, nullptr, false);
-            if (renewed.status == 200 && j.is_object() && j.contains("session")) {
-                m_session = j.value("session", std::string());
-                m_refresh = j.value("refresh", std::string());
+            LeaderboardSession s;
+            if (renewed.status == 200 && ParseSessionReply(renewed.body, s, false)) {
+                m_session = s.session;
+                m_refresh = s.refresh;
                 r = Perform(method, path, body, authorised);
             }
         }
@@ -234,6 +233,19 @@ private:
 };
 
 }  // namespace
+
+bool ParseSessionReply(const std::string& body, LeaderboardSession& out, bool needPlayer) {
+    json j = json::parse(body, nullptr, false);
+    // Texts only: reading another type would throw on the worker and end the game.
+    auto text = [&j](const char* key, std::string& to, bool needed) {
+        if (!j.contains(key)) return !needed;
+        if (!j[key].is_string()) return false;
+        to = j[key].get<std::string>();
+        return true;
+    };
+    return j.is_object() && text("session", out.session, true) && text("refresh", out.refresh, false) &&
+           text("player_id", out.playerId, needPlayer);
+}
 
 bool ParseLeaderboardEntries(const std::string& body, std::vector<LeaderboardEntry>& out) {
     json j = json::parse(body, nullptr, false);
