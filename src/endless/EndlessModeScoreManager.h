@@ -51,6 +51,15 @@ public:
                           " is not above 0 (every landing would score nothing); using " + std::to_string(DEFAULT_MAX_SCORE));
             v = DEFAULT_MAX_SCORE;
         }
+        // A stage without a row would score nothing either.
+        for (int stage = 1; stage <= 4; ++stage) {
+            bool found = false;
+            for (const auto& row : m_endlessModeScores) found = found || row.m_stage == stage;
+            if (found) continue;
+            out.push_back("/m_endlessModeScores: no row for stage " + std::to_string(stage) +
+                          " (every landing would score nothing); using " + std::to_string(DEFAULT_MAX_SCORE));
+            m_endlessModeScores.push_back({stage, DEFAULT_MAX_SCORE});
+        }
         if (!(m_scoreReductionRate > 0.f && m_scoreReductionRate <= 3600.f)) {
             out.push_back("/m_scoreReductionRate: " + FormatFloatShortest(m_scoreReductionRate) +
                           " seconds between countdown steps is not above 0 and at most 3600; using 1");

@@ -257,6 +257,9 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
         {"endless countdown start of 0", [](auto& r) {
              test::WriteFile(r / "Config" / "EndlessModeScoreManager.json", R"({"m_endlessModeScores": [{"m_stage": 1, "m_maxScore": 0}]})");
          }, "Config/EndlessModeScoreManager.json: /m_endlessModeScores/0/m_maxScore: countdown start 0 is not above 0"},
+        {"endless stage without a countdown row", [](auto& r) {
+             test::WriteFile(r / "Config" / "EndlessModeScoreManager.json", R"({"m_endlessModeScores": [{"m_stage": 1, "m_maxScore": 10}]})");
+         }, "Config/EndlessModeScoreManager.json: /m_endlessModeScores: no row for stage 2 (every landing would score nothing)"},
         {"complexity row for no stage of its own", [](auto& r) {
              WriteEndless(r);
              ReplaceIn(r / "EndlessMode" / "Complexity.json", "\"m_stageIndex\": 4", "\"m_stageIndex\": 2");
