@@ -6,6 +6,9 @@
 #
 # GECKO_FUZZ_PARALLEL   targets run at once (default: half the cores, at most 6)
 # GECKO_FUZZ_TARGETS    a space-separated subset of the targets
+# GECKO_FUZZ_JOBS       compile jobs for the build (default: every core)
+# GECKO_FUZZ_BUDGET     CI: seconds of fuzzing for the whole stage; each target then gets
+#                       BUDGET*PARALLEL/TARGETS seconds (at least 5, at most SECONDS)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,13 +22,22 @@ PARALLEL="${GECKO_FUZZ_PARALLEL:-$(( CORES / 2 > 6 ? 6 : (CORES / 2 < 1 ? 1 : CO
 
 cmake -S . -B "$BUILD_DIR" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGECKO_FUZZ=ON \
   -DGECKO_BUILD_TESTS=OFF -DGECKO_BUILD_BENCH=OFF >/dev/null
-TARGETS=(${GECKO_FUZZ_TARGETS:-fuzz_stage fuzz_node_template fuzz_art_layout fuzz_designer_config fuzz_save_file
-  fuzz_tap_script fuzz_json_record fuzz_localization})
-# The game server's readers (requests, route bodies, tokens, proxy headers, event batches).
-if [ -z "${GECKO_FUZZ_TARGETS:-}" ]; then
-  TARGETS+=(fuzz_http_request fuzz_server_routes fuzz_token fuzz_client_address fuzz_events)
+ALL_TARGETS=(fuzz_stage fuzz_node_template fuzz_art_layout fuzz_designer_config fuzz_save_file
+  fuzz_tap_script fuzz_json_record fuzz_localization
+  # Endless tables, engagement tables, links, leaderboard and analytics inputs.
+  fuzz_endless_node_list fuzz_endless_complexity fuzz_endless_stage fuzz_endless_config fuzz_quiz fuzz_tutorials
+  fuzz_cutscene fuzz_outside_links fuzz_outside_address fuzz_leaderboard_settings fuzz_leaderboard_reply
+  fuzz_analytics_config fuzz_analytics_spool fuzz_country_reply
+  # The game server's readers (requests, route bodies, tokens, proxy headers, event batches).
+  fuzz_http_request fuzz_server_routes fuzz_token fuzz_client_address fuzz_events
+)
+TARGETS=(${GECKO_FUZZ_TARGETS:-${ALL_TARGETS[@]}})
+if [ -n "${GECKO_FUZZ_BUDGET:-}" ]; then
+  share=$(( GECKO_FUZZ_BUDGET * PARALLEL / ${#TARGETS[@]} ))
+  (( share < 5 )) && share=5
+  (( share < SECONDS_EACH )) && SECONDS_EACH=$share
 fi
-cmake --build "$BUILD_DIR" -j"$CORES" --target "${TARGETS[@]}" >/dev/null
+cmake --build "$BUILD_DIR" -j"${GECKO_FUZZ_JOBS:-$CORES}" --target "${TARGETS[@]}" >/dev/null
 
 # Seeds are made afresh from the data files on every run; what the fuzzer
 # learns is kept in corpus/ across runs.
@@ -70,11 +82,39 @@ printf '::ffff:10.0.0.1\n2001:db8::1,198.51.100.2\ngecko_session=\n' > "$BUILD_D
 seed_from fuzz_events
 printf '%s' '[{"id":"e-1","time":"2026-12-24T06:10:00.123Z","session":"s","device":"d","kind":"MATCH","name":"match","sink":"analytics","parameters":[{"name":"game_mode","type":"string","value":"story"},{"name":"end_reason","type":"string","value":"win"},{"name":"game_tier","type":"string","value":"stage1"},{"name":"game_level","type":"string","value":"2_stage1_4"}]},{"id":"e-2","time":"2026-12-24T06:10:01.000Z","session":"s","device":"d","kind":"SESSION","name":"session","sink":"analytics","parameters":[{"name":"session_length","type":"integer","value":0},{"name":"wallet_coin","type":"double","value":150.0}]}]' \
   > "$BUILD_DIR/seeds/fuzz_events/batch.json"
+# Endless tables, engagement tables, links, leaderboard and analytics inputs.
+seed_from fuzz_endless_node_list data/EndlessMode/NodeList.json
+seed_from fuzz_endless_complexity data/EndlessMode/Complexity.json
+seed_from fuzz_endless_stage data/EndlessMode/Stages/*.json
+seed_from fuzz_endless_config data/Config/EndlessModeStageManager.json
+seed_from fuzz_quiz data/Config/QuizSO.json
+seed_from fuzz_tutorials data/Config/TutoPopupManager.json
+seed_from fuzz_cutscene data/Cutscenes/*.json data/Config/CutscenesManager.json
+seed_from fuzz_outside_links data/Config/OutsideLinks.json data/Config/FeedbackManager.json
+seed_from fuzz_leaderboard_settings data/Config/LeaderboardSettings.json
+seed_from fuzz_analytics_config data/Config/AnalyticsManager.json
+seed_from fuzz_outside_address
+S="$BUILD_DIR/seeds"
+printf 'https://geckorun.example/store?x=1#top' > "$S/fuzz_outside_address/web"
+printf 'mailto:feedback@geckorun.example?subject=Gecko%%20Run' > "$S/fuzz_outside_address/mail"
+printf 'https://user@[::1]:8443/a' > "$S/fuzz_outside_address/host"
+seed_from fuzz_leaderboard_reply
+echo '{"entries":[{"position":0,"player_id":"a1b2c3d4","display_name":"","value":42},{"position":1,"player_id":"ffee","value":9223372036854775807}]}' \
+  > "$S/fuzz_leaderboard_reply/board.json"
+seed_from fuzz_country_reply
+echo '{"country":"FR","region":"IDF","city":"Paris"}' > "$S/fuzz_country_reply/reply.json"
+seed_from fuzz_analytics_spool
+{
+  echo '{"id":"e1","time":"2027-01-04T10:00:00Z","session":"s1","device":"d1","kind":"custom","name":"match","sink":"analytics","parameters":[{"name":"stage","type":"integer","value":2},{"name":"mode","type":"string","value":"story"},{"name":"t","type":"double","value":1.5}]}'
+  echo '{"id":"e2","time":"2027-01-04T10:00:01Z","session":"s1","kind":"custom","name":"win","sink":"attribution","parameters":[]}'
+  echo '{"id":"broken'
+} > "$S/fuzz_analytics_spool/spool.jsonl"
 
 # Every member name of the data files, and JSON's own tokens, as a dictionary.
 DICT="$BUILD_DIR/json.dict"
 {
   printf '"{"\n"}"\n"["\n"]"\n":"\n","\n"true"\n"false"\n"null"\n"-"\n"e+"\n"1e300"\n"\\\\u0000"\n'
+  printf '"\\"entries\\""\n"\\"position\\""\n"\\"value\\""\n"\\"country\\""\n"\\"parameters\\""\n"https://"\n"mailto:"\n"?cc="\n'
   printf '"\\"frame\\""\n"\\"x\\""\n"\\"y\\""\n"\\"r\\""\n"\\"g\\""\n"\\"b\\""\n"\\"a\\""\n"\\"z\\""\n'
   grep -rhoE '"m_[A-Za-z0-9_]+"' data src | sort -u | sed 's/"/\\"/g; s/.*/"&"/'
 } > "$DICT"

@@ -1,5 +1,6 @@
 #include "app/LeaderboardSetup.h"
 
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/Button.h"
@@ -88,6 +90,29 @@ std::unique_ptr<LeaderboardService> MakeService(Engine& engine, const AppOptions
 }
 
 }  // namespace
+
+std::vector<std::string> LeaderboardSettings::KeepSafeValues() {
+    std::vector<std::string> out;
+    if (!m_serverUrl.empty()) {
+        std::string lower;
+        bool printable = true;
+        for (unsigned char c : m_serverUrl) {
+            lower.push_back(static_cast<char>(std::tolower(c)));
+            printable = printable && c > 0x20 && c < 0x7f;
+        }
+        const size_t rest = lower.rfind("http://", 0) == 0 ? 7 : lower.rfind("https://", 0) == 0 ? 8 : 0;
+        if (!printable || rest == 0 || rest == lower.size()) {
+            out.push_back("/m_serverUrl: \"" + m_serverUrl +
+                          "\" is not an http: or https: server address; playing on the board of this device");
+            m_serverUrl.clear();
+        }
+    }
+    if (!(m_timeoutSeconds > 0.f && m_timeoutSeconds <= 60.f)) {
+        out.push_back("/m_timeoutSeconds: " + FormatFloatShortest(m_timeoutSeconds) + " is not above 0 and at most 60 seconds; using 4");
+        m_timeoutSeconds = 4.f;
+    }
+    return out;
+}
 
 void StartLeaderboard(Engine& engine, const AppOptions& options) {
     LeaderboardSettings settings;

@@ -17,6 +17,7 @@ void StageCatalogue::ReadStages(const std::string& _folder, int _constraint) {
         std::string file = asset.fullPath.string();
         if (std::optional<std::string> text = Resources::LoadText(_folder + asset.name)) {
             if (!ParseRecord(*text, stage, file)) Log::Error("StageController: " + file + " has errors; what could be read is used");
+            for (const std::string& p : stage.KeepSafeValues()) Log::ErrorOnce(file + ": " + p);
         } else {
             Log::Error("ONE PATH IS NOT CORRECT");
         }

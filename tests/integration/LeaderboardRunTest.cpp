@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
@@ -187,6 +188,32 @@ TEST(LeaderboardRun, WithoutAServerTheEmbeddedBoardDoesTheSame) {
     EXPECT_EQ(second["leaderboard"]["worldBestDistance"], distance);
     EXPECT_EQ(second["leaderboard"]["yourBestDistance"], distance);
     EXPECT_EQ(second["leaderboard"]["distances"], ordered_json::array({distance}));
+}
+
+// A board file edited by hand: a value past the game's int is refused (it used to show as -1
+// and rank first), the rest of the board is shown.
+TEST(LeaderboardRun, ATamperedEmbeddedBoardValueIsRefusedNotRankedFirst) {
+    gecko::test::TempDir data;
+    const int distance = PlayEndlessRun(data.Path(), "")["endless"]["distance"].get<int>();
+    ASSERT_GT(distance, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.Path() / "Leaderboard.db").string().c_str(), &db), SQLITE_OK);
+    const char* tamper =
+        "INSERT INTO players (player_id, custom_id, display_name) VALUES ('ffffeeee', 'someone-else', '');"
+        "INSERT INTO scores (board, player_id, value, achieved_ms) VALUES "
+        "('Distance Leaderboard', 'ffffeeee', 9223372036854775807, 1);";
+    EXPECT_EQ(sqlite3_exec(db, tamper, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    LogCapture log;
+    ordered_json second = PlayEndlessRun(data.Path(), "");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Leaderboard.db: refused the row of player \"ffffeeee\" (position 0, value 9223372036854775807)"));
+    EXPECT_NE(second["leaderboard"]["worldBestDistance"], -1);
+    for (const ordered_json& row : second["leaderboard"]["rows"]) {
+        EXPECT_NE(row[1], "Player_ffffee") << "the tampered row is not shown: " << row.dump();
+        EXPECT_EQ(row[2].get<std::string>().find('-'), std::string::npos) << row.dump();
+    }
+    for (const ordered_json& d : second["leaderboard"]["distances"]) EXPECT_GE(d.get<int>(), 0);
 }
 
 namespace {

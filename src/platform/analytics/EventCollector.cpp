@@ -111,23 +111,30 @@ bool EventCollector::WaitUntilIdle(std::chrono::milliseconds timeout) const {
     return false;
 }
 
-void EventCollector::LoadSpool() {
-    std::ifstream in(m_config.spoolFile, std::ios::binary);
-    if (!in) return;
+std::vector<std::string> EventCollector::ReadSpool(std::istream& _in, const std::string& _name, int* _skipped) {
+    std::vector<std::string> lines;
     std::string line;
     int number = 0, skipped = 0;
-    while (std::getline(in, line)) {
+    while (std::getline(_in, line)) {
         ++number;
         if (line.empty()) continue;
         std::string why;
         if (!ParseJsonLine(line, &why)) {
             ++skipped;
-            Log::Warning("Skipped corrupt line " + std::to_string(number) + " of the event spool " +
-                         m_config.spoolFile.string() + ": " + why);
+            Log::Warning("Skipped corrupt line " + std::to_string(number) + " of the event spool " + _name + ": " + why);
             continue;
         }
-        m_spool.push_back(std::move(line));
+        lines.push_back(std::move(line));
     }
+    if (_skipped) *_skipped = skipped;
+    return lines;
+}
+
+void EventCollector::LoadSpool() {
+    std::ifstream in(m_config.spoolFile, std::ios::binary);
+    if (!in) return;
+    int skipped = 0;
+    for (std::string& l : ReadSpool(in, m_config.spoolFile.string(), &skipped)) m_spool.push_back(std::move(l));
     if (!m_spool.empty())
         Log::Info("Event spool: " + std::to_string(m_spool.size()) + " events from an earlier run to send");
     // Lines left by a killed run and the bound both apply now.

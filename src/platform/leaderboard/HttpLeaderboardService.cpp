@@ -51,21 +51,6 @@ std::string Report(const HttpReply& r) {
     return out;
 }
 
-bool ParseEntries(const std::string& body, std::vector<LeaderboardEntry>& out) {
-    json j = json::parse(body, nullptr, false);
-    if (!j.is_object() || !j.contains("entries") || !j["entries"].is_array()) return false;
-    for (const json& e : j["entries"]) {
-        if (!e.is_object()) return false;
-        LeaderboardEntry row;
-        row.position = e.value("position", 0);
-        row.playerId = e.value("player_id", std::string());
-        row.displayName = e.value("display_name", std::string());
-        row.value = static_cast<int>(e.value("value", int64_t{0}));
-        out.push_back(std::move(row));
-    }
-    return true;
-}
-
 class HttpLeaderboardService : public LeaderboardService {
 public:
     HttpLeaderboardService(Engine& engine, HttpLeaderboardSettings settings)
@@ -88,12 +73,11 @@ public:
         json body = {{"app_key", m_settings.appKey}, {"custom_id", customId}, {"create", createAccount}};
         Send([this, body = body.dump(), ok, error]() -> std::function<void()> {
             HttpReply r = Request("POST", "/v1/auth/custom", body, false);
-            json j = json::parse(r.body, nullptr, false);
-            if (r.status != 200 || !j.is_object() || !j.contains("session") || !j.contains("player_id"))
-                return [error, report = Report(r)] { error(report); };
-            m_session = j.value("session", std::string());
-            m_refresh = j.value("refresh", std::string());
-            return [this, id = j.value("player_id", std::string()), ok] {
+            LeaderboardSession s;
+            if (r.status != 200 || !ParseSessionReply(r.body, s, true)) return [error, report = Report(r)] { error(report); };
+            m_session = s.session;
+            m_refresh = s.refresh;
+            return [this, id = s.playerId, ok] {
                 m_playerId = id;
                 ok();
             };
@@ -188,7 +172,7 @@ private:
         HttpReply r = Request("GET", path, "", true);
         std::vector<LeaderboardEntry> rows;
         if (r.status != 200) return [error, report = Report(r)] { error(report); };
-        if (!ParseEntries(r.body, rows)) return [error] { error("The leaderboard server sent an unreadable board"); };
+        if (!ParseLeaderboardEntries(r.body, rows)) return [error] { error("The leaderboard server sent an unreadable board"); };
         return [ok, rows = std::move(rows)] { ok(rows); };
     }
 
@@ -199,10 +183,10 @@ private:
         HttpReply r = Perform(method, path, body, authorised);
         if (authorised && r.status == 401 && !m_refresh.empty()) {
             HttpReply renewed = Perform("POST", "/v1/auth/refresh", json{{"refresh", m_refresh}}.dump(), false);
-            json j = json::parse(renewed.body, nullptr, false);
-            if (renewed.status == 200 && j.is_object() && j.contains("session")) {
-                m_session = j.value("session", std::string());
-                m_refresh = j.value("refresh", std::string());
+            LeaderboardSession s;
+            if (renewed.status == 200 && ParseSessionReply(renewed.body, s, false)) {
+                m_session = s.session;
+                m_refresh = s.refresh;
                 r = Perform(method, path, body, authorised);
             }
         }
@@ -249,6 +233,44 @@ private:
 };
 
 }  // namespace
+
+bool ParseSessionReply(const std::string& body, LeaderboardSession& out, bool needPlayer) {
+    json j = json::parse(body, nullptr, false);
+    // Texts only: reading another type would throw on the worker and end the game.
+    auto text = [&j](const char* key, std::string& to, bool needed) {
+        if (!j.contains(key)) return !needed;
+        if (!j[key].is_string()) return false;
+        to = j[key].get<std::string>();
+        return true;
+    };
+    return j.is_object() && text("session", out.session, true) && text("refresh", out.refresh, false) &&
+           text("player_id", out.playerId, needPlayer);
+}
+
+bool ParseLeaderboardEntries(const std::string& body, std::vector<LeaderboardEntry>& out) {
+    json j = json::parse(body, nullptr, false);
+    if (!j.is_object() || !j.contains("entries") || !j["entries"].is_array()) return false;
+    for (const json& e : j["entries"]) {
+        if (!e.is_object()) return false;
+        const json* position = e.contains("position") ? &e["position"] : nullptr;
+        const json* value = e.contains("value") ? &e["value"] : nullptr;
+        if ((position && !position->is_number_integer()) || (value && !value->is_number_integer())) return false;
+        const json* id = e.contains("player_id") ? &e["player_id"] : nullptr;
+        const json* name = e.contains("display_name") ? &e["display_name"] : nullptr;
+        if ((id && !id->is_string()) || (name && !name->is_string())) return false;
+        // Unsigned beyond int64 reads as negative here and is refused with the rest.
+        const int64_t p = position ? position->get<int64_t>() : 0;
+        const int64_t v = value ? value->get<int64_t>() : 0;
+        LeaderboardEntry row;
+        row.playerId = id ? id->get<std::string>() : std::string();
+        if (!LeaderboardRowInRange(p, v, row.playerId, "The leaderboard server")) continue;
+        row.position = static_cast<int>(p);
+        row.displayName = name ? name->get<std::string>() : std::string();
+        row.value = static_cast<int>(v);
+        out.push_back(std::move(row));
+    }
+    return true;
+}
 
 std::unique_ptr<LeaderboardService> MakeHttpLeaderboardService(Engine& engine, HttpLeaderboardSettings settings) {
     return std::make_unique<HttpLeaderboardService>(engine, std::move(settings));

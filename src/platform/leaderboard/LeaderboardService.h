@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,20 @@ struct LeaderboardEntry {
     std::string displayName;
     int value = 0;
 };
+
+// A stored or received row whose position or value does not fit the game's int is refused
+// (logged under _source, left out): a cast would show it as a negative number ranked first.
+bool LeaderboardRowInRange(int64_t position, int64_t value, const std::string& playerId, const std::string& _source);
+
+// A gecko-server login or refresh reply: the session, the refresh token and (on a login) the
+// player id, each a text; false when any is missing or of another type.
+struct LeaderboardSession {
+    std::string session, refresh, playerId;
+};
+bool ParseSessionReply(const std::string& body, LeaderboardSession& out, bool needPlayer);
+
+// A gecko-server board reply ({"entries": [...]}) as rows; false when it is no board at all.
+bool ParseLeaderboardEntries(const std::string& body, std::vector<LeaderboardEntry>& out);
 
 struct StatisticUpdate {
     std::string statisticName;
