@@ -12,7 +12,7 @@ PACKAGES=(
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-comfortaa fonts-dejavu-core fontconfig xvfb xauth python3
-  libssl-dev libhiredis-dev redis-server redis-tools chromium sqlite3 wrk
+  libssl-dev libhiredis-dev redis-server redis-tools redis-sentinel haproxy chromium sqlite3 wrk
   libgeoip-dev geoip-database
 )
 

@@ -173,9 +173,14 @@ TEST_P(BoardConformance, AccountsAndRefreshGenerations) {
   EXPECT_EQ(again->player_id, Pid(1));
   EXPECT_EQ(again->display_name, "A");
   EXPECT_FALSE(m_store->GetPlayer(Pid(2)));
-  EXPECT_EQ(m_store->RotateRefresh(Pid(1), -1), 1);
-  EXPECT_EQ(m_store->RotateRefresh(Pid(1), 1), 2);
-  EXPECT_FALSE(m_store->RotateRefresh(Pid(1), 1));  // a used generation
+  EXPECT_EQ(m_store->RotateRefresh(Pid(1), -1), 2);
+  EXPECT_EQ(m_store->RotateRefresh(Pid(1), 2), 3);
+  EXPECT_EQ(m_store->RotateRefresh(Pid(1), 2), 3) << "its answer may have been lost: the same again";
+  EXPECT_EQ(m_store->RotateRefresh(Pid(1), 3), 4) << "the new one used";
+  EXPECT_FALSE(m_store->RotateRefresh(Pid(1), 2)) << "spent once its successor was used";
+  EXPECT_FALSE(m_store->RotateRefresh(Pid(1), 5)) << "a generation never issued";
+  EXPECT_EQ(m_store->RotateRefresh(Pid(1), -1), 6);
+  EXPECT_FALSE(m_store->RotateRefresh(Pid(1), 4)) << "a fresh login spends the tokens before it";
   EXPECT_FALSE(m_store->RotateRefresh(Pid(2), -1));  // no such player
 }
 

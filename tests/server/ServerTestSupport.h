@@ -3,6 +3,7 @@
 // port, started and stopped by the test itself.
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,33 @@ class ChildProcess {
   std::string m_log;
 };
 
+// Runs `_argv` to its end (killed after `_seconds`): its exit code, or -1; output in `_output`.
+int RunToEnd(const std::vector<std::string>& _argv, std::string* _output = nullptr, double _seconds = 30.0);
+
 // A private redis-server for one test; Address() is empty when it could not start.
 class RedisProcess {
  public:
-  RedisProcess();
+  explicit RedisProcess(const std::vector<std::string>& _extra = {});
   std::string Address() const { return m_address; }
+  int Port() const { return m_port; }
+  ChildProcess& Process() { return m_process; }
 
  private:
   ChildProcess m_process;
+  std::string m_address;
+  int m_port = 0;
+};
+
+// A Redis Cluster of three primaries without replicas; Address() is one node's, empty when it
+// could not be formed.
+class RedisClusterProcess {
+ public:
+  RedisClusterProcess();
+  std::string Address() const { return m_address; }
+  const std::vector<std::unique_ptr<RedisProcess>>& Nodes() const { return m_nodes; }
+
+ private:
+  std::vector<std::unique_ptr<RedisProcess>> m_nodes;
   std::string m_address;
 };
 
