@@ -174,9 +174,9 @@ void RedisBoardStore::MigrateLegacyKeys() {
   std::vector<std::string> runs = scan(legacy + "run:*");
   if (runs.empty() && moved == 0) return;
   std::vector<std::string> boards;
-  const std::string tail = "}:board";
-  for (const std::string& key : scan("{" + m_prefix + ":*}:board"))
-    boards.push_back(key.substr(m_prefix.size() + 2, key.size() - m_prefix.size() - 2 - tail.size()));
+  const std::string head = m_prefix + ":{", tail = "}:board";
+  for (const std::string& key : scan(head + "*" + tail))
+    boards.push_back(key.substr(head.size(), key.size() - head.size() - tail.size()));
   for (const std::string& key : runs) {
     ReplyPtr value = Need(m_link->Command({"GET", key}));
     int64_t ttl = Int(Need(m_link->Command({"PTTL", key})).get());

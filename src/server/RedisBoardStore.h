@@ -2,8 +2,8 @@
 // Boards in Redis, so several gecko-server processes share them: one sorted set per board
 // (score -value, member "achieved_ms:player_id", so Redis' own order is the board's order),
 // and every submission is one Lua script (run token check, best, rank) run atomically.
-// A board's keys share the hash tag "{prefix:board}", so boards spread over a Cluster's nodes;
-// the accounts live under "{prefix}".
+// A board's keys share the hash tag of its name ("prefix:{board}:..."), so boards spread over a
+// Cluster's nodes; the accounts live under "{prefix}:...".
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +42,7 @@ class RedisBoardStore : public board::BoardStore {
   const std::shared_ptr<RedisLink>& Link() const { return m_link; }
   // Keys of one board and of the accounts.
   std::string BoardKey(const std::string& _board, const std::string& _what) const {
-    return "{" + m_prefix + ":" + _board + "}:" + _what;
+    return m_prefix + ":{" + _board + "}:" + _what;
   }
   std::string AccountKey(const std::string& _what) const { return "{" + m_prefix + "}:" + _what; }
 

@@ -148,8 +148,10 @@ RedisProcess::RedisProcess(const std::vector<std::string>& _extra) {
 RedisClusterProcess::RedisClusterProcess() {
   std::vector<std::string> create{GECKO_REDIS_CLI, "--cluster", "create"};
   for (int i = 0; i < 3; ++i) {
+    // The bus port has its own free port: the default (port + 10000) may be taken or too high.
     m_nodes.push_back(std::make_unique<RedisProcess>(
-        std::vector<std::string>{"--cluster-enabled", "yes", "--cluster-config-file", "nodes.conf", "--cluster-node-timeout", "2000"}));
+        std::vector<std::string>{"--cluster-enabled", "yes", "--cluster-config-file", "nodes.conf", "--cluster-node-timeout",
+                                 "2000", "--cluster-port", std::to_string(FreeLoopbackPort())}));
     if (m_nodes.back()->Address().empty()) return;
     create.push_back(m_nodes.back()->Address());
   }
