@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <ctime>
 
 #include "server/BoardPage.h"
@@ -11,7 +12,7 @@
 
 // A route body whose store stops answering answers 503 (see Unavailable).
 #define GECKO_STORE_GUARD \
-  catch (const board::StoreUnavailable&) { Unavailable(_resp, "store unavailable"); }
+  catch (const board::StoreUnavailable& _e) { Unavailable(_resp, "store unavailable", _e.what()); }
 
 namespace gecko::server {
 namespace {
@@ -186,9 +187,14 @@ std::string GameServer::Client(const httplib::Request& _req) const {
   return ClientAddress(_req.remote_addr, _req.get_header_value("X-Forwarded-For"), m_settings.trustedProxies);
 }
 
-void GameServer::Unavailable(httplib::Response& _resp, const std::string& _message) const {
+void GameServer::Unavailable(httplib::Response& _resp, const std::string& _message, const std::string& _cause) {
   _resp.set_header("Retry-After", std::to_string(m_settings.retryAfterSeconds));
   Fail(_resp, 503, _message);
+  // An outage fails every request: one line a second says so without flooding the log.
+  int64_t now = SystemMs(), last = m_lastOutageLogMs.load();
+  if (now - last < 1000 || !m_lastOutageLogMs.compare_exchange_strong(last, now)) return;
+  std::string cause = _cause.empty() && m_settings.sharedLimits ? m_settings.sharedLimits->LastError() : _cause;
+  std::cerr << "gecko-server: " << _message << (cause.empty() ? "" : ": " + cause) << std::endl;
 }
 
 json GameServer::Tokens(const std::string& _playerId, int64_t _generation) const {

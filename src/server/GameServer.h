@@ -1,5 +1,6 @@
 #pragma once
 // The /v1 JSON API and the board page over one BoardStore.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -92,7 +93,7 @@ class GameServer {
   // The client's address: the peer, or what a trusted proxy forwarded.
   std::string Client(const httplib::Request& _req) const;
   // 503 with Retry-After: the store did not answer; the client should try again, not log in again.
-  void Unavailable(httplib::Response& _resp, const std::string& _message) const;
+  void Unavailable(httplib::Response& _resp, const std::string& _message, const std::string& _cause = {});
   nlohmann::json Tokens(const std::string& _playerId, int64_t _generation) const;
   std::string PageHtml(const httplib::Request& _req);
   void AccessLog(const httplib::Request& _req, const httplib::Response& _resp);
@@ -118,6 +119,7 @@ class GameServer {
   RateLimiter m_eventLimit;
   std::string m_pageScriptHash;
   std::mutex m_logMutex;
+  std::atomic<int64_t> m_lastOutageLogMs{0};
   std::unique_ptr<httplib::Server> m_http;
 };
 
