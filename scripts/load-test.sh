@@ -21,7 +21,7 @@ RATE="${GECKO_LOAD_RATE:-7000}"  # requests/s offered in the paced run
 PARTS="${GECKO_LOAD_PARTS:-sqlite redis scale}"
 # Scale-out: three instances on two cores each, HAProxy, Redis primary and replica, wrk.
 INSTANCE_CORES=(${GECKO_LOAD_INSTANCE_CORES:-0,1 2,3 4,5})
-LB_CORES="${GECKO_LOAD_LB_CORES:-6,7}"
+LB_CORES="${GECKO_LOAD_LB_CORES:-7,8}"
 REPLICA_CORE="${GECKO_LOAD_REPLICA_CORE:-9}"
 SCALE_CLIENT_CORES="${GECKO_LOAD_SCALE_CLIENT_CORES:-10-13}"
 
@@ -130,11 +130,12 @@ for i in range(n):
     cmd("HSET", "{gecko}:custom", "load-device-%012d" % i, pid)
 PY
 }
-start_redis() {  # start_redis CORE LOG ARGS...: sets RPORT
+start_redis() {  # start_redis CORE LOG ARGS...: sets RPORT and REDIS_PID
   local core="$1" log="$2"; shift 2
   RPORT="$(free_port)"
   taskset -c "$core" redis-server --port "$RPORT" --bind 127.0.0.1 --save "" --appendonly no --dir "$WORK" \
     --repl-diskless-sync-delay 0 "$@" >"$log" 2>&1 &
+  REDIS_PID=$!
   PIDS+=("$!")
   wait_for "$log" "Ready to accept connections" 30
 }
@@ -193,20 +194,33 @@ if [[ " $PARTS " == *" scale "* ]]; then
 echo "== Scale-out: Redis primary (core $REDIS_CORE) and replica (core $REPLICA_CORE), $PLAYERS players seeded"
 start_redis "$REDIS_CORE" "$WORK/primary.log"
 PRIMARY="$RPORT"
+PRIMARY_PID="$REDIS_PID"
 seed_redis "$PRIMARY"
 start_redis "$REPLICA_CORE" "$WORK/replica.log" --replicaof 127.0.0.1 "$PRIMARY"
 wait_for "$WORK/replica.log" "MASTER <-> REPLICA sync: Finished" 120
+REPLICA_PID="$REDIS_PID"
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # user + system CPU time of a process
+busy() {  # busy LABEL PID... : the CPU each used since mark_busy, in cores
+  local label="$1" out="" i=0; shift
+  for p in "$@"; do out+=" $(python3 -c "print(round(($(ticks "$p") - ${MARK[$i]}) / $(getconf CLK_TCK) / ($(date +%s.%N) - $MARK_T), 2))")"; i=$((i + 1)); done
+  echo "CPU in use during the run, in cores, $label:$out"
+}
+mark_busy() { MARK=(); for p in "$@"; do MARK+=("$(ticks "$p")"); done; MARK_T="$(date +%s.%N)"; }
 SCALE=(--redis "127.0.0.1:$PRIMARY" --redis-replicas 1 --trusted-proxy 127.0.0.1)
 WRK_CORES="$SCALE_CLIENT_CORES"
 CORES="${INSTANCE_CORES[0]}" start_server "$WORK/one.log" "${SCALE[@]}"
 make_mix "$PORT" "$APPKEY"
 echo "== one instance on cores ${INSTANCE_CORES[0]}, writes acknowledged by the replica"
+mark_busy "$SERVER_PID" "$PRIMARY_PID" "$REPLICA_PID"
 wrk_once "$PORT" "one instance, flat out" 32 "$WORK/mix.lua" | tee "$WORK/one.txt"
+busy "instance, Redis primary, replica" "$SERVER_PID" "$PRIMARY_PID" "$REPLICA_PID"
 stop_server
 BACKENDS=()
+INSTANCE_PIDS=()
 for i in 0 1 2; do
   CORES="${INSTANCE_CORES[$i]}" start_server "$WORK/inst$i.log" "${SCALE[@]}"
   BACKENDS+=("$PORT")
+  INSTANCE_PIDS+=("$SERVER_PID")
 done
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=localhost \
   -keyout "$WORK/lb.key" -out "$WORK/lb.crt" 2>/dev/null
@@ -215,11 +229,29 @@ LB="$(free_port)"
 GECKO_LB_TLS_BIND="127.0.0.1:$(free_port)" GECKO_LB_CERT="$WORK/lb.pem" GECKO_LB_HTTP_BIND="127.0.0.1:$LB" \
   GECKO_S1="127.0.0.1:${BACKENDS[0]}" GECKO_S2="127.0.0.1:${BACKENDS[1]}" GECKO_S3="127.0.0.1:${BACKENDS[2]}" \
   taskset -c "$LB_CORES" haproxy -db -f deploy/haproxy.cfg >"$WORK/haproxy.log" 2>&1 &
+LB_PID=$!
 PIDS+=("$!")
 for _ in $(seq 1 50); do curl -sf "http://127.0.0.1:$LB/v1/health" >/dev/null && break; sleep 0.1; done
 make_mix "$LB" "$APPKEY"
+overflows() { awk '/^TcpExt:/ { if (!n++) split($0, k); else for (i in k) if (k[i] == "ListenOverflows") print $i }' /proc/net/netstat; }
 echo "== three instances on cores ${INSTANCE_CORES[*]} behind HAProxy (cores $LB_CORES)"
-for c in 48 96; do wrk_once "$LB" "three instances, $c connections" "$c" "$WORK/mix.lua" | tee -a "$WORK/three.txt"; done
+OVERFLOWS="$(overflows)"
+WATCH=("${INSTANCE_PIDS[@]}" "$LB_PID" "$PRIMARY_PID" "$REPLICA_PID")
+for c in 48 96; do
+  mark_busy "${WATCH[@]}"
+  wrk_once "$LB" "three instances, $c connections" "$c" "$WORK/mix.lua" | tee -a "$WORK/three.txt"
+  busy "three instances, HAProxy, Redis primary, replica" "${WATCH[@]}"
+done
+echo "HAProxy took an instance out $(grep -c ' is DOWN' "$WORK/haproxy.log" || true) times (failed health checks);" \
+  "connections refused by a full listen queue (whole machine): $(( $(overflows) - OVERFLOWS ))"
+echo "== the same three instances without the balancer: one wrk each, at once"
+DIRECT=()
+for i in 0 1 2; do
+  wrk_once "${BACKENDS[$i]}" "instance $((i + 1)) directly, 16 connections" 16 "$WORK/mix.lua" >"$WORK/direct$i.txt" &
+  DIRECT+=("$!")
+done
+wait "${DIRECT[@]}"
+cat "$WORK"/direct?.txt
 python3 - "$WORK/one.txt" "$WORK/three.txt" <<'PY'
 import re, sys
 def rps(path):

@@ -41,7 +41,9 @@ void RateLimiter::Share(std::shared_ptr<RedisLink> _link, const std::string& _pr
 
 int64_t RateLimiter::Take(const std::string& _key, int64_t _nowMs) {
   if (m_perMinute <= 0) return 0;  // no limit
-  if (m_link) {
+  // While Redis is failing the local buckets serve: a stalled Redis costs the route's own
+  // timeout, not one more for the limit.
+  if (m_link && !m_link->FailedWithin(2000)) {
     char perMs[32];
     std::snprintf(perMs, sizeof perMs, "%.17g", m_perMinute / 60000.0);
     auto r = m_link->Eval(m_script, {"{" + m_keyPrefix + _key + "}"},

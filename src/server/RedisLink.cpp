@@ -2,6 +2,7 @@
 
 #include <hiredis/hiredis.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace gecko::server {
@@ -28,6 +29,11 @@ bool SplitAddress(const std::string& _address, std::string& _host, int& _port) {
 }
 
 timeval Millis(int _ms) { return timeval{_ms / 1000, (_ms % 1000) * 1000}; }
+
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 std::string Text(const redisReply* _r) {
   return _r && _r->str ? std::string(_r->str, _r->len) : std::string();
@@ -79,6 +85,11 @@ std::unique_ptr<RedisLink> RedisLink::Open(const RedisOptions& _options, std::st
 RedisLink::~RedisLink() {
   for (auto& [address, contexts] : m_pool)
     for (redisContext* c : contexts) redisFree(c);
+}
+
+bool RedisLink::FailedWithin(int64_t _ms) const {
+  int64_t at = m_failedAtMs.load();
+  return at >= 0 && SteadyMs() - at < _ms;
 }
 
 std::string RedisLink::LastError() const {
@@ -177,6 +188,7 @@ RedisLink::ReplyPtr RedisLink::Send(const std::string& _address, const std::vect
   redisContext* c = Acquire(_address);
   if (!c) {
     _transportFailed = true;
+    m_failedAtMs = SteadyMs();
     return none;
   }
   std::vector<const char*> argv;
@@ -204,6 +216,7 @@ RedisLink::ReplyPtr RedisLink::Send(const std::string& _address, const std::vect
   if (!reply || (wait && !acked)) {
     SetError("redis " + _address + ": " + (c->err ? c->errstr : "no reply"));
     _transportFailed = true;
+    m_failedAtMs = SteadyMs();
     Release(_address, c);
     return none;
   }

@@ -2,6 +2,7 @@
 // Connections to the Redis that holds the shared state: a plain address, a primary found through
 // Sentinel (asked again after a failure), or a Cluster (MOVED and ASK followed). Every command
 // has a deadline, so a stalled Redis is an error within about a second rather than a hang.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,8 @@ class RedisLink {
   // The last error reply or transport failure, for logs.
   std::string LastError() const;
   bool IsCluster() const { return m_options.cluster; }
+  // Whether a command found Redis unreachable or stalled within the last `_ms`.
+  bool FailedWithin(int64_t _ms) const;
   const RedisOptions& Options() const { return m_options; }
 
  private:
@@ -68,6 +71,7 @@ class RedisLink {
   std::unordered_map<std::string, std::vector<redisContext*>> m_pool;
   std::vector<std::string> m_slots;  // Cluster: node per slot, learnt from MOVED
   std::string m_lastError;
+  std::atomic<int64_t> m_failedAtMs{-1};  // steady clock
 };
 
 }  // namespace gecko::server

@@ -46,6 +46,7 @@ TEST(RedisOutage, AStalledRedisIs503WithRetryAfterAndSpendsNoRefreshToken) {
   s.insecureScores = true;
   s.threads = 8;
   s.events = &events;
+  s.sharedLimits = store->Link();  // as gecko-server runs on Redis: the limits stall too
   GameServer server(*store, s);
   int port = server.Bind("127.0.0.1", 0);
   std::thread serving([&] { server.Serve(); });
@@ -105,6 +106,39 @@ TEST(RedisOutage, AStalledRedisIs503WithRetryAfterAndSpendsNoRefreshToken) {
   EXPECT_EQ(json::parse(top->body)["entries"].size(), 1u);
   server.Stop();
   serving.join();
+}
+
+// A write counts once a replica holds it: with the replica stalled, WAIT finds none and the
+// write is refused as unavailable, never acknowledged; once the replica is back, writes go on.
+TEST(RedisOutage, AWriteNoReplicaTookIsNotAcknowledged) {
+  RedisProcess primary({"--repl-diskless-sync-delay", "0"});
+  ASSERT_FALSE(primary.Address().empty()) << "redis-server did not start";
+  RedisProcess replica({"--replicaof", "127.0.0.1", std::to_string(primary.Port())});
+  ASSERT_FALSE(replica.Address().empty());
+  std::string info;
+  for (int i = 0; i < 100 && info.find("state=online") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    RunToEnd({GECKO_REDIS_CLI, "-p", std::to_string(primary.Port()), "INFO", "replication"}, &info, 5.0);
+  }
+  ASSERT_NE(info.find("state=online"), std::string::npos) << info;
+  RedisOptions options;
+  options.address = primary.Address();
+  options.replicas = 1;
+  options.waitMs = 300;
+  std::string error;
+  auto store = RedisBoardStore::Connect(options, error);
+  ASSERT_TRUE(store) << error;
+  const std::string DIST = "Distance Leaderboard";
+  ASSERT_TRUE(store->FindOrCreatePlayer("device-wait-0000000001", true, "p1", "Ann"));
+  ASSERT_EQ(store->Submit(DIST, "p1", 10, 1000, "").status, board::SubmitStatus::Ok);
+  {
+    Paused stalled(replica.Process().Pid());
+    EXPECT_EQ(store->Submit(DIST, "p1", 20, 2000, "").status, board::SubmitStatus::StorageError);
+    EXPECT_THROW(store->FindOrCreatePlayer("device-wait-0000000002", true, "p2", "Bob"), board::StoreUnavailable);
+    EXPECT_NE(store->Link()->LastError().find("WAIT saw 0 of 1 replicas"), std::string::npos) << store->Link()->LastError();
+  }
+  EXPECT_EQ(store->Submit(DIST, "p1", 30, 3000, "").status, board::SubmitStatus::Ok);
+  EXPECT_EQ(store->Top(DIST, 0, 1).at(0).value, 30);
 }
 
 }  // namespace

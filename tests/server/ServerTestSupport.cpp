@@ -100,32 +100,11 @@ int ChildProcess::Signal(int _sig, double _seconds) {
 
 int RunToEnd(const std::vector<std::string>& _argv, std::string* _output, double _seconds) {
   std::string dir = TempDir("run");
-  pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    int fd = ::open((dir + "/output.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(fd, 1);
-    ::dup2(fd, 2);
-    std::vector<char*> argv;
-    for (const auto& a : _argv) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(_seconds);
-  int status = 0;
-  bool ended = false;
-  while (!ended && std::chrono::steady_clock::now() < until) {
-    ended = ::waitpid(pid, &status, WNOHANG) == pid;
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (!ended) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-  }
+  ChildProcess child;
+  int status = child.Start(_argv, dir + "/output.log") ? child.Signal(0, _seconds) : -1;  // signal 0: only wait
   if (_output) *_output = ReadText(dir + "/output.log");
   std::filesystem::remove_all(dir);
-  return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 RedisProcess::RedisProcess(const std::vector<std::string>& _extra) {

@@ -24,7 +24,8 @@ class ChildProcess {
   bool Start(const std::vector<std::string>& _argv, const std::string& _logPath);
   // Waits up to `_seconds` for `_text` to appear in the log.
   bool WaitForLog(const std::string& _text, double _seconds);
-  // Sends the signal and waits; the exit status as waitpid reports it, or -1.
+  // Sends the signal and waits (killing it after `_seconds`); the exit status as waitpid reports
+  // it, or -1.
   // A process that has already ended gives its status without a signal.
   int Signal(int _sig, double _seconds = 10.0);
   pid_t Pid() const { return m_pid; }
