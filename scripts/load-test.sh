@@ -18,6 +18,7 @@ SERVER_CORES="${GECKO_LOAD_SERVER_CORES:-0,1}"
 CLIENT_CORES="${GECKO_LOAD_CLIENT_CORES:-2-5}"
 REDIS_CORE="${GECKO_LOAD_REDIS_CORE:-6}"
 RATE="${GECKO_LOAD_RATE:-7000}"  # requests/s offered in the paced run
+# GECKO_LOAD_REPLICAS: replicas the scale-out waits for on each write (1; 0 to see what WAIT costs)
 PARTS="${GECKO_LOAD_PARTS:-sqlite redis scale}"
 # Scale-out: three instances on two cores each, HAProxy, Redis primary and replica, wrk.
 INSTANCE_CORES=(${GECKO_LOAD_INSTANCE_CORES:-0,1 2,3 4,5})
@@ -206,11 +207,11 @@ busy() {  # busy LABEL PID... : the CPU each used since mark_busy, in cores
   echo "CPU in use during the run, in cores, $label:$out"
 }
 mark_busy() { MARK=(); for p in "$@"; do MARK+=("$(ticks "$p")"); done; MARK_T="$(date +%s.%N)"; }
-SCALE=(--redis "127.0.0.1:$PRIMARY" --redis-replicas 1 --trusted-proxy 127.0.0.1)
+SCALE=(--redis "127.0.0.1:$PRIMARY" --redis-replicas "${GECKO_LOAD_REPLICAS:-1}" --trusted-proxy 127.0.0.1)
 WRK_CORES="$SCALE_CLIENT_CORES"
 CORES="${INSTANCE_CORES[0]}" start_server "$WORK/one.log" "${SCALE[@]}"
 make_mix "$PORT" "$APPKEY"
-echo "== one instance on cores ${INSTANCE_CORES[0]}, writes acknowledged by the replica"
+echo "== one instance on cores ${INSTANCE_CORES[0]}, writes acknowledged by ${GECKO_LOAD_REPLICAS:-1} replica(s)"
 mark_busy "$SERVER_PID" "$PRIMARY_PID" "$REPLICA_PID"
 wrk_once "$PORT" "one instance, flat out" 32 "$WORK/mix.lua" | tee "$WORK/one.txt"
 busy "instance, Redis primary, replica" "$SERVER_PID" "$PRIMARY_PID" "$REPLICA_PID"
