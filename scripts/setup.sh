@@ -19,7 +19,7 @@ GAME_PACKAGES=(
 DEV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libssl-dev libhiredis-dev libgeoip-dev geoip-database libboost-dev libboost-system-dev
-  redis-server redis-tools chromium sqlite3 wrk xvfb xauth python3 curl
+  redis-server redis-tools redis-sentinel haproxy chromium sqlite3 wrk xvfb xauth python3 curl
 )
 
 case "${GECKO_SETUP:-all}" in

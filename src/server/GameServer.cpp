@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <ctime>
 
 #include "server/BoardPage.h"
 #include "server/HttpTransport.h"
 #include "server/ServerReply.h"
+
+// A route body whose store stops answering answers 503 (see Unavailable).
+#define GECKO_STORE_GUARD \
+  catch (const board::StoreUnavailable& _e) { Unavailable(_resp, "store unavailable", _e.what()); }
 
 namespace gecko::server {
 namespace {
@@ -145,6 +150,12 @@ GameServer::GameServer(board::BoardStore& _store, ServerSettings _settings, std:
       m_readLimit(m_settings.readPerMinute),
       m_eventLimit(m_settings.eventBatchesPerMinute),
       m_pageScriptHash(Sha256Base64(BoardPageScript())) {
+  if (m_settings.sharedLimits) {
+    m_loginLimit.Share(m_settings.sharedLimits, m_settings.limitPrefix, "login");
+    m_writeLimit.Share(m_settings.sharedLimits, m_settings.limitPrefix, "write");
+    m_readLimit.Share(m_settings.sharedLimits, m_settings.limitPrefix, "read");
+    m_eventLimit.Share(m_settings.sharedLimits, m_settings.limitPrefix, "events");
+  }
   Routes();
   HttpLimits limits;
   limits.headerTimeoutMs = m_settings.headerTimeoutMs;
@@ -228,6 +239,20 @@ bool GameServer::Limit(RateLimiter& _limiter, const std::string& _key, httplib::
   return false;
 }
 
+std::string GameServer::Client(const httplib::Request& _req) const {
+  return ClientAddress(_req.remote_addr, _req.get_header_value("X-Forwarded-For"), m_settings.trustedProxies);
+}
+
+void GameServer::Unavailable(httplib::Response& _resp, const std::string& _message, const std::string& _cause) {
+  _resp.set_header("Retry-After", std::to_string(m_settings.retryAfterSeconds));
+  Fail(_resp, 503, _message);
+  // An outage fails every request: one line a second says so without flooding the log.
+  int64_t now = SystemMs(), last = m_lastOutageLogMs.load();
+  if (now - last < 1000 || !m_lastOutageLogMs.compare_exchange_strong(last, now)) return;
+  std::string cause = _cause.empty() && m_settings.sharedLimits ? m_settings.sharedLimits->LastError() : _cause;
+  std::cerr << "gecko-server: " << _message << (cause.empty() ? "" : ": " + cause) << std::endl;
+}
+
 json GameServer::Tokens(const std::string& _playerId, int64_t _generation) const {
   int64_t now = NowMs() / 1000;
   return {{"session", m_signer.Sign({{"pid", _playerId}}, "session", now + m_settings.sessionSeconds)},
@@ -252,7 +277,7 @@ void GameServer::Routes() {
   On("GET", "/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, true); });
   On("GET", "/json", [this](const auto& _q, auto& _s) { GetCountry(_q, _s); });
   On("GET", "/", [this](const httplib::Request& _req, httplib::Response& _resp) {
-    if (!Limit(m_readLimit, "ip:" + _req.remote_addr, _resp)) return;
+    if (!Limit(m_readLimit, "ip:" + Client(_req), _resp)) return;
     _resp.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" +
                                                     m_pageScriptHash + "'; frame-ancestors 'none'");
     // Never framed: a page over it could steer a visitor's clicks.
@@ -260,12 +285,14 @@ void GameServer::Routes() {
     _resp.set_header("X-Content-Type-Options", "nosniff");
     _resp.set_header("Referrer-Policy", "no-referrer");
     _resp.set_header("Cache-Control", "no-store");
-    _resp.set_content(PageHtml(_req), "text/html; charset=utf-8");
+    try {
+      _resp.set_content(PageHtml(_req), "text/html; charset=utf-8");
+    } GECKO_STORE_GUARD
   });
 }
 
-void GameServer::AuthCustom(const httplib::Request& _req, httplib::Response& _resp) {
-  if (!Limit(m_loginLimit, "ip:" + _req.remote_addr, _resp)) return;
+void GameServer::AuthCustom(const httplib::Request& _req, httplib::Response& _resp) try {
+  if (!Limit(m_loginLimit, "ip:" + Client(_req), _resp)) return;
   auto body = ReadObject(_req, _resp);
   if (!body) return;
   const json& b = *body;
@@ -289,17 +316,17 @@ void GameServer::AuthCustom(const httplib::Request& _req, httplib::Response& _re
     name = b["display_name"];
   }
   auto player = m_store.FindOrCreatePlayer(customId, create, playerId, name);
-  if (!player) return Fail(_resp, 401, create ? "account could not be created" : "no such account");
+  if (!player) return create ? Unavailable(_resp, "account could not be created") : Fail(_resp, 401, "no such account");
   auto generation = m_store.RotateRefresh(player->player_id, -1);
-  if (!generation) return Fail(_resp, 503, "account store unavailable");
+  if (!generation) return Unavailable(_resp, "account store unavailable");
   json out = Tokens(player->player_id, *generation);
   out["created"] = player->created;
   out["display_name"] = player->display_name;
   Reply(_resp, 200, out);
-}
+} GECKO_STORE_GUARD
 
-void GameServer::AuthRefresh(const httplib::Request& _req, httplib::Response& _resp) {
-  if (!Limit(m_loginLimit, "ip:" + _req.remote_addr, _resp)) return;
+void GameServer::AuthRefresh(const httplib::Request& _req, httplib::Response& _resp) try {
+  if (!Limit(m_loginLimit, "ip:" + Client(_req), _resp)) return;
   auto body = ReadObject(_req, _resp);
   if (!body) return;
   if (!body->contains("refresh") || !(*body)["refresh"].is_string()) return Fail(_resp, 400, "refresh must be a string");
@@ -313,9 +340,9 @@ void GameServer::AuthRefresh(const httplib::Request& _req, httplib::Response& _r
   json out = Tokens(playerId, *generation);
   out["created"] = false;
   Reply(_resp, 200, out);
-}
+} GECKO_STORE_GUARD
 
-void GameServer::GetSession(const httplib::Request& _req, httplib::Response& _resp) {
+void GameServer::GetSession(const httplib::Request& _req, httplib::Response& _resp) try {
   auto session = Authenticate(_req);
   if (!session) return Fail(_resp, 401, "no valid session");
   if (!Limit(m_readLimit, session->playerId, _resp)) return;
@@ -323,9 +350,9 @@ void GameServer::GetSession(const httplib::Request& _req, httplib::Response& _re
   if (!player) return Fail(_resp, 401, "no such player");
   Reply(_resp, 200, {{"player_id", player->player_id}, {"display_name", player->display_name},
                     {"expires_at", session->expiresAt}});
-}
+} GECKO_STORE_GUARD
 
-void GameServer::NewRun(const httplib::Request& _req, httplib::Response& _resp) {
+void GameServer::NewRun(const httplib::Request& _req, httplib::Response& _resp) try {
   auto session = Authenticate(_req);
   if (!session) return Fail(_resp, 401, "no valid session");
   if (!Limit(m_writeLimit, session->playerId, _resp)) return;
@@ -338,9 +365,9 @@ void GameServer::NewRun(const httplib::Request& _req, httplib::Response& _resp) 
                                      {"nonce", RandomHex(12)}},
                                     "run", now / 1000 + m_settings.runSeconds);
   Reply(_resp, 200, {{"run_token", token}, {"started_ms", now}});
-}
+} GECKO_STORE_GUARD
 
-void GameServer::SubmitMe(const httplib::Request& _req, httplib::Response& _resp) {
+void GameServer::SubmitMe(const httplib::Request& _req, httplib::Response& _resp) try {
   auto session = Authenticate(_req);
   if (!session) return Fail(_resp, 401, "no valid session");
   if (!Limit(m_writeLimit, session->playerId, _resp)) return;
@@ -376,9 +403,9 @@ void GameServer::SubmitMe(const httplib::Request& _req, httplib::Response& _resp
   board::SubmitResult result = m_store.Submit(rule->name, session->playerId, value, now, runKey);
   if (result.status == board::SubmitStatus::RunTokenConflict)
     return Fail(_resp, 409, "run token already used with another value");
-  if (result.status != board::SubmitStatus::Ok) return Fail(_resp, 503, "board store unavailable");
+  if (result.status != board::SubmitStatus::Ok) return Unavailable(_resp, "board store unavailable");
   Reply(_resp, 200, {{"improved", result.improved}, {"position", result.position}});
-}
+} GECKO_STORE_GUARD
 
 std::optional<GameServer::BoardRead> GameServer::BeginBoardRead(const httplib::Request& _req,
                                                                 httplib::Response& _resp) {
@@ -398,7 +425,7 @@ std::optional<GameServer::BoardRead> GameServer::BeginBoardRead(const httplib::R
   return BoardRead{std::move(*session), rule, *limit};
 }
 
-void GameServer::GetTop(const httplib::Request& _req, httplib::Response& _resp) {
+void GameServer::GetTop(const httplib::Request& _req, httplib::Response& _resp) try {
   auto read = BeginBoardRead(_req, _resp);
   if (!read) return;
   int64_t start = 0;
@@ -413,14 +440,14 @@ void GameServer::GetTop(const httplib::Request& _req, httplib::Response& _resp) 
   for (const auto& e : entries) ranked = ranked || e.player_id == read->session.playerId;
   if (!ranked) ranked = m_store.Around(read->rule->name, read->session.playerId, 1).ranked;
   Reply(_resp, 200, {{"entries", EntriesJson(entries)}, {"ranked", ranked}});
-}
+} GECKO_STORE_GUARD
 
-void GameServer::GetAround(const httplib::Request& _req, httplib::Response& _resp) {
+void GameServer::GetAround(const httplib::Request& _req, httplib::Response& _resp) try {
   auto read = BeginBoardRead(_req, _resp);
   if (!read) return;
   auto around = m_store.Around(read->rule->name, read->session.playerId, read->limit);
   Reply(_resp, 200, {{"entries", EntriesJson(around.entries)}, {"ranked", around.ranked}});
-}
+} GECKO_STORE_GUARD
 
 std::string GameServer::PageHtml(const httplib::Request& _req) {
   auto session = Authenticate(_req, true);
@@ -455,7 +482,7 @@ void GameServer::AccessLog(const httplib::Request& _req, const httplib::Response
   std::snprintf(ts, sizeof ts, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                 utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(now % 1000));
   // Path only: tokens travel in headers and bodies, never in what is logged.
-  json line = {{"ts", ts},           {"ip", _req.remote_addr}, {"method", _req.method}, {"path", _req.path},
+  json line = {{"ts", ts},           {"ip", Client(_req)}, {"method", _req.method}, {"path", _req.path},
                {"status", _resp.status}, {"ms", took},
                {"bytes", _resp.body.size()}};
   std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";

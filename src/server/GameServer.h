@@ -1,5 +1,6 @@
 #pragma once
 // The /v1 JSON API and the board page over one BoardStore.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,6 +61,10 @@ struct ServerSettings {
   int statsDays = 30;
   const CountryLookup* countries = nullptr;
   std::vector<std::string> trustedProxies;  // peers whose X-Forwarded-For is believed
+  // Rate limits counted in this Redis, so they hold across instances; none: in this process.
+  std::shared_ptr<RedisLink> sharedLimits;
+  std::string limitPrefix = "gecko";
+  int retryAfterSeconds = 2;  // what a 503 for an unavailable store asks clients to wait
 };
 
 class GameServer {
@@ -102,6 +107,10 @@ class GameServer {
   // page elsewhere cannot act with a visitor's cookie).
   std::optional<Session> Authenticate(const httplib::Request& _req, bool _cookie = false) const;
   bool Limit(RateLimiter& _limiter, const std::string& _key, httplib::Response& _resp);
+  // The client's address: the peer, or what a trusted proxy forwarded.
+  std::string Client(const httplib::Request& _req) const;
+  // 503 with Retry-After: the store did not answer; the client should try again, not log in again.
+  void Unavailable(httplib::Response& _resp, const std::string& _message, const std::string& _cause = {});
   nlohmann::json Tokens(const std::string& _playerId, int64_t _generation) const;
   std::string PageHtml(const httplib::Request& _req);
   void AccessLog(const httplib::Request& _req, const httplib::Response& _resp);
@@ -128,6 +137,7 @@ class GameServer {
   std::string m_pageScriptHash;
   std::mutex m_logMutex;
   std::vector<Route> m_routes;
+  std::atomic<int64_t> m_lastOutageLogMs{0};
   std::unique_ptr<HttpTransport> m_http;
 };
 

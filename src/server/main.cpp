@@ -32,6 +32,17 @@ int main(int argc, char** argv) {
       ->excludes(keyFileOpt);
   app.add_option("--secret-file", secretFile, "file holding the token-signing secret");
   app.add_option("--redis", redis, "HOST:PORT of a Redis server holding the boards (instead of SQLite)");
+  server::RedisOptions redisOptions;
+  app.add_option("--redis-sentinel", redisOptions.sentinels,
+                 "HOST:PORT of a Sentinel to ask for the Redis primary (repeatable; instead of --redis)");
+  app.add_option("--redis-master", redisOptions.masterName, "the primary's name at the Sentinels");
+  app.add_flag("--redis-cluster", redisOptions.cluster, "--redis is a node of a Redis Cluster");
+  app.add_option("--redis-timeout-ms", redisOptions.timeoutMs, "longest wait for Redis to connect or answer")
+      ->check(CLI::Range(50, 60000));
+  app.add_option("--redis-replicas", redisOptions.replicas,
+                 "acknowledge a write once this many replicas hold it (WAIT); fewer answers 503")
+      ->check(CLI::Range(0, 16));
+  app.add_option("--redis-wait-ms", redisOptions.waitMs, "longest wait for the replicas")->check(CLI::Range(1, 60000));
   app.add_flag("--insecure-scores", settings.insecureScores, "accept scores without run tokens (local play, tests)");
   app.add_option("--login-limit", settings.loginPerMinute, "logins per minute per address (0: no limit)");
   app.add_option("--write-limit", settings.writePerMinute, "runs and submissions per minute per player (0: no limit)");
@@ -72,8 +83,13 @@ int main(int argc, char** argv) {
     std::cerr << "gecko-server: WARNING: at most " << files.rlim_cur
               << " open files; each connection takes one (raise the hard limit, ulimit -Hn)\n";
 
-  if (db.empty() && redis.empty()) {
-    std::cerr << "gecko-server: give --db FILE (or --redis HOST:PORT)\n";
+  const bool useRedis = !redis.empty() || !redisOptions.sentinels.empty();
+  if (db.empty() && !useRedis) {
+    std::cerr << "gecko-server: give --db FILE (or --redis HOST:PORT, or --redis-sentinel HOST:PORT)\n";
+    return 2;
+  }
+  if (!redis.empty() && !redisOptions.sentinels.empty()) {
+    std::cerr << "gecko-server: give --redis or --redis-sentinel, not both\n";
     return 2;
   }
   std::string error;
@@ -96,9 +112,14 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<board::BoardStore> store;
   std::string storeText;
-  if (!redis.empty()) {
-    store = server::RedisBoardStore::Connect(redis, error);
-    storeText = "redis " + redis;
+  std::shared_ptr<server::RedisLink> link;
+  if (useRedis) {
+    redisOptions.address = redis;
+    auto redisStore = server::RedisBoardStore::Connect(redisOptions, error);
+    if (redisStore) link = redisStore->Link();
+    store = std::move(redisStore);
+    storeText = !redis.empty() ? "redis " + redis + (redisOptions.cluster ? " (cluster)" : "")
+                               : "redis primary '" + redisOptions.masterName + "' via Sentinel";
   } else {
     // Custom ids are credentials: a new database is its owner's alone (SQLite gives its -wal and
     // -shm files the database's mode). An existing file keeps the mode it was given.
@@ -112,8 +133,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::unique_ptr<server::EventStore> events;
-  if (!redis.empty()) events = server::RedisEventStore::Connect(redis, error);
+  if (link) events = std::make_unique<server::RedisEventStore>(link);
   else events = server::SqliteEventStore::Open(db, error);
+  settings.sharedLimits = link;
   if (!events) {
     std::cerr << "gecko-server: event store: " << error << "\n";
     return 1;

@@ -7,6 +7,9 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +22,7 @@
 #include "app/StateDump.h"
 #include "endless/EndlessModeManager.h"
 #include "foundation/GameStateManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/leaderboard/LeaderboardService.h"
 #include "server/ServerTestSupport.h"
@@ -273,4 +277,80 @@ TEST(LeaderboardRun, AServerDownOrSilentIsLoggedAndTheRunGoesOnAtFramePace) {
         EXPECT_FALSE(d["leaderboard"]["loggedIn"].get<bool>());
         app.Shutdown();
     }
+}
+
+// A server whose store is briefly away answers 503 with Retry-After: the game's client waits
+// that long and asks again, and never takes it for a bad session (no refresh, no new login).
+TEST(LeaderboardRun, TheHttpClientWaitsOutA503InsteadOfLoggingInAgain) {
+    httplib::Server stub;
+    std::mutex mutex;
+    std::map<std::string, int> calls;
+    auto unavailableFirst = [&](const std::string& route, int times, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        if (++calls[route] > times) return false;
+        res.status = 503;
+        res.set_header("Retry-After", "1");
+        res.set_content(R"({"code":"unavailable","message":"store unavailable"})", "application/json");
+        return true;
+    };
+    stub.Post("/v1/auth/custom", [&](const httplib::Request&, httplib::Response& res) {
+        if (unavailableFirst("login", 2, res)) return;
+        res.set_content(R"({"session":"s-1","refresh":"r-1","player_id":"p-1","expires_at":0})", "application/json");
+    });
+    stub.Post("/v1/auth/refresh", [&](const httplib::Request&, httplib::Response& res) {
+        unavailableFirst("refresh", 0, res);
+        res.status = 401;
+    });
+    stub.Get(R"(/v1/boards/([^/]+)/around/me)", [&](const httplib::Request& req, httplib::Response& res) {
+        if (req.get_header_value("Authorization") != "Bearer s-1") {
+            res.status = 401;
+            return;
+        }
+        if (unavailableFirst("around", 1, res)) return;
+        res.set_content(R"({"entries":[{"position":0,"player_id":"p-1","display_name":"A","value":7}],"ranked":true})",
+                        "application/json");
+    });
+    const int port = stub.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { stub.listen_after_bind(); });
+    while (!stub.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    Engine engine;
+    HttpLeaderboardSettings settings;
+    settings.baseUrl = "http://127.0.0.1:" + std::to_string(port);
+    settings.appKey = kAppKey;
+    auto service = MakeHttpLeaderboardService(engine, settings);
+    auto pump = [&](const std::function<bool()>& until) {
+        for (int i = 0; i < 2000 && !until(); ++i) {
+            engine.Step(1.f / 60.f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    bool loggedIn = false, loginFailed = false;
+    const auto start = std::chrono::steady_clock::now();
+    service->LoginWithCustomId("device-503-0000000001", true, [&] { loggedIn = true; },
+                               [&](const std::string&) { loginFailed = true; });
+    pump([&] { return loggedIn || loginFailed; });
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(loggedIn);
+    EXPECT_FALSE(loginFailed);
+    EXPECT_GE(waited, 2.0) << "two Retry-After waits of a second";
+    std::vector<LeaderboardEntry> rows;
+    std::string error;
+    bool answered = false;
+    service->GetLeaderboardAroundPlayer("Distance Leaderboard", 8,
+                                        [&](const std::vector<LeaderboardEntry>& r) { rows = r; answered = true; },
+                                        [&](const std::string& e) { error = e; answered = true; });
+    pump([&] { return answered; });
+    EXPECT_TRUE(error.empty()) << error;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value, 7);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(calls["login"], 3) << "the login itself asked again, twice";
+        EXPECT_EQ(calls["around"], 2);
+        EXPECT_EQ(calls["refresh"], 0) << "a 503 is no reason to renew the session";
+    }
+    service.reset();
+    stub.stop();
+    serving.join();
 }

@@ -131,15 +131,25 @@ TEST(ServerApi, LoginRunSubmitAndReadTheBoard) {
   EXPECT_NE(api.log.str().find("\"path\":\"/v1/boards/Distance Leaderboard/me\""), std::string::npos);
 }
 
-TEST(ServerApi, RefreshTokensRotateAndWorkOnce) {
+TEST(ServerApi, RefreshTokensRotateAndTheOldOneHoldsUntilTheNewOneIsUsed) {
   ApiServer api(Secure());
   json me = api.Login("device-0000000000000003");
   auto first = api.Call("POST", "/v1/auth/refresh", json{{"refresh", me["refresh"]}}.dump());
   ASSERT_EQ(first.status, 200) << first.body;
   EXPECT_NE(first.body["refresh"], me["refresh"]);
   EXPECT_EQ(api.Call("GET", "/v1/session", "", first.body["session"]).status, 200);
+  // The first answer may never have reached the client: the old token asks again.
+  auto lost = api.Call("POST", "/v1/auth/refresh", json{{"refresh", me["refresh"]}}.dump());
+  ASSERT_EQ(lost.status, 200) << lost.body;
+  auto second = api.Call("POST", "/v1/auth/refresh", json{{"refresh", lost.body["refresh"]}}.dump());
+  ASSERT_EQ(second.status, 200) << second.body;
+  // Once the new pair was used, the old token is spent; so is a pair issued before it.
   EXPECT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", me["refresh"]}}.dump()).status, 401);
-  EXPECT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", first.body["refresh"]}}.dump()).status, 200);
+  EXPECT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", second.body["refresh"]}}.dump()).status, 200);
+  EXPECT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", first.body["refresh"]}}.dump()).status, 401);
+  // A fresh login spends every refresh token issued before it.
+  api.Login("device-0000000000000003");
+  EXPECT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", second.body["refresh"]}}.dump()).status, 401);
   // Sessions end: an hour later the old one is refused.
   api.now += 3601'000;
   EXPECT_EQ(api.Call("GET", "/v1/session", "", me["session"]).status, 401);
@@ -164,7 +174,10 @@ TEST(ServerApi, BadInputTableChangesNothing) {
   std::string tampered = session;
   tampered[5] = tampered[5] == 'A' ? 'B' : 'A';
   std::string refreshUsed = me["refresh"];
-  ASSERT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", refreshUsed}}.dump()).status, 200);
+  auto renewed = api.Call("POST", "/v1/auth/refresh", json{{"refresh", refreshUsed}}.dump());
+  ASSERT_EQ(renewed.status, 200);
+  // Using the new pair spends the old token for good.
+  ASSERT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", renewed.body["refresh"]}}.dump()).status, 200);
 
   auto submit = [](json _v) { return json{{"value", _v}}.dump(); };
   auto withRun = [](json _v, const std::string& _run) { return json{{"value", _v}, {"run_token", _run}}.dump(); };

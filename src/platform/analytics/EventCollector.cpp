@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/analytics/AnalyticsRecord.h"
 #include "platform/analytics/HttpTransfer.h"
 #include "platform/core/Log.h"
@@ -201,22 +203,44 @@ bool EventCollector::SendBatch() {
     request.body = std::move(body);
     ++m_attempts;
     const HttpResult result = PerformHttp(request, &m_cancel);
-    if (result.Ok()) {
+    if (result.transferred && (result.Ok() || result.status == 400 || result.status == 413)) {
+        // The collector stores a batch's valid events and lists the others with the reason; only
+        // those are dropped. A refusal without that list is for the whole batch.
+        const nlohmann::json reply = nlohmann::json::parse(result.body, nullptr, false);
+        std::vector<bool> refused(n, !result.Ok());
+        const bool listed = reply.is_object() && reply.contains("refused") && reply["refused"].is_array();
+        if (listed) {
+            refused.assign(n, false);
+            for (const auto& r : reply["refused"]) {
+                if (!r.is_object() || !r.contains("index") || !r["index"].is_number_unsigned()) continue;
+                const size_t i = r["index"].get<size_t>();
+                if (i >= n || refused[i]) continue;
+                refused[i] = true;
+                const nlohmann::json event = nlohmann::json::parse(m_spool[i], nullptr, false);
+                const std::string id = event.is_object() ? event.value("id", std::string("?")) : std::string("?");
+                Log::Error("The event collector refused event " + id + ": " +
+                           (r.contains("reason") && r["reason"].is_string() ? r["reason"].get<std::string>()
+                                                                            : std::string("no reason given")));
+            }
+        }
+        // After a refusal of the whole batch nothing was stored: events it did not list are sent again.
+        std::deque<std::string> kept;
+        size_t dropped = 0, delivered = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (refused[i]) ++dropped;
+            else if (result.Ok()) ++delivered;
+            else kept.push_back(std::move(m_spool[i]));
+        }
         m_spool.erase(m_spool.begin(), m_spool.begin() + static_cast<std::ptrdiff_t>(n));
-        m_delivered += n;
+        m_spool.insert(m_spool.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+        m_delivered += delivered;
+        m_dropped += dropped;
         m_pending = m_spool.size();
         RewriteSpool();
-        return true;
-    }
-    // A batch the collector says it will never take would block every later event.
-    if (result.transferred && (result.status == 400 || result.status == 413)) {
-        m_spool.erase(m_spool.begin(), m_spool.begin() + static_cast<std::ptrdiff_t>(n));
-        m_dropped += n;
-        m_pending = m_spool.size();
-        RewriteSpool();
-        Log::Error("The event collector refused a batch of " + std::to_string(n) + " events (" + result.error +
-                   "): " + result.body.substr(0, 200));
-        return true;
+        if (!result.Ok() && !listed)
+            Log::Error("The event collector refused a batch of " + std::to_string(n) + " events (" + result.error +
+                       "): " + result.body.substr(0, 200));
+        return kept.size() < n;
     }
     // A refused key is a setting to fix, not a passing fault: said once, and the events wait in
     // the spool for the right key.

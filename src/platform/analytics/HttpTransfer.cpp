@@ -1,5 +1,6 @@
 #include "platform/analytics/HttpTransfer.h"
 
+#include <cctype>
 #include <mutex>
 
 #include <curl/curl.h>
@@ -20,6 +21,27 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
     if (out->size() + size * count > kMaxReply) return 0;
     out->append(data, size * count);
     return size * count;
+}
+
+// Only Retry-After is read, in its seconds form.
+size_t Header(char* data, size_t size, size_t count, void* user) {
+    const size_t n = size * count;
+    static const char kName[] = "retry-after:";
+    constexpr size_t kLen = sizeof kName - 1;
+    if (n > kLen) {
+        bool match = true;
+        for (size_t i = 0; i < kLen && match; ++i)
+            match = static_cast<char>(std::tolower(static_cast<unsigned char>(data[i]))) == kName[i];
+        if (match) {
+            int seconds = 0;
+            size_t i = kLen;
+            while (i < n && data[i] == ' ') ++i;
+            const size_t first = i;
+            while (i < n && data[i] >= '0' && data[i] <= '9' && seconds < 100000) seconds = seconds * 10 + (data[i++] - '0');
+            if (i > first) static_cast<HttpResult*>(user)->retryAfterSeconds = seconds;
+        }
+    }
+    return n;
 }
 
 int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -55,6 +77,8 @@ HttpResult PerformHttp(const HttpRequest& request, const std::atomic<bool>* canc
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, Header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));

@@ -14,6 +14,7 @@ struct HttpResult {
     long status = 0;           // HTTP status, 0 without a reply
     std::string body;
     std::string error;         // the transfer's error text, or "HTTP <status>"
+    int retryAfterSeconds = -1;  // the reply's Retry-After in seconds, -1 without one
     bool Ok() const { return transferred && status >= 200 && status < 300; }
 };
 

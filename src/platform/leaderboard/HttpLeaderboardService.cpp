@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <condition_variable>
 #include <deque>
@@ -21,6 +23,7 @@ struct HttpReply {
     long status = 0;  // 0: no answer at all (see transportError)
     std::string body;
     std::string transportError;
+    int retryAfterSeconds = -1;
 };
 
 // Board names in a path: everything but the unreserved characters percent-encoded.
@@ -176,19 +179,35 @@ private:
         return [ok, rows = std::move(rows)] { ok(rows); };
     }
 
-    // One request; an expired session is renewed once with the refresh token.
+    // One request; an expired session is renewed once with the refresh token. A 503 is the
+    // server's store being away for a moment, not a bad session: asked again after Retry-After.
     HttpReply Request(const std::string& method, const std::string& path, const std::string& body,
                       bool authorised) {
         if (authorised && m_session.empty()) return {0, "", "Not logged in"};
-        HttpReply r = Perform(method, path, body, authorised);
+        HttpReply r = Patiently(method, path, body, authorised);
         if (authorised && r.status == 401 && !m_refresh.empty()) {
-            HttpReply renewed = Perform("POST", "/v1/auth/refresh", json{{"refresh", m_refresh}}.dump(), false);
+            HttpReply renewed = Patiently("POST", "/v1/auth/refresh", json{{"refresh", m_refresh}}.dump(), false);
             LeaderboardSession s;
             if (renewed.status == 200 && ParseSessionReply(renewed.body, s, false)) {
                 m_session = s.session;
                 m_refresh = s.refresh;
-                r = Perform(method, path, body, authorised);
+                r = Patiently(method, path, body, authorised);
             }
+        }
+        return r;
+    }
+
+    HttpReply Patiently(const std::string& method, const std::string& path, const std::string& body,
+                        bool authorised) {
+        HttpReply r = Perform(method, path, body, authorised);
+        for (int attempt = 0; r.status == 503 && attempt < m_settings.unavailableRetries; ++attempt) {
+            const float wait = r.retryAfterSeconds >= 0
+                                   ? std::min(static_cast<float>(r.retryAfterSeconds), m_settings.longestRetryWaitSeconds)
+                                   : m_settings.defaultRetryWaitSeconds;
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_wake.wait_for(lock, std::chrono::duration<float>(wait), [this] { return m_stopping; })) break;
+            lock.unlock();
+            r = Perform(method, path, body, authorised);
         }
         return r;
     }
@@ -212,6 +231,7 @@ private:
         }
         r.status = result.status;
         r.body = std::move(result.body);
+        r.retryAfterSeconds = result.retryAfterSeconds;
         return r;
     }
 

@@ -77,6 +77,11 @@ struct HttpLeaderboardSettings {
     std::string baseUrl;  // "http://127.0.0.1:8080"
     std::string appKey;
     float timeoutSeconds = 4.f;  // a whole request; connecting gets half
+    // A 503 (the server's store away) is sent again this many times, after the reply's
+    // Retry-After (at most the longest wait) or the default wait when it gives none.
+    int unavailableRetries = 3;
+    float defaultRetryWaitSeconds = 2.f;
+    float longestRetryWaitSeconds = 30.f;
 };
 
 // gecko-server over HTTP (libcurl on a worker thread).
