@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <httplib.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -257,8 +259,10 @@ TEST(LeaderboardRun, AServerDownOrSilentIsLoggedAndTheRunGoesOnAtFramePace) {
         GameApp app(o);
         ASSERT_TRUE(app.Boot());
         // Frames go on while the login waits; the failure arrives later without holding one.
+        // Bounded by the clock, not by frames: a headless frame costs next to nothing.
         int frames = 0;
-        while (!log.Contains("Error while logging in/creating account!") && frames < 100000) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!log.Contains("Error while logging in/creating account!") && std::chrono::steady_clock::now() < until) {
             app.RunFrames(1);
             ++frames;
         }
