@@ -21,7 +21,9 @@ struct TakingEvents : gecko::server::EventStore {
                                                    int64_t) override {
     return gecko::server::StoreCounts{static_cast<int64_t>(_events.size()), 0};
   }
-  std::optional<gecko::server::EventStats> Stats(const std::string&) override { return gecko::server::EventStats{}; }
+  std::optional<gecko::server::EventStats> Stats(const std::string&, const std::string&) override {
+    return gecko::server::EventStats{};
+  }
 };
 
 struct World {
