@@ -284,7 +284,7 @@ TEST(HttpTransport, TwoThousandConnectionsFromOneAddressLeaveOthersServed) {
   if (files.rlim_cur < 2300) GTEST_SKIP() << "needs 2,300 descriptors, the limit is " << files.rlim_cur;
 
   ServerSettings s;  // 64 connections per address, the default
-  s.headerTimeoutMs = 60'000;  // held for the whole test, however slow the machine
+  s.headerTimeoutMs = 600'000;  // held for the whole test, however slow the machine (a sanitizer build on a busy machine took over 60 s)
   LocalServer local(s);
   constexpr int CROWD = 2000;
   // Not from 127.0.0.1: 2,000 ports taken there could be the very one another test is about to listen on.
