@@ -34,8 +34,8 @@ constexpr float kShieldsTextX = kCoinIconX - kIcon - 20.f, kShieldsTextW = 56.f;
 constexpr float kShieldIconX = kShieldsTextX - kShieldsTextW - 8.f;
 
 // The power-charge box hangs under the bar's right end, clear of the play area's middle.
-constexpr float kPowerBoxW = 240.f, kPowerBoxH = 112.f, kPowerBoxGap = 18.f;
-constexpr float kRoundButton = 112.f;  // the pause and shop icons, as tall as the power-charge box
+constexpr float kPowerBoxW = 260.f, kPowerBoxH = 128.f, kPowerBoxGap = 18.f;  // 48 dp tall at least
+constexpr float kRoundButton = 128.f;  // the pause and shop icons, as tall as the power-charge box
 constexpr float kPowerIcon = 78.f;
 
 GameObject& Group(Engine& engine, const std::string& name, Transform& parent) {

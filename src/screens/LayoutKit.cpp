@@ -181,13 +181,13 @@ void CardFit::Apply() {
     RectTransform* card = gameObject().GetComponent<RectTransform>();
     RectTransform* box = content.Get();
     if (!card || !box || !box->HasGameObject()) return;
+    // Without a group the content is placed by hand: the card keeps minHeight, within the limit.
     VerticalLayout* group = box->gameObject().GetComponent<VerticalLayout>();
-    if (!group) return;
-    group->Apply();  // its width is set; its children measured
+    if (group) group->Apply();  // its width is set; its children measured
     // The content is stretched in the card: what the card adds around it.
     const float chromeTop = -box->anchoredPosition.y - box->sizeDelta.y * 0.5f;
     const float chromeBottom = box->anchoredPosition.y - box->sizeDelta.y * 0.5f;
-    const float preferred = group->PreferredHeight() + chromeTop + chromeBottom;
+    const float preferred = group ? group->PreferredHeight() + chromeTop + chromeBottom : minHeight;
     const Transform* parent = transform().Parent();
     float limit = parent ? AvailableHeight(parent->gameObject()) - 2.f * kSafeMargin - overhangTop : preferred;
     if (maxHeight > 0.f) limit = std::min(limit, maxHeight);
@@ -195,8 +195,9 @@ void CardFit::Apply() {
     float scale = 1.f;
     if (height > limit) {
         // Gaps shrink first; past their minimum the whole card shrinks.
-        const size_t n = Placed(box->gameObject()).size();
-        const float tightest = preferred - (n > 1 ? float(n - 1) * (group->spacing - group->minSpacing) : 0.f);
+        const size_t n = group ? Placed(box->gameObject()).size() : 0;
+        const float tightest =
+            preferred - (n > 1 ? float(n - 1) * std::max(0.f, group->spacing - group->minSpacing) : 0.f);
         height = std::max(limit, std::min(height, tightest));
         if (tightest > limit && limit > 0.f) {
             height = tightest;
@@ -208,7 +209,7 @@ void CardFit::Apply() {
     card->anchoredPosition.y = -overhangTop * 0.5f;
     const Vector3 s = transform().LocalScale();
     if (s.x != scale || s.y != scale) transform().SetLocalScale({scale, scale, s.z});
-    group->Apply();
+    if (group) group->Apply();
 }
 
 void LayoutNow(GameObject& obj) {

@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
+#include "screens/LayoutKit.h"
 #include "services/LeaderboardManager.h"
 #include "screens/EndlessModeFailScreenUIController.h"
 #include "screens/EndlessModeGPUIController.h"
@@ -235,18 +236,19 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
     Ref<EndlessModeUIController> ref(&picker);
     for (int stage = 1; stage <= EndlessModeManager::kStageCount; ++stage) {
         GameObject& obj = Box(engine, c, "StageButton" + std::to_string(stage), kTop,
-                              {0.f, -180.f - static_cast<float>(stage - 1) * 165.f}, {780.f, 150.f});
+                              {0.f, -165.f - static_cast<float>(stage - 1) * 160.f}, {780.f, 150.f});
         Image& img = obj.AddComponent<Image>();
         img.sprite = "ui_button_secondary";
+        LayoutKit::NineSlice(img);
         Button& b = obj.AddComponent<Button>();
         AddPlainText(engine, obj.transform(), "StageNumber", 56, {0.f, 0.5f}, {160.f, 0.f},
-                                  {280.f, 100.f}, TextAlign::Center, kLightText);
+                                  {280.f, 100.f}, TextAlign::Center, kPanelText);
         GameObject& best = Box(engine, obj.transform(), "BestDistanceBox", {1.f, 0.5f}, {-190.f, 28.f}, {340.f, 60.f});
         AddPlainText(engine, best.transform(), "BestDistance", 38, {0.5f, 0.5f}, {}, {340.f, 60.f}, TextAlign::Left,
-                  kLightText);
+                  kPanelText);
         GameObject& last = Box(engine, obj.transform(), "LastDistanceBox", {1.f, 0.5f}, {-190.f, -30.f}, {340.f, 56.f});
         AddPlainText(engine, last.transform(), "LastDistance", 32, {0.5f, 0.5f}, {}, {340.f, 56.f}, TextAlign::Left,
-                  kLightText);
+                  kPanelText);
         GameObject& clock = Box(engine, obj.transform(), "Clock", {1.f, 0.5f}, {-110.f, 0.f}, {96.f, 96.f});
         Picture(clock, "ui_icon_lock");
         OnClick(b, picker, [ref, stage] {
@@ -255,7 +257,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
         picker.m_stageButtons.push_back(&b);
     }
     Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary,
-                                  kBottom, {0.f, 80.f}, {440.f, 130.f});
+                                  kBottom, {0.f, 75.f}, {440.f, 136.f});
     OnClickUI(board, ui, &UIController::ShowLeaderboardPanel);
     picker.m_leaderboardButton = &board;
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "screens/LayoutKit.h"
 #include "screens/CTAPopupController.h"
 #include "screens/CutsceneUIController.h"
 #include "screens/GameMenuUIController.h"
@@ -44,27 +45,30 @@ Button& CaptionedIcon(Engine& engine, Transform& parent, const std::string& name
 void BuildShopTabs(Engine& engine, RectTransform& content) {
     Transform& c = content.transform();
     GameObject& buttons = UISystem::CreateElement(engine, "TabsButtons", &c);
-    buttons.GetComponent<RectTransform>()->Place({0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {680.f, 120.f});
+    buttons.GetComponent<RectTransform>()->Place({0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {680.f, 132.f});
     GameObject& pages = UISystem::CreateElement(engine, "Tabs", &c);
     RectTransform& pagesRect = *pages.GetComponent<RectTransform>();
     pagesRect.Stretch();
-    pagesRect.sizeDelta = {0.f, -140.f};
-    pagesRect.anchoredPosition = {0.f, -70.f};
+    pagesRect.sizeDelta = {0.f, -150.f};
+    pagesRect.anchoredPosition = {0.f, -75.f};
 
     SubMenuUIController& tabs = content.gameObject().AddComponent<SubMenuUIController>();
     tabs.m_tabsButtonsContainer = &buttons;
     tabs.m_tabsContainer = &pages;
+    // The inactive tab's own grey face tells it apart; a further tint would sink its text.
+    tabs.m_defaultTabColor = Color::White();
     const char* names[] = {"UpgradesTab", "SkinsTab"};
     const char* keys[] = {"UPGRADES_TITLE", "SKINS_TITLE"};
     Ref<SubMenuUIController> ref(&tabs);
     for (int i = 0; i < 2; ++i) {
         GameObject& tab = UISystem::CreateElement(engine, names[i], &buttons.transform());
-        tab.GetComponent<RectTransform>()->Place({i == 0 ? 0.25f : 0.75f, 0.5f}, {0.5f, 0.5f}, {}, {320.f, 120.f});
+        tab.GetComponent<RectTransform>()->Place({i == 0 ? 0.25f : 0.75f, 0.5f}, {0.5f, 0.5f}, {}, {330.f, 132.f});
         tab.AddComponent<Image>().sprite = "ui_tab_off";
+        LayoutKit::NineSlice(*tab.GetComponent<Image>());
         OnClick(tab.AddComponent<Button>(), tabs, [ref, i] {
             if (SubMenuUIController* t = ref.Get()) t->OpenTab(i);
         });
-        AddText(engine, tab.transform(), "Text", keys[i], 40, {0.5f, 0.5f}, {0.f, 4.f}, {280.f, 90.f});
+        LayoutKit::WrapText(AddText(engine, tab.transform(), "Text", keys[i], 40, {0.5f, 0.5f}, {0.f, 4.f}, {300.f, 96.f}));
 
         GameObject& page = UISystem::CreateElement(engine, std::string(names[i]) + "Page", &pages.transform());
         page.GetComponent<RectTransform>()->Stretch();

@@ -230,9 +230,9 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
     gallery.m_nextLockState = &Picture(engine, c, "NextLock", "ui_icon_lock", {kSlotSpacing, 0.f}, {90.f, 90.f})
                                    .gameObject();
     // The right arrow brings the next skin in from the right.
-    Bind(AddIconButton(engine, page, "PreviousSkinButton", "arrow_left", kTop, {-350.f, -235.f}, 100.f), gallery,
+    Bind(AddIconButton(engine, page, "PreviousSkinButton", "arrow_left", kTop, {-340.f, -235.f}, 136.f), gallery,
          &SkinUIOverlayController::NextSkin);
-    Bind(AddIconButton(engine, page, "NextSkinButton", "arrow_right", kTop, {350.f, -235.f}, 100.f), gallery,
+    Bind(AddIconButton(engine, page, "NextSkinButton", "arrow_right", kTop, {340.f, -235.f}, 136.f), gallery,
          &SkinUIOverlayController::PrevSkin);
 
     Label& desc = Plain(engine, page, "SkinDescription", 30, {}, {740.f, 130.f});
@@ -249,7 +249,7 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
     GameObject& unlocked = Element(engine, bt, "SkinUnlockStateContainer", kMid, {}, {780.f, 180.f});
     gallery.m_skinUnlockStateContainer = &unlocked;
     Transform& u = unlocked.transform();
-    Button& buy = BareButton(engine, u, "BuySkinButton", "ui_button_primary", {0.f, 10.f}, {340.f, 130.f});
+    Button& buy = BareButton(engine, u, "BuySkinButton", "ui_button_primary", {0.f, 10.f}, {340.f, 136.f});
     Label& price = Plain(engine, buy.transform(), "Price", 54, {-50.f, 6.f}, {200.f, 80.f}, TextAlign::Right,
                          kLightText);
     price.effect = TextEffect::OnScenery(price.fontSize);
@@ -260,7 +260,7 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
     gallery.m_cantAffordText =
         &AddText(engine, u, "NotEnoughCoins", "NOT_ENOUGH_COINS", 30, kMid, {0.f, -75.f}, {400.f, 40.f}).gameObject();
     Button& equip = AddTextButton(engine, u, "EquipSkinButton", "SKIN_SELECT", ButtonStyle::Primary, kMid,
-                                  {0.f, 10.f}, {340.f, 130.f});
+                                  {0.f, 10.f}, {340.f, 136.f});
     gallery.m_equipButton = &equip.gameObject();
     Bind(equip, gallery, &SkinUIOverlayController::EquipSkin);
     Image& circle = Picture(engine, u, "CircleEffect", "fx_ripple_ring", {0.f, 10.f}, {120.f, 120.f});

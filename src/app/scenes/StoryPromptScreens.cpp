@@ -181,9 +181,10 @@ CTAPopupController& BuildCTAPopup(Engine& engine, UIController& ui, GameMenuUICo
     ctl.m_CTAPopupButton = &go;
     ctl.m_CTAPopupButtonText = go.gameObject().GetComponentInChildren<Label>(true);
     // Closing is the panel's round button, named for the tap scripts.
-    const float size = 130.f;
+    // Inside the card's corner; the card may be scaled down on a short screen, so a size to spare.
+    const float size = 152.f;
     Button& close = AddIconButton(engine, s.panel->transform(), "CTACloseButton", "close", {1.f, 1.f},
-                                  {-24.f - size * 0.25f, -24.f - size * 0.25f}, size);
+                                  {-18.f - size * 0.5f, -18.f - size * 0.5f}, size);
     Ref<CTAPopupController> ref(&ctl);
     OnClick(close, ctl, [ref] {
         if (CTAPopupController* p = ref.Get()) p->CloseCTAPopup();
@@ -244,9 +245,9 @@ FeedbackController& BuildFeedbackScreens(Engine& engine, UIController& ui) {
     };
     ctl.m_ratingPanel = &group("RatingContent", "RATING_CONTENT", "RATING_STORE_BUTTON");
     ctl.m_reviewPanel = &group("ReviewContent", "REVIEW_CONTENT", "REVIEW_STORE_BUTTON");
-    const float size = 130.f;
+    const float size = 134.f;
     OnClick(AddIconButton(engine, content.panel->transform(), "FeedbackCloseButton", "close", {1.f, 1.f},
-                          {-24.f - size * 0.25f, -24.f - size * 0.25f}, size),
+                          {-18.f - size * 0.5f, -18.f - size * 0.5f}, size),
             ctl, call(&FeedbackController::ClosePanel));
     ctl.m_contentPanel = content.root;
     ctl.m_showQuestionsFeedback = content.show;

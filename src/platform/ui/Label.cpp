@@ -112,6 +112,11 @@ void Label::DrawGraphic(RenderDevice& device, SpriteLibrary*, const PixelRect& r
             if (widest() > rect.width) {
                 k = std::max(floorK, rect.width / widest());
                 measure(k, placed, widths, heights);
+                // Rounding to whole pixels can leave it a hair too wide.
+                while (widest() > rect.width && k > floorK + 1e-4f && k > 0.05f) {
+                    k = std::max(floorK, k * 0.97f);
+                    measure(k, placed, widths, heights);
+                }
             }
         } else {
             // Smaller text rewraps differently: step down until it fits or reaches the floor.
