@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <tuple>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -179,23 +181,37 @@ TEST(PhoneShape, TheLayoutCheckFindsEachBrokenRuleOnAFixtureScreen) {
         EXPECT_EQ(f.rule, LayoutRules::kOverlap);
 }
 
-// Every screen, popup, tutorial and slide keeps its taps inside the safe area, in both
-// languages, from 3:4 to 9:21 with a notch. The other rules are reported, not yet held.
-TEST(PhoneShape, EveryScreenKeepsItsTapsInsideTheSafeAreaOnEveryShape) {
-    const char* shapes[] = {"--screen 1080x1440", "--screen 1080x1920", "--screen 1080x2400",
-                            "--screen 1080x2520 --safe-area 130,0,60,0", "--screen 1080x2400 --safe-area 130,0,60,0"};
-    for (const char* shape : shapes)
-        for (const char* language : {"en", "fr"}) {
-            const Result r =
-                RunGecko(std::string("--check-layout --rules safe-area ") + shape + " --language " + language);
-            EXPECT_EQ(r.code, 0) << shape << " " << language << "\n" << r.output;
-            EXPECT_NE(r.output.find(" 0 not opened, 0 findings"), std::string::npos) << shape << " " << language;
-        }
+// Every screen, popup, tutorial and slide passes every layout rule, in both languages, from 3:4
+// to 9:21, with and without a notch and gesture bar: one case per shape and language, so ctest
+// runs them side by side.
+struct LayoutShape : ::testing::TestWithParam<std::tuple<const char*, const char*, const char*>> {};
+
+TEST_P(LayoutShape, EveryScreenPassesEveryRule) {
+    const auto [screen, safe, language] = GetParam();
+    const std::string args = std::string("--check-layout --screen ") + screen + (*safe ? " --safe-area " : "") + safe +
+                             " --language " + language;
+    const Result r = RunGecko(args);
+    EXPECT_EQ(r.code, 0) << args << "\n" << r.output;
+    EXPECT_NE(r.output.find(" 0 not opened, 0 findings"), std::string::npos) << args;
 }
 
+std::string ShapeName(const ::testing::TestParamInfo<LayoutShape::ParamType>& info) {
+    std::string n = std::string(std::get<0>(info.param)) + (*std::get<1>(info.param) ? "_notch_" : "_") +
+                    std::get<2>(info.param);
+    for (char& c : n)
+        if (c == 'x') c = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneShape, LayoutShape,
+                         ::testing::Combine(::testing::Values("1080x1440", "1080x1920", "1080x2400", "1080x2520"),
+                                            ::testing::Values("", "130,0,60,0"), ::testing::Values("en", "fr")),
+                         ShapeName);
+
 TEST(PhoneShape, TheLayoutCheckFailsOnWhatItFindsAndRefusesBadOptions) {
-    // Today's screens still break the target-size rule somewhere (the kit's work): reported, exit 1.
-    const Result all = RunGecko("--check-layout --rules target-size");
+    // A screen far shorter than any phone: cards shrink to stay on it, and their buttons fall
+    // under 48 dp: reported, exit 1.
+    const Result all = RunGecko("--check-layout --rules target-size --screen 1080x900");
     EXPECT_EQ(all.code, 1) << all.output;
     EXPECT_NE(all.output.find("FAIL target-size "), std::string::npos);
     struct Case {

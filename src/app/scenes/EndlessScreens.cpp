@@ -241,8 +241,10 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
         img.sprite = "ui_button_secondary";
         LayoutKit::NineSlice(img);
         Button& b = obj.AddComponent<Button>();
-        AddPlainText(engine, obj.transform(), "StageNumber", 56, {0.f, 0.5f}, {160.f, 0.f},
-                                  {280.f, 100.f}, TextAlign::Center, kPanelText);
+        // The picker tints it white or locked grey: the dark rim keeps either readable on the button.
+        AddPlainText(engine, obj.transform(), "StageNumber", 56, {0.f, 0.5f}, {160.f, 0.f}, {280.f, 100.f},
+                     TextAlign::Center, kLightText)
+            .OutlineForScenery();
         GameObject& best = Box(engine, obj.transform(), "BestDistanceBox", {1.f, 0.5f}, {-190.f, 28.f}, {340.f, 60.f});
         AddPlainText(engine, best.transform(), "BestDistance", 38, {0.5f, 0.5f}, {}, {340.f, 60.f}, TextAlign::Left,
                   kPanelText);

@@ -228,7 +228,7 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     Message(engine, *fail.content, "LEVEL_FAILED_MESSAGE", 0.f, 100.f);
     AddText(engine, fc, "DidYouKnow", "DID_YOU_KNOW", 48, kTop, {}, {760.f, 70.f});
     GameObject& factRow = UISystem::CreateElement(engine, "FactRow", &fc);
-    factRow.GetComponent<RectTransform>()->sizeDelta = {800.f, 260.f};
+    factRow.GetComponent<RectTransform>()->sizeDelta = {800.f, 300.f};
     GameObject& facts = UISystem::CreateElement(engine, "InfoItemsContainer", &factRow.transform());
     RectTransform& factsRect = *facts.GetComponent<RectTransform>();
     factsRect.Stretch();
@@ -237,10 +237,15 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     OnClick(AddTextButton(engine, fc, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {}), ui, [] {
         if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->LoadSceneByName(UIController::GAMEPLAY_SCENE);
     });
-    OnClickUI(AddTextButton(engine, fc, "UpgradesButton", "UPGRADES_BUTTON", ButtonStyle::Secondary, kTop, {},
-                            {480.f, 140.f}),
+    // Upgrades and the menu side by side: the facts keep their room on a short screen.
+    GameObject& failRow = UISystem::CreateElement(engine, "ButtonsRow", &fc);
+    failRow.GetComponent<RectTransform>()->sizeDelta = {800.f, 140.f};
+    failRow.AddComponent<LayoutKit::HorizontalLayout>().stretchHeight = true;
+    OnClickUI(AddTextButton(engine, failRow.transform(), "UpgradesButton", "UPGRADES_BUTTON", ButtonStyle::Secondary,
+                            kTop, {}, {380.f, 140.f}),
               ui, &UIController::ShowUpgradeOverlay);
-    OnClickUI(AddTextButton(engine, fc, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {}, {480.f, 140.f}),
+    OnClickUI(AddTextButton(engine, failRow.transform(), "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {},
+                            {380.f, 140.f}),
               ui, &UIController::LoadMainMenu);
     LayoutKit::LayoutNow(*fail.root);
     ui.m_levelFailOverlay = fail.root;

@@ -136,15 +136,15 @@ SwitchRow AddSwitchRow(Engine& engine, Transform& grid, const std::string& name,
                        const std::string& icon) {
     // A cell of the switches' grid: icon and title above, the switch under them.
     GameObject& row = UISystem::CreateElement(engine, name + "Row", &grid);
-    Image& iconImg = Icon(engine, row.transform(), "Icon", "ui_icon_" + icon, {0.f, 1.f}, {40.f, -40.f}, 76.f);
+    Image& iconImg = Icon(engine, row.transform(), "Icon", "ui_icon_" + icon, {0.f, 1.f}, {32.f, -40.f}, 64.f);
     iconImg.raycastTarget = false;
     Label& title = AddText(engine, row.transform(), "Title", titleKey, 38, {0.f, 1.f}, {}, {100.f, 80.f},
                            TextAlign::Left);
     RectTransform& titleRect = Rect(title.gameObject());
     titleRect.SetAnchors({0.f, 1.f}, {1.f, 1.f});
     titleRect.pivot = {0.5f, 1.f};
-    titleRect.anchoredPosition = {46.f, 0.f};
-    titleRect.sizeDelta = {-92.f, 80.f};
+    titleRect.anchoredPosition = {36.f, 0.f};
+    titleRect.sizeDelta = {-72.f, 96.f};  // room for a third line in French
     LayoutKit::WrapText(title);
 
     // The tap area: the "On"/"Off" text and the switch, so the dump lists it as a button.
@@ -243,8 +243,8 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
     Rect(switches).sizeDelta = {800.f, 0.f};
     LayoutKit::GridLayout& grid = switches.AddComponent<LayoutKit::GridLayout>();
     grid.columns = 2;
-    grid.cellSize = {388.f, 80.f + 8.f + LayoutKit::kMinTarget + 2.f};
-    grid.spacing = {LayoutKit::kGap, 16.f};
+    grid.cellSize = {388.f, 96.f + LayoutKit::kMinTarget + 2.f};
+    grid.spacing = {LayoutKit::kGap, 12.f};
     const SwitchRow music = AddSwitchRow(engine, switches.transform(), "Music", "MUSIC_VOLUME", "music");
     const SwitchRow sfx = AddSwitchRow(engine, switches.transform(), "Sfx", "SFX_VOLUME", "sound");
     const SwitchRow haptic = AddSwitchRow(engine, switches.transform(), "Haptic", "HAPTICS", "haptics");
