@@ -129,7 +129,9 @@ Button& AddTextButton(Engine& engine, Transform& parent, const std::string& name
     lr.Stretch();
     lr.anchoredPosition = {0.f, lip * 0.5f};
     lr.sizeDelta = {-48.f, -lip};
+    // One line shrunk to the button's width; two lines only if the floor cannot hold one.
     LayoutKit::WrapText(l);
+    l.shrinkBeforeWrap = true;
     if (style == ButtonStyle::Primary) l.effect = TextEffect::OnScenery(l.fontSize);
     AddClickSound(b);
     return b;

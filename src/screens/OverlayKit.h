@@ -68,7 +68,7 @@ Label& AddText(Engine& engine, Transform& parent, const std::string& name, const
 // a label without a translation component shows the text as given.
 void SetTextKey(Label* label, const std::string& key);
 
-// A wide button with a translated label, nine-sliced (the label wraps and never shrinks under the floor) (the label is its first Label child, what the dump reads).
+// A wide button with a translated label, nine-sliced (the label shrinks to fit, never under the floor) (the label is its first Label child, what the dump reads).
 Button& AddTextButton(Engine& engine, Transform& parent, const std::string& name, const std::string& labelKey,
                       ButtonStyle style, Vector2 anchor, Vector2 pos, Vector2 size = {480.f, 160.f});
 

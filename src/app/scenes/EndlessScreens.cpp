@@ -131,19 +131,22 @@ EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas)
 }
 
 void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
+    // The results, then the buttons, stacked by the kit: the card as tall as they are.
+    OverlayStyle style;
+    style.stack = true;
     ScreenOverlay s = BuildScreen(engine, ui, "EndlessRunEndOverlay", "RUN_OVER_TITLE", OverlayOrder::kLevelFail,
-                                  nullptr);
+                                  nullptr, style);
     Transform& c = s.content->transform();
-    Label& stage = AddPlainText(engine, c, "StageText", 48, kTop, {0.f, -60.f}, {760.f, 80.f});
-    Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {0.f, -190.f}, {760.f, 110.f});
-    Label& score = AddPlainText(engine, c, "ScoreText", 56, kTop, {0.f, -320.f}, {760.f, 90.f});
-    // Stacked as on the level-fail screen: side by side they spilled over the card.
-    Button& retry = AddTextButton(engine, c, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kBottom,
-                                  {0.f, 445.f}, {560.f, 160.f});
-    Button& menu = AddTextButton(engine, c, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kBottom,
-                                 {0.f, 280.f}, {480.f, 135.f});
-    Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary,
-                                  kBottom, {0.f, 130.f}, {480.f, 135.f});
+    Label& stage = AddPlainText(engine, c, "StageText", 48, kTop, {}, {760.f, 70.f});
+    Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {}, {760.f, 100.f});
+    Label& score = AddPlainText(engine, c, "ScoreText", 56, kTop, {}, {760.f, 80.f});
+    Button& retry = AddTextButton(engine, c, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {},
+                                  {560.f, 160.f});
+    Button& menu = AddTextButton(engine, c, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {},
+                                 {480.f, 140.f});
+    Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary, kTop,
+                                  {}, {480.f, 140.f});
+    LayoutKit::LayoutNow(*s.root);
 
     auto& end = s.root->AddComponent<EndlessModeFailScreenUIController>();
     end.m_distanceText = &distance;

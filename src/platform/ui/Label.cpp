@@ -74,9 +74,10 @@ void Label::DrawGraphic(RenderDevice& device, SpriteLibrary*, const PixelRect& r
         int px;
         Vector2 extent;
     };
+    bool wrap = wordWrap && rect.width > 0.f;
     auto measure = [&](float k, std::vector<std::vector<Placed>>& out, std::vector<float>& widths,
                        std::vector<float>& heights) {
-        lines = wordWrap && rect.width > 0.f ? wrapLines(k) : source;
+        lines = wrap ? wrapLines(k) : source;
         out.assign(lines.size(), {});
         widths.assign(lines.size(), 0.f);
         heights.assign(lines.size(), 0.f);
@@ -108,7 +109,14 @@ void Label::DrawGraphic(RenderDevice& device, SpriteLibrary*, const PixelRect& r
             for (float h : heights) t += h;
             return t;
         };
-        if (!wordWrap) {
+        if (wrap && shrinkBeforeWrap) {
+            // One line at the floor or above? Then no wrapping.
+            wrap = false;
+            measure(floorK, placed, widths, heights);
+            wrap = widest() > rect.width;
+            measure(k, placed, widths, heights);
+        }
+        if (!wrap) {
             if (widest() > rect.width) {
                 k = std::max(floorK, rect.width / widest());
                 measure(k, placed, widths, heights);

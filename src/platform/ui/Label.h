@@ -23,6 +23,9 @@ public:
     // wrapped text fits the rectangle's height as well).
     bool wordWrap = false;
     int minFontSize = 0;  // autoShrink stops here (pixels at the reference resolution); 0: no floor
+    // With wordWrap and autoShrink: keep one line as long as shrinking to the floor fits it (a
+    // button's label), wrapping only past that.
+    bool shrinkBeforeWrap = false;
     // Outline and/or shadow under the text, in pixels at the reference resolution; labels laid over
     // the scenery need one to stay readable. None by default (text on panels).
     TextEffect effect;

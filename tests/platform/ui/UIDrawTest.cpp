@@ -255,6 +255,24 @@ TEST_F(UIDraw, WrappedLabelsBreakBetweenWordsAndShrinkNoFurtherThanTheFloor) {
     l.gameObject().GetComponent<RectTransform>()->sizeDelta = {400.f, 40.f};
     Frame();
     EXPECT_EQ(device.LastFrame().texts[0].fontPixelSize, 36);
+
+    // A button's label: one shrunk line while the floor allows it, two lines past that.
+    l.shrinkBeforeWrap = true;
+    l.minFontSize = 20;
+    struct Case {
+        const char* text;
+        bool wraps;
+    };
+    for (const Case& c : {Case{"Endless mode runs", false}, Case{"Plus longues courses du monde entier", true}}) {
+        l.text = c.text;
+        l.gameObject().GetComponent<RectTransform>()->sizeDelta = {240.f, 120.f};
+        Frame();
+        EXPECT_EQ(device.LastFrame().texts.size() > 1, c.wraps) << c.text;
+        for (const auto& t : device.LastFrame().texts) {
+            EXPECT_GE(t.fontPixelSize, 20) << c.text;
+            EXPECT_LE(device.MeasureText(t.text, t.fontPixelSize).x, 240.f) << t.text;
+        }
+    }
 }
 
 }  // namespace
