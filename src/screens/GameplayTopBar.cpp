@@ -13,6 +13,7 @@
 #include "progression/EconomyManager.h"
 #include "progression/UpgradeManager.h"
 #include "screens/GameplayUIController.h"
+#include "screens/LayoutKit.h"
 #include "story/LevelController.h"
 
 namespace gecko {
@@ -137,6 +138,12 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     barRect.sizeDelta = {0.f, GameplayTopBar::kBarHeight};
     bar.AddComponent<Image>().color = kBarColor;
     Transform& barT = bar.transform();
+    // The bar's colour under the notch too, so the forest does not show above it.
+    GameObject& notch = UISystem::CreateElement(engine, "NotchFill", &barT);
+    Image& notchImg = notch.AddComponent<Image>();
+    notchImg.color = kBarColor;
+    notchImg.raycastTarget = false;
+    notch.AddComponent<LayoutKit::InsetBleed>().Apply();
 
     GameObject& accent = UISystem::CreateElement(engine, "Accent", &barT);
     RectTransform& accentRect = *accent.GetComponent<RectTransform>();

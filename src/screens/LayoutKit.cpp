@@ -212,10 +212,23 @@ void CardFit::Apply() {
     if (group) group->Apply();
 }
 
+void InsetBleed::Apply() {
+    RectTransform* r = gameObject().GetComponent<RectTransform>();
+    if (!r) return;
+    Engine& engine = gameObject().GetEngine();
+    const float pixelsPerUnit = RectTransform::LayoutOf(gameObject()).scale.y;
+    const float inset = UISystem::SafeArea(engine).top / (pixelsPerUnit > 0.f ? pixelsPerUnit : 1.f);
+    r->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    r->pivot = {0.5f, 0.f};
+    r->anchoredPosition = {};
+    r->sizeDelta = {0.f, inset};
+}
+
 void LayoutNow(GameObject& obj) {
     for (Transform* t : obj.transform().Children()) LayoutNow(t->gameObject());
     ApplyGroupsOf(obj);
     if (CardFit* c = obj.GetComponent<CardFit>()) c->Apply();
+    if (InsetBleed* b = obj.GetComponent<InsetBleed>()) b->Apply();
 }
 
 void WrapText(Label& label, int minFontSize) {

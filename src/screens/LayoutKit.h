@@ -108,6 +108,15 @@ public:
     const char* TypeName() const override { return "CardFit"; }
 };
 
+// A strip along the top edge of its parent that grows up through the safe area's top inset, so
+// a bar's background continues under the notch (its parent sits inside the safe area).
+class InsetBleed : public Cloneable<InsetBleed, Behaviour> {
+public:
+    void Apply();
+    void LateUpdate() override { Apply(); }
+    const char* TypeName() const override { return "InsetBleed"; }
+};
+
 // Lays out every group and card under obj now, deepest first (a scene builder calls it once the
 // screen is built, so the first frame is already in place).
 void LayoutNow(GameObject& obj);

@@ -101,6 +101,27 @@ TEST(PhoneShape, TheTopBarAndTheMenuButtonsFollowTheEdgesAndKeepOutOfTheNotch) {
     EXPECT_EQ(shopB["w"], shopA["w"]);  // the canvas stays 1080 wide: nothing shrinks
 }
 
+TEST(PhoneShape, TheTopBarsColourGoesUpUnderTheNotch) {
+    for (const float top : {0.f, 130.f}) {
+        GameRun run(Shape({1080, 2400}, {top, 0.f, 60.f, 0.f}, true));
+        run.Step(kSettle);
+        const Image* bar = nullptr;
+        const Image* fill = nullptr;
+        for (const Image* img : run.App().GetEngine().FindObjectsOfType<Image>()) {
+            if (img->gameObject().Name() == "TopBar") bar = img;
+            if (img->gameObject().Name() == "NotchFill") fill = img;
+        }
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(fill, nullptr) << "the strip that fills the notch";
+        const PixelRect b = RectTransform::LayoutOf(bar->gameObject()).ToDevice(2400.f);
+        const PixelRect f = RectTransform::LayoutOf(fill->gameObject()).ToDevice(2400.f);
+        EXPECT_NEAR(b.y, top, 0.5f) << "the bar itself keeps below the notch";
+        EXPECT_NEAR(f.y, 0.f, 0.5f) << top;
+        EXPECT_NEAR(f.y + f.height, b.y, 0.5f) << "no gap between the fill and the bar";
+        EXPECT_EQ(fill->color, bar->color);
+    }
+}
+
 TEST(PhoneShape, TheDumpSaysWhichScreenEachButtonIsOnAndWhetherATapReachesIt) {
     GameRun run(Shape({1080, 2400}, {130.f, 0.f, 60.f, 0.f}));
     ASSERT_TRUE(run.Tap("ShopButton"));
