@@ -52,13 +52,6 @@ Label& Message(Engine& engine, RectTransform& content, const std::string& key, f
     return l;
 }
 
-// A card whose content is stacked by the kit: the card is as tall as what it holds.
-OverlayStyle Stacked(float width) {
-    OverlayStyle st;
-    st.panelSize = {width, 0.f};
-    st.stack = true;
-    return st;
-}
 
 }  // namespace
 
@@ -127,8 +120,9 @@ ScreenOverlay BuildSettingsOverlay(Engine& engine, UIController& ui) {
 
 ScreenOverlay BuildCreditsOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay s = BuildScreen(engine, ui, "CreditsOverlay", "CREDITS_TITLE", OverlayOrder::kCredits,
-                                  &UIController::HideCreditOverlay);
+                                  &UIController::HideCreditOverlay, Stacked(920.f));
     BuildCreditsPanel(engine, *s.content);
+    LayoutKit::LayoutNow(*s.root);
     ui.m_creditOverlay = s.root;
     ui.m_showCreditFeedback = s.show;
     ui.m_hideCreditFeedback = s.hide;
@@ -148,8 +142,7 @@ ScreenOverlay BuildLeaderboardOverlay(Engine& engine, UIController& ui) {
 }
 
 ScreenOverlay BuildNotUnlockedOverlay(Engine& engine, UIController& ui) {
-    OverlayStyle style = Stacked(860.f);
-    style.minHeight = 560.f;
+    const OverlayStyle style = Stacked(860.f, 560.f);
     ScreenOverlay s = BuildScreen(engine, ui, "EndlessModeNotUnlockedOverlay", "ENDLESS_MODE_NOT_UNLOCKED_TITLE",
                                   OverlayOrder::kNotUnlocked, &UIController::HideEndlessModeNotUnlockedOverlay, style);
     Message(engine, *s.content, "ENDLESS_MODE_NOT_UNLOCKED_MESSAGE", -120.f, 240.f);
@@ -212,12 +205,11 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     LayoutKit::LayoutNow(*pause.root);
 
     // Quiz: the question and its two answers.
-    OverlayStyle quizStyle;
-    quizStyle.panelSize = {920.f, 1320.f};
-    ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr, quizStyle);
+    ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr, Stacked());
     Message(engine, *quiz.content, "QUIZ_MESSAGE", -40.f, 130.f);
     const std::vector<QuizSO*> quizzes = engine.Assets().FindAll<QuizSO>();
     BuildQuizContent(engine, ui, quiz, quizzes.empty() ? nullptr : quizzes.front());
+    LayoutKit::LayoutNow(*quiz.root);
     ui.m_quizOverlay = quiz.root;
     ui.m_showQuizFeedback = quiz.show;
 
@@ -252,8 +244,7 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ui.m_showLevelFailFeedback = fail.show;
 
     // Stage complete: built for the stage-end sequence; the story goes straight on for now.
-    OverlayStyle smallStyle = Stacked(880.f);
-    smallStyle.minHeight = 700.f;
+    const OverlayStyle smallStyle = Stacked(880.f, 700.f);
     ScreenOverlay stageDone = BuildScreen(engine, ui, "StageCompleteOverlay", "STAGE_COMPLETE_TITLE",
                                           OverlayOrder::kStageComplete, nullptr, smallStyle);
     Ref<LevelController> levelRef(&level);
