@@ -27,9 +27,12 @@ for lang in en fr; do
         --screenshot $out/credits_$lang.png
     "$gecko" --headless --language $lang --story --frames 60 --script "$taps/pause.json" \
         --screenshot $out/pause_$lang.png
-    # The bot plays the last level of the last stage to its end, and reads the ending through.
-    "$gecko" --headless --language $lang --story --autoplay --pref STAGE_INDEX=4 --pref LEVEL_INDEX=10 \
-        --frames 2100 --screenshot $out/game_complete_$lang.png
+    # The bot plays the last level of the last stage to its end and reads the ending through; the
+    # shot is taken once the game-complete screen has slid in, before the bot presses on.
+    ending="--headless --language $lang --story --autoplay --pref STAGE_INDEX=4 --pref LEVEL_INDEX=10"
+    done_at=$(python3 "$(dirname "$0")/first_frame.py" "$gecko" \
+        "any(s['screen'] == 'GameCompleteOverlay' for s in d['screenLog'])" 1 4000 $ending)
+    "$gecko" $ending --frames $((done_at + 30)) --screenshot $out/game_complete_$lang.png
     "$gecko" --headless --language $lang --story --pref REMAINING_LIFE=0 --pref STAGE_INDEX=2 \
         --script "$taps/fall.json" --frames 400 --screenshot $out/level_fail_$lang.png
     "$gecko" --headless --language $lang --frames 40 --script "$taps/shop.json" --screenshot $out/shop_$lang.png
