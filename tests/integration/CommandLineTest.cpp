@@ -157,9 +157,20 @@ TEST(CommandLine, HeadlessRunsKeepTheirProgressInAFreshFolderOfTheirOwn) {
 // by its absolute path: every file of it resolves once, under the one folder.
 TEST(CommandLine, ARelativeDataDirKeepsItsFilesWhereTheAbsolutePathFindsThem) {
     TempDir dir;
-    // The menu's shop button, then the speed row's buy button (50 coins), in pixels of the screen.
-    WriteFile(dir.Path() / "buy.json", R"([{"frame": 30, "x": 188, "y": 1670}, {"frame": 70, "x": 780, "y": 828}])");
-    WriteFile(dir.Path() / "shop.json", R"([{"frame": 30, "x": 188, "y": 1670}])");
+    // The menu's shop button, then the speed row's buy button (50 coins), where the dumps put them.
+    auto centre = [&](const char* dump, const char* name) {
+        const nlohmann::json d = ReadJson(dir.Path() / dump);
+        for (const auto& b : d["buttons"])
+            if (b["name"] == name)
+                return std::to_string(b["x"].get<int>() + b["w"].get<int>() / 2) + R"(, "y": )" +
+                       std::to_string(b["y"].get<int>() + b["h"].get<int>() / 2);
+        return std::string("-1, \"y\": -1");
+    };
+    ASSERT_EQ(RunGecko(dir, "--headless --frames 30 --dump-state menu.json").code, 0);
+    WriteFile(dir.Path() / "shop.json", R"([{"frame": 30, "x": )" + centre("menu.json", "ShopButton") + "}]");
+    ASSERT_EQ(RunGecko(dir, "--headless --frames 70 --script shop.json --dump-state open.json").code, 0);
+    WriteFile(dir.Path() / "buy.json", R"([{"frame": 30, "x": )" + centre("menu.json", "ShopButton") +
+                                           R"(}, {"frame": 70, "x": )" + centre("open.json", "BuyUpgradeButton") + "}]");
     Result bought = RunGecko(dir, "--headless --frames 100 --data-dir rel --pref Money=1000 --script buy.json "
                                   "--dump-state bought.json");
     ASSERT_EQ(bought.code, 0) << bought.output;

@@ -379,11 +379,12 @@ TEST(ScreenFlow, ResetProgressAsksBeforeItWipesTheStory) {
     ASSERT_TRUE(run.Tap("SettingsButton"));
     ASSERT_TRUE(run.Tap("ResetProgressButton"));
     EXPECT_TRUE(run.Shows("ResetProgressConfirm"));
-    bool asked = false;
-    const ordered_json texts = run.Dump()["texts"];
-    for (const ordered_json& t : texts)
-        asked = asked || t["text"] == "Start the story over from stage 1?";  // one entry per line
-    EXPECT_TRUE(asked) << "the question is in the player's words";
+    // One entry per drawn line; the label breaks its lines where its box ends.
+    std::string drawn;
+    const ordered_json dump = run.Dump();
+    for (const ordered_json& t : dump["texts"]) drawn += t["text"].get<std::string>() + " ";
+    EXPECT_NE(drawn.find("Start the story over from stage 1? "), std::string::npos)
+        << "the question is in the player's words";
     EXPECT_EQ(Pref("STAGE_INDEX"), 3);
 
     ASSERT_TRUE(run.Tap("ResetConfirmNoButton"));

@@ -217,8 +217,12 @@ TEST(ScreenTexts, ARatingQuestionsFirstDrawnFrameIsTranslated) {
     }
     ASSERT_TRUE(dialog && dialog->ActiveInHierarchy()) << "the stage end asked the rating question";
     std::vector<std::string> texts;
-    for (const NullRenderDevice::TextDraw& t : drawn.LastFrame().texts) texts.push_back(t.text);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Are you enjoying the game?"), texts.end());
+    std::string all;  // the lines drawn, in order: a label breaks where its box ends
+    for (const NullRenderDevice::TextDraw& t : drawn.LastFrame().texts) {
+        texts.push_back(t.text);
+        all += t.text + " ";
+    }
+    EXPECT_NE(all.find("Are you enjoying the game? "), std::string::npos);
     for (const std::string& t : texts) EXPECT_EQ(t.find("RATING_"), std::string::npos) << "raw key drawn: " << t;
     app.Shutdown();
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
+#include "screens/LayoutKit.h"
 #include "services/LeaderboardManager.h"
 #include "screens/EndlessModeFailScreenUIController.h"
 #include "screens/EndlessModeGPUIController.h"
@@ -130,19 +131,20 @@ EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas)
 }
 
 void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
+    // The results, then the buttons, stacked by the kit: the card as tall as they are.
     ScreenOverlay s = BuildScreen(engine, ui, "EndlessRunEndOverlay", "RUN_OVER_TITLE", OverlayOrder::kLevelFail,
-                                  nullptr);
+                                  nullptr, Stacked());
     Transform& c = s.content->transform();
-    Label& stage = AddPlainText(engine, c, "StageText", 48, kTop, {0.f, -60.f}, {760.f, 80.f});
-    Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {0.f, -190.f}, {760.f, 110.f});
-    Label& score = AddPlainText(engine, c, "ScoreText", 56, kTop, {0.f, -320.f}, {760.f, 90.f});
-    // Stacked as on the level-fail screen: side by side they spilled over the card.
-    Button& retry = AddTextButton(engine, c, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kBottom,
-                                  {0.f, 445.f}, {560.f, 160.f});
-    Button& menu = AddTextButton(engine, c, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kBottom,
-                                 {0.f, 280.f}, {480.f, 135.f});
-    Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary,
-                                  kBottom, {0.f, 130.f}, {480.f, 135.f});
+    Label& stage = AddPlainText(engine, c, "StageText", 48, kTop, {}, {760.f, 70.f});
+    Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {}, {760.f, 100.f});
+    Label& score = AddPlainText(engine, c, "ScoreText", 56, kTop, {}, {760.f, 80.f});
+    Button& retry = AddTextButton(engine, c, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {},
+                                  {560.f, 160.f});
+    Button& menu = AddTextButton(engine, c, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {},
+                                 {480.f, 140.f});
+    Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary, kTop,
+                                  {}, {480.f, 140.f});
+    LayoutKit::LayoutNow(*s.root);
 
     auto& end = s.root->AddComponent<EndlessModeFailScreenUIController>();
     end.m_distanceText = &distance;
@@ -234,19 +236,21 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
     picker.m_isNetworkReachable = ui.m_isNetworkReachable;
     Ref<EndlessModeUIController> ref(&picker);
     for (int stage = 1; stage <= EndlessModeManager::kStageCount; ++stage) {
-        GameObject& obj = Box(engine, c, "StageButton" + std::to_string(stage), kTop,
-                              {0.f, -180.f - static_cast<float>(stage - 1) * 165.f}, {780.f, 150.f});
+        GameObject& obj = Box(engine, c, "StageButton" + std::to_string(stage), kTop, {}, {780.f, 150.f});
         Image& img = obj.AddComponent<Image>();
         img.sprite = "ui_button_secondary";
+        LayoutKit::NineSlice(img);
         Button& b = obj.AddComponent<Button>();
-        AddPlainText(engine, obj.transform(), "StageNumber", 56, {0.f, 0.5f}, {160.f, 0.f},
-                                  {280.f, 100.f}, TextAlign::Center, kLightText);
+        // The picker tints it white or locked grey: the dark rim keeps either readable on the button.
+        AddPlainText(engine, obj.transform(), "StageNumber", 56, {0.f, 0.5f}, {160.f, 0.f}, {280.f, 100.f},
+                     TextAlign::Center, kLightText)
+            .OutlineForScenery();
         GameObject& best = Box(engine, obj.transform(), "BestDistanceBox", {1.f, 0.5f}, {-190.f, 28.f}, {340.f, 60.f});
         AddPlainText(engine, best.transform(), "BestDistance", 38, {0.5f, 0.5f}, {}, {340.f, 60.f}, TextAlign::Left,
-                  kLightText);
+                  kPanelText);
         GameObject& last = Box(engine, obj.transform(), "LastDistanceBox", {1.f, 0.5f}, {-190.f, -30.f}, {340.f, 56.f});
         AddPlainText(engine, last.transform(), "LastDistance", 32, {0.5f, 0.5f}, {}, {340.f, 56.f}, TextAlign::Left,
-                  kLightText);
+                  kPanelText);
         GameObject& clock = Box(engine, obj.transform(), "Clock", {1.f, 0.5f}, {-110.f, 0.f}, {96.f, 96.f});
         Picture(clock, "ui_icon_lock");
         OnClick(b, picker, [ref, stage] {
@@ -255,7 +259,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
         picker.m_stageButtons.push_back(&b);
     }
     Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary,
-                                  kBottom, {0.f, 80.f}, {440.f, 130.f});
+                                  kTop, {}, {440.f, 136.f});
     OnClickUI(board, ui, &UIController::ShowLeaderboardPanel);
     picker.m_leaderboardButton = &board;
 
@@ -264,6 +268,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
                              {820.f, 420.f});
     Image& bg = notice.AddComponent<Image>();
     bg.sprite = "ui_panel";
+    LayoutKit::NineSlice(bg);
     Label& text = AddPlainText(engine, notice.transform(), "EndlessModeFeedbackText", 44, kTop, {0.f, -130.f},
                             {700.f, 180.f});
     Button& ok = AddTextButton(engine, notice.transform(), "CloseButton", "CLOSE_BUTTON", ButtonStyle::Primary,
@@ -274,6 +279,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
     notice.SetActive(false);
     picker.m_endlessModeFeedbackPanel = &notice;
     picker.m_endlessModeFeedbackText = &text;
+    LayoutKit::LayoutNow(*panel.root);
 }
 
 void BuildEndlessGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar, Camera& canvasCamera) {

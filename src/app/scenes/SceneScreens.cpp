@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "screens/GameplayTopBar.h"
+#include "screens/LayoutKit.h"
 #include "screens/GameplayUIController.h"
 #include "screens/SkinUIOverlayController.h"
 #include "screens/UIController.h"
@@ -46,9 +47,12 @@ constexpr const char* kSceneKeys[] = {
 // The content area's centre column, from its top.
 constexpr Vector2 kTop{0.5f, 1.f};
 
-Label& Message(Engine& engine, RectTransform& content, const std::string& key, float y = -60.f) {
-    return AddText(engine, content.transform(), "Message", key, 42, kTop, {0.f, y}, {660.f, 150.f});
+Label& Message(Engine& engine, RectTransform& content, const std::string& key, float y = -60.f, float height = 150.f) {
+    Label& l = AddText(engine, content.transform(), "Message", key, 42, kTop, {0.f, y}, {700.f, height});
+    LayoutKit::WrapText(l);
+    return l;
 }
+
 
 }  // namespace
 
@@ -106,9 +110,10 @@ void ListenForAppRequests(UIController& ui) {
 
 ScreenOverlay BuildSettingsOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay s = BuildScreen(engine, ui, "SettingsOverlay", "SETTINGS_TITLE", OverlayOrder::kSettings,
-                                  &UIController::HideSettingOverlay);
+                                  &UIController::HideSettingOverlay, Stacked(920.f));
     // Escape on the reset question answers no.
     if (Button* no = BuildSettingsPanel(engine, *s.content)) ui.m_backButtons.push_back(no);
+    LayoutKit::LayoutNow(*s.root);
     ui.m_settingsOverlay = s.root;
     ui.m_showSettingFeedback = s.show;
     ui.m_hideSettingFeedback = s.hide;
@@ -117,8 +122,9 @@ ScreenOverlay BuildSettingsOverlay(Engine& engine, UIController& ui) {
 
 ScreenOverlay BuildCreditsOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay s = BuildScreen(engine, ui, "CreditsOverlay", "CREDITS_TITLE", OverlayOrder::kCredits,
-                                  &UIController::HideCreditOverlay);
+                                  &UIController::HideCreditOverlay, Stacked(920.f));
     BuildCreditsPanel(engine, *s.content);
+    LayoutKit::LayoutNow(*s.root);
     ui.m_creditOverlay = s.root;
     ui.m_showCreditFeedback = s.show;
     ui.m_hideCreditFeedback = s.hide;
@@ -127,22 +133,23 @@ ScreenOverlay BuildCreditsOverlay(Engine& engine, UIController& ui) {
 
 ScreenOverlay BuildLeaderboardOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay s = BuildScreen(engine, ui, "LeaderboardOverlay", "LEADERBOARD_TITLE", OverlayOrder::kLeaderboard,
-                                  &UIController::HideLeaderboardPanel);
+                                  &UIController::HideLeaderboardPanel, Stacked());
     ui.m_leaderboardPanel = s.root;
     ui.m_leaderboardContent = s.content;
     // One panel serves both scenes; the rows are the leaderboard's own.
     ui.m_showLeaderboardPanelFeedback = ui.m_showGameplayLeaderboardPanelFeedback = s.show;
     ui.m_hideLeaderboardPanelFeedback = ui.m_hideGameplayLeaderboardPanelFeedback = s.hide;
     BuildLeaderboardPanel(engine, ui, s);
+    LayoutKit::LayoutNow(*s.root);
     return s;
 }
 
 ScreenOverlay BuildNotUnlockedOverlay(Engine& engine, UIController& ui) {
-    OverlayStyle style;
-    style.panelSize = {860.f, 640.f};
+    const OverlayStyle style = Stacked(860.f, 560.f);
     ScreenOverlay s = BuildScreen(engine, ui, "EndlessModeNotUnlockedOverlay", "ENDLESS_MODE_NOT_UNLOCKED_TITLE",
                                   OverlayOrder::kNotUnlocked, &UIController::HideEndlessModeNotUnlockedOverlay, style);
-    Message(engine, *s.content, "ENDLESS_MODE_NOT_UNLOCKED_MESSAGE", -120.f);
+    Message(engine, *s.content, "ENDLESS_MODE_NOT_UNLOCKED_MESSAGE", -120.f, 240.f);
+    LayoutKit::LayoutNow(*s.root);
     // Shown and hidden at once (activation), so the panel rests in place.
     ui.m_endlessModeNotUnlockedOverlay = s.root;
     return s;
@@ -173,68 +180,74 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     if (Button* pause = topBar.m_pauseButton.Get()) OnClickUI(*pause, ui, &UIController::RequestPause);
 
     // Pause: resume, settings, skins, the endless panel, credits, the menu.
-    OverlayStyle pauseStyle;
-    pauseStyle.panelSize = {880.f, 1260.f};
-    ScreenOverlay pause =
-        BuildScreen(engine, ui, "PauseOverlay", "PAUSE_TITLE", OverlayOrder::kPause, &UIController::Resume, pauseStyle);
+    ScreenOverlay pause = BuildScreen(engine, ui, "PauseOverlay", "PAUSE_TITLE", OverlayOrder::kPause,
+                                      &UIController::Resume, Stacked(880.f));
     ui.m_pauseOverlay = pause.root;
     ui.m_showPauseFeedback = pause.show;
     ui.m_hidePauseFeedback = pause.hide;
     Transform& pc = pause.content->transform();
-    Message(engine, *pause.content, "PAUSE_MESSAGE", -50.f);
-    OnClickUI(AddTextButton(engine, pc, "ResumeButton", "RESUME_BUTTON", ButtonStyle::Primary, kTop, {0.f, -230.f}),
-              ui, &UIController::Resume);
-    OnClickUI(AddTextButton(engine, pc, "SettingsButton", "SETTINGS_BUTTON", ButtonStyle::Secondary, kTop,
-                            {0.f, -400.f}, {480.f, 140.f}),
+    Message(engine, *pause.content, "PAUSE_MESSAGE", 0.f, 110.f);
+    OnClickUI(AddTextButton(engine, pc, "ResumeButton", "RESUME_BUTTON", ButtonStyle::Primary, kTop, {}), ui,
+              &UIController::Resume);
+    OnClickUI(AddTextButton(engine, pc, "SettingsButton", "SETTINGS_BUTTON", ButtonStyle::Secondary, kTop, {},
+                            {480.f, 140.f}),
               ui, &UIController::ShowSettingOverlay);
-    OnClickUI(AddTextButton(engine, pc, "SkinsButton", "SKINS_BUTTON", ButtonStyle::Secondary, kTop, {0.f, -550.f},
-                            {480.f, 140.f}),
+    OnClickUI(AddTextButton(engine, pc, "SkinsButton", "SKINS_BUTTON", ButtonStyle::Secondary, kTop, {}, {480.f, 140.f}),
               ui, &UIController::ShowSkinOverlay);
-    OnClickUI(AddTextButton(engine, pc, "EndlessModeButton", "ENDLESS_MODE_BUTTON", ButtonStyle::Secondary, kTop,
-                            {0.f, -700.f}, {480.f, 140.f}),
-              ui, &UIController::ShowEndlessModePanel);
-    OnClickUI(AddTextButton(engine, pc, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {0.f, -850.f},
+    OnClickUI(AddTextButton(engine, pc, "EndlessModeButton", "ENDLESS_MODE_BUTTON", ButtonStyle::Secondary, kTop, {},
                             {480.f, 140.f}),
+              ui, &UIController::ShowEndlessModePanel);
+    // The menu button with the credits' round button beside it, centred as one row.
+    GameObject& menuRow = UISystem::CreateElement(engine, "MenuRow", &pc);
+    menuRow.GetComponent<RectTransform>()->sizeDelta = {480.f + 2.f * (LayoutKit::kGap + 140.f), 140.f};
+    OnClickUI(AddTextButton(engine, menuRow.transform(), "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, {0.5f, 0.5f},
+                            {}, {480.f, 140.f}),
               ui, &UIController::LoadMainMenu);
-    OnClickUI(AddIconButton(engine, pc, "CreditsButton", "info", kTop, {318.f, -850.f}, 110.f), ui,
+    OnClickUI(AddIconButton(engine, menuRow.transform(), "CreditsButton", "info", {1.f, 0.5f}, {-70.f, 0.f}, 140.f), ui,
               &UIController::ShowCreditOverlay);
+    LayoutKit::LayoutNow(*pause.root);
 
     // Quiz: the question and its two answers.
-    OverlayStyle quizStyle;
-    quizStyle.panelSize = {920.f, 1320.f};
-    ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr, quizStyle);
-    Message(engine, *quiz.content, "QUIZ_MESSAGE", -40.f);
+    ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr, Stacked());
+    Message(engine, *quiz.content, "QUIZ_MESSAGE", -40.f, 130.f);
     const std::vector<QuizSO*> quizzes = engine.Assets().FindAll<QuizSO>();
     BuildQuizContent(engine, ui, quiz, quizzes.empty() ? nullptr : quizzes.front());
+    LayoutKit::LayoutNow(*quiz.root);
     ui.m_quizOverlay = quiz.root;
     ui.m_showQuizFeedback = quiz.show;
 
     // Level fail: the fact carousel goes under "Did you know?".
-    OverlayStyle failStyle;
-    failStyle.panelSize = {920.f, 1320.f};
     ScreenOverlay fail = BuildScreen(engine, ui, "LevelFailOverlay", "LEVEL_FAILED_TITLE", OverlayOrder::kLevelFail,
-                                     nullptr, failStyle);
+                                     nullptr, Stacked(920.f));
     Transform& fc = fail.content->transform();
-    Message(engine, *fail.content, "LEVEL_FAILED_MESSAGE", -40.f);
-    AddText(engine, fc, "DidYouKnow", "DID_YOU_KNOW", 48, kTop, {0.f, -170.f}, {760.f, 80.f});
-    GameObject& facts = UISystem::CreateElement(engine, "InfoItemsContainer", &fc);
-    facts.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, -220.f}, {760.f, 300.f});
-    BuildFactCarousel(engine, ui, *fail.root, facts, fc);
-    OnClick(AddTextButton(engine, fc, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {0.f, -600.f}), ui, [] {
+    Message(engine, *fail.content, "LEVEL_FAILED_MESSAGE", 0.f, 100.f);
+    AddText(engine, fc, "DidYouKnow", "DID_YOU_KNOW", 48, kTop, {}, {760.f, 70.f});
+    GameObject& factRow = UISystem::CreateElement(engine, "FactRow", &fc);
+    factRow.GetComponent<RectTransform>()->sizeDelta = {800.f, 300.f};
+    GameObject& facts = UISystem::CreateElement(engine, "InfoItemsContainer", &factRow.transform());
+    RectTransform& factsRect = *facts.GetComponent<RectTransform>();
+    factsRect.Stretch();
+    factsRect.sizeDelta = {-2.f * (LayoutKit::kMinTarget + 10.f + 12.f), 0.f};
+    BuildFactCarousel(engine, ui, *fail.root, facts, factRow.transform());
+    OnClick(AddTextButton(engine, fc, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {}), ui, [] {
         if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->LoadSceneByName(UIController::GAMEPLAY_SCENE);
     });
-    OnClickUI(AddTextButton(engine, fc, "UpgradesButton", "UPGRADES_BUTTON", ButtonStyle::Secondary, kTop,
-                            {0.f, -770.f}, {480.f, 140.f}),
+    // Upgrades and the menu side by side: the facts keep their room on a short screen.
+    GameObject& failRow = UISystem::CreateElement(engine, "ButtonsRow", &fc);
+    failRow.GetComponent<RectTransform>()->sizeDelta = {800.f, 140.f};
+    failRow.AddComponent<LayoutKit::HorizontalLayout>().stretchHeight = true;
+    OnClickUI(AddTextButton(engine, failRow.transform(), "UpgradesButton", "UPGRADES_BUTTON", ButtonStyle::Secondary,
+                            kTop, {}, {380.f, 140.f}),
               ui, &UIController::ShowUpgradeOverlay);
-    OnClickUI(AddTextButton(engine, fc, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {0.f, -920.f},
-                            {480.f, 140.f}),
+    OnClickUI(AddTextButton(engine, failRow.transform(), "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {},
+                            {380.f, 140.f}),
               ui, &UIController::LoadMainMenu);
+    LayoutKit::LayoutNow(*fail.root);
     ui.m_levelFailOverlay = fail.root;
     ui.m_showLevelFailFeedback = fail.show;
 
     // Stage complete: built for the stage-end sequence; the story goes straight on for now.
-    OverlayStyle smallStyle;
-    smallStyle.panelSize = {880.f, 900.f};
+    const OverlayStyle smallStyle = Stacked(880.f, 700.f);
     ScreenOverlay stageDone = BuildScreen(engine, ui, "StageCompleteOverlay", "STAGE_COMPLETE_TITLE",
                                           OverlayOrder::kStageComplete, nullptr, smallStyle);
     Ref<LevelController> levelRef(&level);
@@ -249,17 +262,19 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
                             ButtonStyle::Secondary, kTop, {0.f, -380.f}, {480.f, 140.f}),
               ui, &UIController::ShowUpgradeOverlay);
     ui.m_stageCompleteOverlay = stageDone.root;
+    LayoutKit::LayoutNow(*stageDone.root);
 
     // Game complete: after the last stage; its button forgets the story progress.
     ScreenOverlay done = BuildScreen(engine, ui, "GameCompleteOverlay", "GAME_COMPLETE_TITLE",
                                      OverlayOrder::kGameComplete, nullptr, smallStyle);
-    Message(engine, *done.content, "GAME_COMPLETE_MESSAGE", -80.f);
+    Message(engine, *done.content, "GAME_COMPLETE_MESSAGE", -80.f, 200.f);
     OnClick(AddTextButton(engine, done.content->transform(), "GameCompleteButton", "BACK_TO_MENU_BUTTON",
                           ButtonStyle::Primary, kTop, {0.f, -420.f}, {560.f, 160.f}),
             ui, [hud] {
                 if (GameplayUIController* c = hud.Get()) c->GameCompleteBtn();
             });
     ui.m_gameCompleteOverlay = done.root;
+    LayoutKit::LayoutNow(*done.root);
 
     // Skins and upgrades: frames their screens fill.
     ScreenOverlay skins = BuildScreen(engine, ui, "SkinsOverlay", "SKINS_TITLE", OverlayOrder::kShop,
