@@ -1,7 +1,10 @@
 #include "screens/GameplayTopBar.h"
 
 #include "endless/EndlessModeStageManager.h"
+#include <algorithm>
+
 #include "foundation/GameStateManager.h"
+#include "hazards/EffectsController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -30,6 +33,7 @@ constexpr float kMargin = 36.f;
 // Right-hand column, from the right edge leftwards (anchored at the bar's right middle).
 constexpr float kCoinsTextX = -24.f, kCoinsTextW = 130.f;
 constexpr float kCoinIconX = kCoinsTextX - kCoinsTextW - 8.f;
+constexpr float kCoinBoxW = -kCoinIconX + kIcon + 8.f;  // the counter: the coin icon and the amount
 constexpr float kShieldsTextX = kCoinIconX - kIcon - 20.f, kShieldsTextW = 56.f;
 constexpr float kShieldIconX = kShieldsTextX - kShieldsTextW - 8.f;
 
@@ -85,7 +89,10 @@ void GameplayTopBar::RefreshMode() {
 void GameplayTopBar::RefreshCoins() {
     Label* l = m_coinsText.Get();
     EconomyManager* eco = GameStateManager::EconomyManager();
-    if (l && eco) l->SetText(eco->GetFormattedMoney(eco->Money()));
+    if (!l || !eco) return;
+    const EffectsController* fx = m_effects.Get();
+    const double flying = fx ? fx->CoinsInFlight() : 0.0;
+    l->SetText(eco->GetFormattedMoney(flying > 0.0 ? std::max(0.0, eco->Money() - flying) : eco->Money()));
 }
 
 void GameplayTopBar::RefreshPowerCharges() {
@@ -95,6 +102,11 @@ void GameplayTopBar::RefreshPowerCharges() {
 }
 
 void GameplayTopBar::OnEventRaised(std::string text) {
+    // A bug's coins reach the wallet as their flight leaves; the counter waits for them.
+    if (const EffectsController* fx = m_effects.Get(); fx && fx->CoinsInFlight() > 0.0) {
+        RefreshCoins();
+        return;
+    }
     if (Label* l = m_coinsText.Get()) l->SetText(std::move(text));
 }
 
@@ -166,8 +178,10 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
                             {360.f, 44.f}, TextAlign::Center, 32, kSecondaryTextColor);
     Label& eShields = AddShields(engine, endless.transform(), "EndlessModeNumberOfShieldsText");
 
-    // Coins, shared by both modes.
-    GameObject& coinBox = Group(engine, "CoinBox", barT);
+    // Coins, shared by both modes: the box hugs the counter at the bar's right end, so the coin
+    // flight lands on it and its shake moves the counter alone.
+    GameObject& coinBox = UISystem::CreateElement(engine, "CoinBox", &barT);
+    coinBox.GetComponent<RectTransform>()->Place({1.f, 0.5f}, {1.f, 0.5f}, {}, {kCoinBoxW, 100.f});
     AddIcon(engine, "CoinIcon", "hud_coin", coinBox.transform(), kCoinIconX);
     Label& coins = AddLabel(engine, "CoinsText", coinBox.transform(), {1.f, 0.5f}, {1.f, 0.5f}, {kCoinsTextX, 0.f},
                             {kCoinsTextW, 100.f}, TextAlign::Left);
@@ -217,6 +231,7 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     flyLabel.fontSize = 68;
     flyLabel.color = kCoinTextColor;
     flyLabel.alignment = TextAlign::Center;
+    flyLabel.OutlineForScenery();  // gold on gold coins: the outline keeps it readable
     flyLabel.raycastTarget = false;
     flyText.SetActive(false);
 

@@ -15,11 +15,6 @@ namespace gecko::OverlayKit {
 
 namespace {
 
-// Every button of the screens answers a press with the click.
-void AddClickSound(Button& b) {
-    b.onClick.AddListener(b, [] { PlaySfx("SFX_GENERIC_CLICK"); });
-}
-
 constexpr Vector2 kRibbonSize{760.f, 180.f};
 constexpr float kRibbonOverhang = 70.f;  // the ribbon sits over the panel's top edge
 constexpr float kCloseInset = 24.f;
@@ -123,6 +118,10 @@ Button& AddTextButton(Engine& engine, Transform& parent, const std::string& name
     return b;
 }
 
+void AddClickSound(Button& b) {
+    b.onClick.AddListener(b, [] { PlaySfx("SFX_GENERIC_CLICK"); });
+}
+
 Button& AddIconButton(Engine& engine, Transform& parent, const std::string& name, const std::string& icon,
                       Vector2 anchor, Vector2 pos, float size) {
     GameObject& obj = UISystem::CreateElement(engine, name, &parent);
@@ -176,6 +175,7 @@ Overlay BuildOverlay(Engine& engine, const std::string& name, const std::string&
         img.sprite = style.closeSprite;
         img.preserveAspect = true;
         o.close = &close.AddComponent<Button>();
+        AddClickSound(*o.close);
     }
     root.SetActive(false);
     engine.EndConstruction();

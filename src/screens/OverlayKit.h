@@ -67,6 +67,9 @@ void SetTextKey(Label* label, const std::string& key);
 Button& AddTextButton(Engine& engine, Transform& parent, const std::string& name, const std::string& labelKey,
                       ButtonStyle style, Vector2 anchor, Vector2 pos, Vector2 size = {480.f, 160.f});
 
+// The UI click on every press of the button (the kit's buttons have it already).
+void AddClickSound(Button& b);
+
 // A round icon button (ui_icon_<icon>).
 Button& AddIconButton(Engine& engine, Transform& parent, const std::string& name, const std::string& icon,
                       Vector2 anchor, Vector2 pos, float size = 140.f);

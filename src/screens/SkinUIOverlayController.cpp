@@ -113,6 +113,14 @@ void SkinUIOverlayController::SetRendererMaterial(int slot, int id) {
 }
 
 void SkinUIOverlayController::InitMainGeckoTexture(const SkinSO& skin) {
+    // The play scene's gecko keeps its look as material names that its mesh follows (the hit
+    // flash lays red over them), so the skin goes to the gecko rather than to the mesh.
+    if (!m_playerController) m_playerController = PlayerController::FindInScene();
+    if (PlayerController* p = m_playerController.Get()) {
+        if (!skin.m_skinMaterial.empty()) p->m_geckoMaterials = {skin.m_skinMaterial};
+        p->transform().SetLocalScale({skin.m_size, skin.m_size, skin.m_size});
+        return;
+    }
     CreatureMeshRenderer* mesh = m_geckoGameplayMeshRenderer.Get();
     if (!mesh) return;
     if (m_materialFor) mesh->materials = {m_materialFor(skin.m_skinMaterial)};
@@ -244,6 +252,8 @@ void SkinUIOverlayController::EquipSkin() {
     PlayEquipSkinEffect();
     PlayEquipSkinGeckoEffect(SkinsManager::GetSkinColor(skin->m_skinType));
     sm->EquipSkin(id);
+    // The gecko in the scene wears it at once, as its modifiers already count.
+    InitMainGeckoTexture(*skin);
     Show(m_equipButton, false);
     InitSkinState(id);
     InitEquipButtonState(id);

@@ -37,7 +37,8 @@ public:
     static PlayerController* FindInScene();
 
     void MoveGecko();
-    void UsePowerCharge();
+    // True when a charge was spent (a node without enemies takes a plain hop instead).
+    bool UsePowerCharge();
     void SetTargets(const std::vector<NodeController*>* _targets);
     NodeController* GetTargetRing(bool _isLeftTap) const;
     void RedirectPlayer(float _redirectionSpeed);

@@ -156,6 +156,12 @@ TEST(QuizRun, AWrongAnswerShowsTheKillersFactAndASecondDeathByItLeadsWithAnother
     // The same attempt again: the same enemy catches the gecko.
     ASSERT_TRUE(run.Tap("RetryButton"));
     const std::string shown = HopUntilFailure(run);
+    // This third failure brings the call-to-action popup over the screens: closed as a player
+    // would, once the taps have stopped and its buttons take them.
+    if (run.Shows("CTAPopup")) {
+        run.Step(70);
+        ASSERT_TRUE(run.Tap("CTACloseButton"));
+    }
     if (shown == "QuizOverlay") {
         run.Step(kSettle);
         ASSERT_TRUE(run.Tap(AnswerButton(false)));

@@ -17,7 +17,9 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
 #include "screens/UIController.h"
+#include "platform/ui/Button.h"
 #include "services/LocalizationManager.h"
+#include "services/SoundManager.h"
 #include "integration/GameRun.h"
 #include "support/TestEnv.h"
 
@@ -282,4 +284,61 @@ TEST(ScreenFlow, AnOpeningOfOneSlideStartsThePlay) {
     EXPECT_EQ((*run.FindButton("CutsceneNextButton"))["text"], "Start");
     ASSERT_TRUE(run.Tap("CutsceneNextButton"));
     EXPECT_EQ(run.Scene(), "GameplayScene");
+}
+
+// Every screen's close (X) clicks like every other button, in the menu and in the play scene.
+TEST(ScreenFlow, EveryCloseButtonClicks) {
+    for (bool story : {false, true}) {
+        SCOPED_TRACE(story ? "play scene" : "menu");
+        GameRun run(story ? Story() : AppOptions{});
+        ASSERT_TRUE(run.Booted());
+        SoundManager* sound = GameStateManager::SoundManager();
+        int closes = 0;
+        for (Button* b : run.App().GetEngine().FindObjectsOfType<Button>(true)) {
+            if (b->gameObject().Name() != "CloseButton") continue;
+            ++closes;
+            const int before = sound->CountRequests("SFX_GENERIC_CLICK");
+            b->Press();  // most screens are closed: their buttons are not interactable yet
+            EXPECT_EQ(sound->CountRequests("SFX_GENERIC_CLICK"), before + 1)
+                << "the close of " << b->transform().Root()->gameObject().Name();
+        }
+        EXPECT_GE(closes, 3);
+    }
+}
+
+// A player hopping in rhythm (a tap every 40 frames at one spot) does not notice the popup that
+// comes with the death until a tap lands on it: taps kept up through the death open nothing,
+// the popup's buttons waiting for a moment without taps; then one tap on its button opens it.
+TEST(ScreenFlow, HopTapsKeptUpThroughADeathOpenNoLinkOfThePopup) {
+    TempDir scriptDir;
+    const float x = 700.f, y = 1300.f;  // the play area's lower right, where the popup's button comes
+    std::string script = "[";
+    for (int i = 0; i < 40; ++i)
+        script += (i ? "," : "") + std::string(R"({"frame": )") + std::to_string(40 + 40 * i) + R"(, "x": 700, "y": 1300})";
+    WriteFile(scriptDir.Path() / "taps.json", script + "]");
+    // Stage 2 with no shield: the first hit ends the run, and it is the third failure, which
+    // brings the popup.
+    AppOptions o = Story({{"STAGE_INDEX", 2}, {"LEVEL_INDEX", 3}, {"REMAINING_LIFE", 0}, {"NUMBER_OF_FAIL", 2}});
+    o.script = (scriptDir.Path() / "taps.json").string();
+    GameRun run(o);
+    ASSERT_TRUE(run.Booted());
+    bool underTheThumb = false;
+    for (int frame = 2; frame < 40 + 40 * 40; ++frame) {
+        run.Step(1);
+        if (underTheThumb || !run.Shows("CTAPopup")) continue;
+        if (std::optional<ordered_json> b = run.FindButton("CTAPopupButton")) {
+            const float bx = (*b)["x"].get<float>(), by = (*b)["y"].get<float>();
+            underTheThumb = x >= bx && x <= bx + (*b)["w"].get<float>() && y >= by && y <= by + (*b)["h"].get<float>();
+        }
+    }
+    ordered_json dump = run.Dump();
+    EXPECT_TRUE(dump["gameOver"].get<bool>()) << "the taps ran into an enemy";
+    EXPECT_EQ(dump["openedLinks"], ordered_json::array()) << "no hop tap opened the link";
+    EXPECT_TRUE(underTheThumb) << "the popup's button lies under the tapping thumb";
+    ASSERT_TRUE(run.Shows("CTAPopup"));
+
+    // The taps have stopped: a second later the button takes a tap.
+    run.Step(70);
+    ASSERT_TRUE(run.Tap("CTAPopupButton"));
+    EXPECT_EQ(run.Dump()["openedLinks"], ordered_json::array({"https://geckorun.example/support"}));
 }

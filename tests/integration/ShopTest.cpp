@@ -288,8 +288,8 @@ TEST(Shop, UpgradeRowsShowBuyableTooDearAndMaximum) {
 }
 
 // During a run: the top bar's shop button opens the rows, a purchase reaches the running gecko
-// at once, and the pause screen's skins button opens the gallery whose choice the gecko wears on
-// leaving it.
+// at once, and the pause screen's skins button opens the gallery whose equipped skin the gecko
+// wears at once (the dump's look), and still after leaving it.
 TEST(Shop, InRunShopAndGalleryReachTheRunningGecko) {
     // The tap-to-move tutorial seen: stage 1's first level keeps its top bar and shop button.
     ShopRun run({{"Money", 1000}, {"SKIN_UNLOCKED2", 1}, {"SKIN_BOUGHT2", 1}, {"TAP_TO_MOVE_TUTO", 1}}, false,
@@ -309,10 +309,14 @@ TEST(Shop, InRunShopAndGalleryReachTheRunningGecko) {
     ASSERT_TRUE(run.Tap("NextSkinButton"));
     ASSERT_TRUE(run.Tap("NextSkinButton")) << "the carousel slides while the game stands still";
     ASSERT_EQ(run.Gallery()->m_currentSelectedSkin, 2);
+    EXPECT_EQ(run.Dump()["player"]["look"]["materials"], ordered_json::array({Material(0)}));
     ASSERT_TRUE(run.Tap("EquipSkinButton"));
-    EXPECT_FLOAT_EQ(player->transform().LocalScale().x, 1.f) << "still in the gallery";
-    ASSERT_TRUE(run.Tap("CloseButton"));
+    EXPECT_EQ(run.Dump()["player"]["look"]["materials"], ordered_json::array({Material(2)})) << "worn at once";
     EXPECT_FLOAT_EQ(player->transform().LocalScale().x, 1.1f) << "the ember gecko's size";
+    ASSERT_TRUE(run.Tap("CloseButton"));
+    ASSERT_TRUE(run.Tap("ResumeButton"));
+    EXPECT_EQ(run.Dump()["player"]["look"]["materials"], ordered_json::array({Material(2)}));
+    EXPECT_FLOAT_EQ(player->transform().LocalScale().x, 1.1f);
     EXPECT_FLOAT_EQ(player->CurrentSpeed(), 7.5f);
     EXPECT_FLOAT_EQ(WorldPlayLink::Current().SkinNodeSpeed(), 5.f);
 }
@@ -353,3 +357,4 @@ TEST(Shop, StoredEndlessBestsUnlockTheirDistanceSkinsAtStartUp) {
         EXPECT_EQ(p.GetInt("SKIN_UNLOCKED7", 0) == 1, c.skin7) << c.key << " " << c.best;
     }
 }
+

@@ -38,6 +38,8 @@
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
 #include "story/PlayerController.h"
+#include "platform/render/scene/ParticleBurst.h"
+#include "screens/CTAPopupController.h"
 #include "story/StageController.h"
 #include "world/BackdropFollow.h"
 #include "world/CameraFollow.h"
@@ -91,6 +93,9 @@ public:
     std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<CanvasCameraFit>(*this); }
     const char* TypeName() const override { return "CanvasCameraFit"; }
 };
+
+// How far round the bug the coin copies start, canvas units (a canvas camera unit is one).
+constexpr float kCoinScatter = 110.f;
 
 // The canvas camera of the coin flight: its world is the HUD canvas, one unit per canvas
 // unit from the bottom-left. It renders nothing (disabled), so no world object is ever
@@ -200,15 +205,22 @@ void BuildGameplayScene(Engine& engine) {
     GameplayTopBar& topBar = BuildGameplayTopBar(engine, &level);
     ui.m_EnergyBox = topBar.m_coinBox;
     fx.m_CollectibleEffectIcon = topBar.m_collectibleIcon;
+    // The icon's coins: eight copies that scatter round the bug and fly with the number.
+    auto& coinCopies = topBar.gameObject().AddComponent<ParticleBurst>();
+    coinCopies.m_template = topBar.m_collectibleIcon;
+    fx.m_collectibleBurst = &coinCopies;
+    fx.m_CollectibleEffectIconSpread = kCoinScatter;
     fx.m_CollectibleText = topBar.m_collectibleText;
+    // The counter shows a flight's coins as it lands.
+    topBar.m_effects = &fx;
+    fx.m_onCollectibleLanded.AddListener(topBar, [bar = Ref<GameplayTopBar>(&topBar)] {
+        if (GameplayTopBar* b = bar.Get()) b->RefreshCoins();
+    });
     fx.m_canvasCamera = &MakeCanvasCamera(engine);
     if (Button* power = topBar.m_powerChargeButton.Get()) {
         Ref<UIController> uiRef(&ui);
-        Ref<PlayerController> playerRef(&player);
-        // The sound first: it asks whether a charge is left before the charge is used.
-        power->onClick.AddListener(ui, [uiRef, playerRef] {
+        power->onClick.AddListener(ui, [uiRef] {
             if (UIController* u = uiRef.Get()) u->OnPowerChargeButtonClick();
-            if (PlayerController* p = playerRef.Get()) p->UsePowerCharge();
         });
     }
 
@@ -279,7 +291,7 @@ void BuildGameplayScene(Engine& engine) {
             ui.m_backButtons.push_back(ok);  // Escape leads on as well
         }
     }
-    BuildCTAPopup(engine, ui, nullptr);
+    BuildCTAPopup(engine, ui, nullptr).m_tapGrace = CTAPopupController::PLAY_TAP_GRACE;
     BuildFeedbackScreens(engine, ui);
     // A finished stage: the next one loads behind the stage-end sequence (skin notices, the endless
     // notice, the next stage's cutscene, whose closing completes the game after the last stage).

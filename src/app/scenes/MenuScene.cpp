@@ -141,6 +141,7 @@ void BuildMenuScene(Engine& engine) {
     ScreenOverlay settings = BuildSettingsOverlay(engine, ui);
     menu.m_settingOverlay = settings.root;
     settings.close->onClick.RemoveAllListeners();
+    AddClickSound(*settings.close);
     OnClick(*settings.close, menu, [menuRef] {
         if (GameMenuUIController* g = menuRef.Get()) g->HideSettingOverlay();
     });

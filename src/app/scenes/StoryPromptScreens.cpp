@@ -184,6 +184,7 @@ CTAPopupController& BuildCTAPopup(Engine& engine, UIController& ui, GameMenuUICo
     const float size = 130.f;
     Button& close = AddIconButton(engine, s.panel->transform(), "CTACloseButton", "close", {1.f, 1.f},
                                   {-24.f - size * 0.25f, -24.f - size * 0.25f}, size);
+    ctl.m_CTAPopupCloseButton = &close;
     Ref<CTAPopupController> ref(&ctl);
     OnClick(close, ctl, [ref] {
         if (CTAPopupController* p = ref.Get()) p->CloseCTAPopup();

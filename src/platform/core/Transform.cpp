@@ -114,6 +114,14 @@ void Transform::SetAsLastSibling() {
     m_parent->m_children.push_back(this);
 }
 
+void Transform::SetSiblingIndex(int index) {
+    if (!m_parent) return;
+    m_parent->RemoveChild(this);
+    auto& c = m_parent->m_children;
+    const auto at = static_cast<std::ptrdiff_t>(std::clamp(index, 0, static_cast<int>(c.size())));
+    c.insert(c.begin() + at, this);
+}
+
 Transform* Transform::Find(const std::string& childName) const {
     for (Transform* c : m_children)
         if (c->gameObject().Name() == childName) return c;

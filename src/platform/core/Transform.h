@@ -29,6 +29,8 @@ public:
     Transform* GetChild(int i) const { return m_children.at(static_cast<size_t>(i)); }
     int GetSiblingIndex() const;
     void SetAsLastSibling();
+    // Moves it among its siblings (clamped to the list); siblings draw in this order.
+    void SetSiblingIndex(int index);
     Transform* Find(const std::string& childName) const;  // direct children by name
     Transform* Root();
 
