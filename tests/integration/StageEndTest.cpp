@@ -15,6 +15,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "foundation/ApplicationManager.h"
 #include "foundation/GameStateManager.h"
 #include "services/SettingController.h"
 #include "services/SoundManager.h"
@@ -29,8 +30,9 @@ namespace {
 struct GameRun {
     TempDir data;
     std::unique_ptr<GameApp> app;
-    GameRun(bool story, bool autoplay, std::vector<PrefSetting> prefs) {
+    GameRun(bool story, bool autoplay, std::vector<PrefSetting> prefs, std::string language = {}) {
         AppOptions o;
+        o.language = std::move(language);
         o.headless = true;
         o.story = story;
         o.autoplay = autoplay;
@@ -125,7 +127,8 @@ TEST(StageEnd, AFinishedStageShowsItsSkinsThenTellsTheNextStagesStoryThenThePlay
     run.app->RunFrames(2);
     EXPECT_FALSE(run.Shows("PauseOverlay"));
     ASSERT_TRUE(run.Until("CutscenePanel", 120));
-    EXPECT_EQ(run.Log(), (std::vector<std::string>{"GameplayTopBar", "SkinUnlockedOverlay", "CutscenePanel"}));
+    EXPECT_EQ(run.Log(), (std::vector<std::string>{"GameplayTopBar", "StageCompleteOverlay", "SkinUnlockedOverlay",
+                                                   "CutscenePanel"}));
     EXPECT_EQ(Pref("STAGE_INDEX"), 3);
     EXPECT_TRUE(run.Drawn("Smoke on the wind!")) << "the cutscene after stage 2 tells of the fire";
     SoundManager* sound = GameStateManager::SoundManager();
@@ -138,6 +141,41 @@ TEST(StageEnd, AFinishedStageShowsItsSkinsThenTellsTheNextStagesStoryThenThePlay
     const int level = Pref("LEVEL_INDEX");
     run.app->RunFrames(1500);
     EXPECT_GT(Pref("LEVEL_INDEX"), level) << "the gecko plays on in stage 3";
+}
+
+// The stage-complete screen comes first: what the stage gave (the bugs the bot ate on it, their
+// coins, the shields left) and the next stage's name; the gecko waits behind it until its button.
+TEST(StageEnd, TheStageCompleteScreenTellsWhatTheStageGaveAndWhatComesNext) {
+    GameRun run(true, true, {{"STAGE_INDEX", 2}, {"LEVEL_INDEX", 10}, {"REMAINING_LIFE", 3}});
+    ASSERT_TRUE(run.Until("StageCompleteOverlay", 3000));
+    run.app->RunFrames(1);
+    const nlohmann::ordered_json dump = CollectState(*run.app);
+    int coins = 0;
+    for (const auto& b : dump["bugsPaid"]) coins += b["paid"].get<int>();
+    ASSERT_GT(dump["bugsPaid"].size(), 0u) << "the bot ate bugs on the way";
+    EXPECT_TRUE(run.Drawn("Stage 2 cleared, well done!"));
+    EXPECT_TRUE(run.Drawn("Bugs eaten: " + std::to_string(dump["bugsPaid"].size())));
+    EXPECT_TRUE(run.Drawn("Coins earned: " + std::to_string(coins)));
+    EXPECT_TRUE(run.Drawn("Shields left: " + std::to_string(Pref("REMAINING_LIFE"))));
+    EXPECT_TRUE(run.Drawn("The Burnt Clearing")) << "stage 3's name";
+    EXPECT_FALSE(run.Logged("SkinUnlockedOverlay")) << "the notices wait for its button";
+    ApplicationManager* app = GameStateManager::ApplicationManager();
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(app->IsUIPanelOpened()) << "its taps are not the gecko's";
+    ASSERT_TRUE(run.Press("NextStageButton"));
+    EXPECT_FALSE(run.Shows("StageCompleteOverlay"));
+    EXPECT_TRUE(run.Shows("SkinUnlockedOverlay")) << "stage 2's skin comes next";
+    EXPECT_EQ(Pref("STAGE_INDEX"), 3);
+}
+
+// The last stage's screen names the journey's end, in French too.
+TEST(StageEnd, TheLastStagesScreenNamesTheEndOfTheJourney) {
+    GameRun run(true, true, {{"STAGE_INDEX", 4}, {"LEVEL_INDEX", 10}}, "French");
+    ASSERT_TRUE(run.Until("StageCompleteOverlay", 4000));
+    run.app->RunFrames(1);
+    EXPECT_TRUE(run.Drawn("La fin du voyage"));
+    EXPECT_TRUE(run.Drawn("Étape 4 franchie"));
+    EXPECT_FALSE(run.Logged("GameCompleteOverlay"));
 }
 
 TEST(StageEnd, TheLastStageEndsWithTheEndingThenTheGameCompleteScreen) {

@@ -14,12 +14,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "screens/GameplayTopBar.h"
 #include "screens/GameplayUIController.h"
 #include "screens/SkinUIOverlayController.h"
+#include "screens/StageCompleteUIController.h"
 #include "screens/UIController.h"
 #include "story/LevelController.h"
 
@@ -39,7 +41,9 @@ constexpr const char* kSceneKeys[] = {
     "LEADERBOARD_TITLE", "SKINS_TITLE", "UPGRADES_TITLE", "MENU_TAGLINE", "STAGE_TEXT",
     "LEVEL_OF_TEXT",
     "LEADERBOARD_DISTANCE_TAB", "LEADERBOARD_SCORE_TAB", "LEADERBOARD_DISTANCE_HEADER", "LEADERBOARD_SCORE_HEADER",
-    "LEADERBOARD_TOP_BUTTON", "LEADERBOARD_MY_RANK_BUTTON",
+    "LEADERBOARD_TOP_BUTTON", "LEADERBOARD_MY_RANK_BUTTON", "STAGE_COMPLETE_MESSAGE", "STAGE_COMPLETE_BUGS",
+    "STAGE_COMPLETE_COINS", "STAGE_COMPLETE_SHIELDS", "STAGE_COMPLETE_NEXT", "STAGE_NAME_1", "STAGE_NAME_2",
+    "STAGE_NAME_3", "STAGE_NAME_4", "STAGE_NAME_END", "CONTINUE_BUTTON",
 };
 
 // The content area's centre column, from its top.
@@ -146,7 +150,7 @@ ScreenOverlay BuildNotUnlockedOverlay(Engine& engine, UIController& ui) {
     return s;
 }
 
-void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar, LevelController& level) {
+void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar) {
     engine.BeginConstruction();
     Ref<GameplayUIController> hud(topBar.m_controller);
 
@@ -230,21 +234,40 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ui.m_levelFailOverlay = fail.root;
     ui.m_showLevelFailFeedback = fail.show;
 
-    // Stage complete: built for the stage-end sequence; the story goes straight on for now.
+    // Stage complete: the first screen of the stage end; its button leads on to the notices.
     OverlayStyle smallStyle;
     smallStyle.panelSize = {880.f, 900.f};
+    OverlayStyle stageStyle;
+    stageStyle.panelSize = {880.f, 1180.f};
     ScreenOverlay stageDone = BuildScreen(engine, ui, "StageCompleteOverlay", "STAGE_COMPLETE_TITLE",
-                                          OverlayOrder::kStageComplete, nullptr, smallStyle);
-    Ref<LevelController> levelRef(&level);
-    Ref<GameObject> stageRoot(stageDone.root);
-    OnClick(AddTextButton(engine, stageDone.content->transform(), "NextStageButton", "NEXT_STAGE_BUTTON",
-                          ButtonStyle::Primary, kTop, {0.f, -200.f}),
-            ui, [levelRef, stageRoot] {
-                if (GameObject* o = stageRoot.Get()) o->SetActive(false);
-                if (LevelController* l = levelRef.Get()) l->LoadNextStage();
-            });
-    OnClickUI(AddTextButton(engine, stageDone.content->transform(), "UpgradesButton", "UPGRADES_BUTTON",
-                            ButtonStyle::Secondary, kTop, {0.f, -380.f}, {480.f, 140.f}),
+                                          OverlayOrder::kStageComplete, nullptr, stageStyle);
+    Transform& sc = stageDone.content->transform();
+    auto& stageEnd = stageDone.root->AddComponent<StageCompleteUIController>();
+    stageEnd.m_overlay = stageDone.root;
+    stageEnd.m_messageText = &Message(engine, *stageDone.content, "STAGE_COMPLETE_MESSAGE", -50.f);
+    auto statRow = [&](const std::string& name, const std::string& icon, float y) -> Label& {
+        GameObject& iconObj = UISystem::CreateElement(engine, name + "Icon", &sc);
+        iconObj.GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {-250.f, y}, {80.f, 80.f});
+        Image& img = iconObj.AddComponent<Image>();
+        img.sprite = icon;
+        img.preserveAspect = true;
+        img.raycastTarget = false;
+        return AddText(engine, sc, name, "", 44, kTop, {60.f, y}, {520.f, 80.f}, TextAlign::Left);
+    };
+    stageEnd.m_bugsText = &statRow("BugsText", "bug_ant_1", -170.f);
+    stageEnd.m_coinsText = &statRow("CoinsText", "hud_coin", -260.f);
+    stageEnd.m_shieldsText = &statRow("ShieldsText", "hud_shield", -350.f);
+    AddText(engine, sc, "NextStageLabel", "STAGE_COMPLETE_NEXT", 36, kTop, {0.f, -440.f}, {700.f, 60.f});
+    stageEnd.m_nextStageName = &AddText(engine, sc, "NextStageName", "", 52, kTop, {0.f, -505.f}, {740.f, 80.f});
+    Ref<StageCompleteUIController> stageEndRef(&stageEnd);
+    Button& nextStage = AddTextButton(engine, sc, "NextStageButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop,
+                                      {0.f, -650.f});
+    OnClick(nextStage, ui, [stageEndRef] {
+        if (StageCompleteUIController* c = stageEndRef.Get()) c->Continue();
+    });
+    ui.m_backButtons.push_back(&nextStage);  // Escape leads on as well
+    OnClickUI(AddTextButton(engine, sc, "UpgradesButton", "UPGRADES_BUTTON", ButtonStyle::Secondary, kTop,
+                            {0.f, -810.f}, {480.f, 140.f}),
               ui, &UIController::ShowUpgradeOverlay);
     ui.m_stageCompleteOverlay = stageDone.root;
 
