@@ -1,5 +1,7 @@
 #include "app/scenes/EndlessScreens.h"
 
+#include "app/GameLinks.h"
+
 #include <string>
 
 #include "endless/CollectibleController.h"
@@ -130,24 +132,46 @@ EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas)
 }
 
 void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
+    OverlayStyle style;
+    style.panelSize = {920.f, 1400.f};
     ScreenOverlay s = BuildScreen(engine, ui, "EndlessRunEndOverlay", "RUN_OVER_TITLE", OverlayOrder::kLevelFail,
-                                  nullptr);
+                                  nullptr, style);
     Transform& c = s.content->transform();
-    Label& stage = AddPlainText(engine, c, "StageText", 48, kTop, {0.f, -60.f}, {760.f, 80.f});
-    Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {0.f, -190.f}, {760.f, 110.f});
-    Label& score = AddPlainText(engine, c, "ScoreText", 56, kTop, {0.f, -320.f}, {760.f, 90.f});
+    Label& stage = AddPlainText(engine, c, "StageText", 44, kTop, {0.f, -50.f}, {760.f, 70.f});
+    Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {0.f, -150.f}, {760.f, 100.f});
+    // The record's moment: a gold ribbon that pops in under the distance.
+    GameObject& record = Box(engine, c, "NewRecord", kTop, {0.f, -250.f}, {520.f, 90.f});
+    Picture(record, "ui_button_secondary").preserveAspect = false;
+    for (float x : {-300.f, 300.f}) Picture(Box(engine, record.transform(), "Star", {0.5f, 0.5f}, {x, 0.f}, {80.f, 80.f}), "ui_icon_star");
+    Label& recordText = AddText(engine, record.transform(), "NewRecordText", "NEW_RECORD", 50, {0.5f, 0.5f}, {},
+                                {500.f, 80.f}, TextAlign::Center, kLightText);
+    recordText.effect = TextEffect::OnScenery(recordText.fontSize);
+    record.SetActive(false);
+    Label& best = AddPlainText(engine, c, "BestText", 44, kTop, {0.f, -345.f}, {760.f, 64.f});
+    Label& score = AddPlainText(engine, c, "ScoreText", 52, kTop, {0.f, -420.f}, {760.f, 76.f});
+    Label& coins = AddPlainText(engine, c, "CoinsText", 44, kTop, {0.f, -500.f}, {760.f, 64.f});
     // Stacked as on the level-fail screen: side by side they spilled over the card.
     Button& retry = AddTextButton(engine, c, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kBottom,
-                                  {0.f, 445.f}, {560.f, 160.f});
+                                  {0.f, 475.f}, {560.f, 160.f});
     Button& menu = AddTextButton(engine, c, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kBottom,
-                                 {0.f, 280.f}, {480.f, 135.f});
+                                 {0.f, 310.f}, {480.f, 135.f});
     Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary,
-                                  kBottom, {0.f, 130.f}, {480.f, 135.f});
+                                  kBottom, {0.f, 160.f}, {480.f, 135.f});
 
     auto& end = s.root->AddComponent<EndlessModeFailScreenUIController>();
     end.m_distanceText = &distance;
     end.m_scoreText = &score;
     end.m_stageText = &stage;
+    end.m_bestText = &best;
+    end.m_coinsText = &coins;
+    end.m_newRecord = &record;
+    // Built with the run's scene, before the run moves the best or pays a bug.
+    end.RememberRunStart();
+    if (const GameStoryLink* link = GameStoryLink::Current())
+        end.m_coinsEarned = [from = link->BugsPaid().size()] {
+            const GameStoryLink* l = GameStoryLink::Current();
+            return l ? l->PaidSince(from).coins : 0;
+        };
     end.m_leaderboardButton = &board;
     end.m_isNetworkReachable = ui.m_isNetworkReachable;
     Ref<EndlessModeFailScreenUIController> ref(&end);

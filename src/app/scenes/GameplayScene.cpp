@@ -1,5 +1,4 @@
 #include <string>
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -313,8 +312,7 @@ void BuildGameplayScene(Engine& engine) {
     if (stageEnd) stageEnd->m_onContinue = leadOn;
     // The bugs of the stage: those paid since the scene started or the last stage ended.
     auto bugsMark = std::make_shared<size_t>(0);
-    const auto* storyLink = dynamic_cast<const GameStoryLink*>(&StoryLink::Current());
-    if (storyLink) *bugsMark = storyLink->BugsPaid().size();
+    if (const GameStoryLink* link = GameStoryLink::Current()) *bugsMark = link->BugsPaid().size();
     if (lm && lm->m_onStageCompleted) {
         auto& l = levelObj.AddComponent<GameEventListener>();
         l.SetGameEvent(lm->m_onStageCompleted);
@@ -328,13 +326,10 @@ void BuildGameplayScene(Engine& engine) {
             const bool last = c->GetCurrentStage() > stages;
             if (!last) c->LoadNextStage();
             StageTally tally;
-            if (const auto* link = dynamic_cast<const GameStoryLink*>(&StoryLink::Current())) {
-                const auto& paid = link->BugsPaid();
-                for (size_t i = std::min(*bugsMark, paid.size()); i < paid.size(); ++i) {
-                    ++tally.bugs;
-                    tally.coins += paid[i].paid;
-                }
-                *bugsMark = paid.size();
+            if (const GameStoryLink* link = GameStoryLink::Current()) {
+                const GameStoryLink::BugTotals paid = link->PaidSince(*bugsMark);
+                tally = {paid.bugs, paid.coins};
+                *bugsMark = link->BugsPaid().size();
             }
             if (StageCompleteUIController* s = stageEndRef.Get())
                 s->Show(c->GetCurrentStage() - 1, stages, tally, c->GetRemainingShields());
