@@ -321,15 +321,22 @@ TEST(Shop, InRunShopAndGalleryReachTheRunningGecko) {
     EXPECT_FLOAT_EQ(WorldPlayLink::Current().SkinNodeSpeed(), 5.f);
 }
 
-// The stage end's notice of a newly unlocked skin: that skin alone, with its description.
+// The stage end's notice of a newly unlocked skin: that skin alone, its name, its description and
+// whether it is the player's now or still to be bought (and for how much).
 TEST(Shop, UnlockNoticeShowsTheOneSkin) {
     ShopRun run({}, false, /*story=*/true);
     EXPECT_FALSE(ShowSkinUnlockNotice(run.App().GetEngine(), 99)) << "no such skin";
-    ASSERT_TRUE(ShowSkinUnlockNotice(run.App().GetEngine(), 2));
+    ASSERT_TRUE(ShowSkinUnlockNotice(run.App().GetEngine(), 1));
     run.Step(5);
     GameObject* notice = run.Find("SkinUnlockedOverlay");
     ASSERT_TRUE(Shown(notice));
     auto* g = notice->GetComponent<SkinUIOverlayController>();
+    EXPECT_EQ(g->m_skinNotificationNameText->PlainText(), "Dawn gecko");
+    EXPECT_EQ(g->m_skinNotificationPriceText->PlainText(), "Free: yours to wear from the shop");
+    ASSERT_TRUE(ShowSkinUnlockNotice(run.App().GetEngine(), 2));
+    run.Step(5);
+    EXPECT_EQ(g->m_skinNotificationNameText->PlainText(), "Ember gecko");
+    EXPECT_EQ(g->m_skinNotificationPriceText->PlainText(), "Now in the shop: buy it for 150 coins");
     ASSERT_EQ(g->m_geckoSlots.size(), 3u);
     EXPECT_FALSE(Shown(g->m_geckoSlots[0].Get()));
     EXPECT_TRUE(Shown(g->m_geckoSlots[1].Get()));

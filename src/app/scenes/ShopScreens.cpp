@@ -179,7 +179,7 @@ void AddCoinBalance(Engine& engine, GameObject& panel) {
 std::vector<std::string> ShopLocalizationKeys() {
     return {"UPGRADE_SPEED", "UPGRADE_SHIELD", "UPGRADE_POWER_CHARGE", "UPGRADE_CURRENT", "UPGRADE_OWNED",
             "MAXIMUM_TEXT", "NOT_ENOUGH_COINS", "SKIN_SELECT", "SKIN_SELECTED", "SKIN_UNLOCKED_TITLE", "CONTINUE_BUTTON",
-            "SKIN_LOCKED_STORY", "SKIN_LOCKED_ENDLESS_DISTANCE", "SKIN_LOCKED_ENDLESS_PERFECT"};
+            "SKIN_LOCKED_STORY", "SKIN_LOCKED_ENDLESS_DISTANCE", "SKIN_LOCKED_ENDLESS_PERFECT", "SKIN_NOTICE_PRICE", "SKIN_NOTICE_FREE"};
 }
 
 UpgradesUIController& BuildUpgradesTab(Engine& engine, Transform& page, bool onMainMenu) {
@@ -272,7 +272,7 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
 void BuildSkinUnlockNotice(Engine& engine) {
     engine.BeginConstruction();
     Overlay notice = BuildOverlay(engine, "SkinUnlockedOverlay", "SKIN_UNLOCKED_TITLE", OverlayOrder::kStageComplete + 1,
-                                  OverlayStyle{{860.f, 900.f}, "", true});
+                                  OverlayStyle{{860.f, 1240.f}, "", true});
     Transform& c = notice.content->transform();
     auto& gallery = notice.root->AddComponent<SkinUIOverlayController>();
     gallery.m_isNotification = true;
@@ -291,11 +291,18 @@ void BuildSkinUnlockNotice(Engine& engine) {
         gallery.m_geckoRotationFeedbacks.emplace_back(&preview);
         gallery.m_geckoMeshRenderers.emplace_back(mesh.GetComponent<CreatureMeshRenderer>());
     }
-    Label& desc = Plain(engine, c, "SkinNotificationDescription", 36, {}, {700.f, 140.f});
-    desc.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -440.f}, {700.f, 140.f});
+    Label& name = Plain(engine, c, "SkinNotificationName", 54, {}, {700.f, 80.f});
+    name.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -410.f}, {700.f, 80.f});
+    gallery.m_skinNotificationNameText = &name;
+    Label& desc = Plain(engine, c, "SkinNotificationDescription", 36, {}, {700.f, 130.f});
+    desc.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -520.f}, {700.f, 130.f});
     gallery.m_skinNotificationDescText = &desc;
+    Label& price = Plain(engine, c, "SkinNotificationPrice", 36, {}, {700.f, 110.f});
+    price.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -650.f}, {700.f, 110.f});
+    price.color = {0.55f, 0.32f, 0.05f, 1.f};  // the coin's amber, darkened to read on the cream
+    gallery.m_skinNotificationPriceText = &price;
     Ref<GameObject> root(notice.root);
-    OnClick(AddTextButton(engine, c, "SkinUnlockedOkButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop, {0.f, -620.f}),
+    OnClick(AddTextButton(engine, c, "SkinUnlockedOkButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop, {0.f, -790.f}),
             gallery, [root] {
                 if (GameObject* r = root.Get()) r->SetActive(false);
             });
