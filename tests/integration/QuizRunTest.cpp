@@ -133,9 +133,12 @@ TEST(QuizRun, AWrongAnswerShowsTheKillersFactAndASecondDeathByItLeadsWithAnother
     ASSERT_TRUE(run.Booted());
     UntilTheQuiz(run);
     run.Step(kSettle);
+    const std::string right = (*run.FindButton(AnswerButton(true)))["text"].get<std::string>();
     ASSERT_TRUE(run.Tap(AnswerButton(false)));
     EXPECT_TRUE(DumpShowsText(run, "Wrong"));
-    EXPECT_FALSE(run.Shows("LevelFailOverlay")) << "the verdict shows a moment first";
+    EXPECT_TRUE(DumpShowsText(run, "The answer was: " + right)) << "a wrong answer teaches the right one";
+    run.Step(60);
+    EXPECT_FALSE(run.Shows("LevelFailOverlay")) << "the verdict and the right answer stay to be read";
     run.Step(60);
     ASSERT_TRUE(run.Shows("LevelFailOverlay"));
     EXPECT_FALSE(run.Shows("QuizOverlay"));
@@ -165,7 +168,7 @@ TEST(QuizRun, AWrongAnswerShowsTheKillersFactAndASecondDeathByItLeadsWithAnother
     if (shown == "QuizOverlay") {
         run.Step(kSettle);
         ASSERT_TRUE(run.Tap(AnswerButton(false)));
-        run.Step(60);
+        run.Step(120);
     }
     ASSERT_TRUE(run.Shows("LevelFailOverlay"));
     ASSERT_EQ(LevelController::Instance()->GetEnemyTypeKilledPlayer(), killer) << "the replay meets the same enemy";
@@ -212,7 +215,7 @@ TEST(QuizRun, TheMenuButtonOfTheLevelFailScreenLeavesThePlay) {
     if (HopUntilFailure(run) == "QuizOverlay") {
         run.Step(kSettle);
         ASSERT_TRUE(run.Tap(AnswerButton(false)));
-        run.Step(60);
+        run.Step(120);
     }
     ASSERT_TRUE(run.Shows("LevelFailOverlay"));
     run.Step(kSettle);

@@ -35,17 +35,19 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
     manager.m_quizSO = questions;
     auto& quizUI = host.AddComponent<QuizUI>();
 
-    Label& question = AddText(engine, qc, "QuestionText", "", 46, kTop, {0.f, -250.f}, {760.f, 260.f});
+    Label& question = AddText(engine, qc, "QuestionText", "", 46, kTop, {0.f, -200.f}, {760.f, 260.f});
     quizUI.m_questionText = &question;
-    Label& verdict = AddText(engine, qc, "AnswerVerdict", "", 60, kTop, {0.f, -930.f}, {760.f, 100.f});
+    Label& verdict = AddText(engine, qc, "AnswerVerdict", "", 60, kTop, {0.f, -810.f}, {760.f, 80.f});
     verdict.effect = TextEffect::OnScenery(verdict.fontSize);
     verdict.gameObject().SetActive(false);
+    Label& rightAnswer = AddText(engine, qc, "RightAnswer", "", 34, kTop, {0.f, -905.f}, {640.f, 100.f});
+    rightAnswer.gameObject().SetActive(false);
 
     auto& verdictFeedback = ui.gameObject().AddComponent<FeedbackSequence>();
     verdictFeedback.AddStep<ActivateStep>().target = &verdict.gameObject();
     for (int i = 1; i <= 2; ++i) {
         Button& b = AddTextButton(engine, qc, "AnswerButton" + std::to_string(i), "", ButtonStyle::Secondary, kTop,
-                                  {0.f, -330.f - 200.f * i}, {740.f, 180.f});
+                                  {0.f, -260.f - 200.f * i}, {740.f, 180.f});
         Label& text = ButtonLabel(b);
         text.fontSize = 40;
         (i == 1 ? quizUI.m_answer1Text : quizUI.m_answer2Text) = &text;
@@ -53,6 +55,7 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
         auto& answer = b.gameObject().AddComponent<AnswerUI>();
         answer.m_answerIndex = i;
         answer.m_answerTextFeedback = &verdict;
+        answer.m_rightAnswerText = &rightAnswer;
         answer.m_answerFeedback = &verdictFeedback;
         Ref<AnswerUI> ref(&answer);
         OnClick(b, answer, [ref] {
@@ -67,9 +70,11 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
         }
     };
     // A new question comes without the last verdict.
-    auto& hideVerdict = quiz.show->AddStep<ActivateStep>();
-    hideVerdict.target = &verdict.gameObject();
-    hideVerdict.active = false;
+    for (Label* l : {&verdict, &rightAnswer}) {
+        auto& hide = quiz.show->AddStep<ActivateStep>();
+        hide.target = &l->gameObject();
+        hide.active = false;
+    }
 
     // A right answer: the verdict a moment, then the quiz slides away.
     auto wait = std::make_unique<WaitStep>();

@@ -43,7 +43,7 @@ constexpr const char* kSceneKeys[] = {
     "LEADERBOARD_DISTANCE_TAB", "LEADERBOARD_SCORE_TAB", "LEADERBOARD_DISTANCE_HEADER", "LEADERBOARD_SCORE_HEADER",
     "LEADERBOARD_TOP_BUTTON", "LEADERBOARD_MY_RANK_BUTTON", "STAGE_COMPLETE_MESSAGE", "STAGE_COMPLETE_BUGS",
     "STAGE_COMPLETE_COINS", "STAGE_COMPLETE_SHIELDS", "STAGE_COMPLETE_NEXT", "STAGE_NAME_1", "STAGE_NAME_2",
-    "STAGE_NAME_3", "STAGE_NAME_4", "STAGE_NAME_END", "CONTINUE_BUTTON",
+    "STAGE_NAME_3", "STAGE_NAME_4", "STAGE_NAME_END", "CONTINUE_BUTTON", "QUIZ_RIGHT_ANSWER",
 };
 
 // The content area's centre column, from its top.
@@ -331,9 +331,9 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ui.m_hideUpgradeInFailedScreenFeedback = &backTo(fail.panel);
     ui.m_hideUpgradeInStageCompleteFeedback = &backTo(stageDone.panel);
 
-    // A wrong answer: the verdict a moment, then the quiz goes and the level-fail screen comes.
+    // A wrong answer: the verdict and the right answer a moment, then the quiz goes and the level-fail screen comes.
     auto& afterQuiz = ui.gameObject().AddComponent<FeedbackSequence>();
-    afterQuiz.AddStep<WaitStep>().duration = kQuizVerdictSeconds;
+    afterQuiz.AddStep<WaitStep>().duration = kQuizWrongVerdictSeconds;
     auto& quizOff = afterQuiz.AddStep<ActivateStep>();
     quizOff.target = quiz.root;
     quizOff.active = false;
