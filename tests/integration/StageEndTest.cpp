@@ -8,6 +8,7 @@
 #include "app/ScreenLog.h"
 #include "app/StateDump.h"
 #include "platform/input/Input.h"
+#include "platform/render/scene/ParticleBurst.h"
 #include "screens/CutsceneUIController.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceInfo.h"
@@ -178,9 +179,25 @@ TEST(StageEnd, TheLastStagesScreenNamesTheEndOfTheJourney) {
     EXPECT_FALSE(run.Logged("GameCompleteOverlay"));
 }
 
+// The game-complete screen celebrates: stars burst out of it and it adds up the story (the
+// stages before this run had 40 bugs and 700 coins; the bot ate the rest on stage 4).
 TEST(StageEnd, TheLastStageEndsWithTheEndingThenTheGameCompleteScreen) {
-    GameRun run(true, true, {{"STAGE_INDEX", 4}, {"LEVEL_INDEX", 10}});
+    GameRun run(true, true, {{"STAGE_INDEX", 4}, {"LEVEL_INDEX", 10}, {"STORY_BUGS_EATEN", 40}, {"STORY_COINS_EARNED", 700}});
     ASSERT_TRUE(run.Until("GameCompleteOverlay", 4000));
+    {
+        const nlohmann::ordered_json dump = CollectState(*run.app);
+        int coins = 0;
+        for (const auto& b : dump["bugsPaid"]) coins += b["paid"].get<int>();
+        EXPECT_TRUE(run.Drawn("4 stages crossed"));
+        EXPECT_TRUE(run.Drawn("Bugs eaten: " + std::to_string(40 + dump["bugsPaid"].size())));
+        EXPECT_TRUE(run.Drawn("Coins earned: " + std::to_string(700 + coins)));
+        EXPECT_TRUE(run.Drawn("Skins unlocked: "));
+        const ParticleBurst* stars = run.app->GetEngine().FindObjectOfType<ParticleBurst>();
+        int flying = 0;
+        for (ParticleBurst* b : run.app->GetEngine().FindObjectsOfType<ParticleBurst>()) flying += b->FlyingCount();
+        EXPECT_NE(stars, nullptr);
+        EXPECT_EQ(flying, 24) << "two stars on each of the twelve rays";
+    }
     const auto log = run.Log();
     const auto cutscene = std::find(log.begin(), log.end(), "CutscenePanel");
     const auto done = std::find(log.begin(), log.end(), "GameCompleteOverlay");
@@ -190,6 +207,10 @@ TEST(StageEnd, TheLastStageEndsWithTheEndingThenTheGameCompleteScreen) {
     const nlohmann::ordered_json dump = CollectState(*run.app);
     EXPECT_EQ(dump["stage"], 4) << "the last stage, not one past it";
     EXPECT_EQ(dump["gameComplete"], true);
+    // Its button starts the story over, totals included.
+    ASSERT_TRUE(run.Press("GameCompleteButton"));
+    EXPECT_EQ(Pref("STORY_BUGS_EATEN"), 0);
+    EXPECT_EQ(Pref("STORY_COINS_EARNED"), 0);
 }
 
 TEST(StageEnd, AStartUpPopupOnTheMenuLeadsIntoTheStoryWhenClosed) {

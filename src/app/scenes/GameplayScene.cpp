@@ -26,6 +26,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UISystem.h"
 #include "progression/UpgradeManager.h"
+#include "screens/GameCompleteUIController.h"
 #include "screens/GameplayTopBar.h"
 #include "screens/GameplayUIController.h"
 #include "screens/StageCompleteUIController.h"
@@ -329,6 +330,7 @@ void BuildGameplayScene(Engine& engine) {
             if (const GameStoryLink* link = GameStoryLink::Current()) {
                 const GameStoryLink::BugTotals paid = link->PaidSince(*bugsMark);
                 tally = {paid.bugs, paid.coins};
+                GameCompleteUIController::AddStageToStory(paid.bugs, paid.coins);
                 *bugsMark = link->BugsPaid().size();
             }
             if (StageCompleteUIController* s = stageEndRef.Get())

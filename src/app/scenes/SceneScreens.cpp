@@ -18,6 +18,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "platform/render/scene/ParticleBurst.h"
+#include "screens/GameCompleteUIController.h"
 #include "screens/GameplayTopBar.h"
 #include "screens/GameplayUIController.h"
 #include "screens/SkinUIOverlayController.h"
@@ -43,7 +45,7 @@ constexpr const char* kSceneKeys[] = {
     "LEADERBOARD_DISTANCE_TAB", "LEADERBOARD_SCORE_TAB", "LEADERBOARD_DISTANCE_HEADER", "LEADERBOARD_SCORE_HEADER",
     "LEADERBOARD_TOP_BUTTON", "LEADERBOARD_MY_RANK_BUTTON", "STAGE_COMPLETE_MESSAGE", "STAGE_COMPLETE_BUGS",
     "STAGE_COMPLETE_COINS", "STAGE_COMPLETE_SHIELDS", "STAGE_COMPLETE_NEXT", "STAGE_NAME_1", "STAGE_NAME_2",
-    "STAGE_NAME_3", "STAGE_NAME_4", "STAGE_NAME_END", "CONTINUE_BUTTON", "QUIZ_RIGHT_ANSWER",
+    "STAGE_NAME_3", "STAGE_NAME_4", "STAGE_NAME_END", "CONTINUE_BUTTON", "QUIZ_RIGHT_ANSWER", "GAME_COMPLETE_STAGES", "GAME_COMPLETE_SKINS",
 };
 
 // The content area's centre column, from its top.
@@ -235,8 +237,6 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ui.m_showLevelFailFeedback = fail.show;
 
     // Stage complete: the first screen of the stage end; its button leads on to the notices.
-    OverlayStyle smallStyle;
-    smallStyle.panelSize = {880.f, 900.f};
     OverlayStyle stageStyle;
     stageStyle.panelSize = {880.f, 1180.f};
     ScreenOverlay stageDone = BuildScreen(engine, ui, "StageCompleteOverlay", "STAGE_COMPLETE_TITLE",
@@ -272,12 +272,35 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ui.m_stageCompleteOverlay = stageDone.root;
 
     // Game complete: after the last stage; its button forgets the story progress.
+    OverlayStyle doneStyle;
+    doneStyle.panelSize = {880.f, 1060.f};
     ScreenOverlay done = BuildScreen(engine, ui, "GameCompleteOverlay", "GAME_COMPLETE_TITLE",
-                                     OverlayOrder::kGameComplete, nullptr, smallStyle);
+                                     OverlayOrder::kGameComplete, nullptr, doneStyle);
+    Transform& dc = done.content->transform();
     Message(engine, *done.content, "GAME_COMPLETE_MESSAGE", -80.f);
-    OnClick(AddTextButton(engine, done.content->transform(), "GameCompleteButton", "BACK_TO_MENU_BUTTON",
-                          ButtonStyle::Primary, kTop, {0.f, -420.f}, {560.f, 160.f}),
+    auto& celebration = done.root->AddComponent<GameCompleteUIController>();
+    celebration.m_stagesText = &AddText(engine, dc, "StoryStagesText", "", 48, kTop, {0.f, -240.f}, {700.f, 70.f});
+    celebration.m_bugsText = &AddText(engine, dc, "StoryBugsText", "", 40, kTop, {0.f, -325.f}, {700.f, 60.f});
+    celebration.m_coinsText = &AddText(engine, dc, "StoryCoinsText", "", 40, kTop, {0.f, -395.f}, {700.f, 60.f});
+    celebration.m_skinsText = &AddText(engine, dc, "StorySkinsText", "", 40, kTop, {0.f, -465.f}, {700.f, 60.f});
+    // The stars fly from the panel's middle, above it (the overlay's last children draw on top).
+    GameObject& centre = UISystem::CreateElement(engine, "CelebrationCentre", &done.root->transform());
+    centre.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 420.f}, {10.f, 10.f});
+    GameObject& star = UISystem::CreateElement(engine, "CelebrationStar", &done.root->transform());
+    star.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {70.f, 70.f});
+    Image& starImg = star.AddComponent<Image>();
+    starImg.sprite = "hud_star";
+    starImg.raycastTarget = false;
+    star.SetActive(false);
+    auto& burst = done.root->AddComponent<ParticleBurst>();
+    burst.m_template = &star;
+    celebration.m_burst = &burst;
+    celebration.m_burstCentre = &centre;
+    OnClick(AddTextButton(engine, dc, "GameCompleteButton", "BACK_TO_MENU_BUTTON", ButtonStyle::Primary, kTop,
+                          {0.f, -640.f}, {560.f, 160.f}),
             ui, [hud] {
+                // The next story counts its totals afresh.
+                GameCompleteUIController::ForgetStory();
                 if (GameplayUIController* c = hud.Get()) c->GameCompleteBtn();
             });
     ui.m_gameCompleteOverlay = done.root;
