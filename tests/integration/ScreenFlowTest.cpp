@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "screens/UIController.h"
 #include "platform/ui/Button.h"
+#include "screens/ButtonPress.h"
 #include "services/LocalizationManager.h"
 #include "services/SoundManager.h"
 #include "integration/GameRun.h"
@@ -341,4 +342,42 @@ TEST(ScreenFlow, HopTapsKeptUpThroughADeathOpenNoLinkOfThePopup) {
     run.Step(70);
     ASSERT_TRUE(run.Tap("CTAPopupButton"));
     EXPECT_EQ(run.Dump()["openedLinks"], ordered_json::array({"https://geckorun.example/support"}));
+}
+
+// Every button of both scenes gives under the thumb, however its screen made it: a tap dips its
+// scale and it springs back to exactly its own; one made outside the kit (the pause button)
+// clicks like the kit's.
+TEST(ScreenFlow, EveryButtonPressesUnderTheThumb) {
+    for (bool story : {false, true}) {
+        SCOPED_TRACE(story ? "play scene" : "menu");
+        GameRun run(story ? Story() : AppOptions{});
+        ASSERT_TRUE(run.Booted());
+        std::vector<std::string> without;
+        for (Button* b : run.App().GetEngine().FindObjectsOfType<Button>(true))
+            if (!b->gameObject().GetComponent<ButtonPress>()) without.push_back(b->gameObject().Name());
+        EXPECT_EQ(without, std::vector<std::string>{}) << "buttons without a press";
+    }
+    GameRun run(Story());
+    ASSERT_TRUE(run.Booted());
+    std::optional<ordered_json> pause = run.FindButton("PauseButton");
+    ASSERT_TRUE(pause);
+    Button* button = nullptr;
+    for (Button* b : run.App().GetEngine().FindObjectsOfType<Button>())
+        if (b->gameObject().Name() == "PauseButton") button = b;
+    ASSERT_NE(button, nullptr);
+    const Vector3 rest = button->transform().LocalScale();
+    SoundManager* sound = GameStateManager::SoundManager();
+    const int clicks = sound->CountRequests("SFX_GENERIC_CLICK");
+    const float x = (*pause)["x"].get<float>() + (*pause)["w"].get<float>() * 0.5f;
+    const float y = (*pause)["y"].get<float>() + (*pause)["h"].get<float>() * 0.5f;
+    InputSystem& input = run.App().GetEngine().Input();
+    input.QueuePointerMove(x, y);
+    input.QueuePointerDown(x, y);
+    run.Step(6);
+    EXPECT_LT(button->transform().LocalScale().x, rest.x * 0.95f) << "held down, it has shrunk";
+    input.QueuePointerUp(x, y);
+    run.Step(20);
+    EXPECT_EQ(button->transform().LocalScale().x, rest.x) << "and is its own size again";
+    EXPECT_EQ(sound->CountRequests("SFX_GENERIC_CLICK"), clicks + 1);
+    EXPECT_TRUE(run.Shows("PauseOverlay"));
 }

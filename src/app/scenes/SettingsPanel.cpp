@@ -162,7 +162,7 @@ SwitchRow AddSwitchRow(Engine& engine, RectTransform& content, const std::string
 
     Ref<Slider> s(&slider);
     // Clicks like every button of the screens (silent once the effects are off).
-    flip.onClick.AddListener(flip, [] { PlaySfx("SFX_GENERIC_CLICK"); });
+    OverlayKit::AddClickSound(flip);
     flip.onClick.AddListener(flip, [s] {
         if (Slider* sl = s.Get()) sl->SetValue(sl->Value() != 0.f ? 0.f : 1.f);
     });
