@@ -381,3 +381,19 @@ TEST(ScreenFlow, EveryButtonPressesUnderTheThumb) {
     EXPECT_EQ(sound->CountRequests("SFX_GENERIC_CLICK"), clicks + 1);
     EXPECT_TRUE(run.Shows("PauseOverlay"));
 }
+
+// The opening's Skip: not on the first slide (it is always seen), then on every slide but the
+// last, whose own button leads on; tapped, it leads into the play like that button.
+TEST(ScreenFlow, TheOpeningsSkipLeadsIntoThePlay) {
+    GameRun run;
+    ASSERT_TRUE(run.Booted());
+    ASSERT_TRUE(run.Tap("PlayButton"));
+    ASSERT_TRUE(run.Shows("CutscenePanel"));
+    EXPECT_FALSE(run.FindButton("CutsceneSkipButton")) << "the first slide has no Skip";
+    ASSERT_TRUE(run.Tap("CutsceneNextButton"));
+    std::optional<ordered_json> skip = run.FindButton("CutsceneSkipButton");
+    ASSERT_TRUE(skip) << "the second slide has";
+    EXPECT_EQ((*skip)["text"], "Skip");
+    ASSERT_TRUE(run.Tap("CutsceneSkipButton"));
+    EXPECT_EQ(run.Scene(), "GameplayScene");
+}
