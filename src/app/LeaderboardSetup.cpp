@@ -131,6 +131,13 @@ void BuildLeaderboardPanel(Engine& engine, UIController& ui, const ScreenOverlay
 
     auto& panel = overlay.root->AddComponent<EndlessModeLeaderboardController>();
     panel.m_leaderboardTopButton = &top;
+    panel.m_distanceTabButton = &distanceTab;
+    panel.m_scoreTabButton = &scoreTab;
+    panel.m_rows = &rows;
+    Label& empty = AddText(engine, c, "LeaderboardEmpty", "LEADERBOARD_EMPTY", 40, kTop, {0.f, kRowsTop - 2.f * kRowHeight},
+                           {kRowWidth - 80.f, 3.f * kRowHeight});
+    empty.gameObject().SetActive(false);
+    panel.m_emptyNote = &empty.gameObject();
     panel.m_leaderboardMyRankButton = &mine;
     panel.m_leaderboardBGImage = &headerBg;
     panel.m_leaderboardDistanceText = &column;

@@ -24,6 +24,29 @@ void SetHeader(Label* label, const char* key, const char* text) {
 
 void EndlessModeLeaderboardController::Start() {
     if (LeaderboardManager* lm = LeaderboardManager::Instance()) lm->GetLeaderAroundPlayer(0);
+    // It opens on the distance board around the player: that tab and "My rank" are marked.
+    SetTabs(0);
+    SetButtons(false);
+}
+
+void EndlessModeLeaderboardController::SetTabs(int index) {
+    auto mark = [this](const Ref<Button>& tab, bool open) {
+        if (Button* b = tab.Get())
+            if (Image* i = b->TargetGraphic()) i->sprite = open ? m_activeButtonSprite : m_inactiveButtonSprite;
+    };
+    mark(m_distanceTabButton, index == 0);
+    mark(m_scoreTabButton, index == 1);
+}
+
+void EndlessModeLeaderboardController::Update() {
+    GameObject* note = m_emptyNote.Get();
+    if (!note) return;
+    LeaderboardManager* lm = LeaderboardManager::Instance();
+    bool empty = !lm || lm->PendingRequests() == 0;
+    if (GameObject* rows = m_rows.Get())
+        for (Transform* row : rows->transform().Children())
+            if (row->gameObject().ActiveSelf()) empty = false;
+    if (note->ActiveSelf() != empty) note->SetActive(empty);
 }
 
 void EndlessModeLeaderboardController::SetButtons(bool topActive) {
@@ -35,6 +58,7 @@ void EndlessModeLeaderboardController::SetButtons(bool topActive) {
 
 void EndlessModeLeaderboardController::ShowLeaderboard(int index) {
     SetButtons(false);
+    SetTabs(index);
     Image* bg = m_leaderboardBGImage.Get();
     if (index == 1) {
         SetHeader(m_leaderboardDistanceText.Get(), "LEADERBOARD_SCORE_HEADER", "Score");

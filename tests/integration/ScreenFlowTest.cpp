@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "screens/UIController.h"
 #include "platform/ui/Button.h"
 #include "screens/ButtonPress.h"
@@ -396,4 +397,44 @@ TEST(ScreenFlow, TheOpeningsSkipLeadsIntoThePlay) {
     EXPECT_EQ((*skip)["text"], "Skip");
     ASSERT_TRUE(run.Tap("CutsceneSkipButton"));
     EXPECT_EQ(run.Scene(), "GameplayScene");
+}
+
+// The leaderboard on a board nobody has run on says so and what to do; the open tab and the
+// chosen list ("My rank", "Top") are the ones marked.
+TEST(ScreenFlow, AnEmptyLeaderboardSaysSoAndTheOpenTabIsMarked) {
+    GameRun run;
+    ASSERT_TRUE(run.Booted());
+    ASSERT_TRUE(run.Tap("LeaderboardButton"));
+    run.Step(kSettle);
+    ASSERT_TRUE(run.Shows("LeaderboardOverlay"));
+    const ordered_json dump = run.Dump();
+    bool said = false;
+    for (const ordered_json& t : dump["texts"]) said |= t["text"] == "No runs on the board yet.";
+    EXPECT_TRUE(said) << "the empty board says so";
+    auto sprite = [&run](const std::string& name) {
+        for (Button* b : run.App().GetEngine().FindObjectsOfType<Button>()) {
+            if (b->gameObject().Name() == name && b->TargetGraphic()) return b->TargetGraphic()->sprite;
+        }
+        return std::string("(none)");
+    };
+    struct Step {
+        const char* tap;  // nullptr: as the panel opens
+        const char* distance;
+        const char* score;
+        const char* top;
+        const char* mine;
+    };
+    const char* on = "ui_button_primary";
+    const char* off = "ui_button_secondary";
+    for (const Step& s : {Step{nullptr, on, off, off, on}, Step{"ScoreTab", off, on, off, on},
+                          Step{"TopButton", off, on, on, off}, Step{"DistanceTab", on, off, off, on}}) {
+        SCOPED_TRACE(s.tap ? s.tap : "opened");
+        if (s.tap) {
+            ASSERT_TRUE(run.Tap(s.tap));
+        }
+        EXPECT_EQ(sprite("DistanceTab"), s.distance);
+        EXPECT_EQ(sprite("ScoreTab"), s.score);
+        EXPECT_EQ(sprite("TopButton"), s.top);
+        EXPECT_EQ(sprite("MyRankButton"), s.mine);
+    }
 }
