@@ -1,24 +1,23 @@
 #!/bin/sh
 # Redraws the shell's screenshots (menu, pause, settings, credits, game complete, in English and
 # French) with the real game, headless. Run from the repository root after building into build/.
-# Tap positions come from the state dump's "buttons" (pixels from the top-left, 1080 x 1920).
+# Tap positions come from the state dump's "buttons" (taps.py), wherever the layout puts them.
 set -e
 gecko=${GECKO:-build/gecko}
 out=${OUT:-docs/screenshots}
 taps=$(mktemp -d)
 trap 'rm -rf "$taps"' EXIT
 
-echo '[{"frame":5,"x":893,"y":1670}]' > "$taps/settings.json"     # the menu's settings button
-echo '[{"frame":5,"x":658,"y":1670}]' > "$taps/credits.json"      # the menu's credits button
-echo '[{"frame":20,"x":74,"y":214}]' > "$taps/pause.json"         # the top bar's pause button
-echo '[{"frame":5,"x":188,"y":1670}]' > "$taps/shop.json"         # the menu's shop button
-echo '[{"frame":5,"x":540,"y":1360}]' > "$taps/endless.json"      # the menu's endless button, still locked
+tap="python3 $(dirname "$0")/taps.py $gecko"
+$tap "$taps/credits.json" "" CreditsButton@5
+$tap "$taps/pause.json" "--story" PauseButton@20
+$tap "$taps/shop.json" "" ShopButton@5
+$tap "$taps/endless.json" "" EndlessModeButton@5   # still locked
 # Taps on both sides until the gecko, with no shield, meets an enemy.
 python3 -c 'import json,sys; json.dump([{"frame":30+i*12,"x":860 if i%2 else 220,"y":1100} for i in range(40)], sys.stdout)' \
     > "$taps/fall.json"
 # Settings with music on, effects and vibration switched off.
-echo '[{"frame":5,"x":893,"y":1670},{"frame":30,"x":750,"y":736},{"frame":34,"x":750,"y":846}]' \
-    > "$taps/settings_off.json"
+$tap "$taps/settings_off.json" "" SettingsButton@5 SfxSwitch@30 HapticSwitch@34
 
 for lang in en fr; do
     "$gecko" --headless --language $lang --frames 40 --screenshot $out/menu_$lang.png

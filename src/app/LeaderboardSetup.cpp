@@ -31,7 +31,7 @@ namespace {
 
 constexpr Vector2 kTop{0.5f, 1.f};
 constexpr Vector2 kBottom{0.5f, 0.f};
-constexpr float kRowHeight = 62.f;
+constexpr float kRowHeight = 56.f;  // eight rows between the header and the bottom buttons
 constexpr float kRowWidth = 700.f;  // inside the panel's rounded rim
 constexpr float kRowsTop = -230.f;  // below the tabs and the column header
 
@@ -106,9 +106,9 @@ void BuildLeaderboardPanel(Engine& engine, UIController& ui, const ScreenOverlay
     if (!overlay.content) return;
     Transform& c = overlay.content->transform();
     Button& distanceTab = AddTextButton(engine, c, "DistanceTab", "LEADERBOARD_DISTANCE_TAB", ButtonStyle::Secondary,
-                                        kTop, {-180.f, -60.f}, {350.f, 110.f});
+                                        kTop, {-180.f, -60.f}, {350.f, 130.f});
     Button& scoreTab = AddTextButton(engine, c, "ScoreTab", "LEADERBOARD_SCORE_TAB", ButtonStyle::Secondary, kTop,
-                                     {180.f, -60.f}, {350.f, 110.f});
+                                     {180.f, -60.f}, {350.f, 130.f});
 
     GameObject& header = UISystem::CreateElement(engine, "Header", &c);
     header.GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -175.f}, {kRowWidth, 80.f});
@@ -125,9 +125,9 @@ void BuildLeaderboardPanel(Engine& engine, UIController& ui, const ScreenOverlay
     ui.m_leaderboardContent = rows.GetComponent<RectTransform>();
 
     Button& top = AddTextButton(engine, c, "TopButton", "LEADERBOARD_TOP_BUTTON", ButtonStyle::Secondary, kBottom,
-                                {-180.f, 115.f}, {330.f, 96.f});
+                                {-180.f, 75.f}, {330.f, 130.f});
     Button& mine = AddTextButton(engine, c, "MyRankButton", "LEADERBOARD_MY_RANK_BUTTON", ButtonStyle::Secondary,
-                                 kBottom, {180.f, 115.f}, {330.f, 96.f});
+                                 kBottom, {180.f, 75.f}, {330.f, 130.f});
 
     auto& panel = overlay.root->AddComponent<EndlessModeLeaderboardController>();
     panel.m_leaderboardTopButton = &top;

@@ -17,6 +17,7 @@
 #include "progression/EconomyManager.h"
 #include "progression/UpgradeManager.h"
 #include "screens/GameplayUIController.h"
+#include "screens/LayoutKit.h"
 #include "story/LevelController.h"
 
 namespace gecko {
@@ -39,8 +40,8 @@ constexpr float kShieldsTextX = kCoinIconX - kIcon - 20.f, kShieldsTextW = 56.f;
 constexpr float kShieldIconX = kShieldsTextX - kShieldsTextW - 8.f;
 
 // The power-charge box hangs under the bar's right end, clear of the play area's middle.
-constexpr float kPowerBoxW = 240.f, kPowerBoxH = 112.f, kPowerBoxGap = 18.f;
-constexpr float kRoundButton = 112.f;  // the pause and shop icons, as tall as the power-charge box
+constexpr float kPowerBoxW = 260.f, kPowerBoxH = 128.f, kPowerBoxGap = 18.f;  // 48 dp tall at least
+constexpr float kRoundButton = 128.f;  // the pause and shop icons, as tall as the power-charge box
 constexpr float kPowerIcon = 78.f;
 
 GameObject& Group(Engine& engine, const std::string& name, Transform& parent) {
@@ -150,6 +151,12 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     barRect.sizeDelta = {0.f, GameplayTopBar::kBarHeight};
     bar.AddComponent<Image>().color = kBarColor;
     Transform& barT = bar.transform();
+    // The bar's colour under the notch too, so the forest does not show above it.
+    GameObject& notch = UISystem::CreateElement(engine, "NotchFill", &barT);
+    Image& notchImg = notch.AddComponent<Image>();
+    notchImg.color = kBarColor;
+    notchImg.raycastTarget = false;
+    notch.AddComponent<LayoutKit::InsetBleed>().Apply();
 
     GameObject& accent = UISystem::CreateElement(engine, "Accent", &barT);
     RectTransform& accentRect = *accent.GetComponent<RectTransform>();

@@ -37,9 +37,14 @@ struct Overlay {
 };
 
 struct OverlayStyle {
-    Vector2 panelSize{920.f, 1180.f};
+    // The card's width and, unless it stacks, its height (it still never outgrows the safe area).
+    Vector2 panelSize{920.f, 1100.f};  // fits a 3:4 screen under a notch unscaled
     std::string closeSprite = "ui_icon_close";  // empty: no close button
     bool backdrop = true;
+    // The content is a LayoutKit::VerticalLayout and the card as tall as it (from panelSize.y
+    // down to minHeight when that is smaller).
+    bool stack = false;
+    float minHeight = 0.f;
 };
 
 // Built inactive; show it with the sequences below.
@@ -63,7 +68,7 @@ Label& AddText(Engine& engine, Transform& parent, const std::string& name, const
 // a label without a translation component shows the text as given.
 void SetTextKey(Label* label, const std::string& key);
 
-// A wide button with a translated label (the label is its first Label child, what the dump reads).
+// A wide button with a translated label, nine-sliced (the label shrinks to fit, never under the floor) (the label is its first Label child, what the dump reads).
 Button& AddTextButton(Engine& engine, Transform& parent, const std::string& name, const std::string& labelKey,
                       ButtonStyle style, Vector2 anchor, Vector2 pos, Vector2 size = {480.f, 160.f});
 

@@ -31,8 +31,14 @@ void EndlessModeLeaderboardController::Start() {
 
 void EndlessModeLeaderboardController::SetTabs(int index) {
     auto mark = [this](const Ref<Button>& tab, bool open) {
-        if (Button* b = tab.Get())
-            if (Image* i = b->TargetGraphic()) i->sprite = open ? m_activeButtonSprite : m_inactiveButtonSprite;
+        Button* b = tab.Get();
+        if (!b) return;
+        if (Image* i = b->TargetGraphic()) i->sprite = open ? m_activeButtonSprite : m_inactiveButtonSprite;
+        // On the green of the open tab its name reads in outlined white, as a primary button's.
+        if (Label* l = b->gameObject().GetComponentInChildren<Label>(true)) {
+            l->color = open ? Color::White() : m_tabTextColor;
+            l->effect = open ? TextEffect::OnScenery(l->fontSize) : TextEffect{};
+        }
     };
     mark(m_distanceTabButton, index == 0);
     mark(m_scoreTabButton, index == 1);

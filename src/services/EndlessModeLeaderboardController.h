@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/math/Vector.h"
 
 namespace gecko {
 
@@ -19,6 +20,7 @@ public:
     Ref<Button> m_leaderboardTopButton, m_leaderboardMyRankButton;
     // The distance and score tabs: the open one wears the active sprite.
     Ref<Button> m_distanceTabButton, m_scoreTabButton;
+    Color m_tabTextColor{0.27f, 0.18f, 0.10f, 1.f};  // a closed tab's name
     // Said while the board has no row to show (and no answer is awaited).
     Ref<GameObject> m_emptyNote;
     Ref<GameObject> m_rows;

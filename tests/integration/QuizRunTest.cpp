@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 
 #include "engagement/QuizManager.h"
 #include "engagement/TutoPopupController.h"
@@ -47,15 +46,16 @@ std::string AnswerButton(bool right) {
     return quiz->CheckAnswer(1) == right ? "AnswerButton1" : "AnswerButton2";
 }
 
-// Every line of text is drawn (the dump lists texts line by line).
+// The whole text is drawn, word after word (the dump lists texts line by line, and labels break
+// their lines where their box ends).
 bool DumpShowsText(GameRun& run, const std::string& text) {
     const ordered_json dump = run.Dump();
-    std::set<std::string> drawn;
-    for (const ordered_json& t : dump["texts"]) drawn.insert(t["text"].get<std::string>());
-    size_t from = 0;
-    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
-        if (!drawn.count(text.substr(from, end - from))) return false;
-    return drawn.count(text.substr(from)) > 0;
+    std::string drawn;
+    for (const ordered_json& t : dump["texts"]) drawn += t["text"].get<std::string>() + " ";
+    std::string words = text;
+    for (char& c : words)
+        if (c == '\n') c = ' ';
+    return drawn.find(words + " ") != std::string::npos;
 }
 
 // The leading fact card's enemy kind, read from its text's key ("FACT_FIRE_2" -> FIRE).

@@ -23,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
+#include "screens/LayoutKit.h"
 #include "services/LeaderboardManager.h"
 #include "screens/EndlessModeFailScreenUIController.h"
 #include "screens/EndlessModeGPUIController.h"
@@ -132,31 +133,34 @@ EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas)
 }
 
 void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
+    // The results, then the buttons, stacked by the kit: the card as tall as they are.
     OverlayStyle style;
-    style.panelSize = {920.f, 1400.f};
+    style.stack = true;
     ScreenOverlay s = BuildScreen(engine, ui, "EndlessRunEndOverlay", "RUN_OVER_TITLE", OverlayOrder::kLevelFail,
                                   nullptr, style);
     Transform& c = s.content->transform();
-    Label& stage = AddPlainText(engine, c, "StageText", 44, kTop, {0.f, -50.f}, {760.f, 70.f});
-    Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {0.f, -150.f}, {760.f, 100.f});
-    // The record's moment: a gold ribbon that pops in under the distance.
-    GameObject& record = Box(engine, c, "NewRecord", kTop, {0.f, -250.f}, {520.f, 90.f});
-    Picture(record, "ui_button_secondary").preserveAspect = false;
-    for (float x : {-300.f, 300.f}) Picture(Box(engine, record.transform(), "Star", {0.5f, 0.5f}, {x, 0.f}, {80.f, 80.f}), "ui_icon_star");
+    Label& stage = AddPlainText(engine, c, "StageText", 44, kTop, {}, {760.f, 64.f});
+    Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {}, {760.f, 100.f});
+    // The record's moment: a gold ribbon between two stars that pops in under the distance.
+    GameObject& record = Box(engine, c, "NewRecord", kTop, {}, {680.f, 90.f});
+    GameObject& ribbon = Box(engine, record.transform(), "Ribbon", {0.5f, 0.5f}, {}, {520.f, 90.f});
+    Picture(ribbon, "ui_button_secondary").preserveAspect = false;
+    for (float x : {-300.f, 300.f})
+        Picture(Box(engine, record.transform(), "Star", {0.5f, 0.5f}, {x, 0.f}, {80.f, 80.f}), "ui_icon_star");
     Label& recordText = AddText(engine, record.transform(), "NewRecordText", "NEW_RECORD", 50, {0.5f, 0.5f}, {},
                                 {500.f, 80.f}, TextAlign::Center, kLightText);
     recordText.effect = TextEffect::OnScenery(recordText.fontSize);
     record.SetActive(false);
-    Label& best = AddPlainText(engine, c, "BestText", 44, kTop, {0.f, -345.f}, {760.f, 64.f});
-    Label& score = AddPlainText(engine, c, "ScoreText", 52, kTop, {0.f, -420.f}, {760.f, 76.f});
-    Label& coins = AddPlainText(engine, c, "CoinsText", 44, kTop, {0.f, -500.f}, {760.f, 64.f});
-    // Stacked as on the level-fail screen: side by side they spilled over the card.
-    Button& retry = AddTextButton(engine, c, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kBottom,
-                                  {0.f, 475.f}, {560.f, 160.f});
-    Button& menu = AddTextButton(engine, c, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kBottom,
-                                 {0.f, 310.f}, {480.f, 135.f});
-    Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary,
-                                  kBottom, {0.f, 160.f}, {480.f, 135.f});
+    Label& best = AddPlainText(engine, c, "BestText", 44, kTop, {}, {760.f, 60.f});
+    Label& score = AddPlainText(engine, c, "ScoreText", 52, kTop, {}, {760.f, 76.f});
+    Label& coins = AddPlainText(engine, c, "CoinsText", 44, kTop, {}, {760.f, 60.f});
+    Button& retry = AddTextButton(engine, c, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {},
+                                  {560.f, 160.f});
+    Button& menu = AddTextButton(engine, c, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {},
+                                 {480.f, 140.f});
+    Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary, kTop,
+                                  {}, {480.f, 140.f});
+    LayoutKit::LayoutNow(*s.root);
 
     auto& end = s.root->AddComponent<EndlessModeFailScreenUIController>();
     end.m_distanceText = &distance;
@@ -259,18 +263,21 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
     Ref<EndlessModeUIController> ref(&picker);
     for (int stage = 1; stage <= EndlessModeManager::kStageCount; ++stage) {
         GameObject& obj = Box(engine, c, "StageButton" + std::to_string(stage), kTop,
-                              {0.f, -180.f - static_cast<float>(stage - 1) * 165.f}, {780.f, 150.f});
+                              {0.f, -165.f - static_cast<float>(stage - 1) * 160.f}, {780.f, 150.f});
         Image& img = obj.AddComponent<Image>();
         img.sprite = "ui_button_secondary";
+        LayoutKit::NineSlice(img);
         Button& b = obj.AddComponent<Button>();
-        AddPlainText(engine, obj.transform(), "StageNumber", 56, {0.f, 0.5f}, {160.f, 0.f},
-                                  {280.f, 100.f}, TextAlign::Center, kLightText);
+        // The picker tints it white or locked grey: the dark rim keeps either readable on the button.
+        AddPlainText(engine, obj.transform(), "StageNumber", 56, {0.f, 0.5f}, {160.f, 0.f}, {280.f, 100.f},
+                     TextAlign::Center, kLightText)
+            .OutlineForScenery();
         GameObject& best = Box(engine, obj.transform(), "BestDistanceBox", {1.f, 0.5f}, {-190.f, 28.f}, {340.f, 60.f});
         AddPlainText(engine, best.transform(), "BestDistance", 38, {0.5f, 0.5f}, {}, {340.f, 60.f}, TextAlign::Left,
-                  kLightText);
+                  kPanelText);
         GameObject& last = Box(engine, obj.transform(), "LastDistanceBox", {1.f, 0.5f}, {-190.f, -30.f}, {340.f, 56.f});
         AddPlainText(engine, last.transform(), "LastDistance", 32, {0.5f, 0.5f}, {}, {340.f, 56.f}, TextAlign::Left,
-                  kLightText);
+                  kPanelText);
         GameObject& clock = Box(engine, obj.transform(), "Clock", {1.f, 0.5f}, {-110.f, 0.f}, {96.f, 96.f});
         Picture(clock, "ui_icon_lock");
         OnClick(b, picker, [ref, stage] {
@@ -279,7 +286,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
         picker.m_stageButtons.push_back(&b);
     }
     Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary,
-                                  kBottom, {0.f, 80.f}, {440.f, 130.f});
+                                  kBottom, {0.f, 75.f}, {440.f, 136.f});
     OnClickUI(board, ui, &UIController::ShowLeaderboardPanel);
     picker.m_leaderboardButton = &board;
 

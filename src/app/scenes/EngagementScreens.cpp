@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "screens/LayoutKit.h"
 #include "screens/LevelFailUIController.h"
 #include "screens/QuizUI.h"
 #include "screens/UIController.h"
@@ -87,20 +88,30 @@ void BuildFactCarousel(Engine& engine, UIController& ui, GameObject& failRoot, G
                        Transform& content) {
     GameObject& card = UISystem::CreateElement(engine, "FactCard", &container.transform());
     // Between the paging arrows.
-    card.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {660.f, 300.f});
+    card.GetComponent<RectTransform>()->Stretch();
     GameObject& image = UISystem::CreateElement(engine, LevelFailUIController::FACT_IMAGE, &card.transform());
-    image.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {170.f, 170.f});
+    image.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
     image.AddComponent<Image>().preserveAspect = true;
-    AddText(engine, card.transform(), LevelFailUIController::FACT_TEXT, "", 32, {0.f, 0.5f},
-                          {180.f + 240.f, 0.f}, {480.f, 300.f}, TextAlign::Left);
+    Label& fact = AddText(engine, card.transform(), LevelFailUIController::FACT_TEXT, "", 32, {0.f, 0.5f},
+                          {0.f, 0.f}, {100.f, 100.f}, TextAlign::Left);
+    // The rest of the card beside the picture.
+    RectTransform& factRect = *fact.gameObject().GetComponent<RectTransform>();
+    factRect.Stretch();
+    factRect.anchoredPosition = {85.f, 0.f};
+    factRect.sizeDelta = {-170.f, 0.f};
+    LayoutKit::WrapText(fact);
 
     auto& carousel = failRoot.AddComponent<LevelFailUIController>();
     carousel.m_infoItemsContainer = &container;
     Ref<LevelFailUIController> ref(&carousel);
-    OnClick(AddIconButton(engine, content, "PrevFactButton", "arrow_left", kTop, {-400.f, -370.f}, 90.f), ui, [ref] {
+    // The arrows at the row's ends, the facts between them.
+    constexpr float arrow = LayoutKit::kMinTarget + 10.f;
+    OnClick(AddIconButton(engine, content, "PrevFactButton", "arrow_left", {0.f, 0.5f}, {arrow * 0.5f, 0.f}, arrow), ui,
+            [ref] {
         if (LevelFailUIController* c = ref.Get()) c->PrevInfo();
     });
-    OnClick(AddIconButton(engine, content, "NextFactButton", "arrow_right", kTop, {400.f, -370.f}, 90.f), ui, [ref] {
+    OnClick(AddIconButton(engine, content, "NextFactButton", "arrow_right", {1.f, 0.5f}, {-arrow * 0.5f, 0.f}, arrow), ui,
+            [ref] {
         if (LevelFailUIController* c = ref.Get()) c->NextInfo();
     });
 }

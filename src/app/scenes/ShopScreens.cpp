@@ -29,8 +29,8 @@ namespace {
 
 constexpr Vector2 kTop{0.5f, 1.f};
 constexpr Vector2 kMid{0.5f, 0.5f};
-constexpr float kRowHeight = 215.f, kRowGap = 15.f;
-constexpr float kSlotSpacing = 245.f;
+constexpr float kRowHeight = 190.f, kRowGap = 12.f;  // three rows and the balance under them in the card
+constexpr float kSlotSpacing = 195.f;  // the side geckos clear of the 48 dp arrows
 
 GameObject& Element(Engine& engine, Transform& parent, const std::string& name, Vector2 anchor, Vector2 pos,
                     Vector2 size) {
@@ -167,12 +167,10 @@ void Bind(Button& b, T& owner, void (T::*op)()) {
 }  // namespace
 
 void AddCoinBalance(Engine& engine, GameObject& panel) {
-    // In the panel's foot, under the page.
-    GameObject& box = Element(engine, panel.transform(), "CoinBalance", {0.5f, 0.f}, {0.f, 95.f}, {360.f, 70.f});
+    // In the card's foot, under the page, on the paper (clear of the rim).
+    GameObject& box = Element(engine, panel.transform(), "CoinBalance", {0.5f, 0.f}, {0.f, 80.f}, {360.f, 70.f});
     Picture(engine, box.transform(), "Coin", "hud_coin", {-90.f, 0.f}, {60.f, 60.f});
-    Label& amount = Plain(engine, box.transform(), "Amount", 46, {50.f, 0.f}, {220.f, 64.f}, TextAlign::Left,
-                          kLightText);
-    amount.OutlineForScenery();
+    Label& amount = Plain(engine, box.transform(), "Amount", 46, {50.f, 0.f}, {220.f, 64.f}, TextAlign::Left);
     box.AddComponent<CoinBalanceLabel>().m_label = &amount;
 }
 
@@ -184,7 +182,7 @@ std::vector<std::string> ShopLocalizationKeys() {
 
 UpgradesUIController& BuildUpgradesTab(Engine& engine, Transform& page, bool onMainMenu) {
     GameObject& rows = UISystem::CreateElement(engine, "UpgradesButtonContainer", &page);
-    rows.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, -10.f}, {780.f, 3 * kRowHeight + 2 * kRowGap});
+    rows.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, 0.f}, {780.f, 3 * kRowHeight + 2 * kRowGap});
     auto& tab = page.gameObject().AddComponent<UpgradesUIController>();
     tab.m_upgradesButtonContainer = &rows;
     const UPGRADE_TYPE order[] = {UPGRADE_TYPE::MOVEMENT_SPEED, UPGRADE_TYPE::LIFE, UPGRADE_TYPE::POWER_CHARGE};
@@ -230,16 +228,16 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
     gallery.m_nextLockState = &Picture(engine, c, "NextLock", "ui_icon_lock", {kSlotSpacing, 0.f}, {90.f, 90.f})
                                    .gameObject();
     // The right arrow brings the next skin in from the right.
-    Bind(AddIconButton(engine, page, "PreviousSkinButton", "arrow_left", kTop, {-350.f, -235.f}, 100.f), gallery,
+    Bind(AddIconButton(engine, page, "PreviousSkinButton", "arrow_left", kTop, {-372.f, -235.f}, 136.f), gallery,
          &SkinUIOverlayController::NextSkin);
-    Bind(AddIconButton(engine, page, "NextSkinButton", "arrow_right", kTop, {350.f, -235.f}, 100.f), gallery,
+    Bind(AddIconButton(engine, page, "NextSkinButton", "arrow_right", kTop, {372.f, -235.f}, 136.f), gallery,
          &SkinUIOverlayController::PrevSkin);
 
     Label& desc = Plain(engine, page, "SkinDescription", 30, {}, {740.f, 130.f});
     desc.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -445.f}, {740.f, 130.f});
     gallery.m_skinDescriptionText = &desc;
 
-    GameObject& buttons = Element(engine, page, "SkinButtonsContainer", kTop, {0.f, -600.f}, {780.f, 150.f});
+    GameObject& buttons = Element(engine, page, "SkinButtonsContainer", kTop, {0.f, -580.f}, {780.f, 150.f});
     gallery.m_skinButtonsContainer = &buttons;
     Transform& bt = buttons.transform();
     GameObject& locked = Element(engine, bt, "SkinLockStateContainer", kMid, {}, {780.f, 180.f});
@@ -249,7 +247,7 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
     GameObject& unlocked = Element(engine, bt, "SkinUnlockStateContainer", kMid, {}, {780.f, 180.f});
     gallery.m_skinUnlockStateContainer = &unlocked;
     Transform& u = unlocked.transform();
-    Button& buy = BareButton(engine, u, "BuySkinButton", "ui_button_primary", {0.f, 10.f}, {340.f, 130.f});
+    Button& buy = BareButton(engine, u, "BuySkinButton", "ui_button_primary", {0.f, 10.f}, {340.f, 136.f});
     Label& price = Plain(engine, buy.transform(), "Price", 54, {-50.f, 6.f}, {200.f, 80.f}, TextAlign::Right,
                          kLightText);
     price.effect = TextEffect::OnScenery(price.fontSize);
@@ -260,7 +258,7 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
     gallery.m_cantAffordText =
         &AddText(engine, u, "NotEnoughCoins", "NOT_ENOUGH_COINS", 30, kMid, {0.f, -75.f}, {400.f, 40.f}).gameObject();
     Button& equip = AddTextButton(engine, u, "EquipSkinButton", "SKIN_SELECT", ButtonStyle::Primary, kMid,
-                                  {0.f, 10.f}, {340.f, 130.f});
+                                  {0.f, 10.f}, {340.f, 136.f});
     gallery.m_equipButton = &equip.gameObject();
     Bind(equip, gallery, &SkinUIOverlayController::EquipSkin);
     Image& circle = Picture(engine, u, "CircleEffect", "fx_ripple_ring", {0.f, 10.f}, {120.f, 120.f});
@@ -299,7 +297,7 @@ void BuildSkinUnlockNotice(Engine& engine) {
     gallery.m_skinNotificationDescText = &desc;
     Label& price = Plain(engine, c, "SkinNotificationPrice", 36, {}, {700.f, 110.f});
     price.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -650.f}, {700.f, 110.f});
-    price.color = {0.55f, 0.32f, 0.05f, 1.f};  // the coin's amber, darkened to read on the cream
+    price.color = {0.47f, 0.26f, 0.03f, 1.f};  // the coin's amber, darkened to read on the cream
     gallery.m_skinNotificationPriceText = &price;
     Ref<GameObject> root(notice.root);
     OnClick(AddTextButton(engine, c, "SkinUnlockedOkButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop, {0.f, -790.f}),

@@ -126,7 +126,7 @@ CutsceneUIController& BuildCutscenePanel(Engine& engine, UIController& ui, std::
     // Escape (a phone's back button) on a slide is the back button.
     ui.m_backButtons.push_back(&previous);
     Button& skip = AddTextButton(engine, root.transform(), "CutsceneSkipButton", "CUTSCENE_SKIP",
-                                 ButtonStyle::Secondary, {1.f, 1.f}, {-170.f, -150.f}, {260.f, 120.f});
+                                 ButtonStyle::Secondary, {1.f, 1.f}, {-170.f, -150.f}, {260.f, 130.f});
     OnClick(skip, player, [ref] {
         if (CutsceneUIController* c = ref.Get()) c->Skip();
     });
@@ -188,9 +188,10 @@ CTAPopupController& BuildCTAPopup(Engine& engine, UIController& ui, GameMenuUICo
     ctl.m_CTAPopupButton = &go;
     ctl.m_CTAPopupButtonText = go.gameObject().GetComponentInChildren<Label>(true);
     // Closing is the panel's round button, named for the tap scripts.
-    const float size = 130.f;
+    // Inside the card's corner; the card may be scaled down on a short screen, so a size to spare.
+    const float size = 152.f;
     Button& close = AddIconButton(engine, s.panel->transform(), "CTACloseButton", "close", {1.f, 1.f},
-                                  {-24.f - size * 0.25f, -24.f - size * 0.25f}, size);
+                                  {-18.f - size * 0.5f, -18.f - size * 0.5f}, size);
     ctl.m_CTAPopupCloseButton = &close;
     Ref<CTAPopupController> ref(&ctl);
     OnClick(close, ctl, [ref] {
@@ -252,9 +253,9 @@ FeedbackController& BuildFeedbackScreens(Engine& engine, UIController& ui) {
     };
     ctl.m_ratingPanel = &group("RatingContent", "RATING_CONTENT", "RATING_STORE_BUTTON");
     ctl.m_reviewPanel = &group("ReviewContent", "REVIEW_CONTENT", "REVIEW_STORE_BUTTON");
-    const float size = 130.f;
+    const float size = 134.f;
     OnClick(AddIconButton(engine, content.panel->transform(), "FeedbackCloseButton", "close", {1.f, 1.f},
-                          {-24.f - size * 0.25f, -24.f - size * 0.25f}, size),
+                          {-18.f - size * 0.5f, -18.f - size * 0.5f}, size),
             ctl, call(&FeedbackController::ClosePanel));
     ctl.m_contentPanel = content.root;
     ctl.m_showQuestionsFeedback = content.show;
