@@ -1,5 +1,7 @@
 #include "app/LeaderboardSetup.h"
 
+#include "screens/LayoutKit.h"
+
 #include <chrono>
 #include <thread>
 
@@ -136,6 +138,7 @@ void BuildLeaderboardPanel(Engine& engine, UIController& ui, const ScreenOverlay
     panel.m_rows = &rows;
     Label& empty = AddText(engine, c, "LeaderboardEmpty", "LEADERBOARD_EMPTY", 40, kTop, {0.f, kRowsTop - 2.f * kRowHeight},
                            {kRowWidth - 80.f, 3.f * kRowHeight});
+    LayoutKit::WrapText(empty);
     empty.gameObject().SetActive(false);
     panel.m_emptyNote = &empty.gameObject();
     panel.m_leaderboardMyRankButton = &mine;

@@ -47,6 +47,15 @@ struct OverlayStyle {
     float minHeight = 0.f;
 };
 
+// A card whose content the kit stacks: as tall as what it holds (and never under minHeight).
+inline OverlayStyle Stacked(float width = 920.f, float minHeight = 0.f) {
+    OverlayStyle st;
+    st.panelSize = {width, minHeight};
+    st.stack = true;
+    st.minHeight = minHeight;
+    return st;
+}
+
 // Built inactive; show it with the sequences below.
 Overlay BuildOverlay(Engine& engine, const std::string& name, const std::string& titleKey, int sortingOrder,
                      const OverlayStyle& style = {});

@@ -134,10 +134,8 @@ EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas)
 
 void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
     // The results, then the buttons, stacked by the kit: the card as tall as they are.
-    OverlayStyle style;
-    style.stack = true;
     ScreenOverlay s = BuildScreen(engine, ui, "EndlessRunEndOverlay", "RUN_OVER_TITLE", OverlayOrder::kLevelFail,
-                                  nullptr, style);
+                                  nullptr, Stacked());
     Transform& c = s.content->transform();
     Label& stage = AddPlainText(engine, c, "StageText", 44, kTop, {}, {760.f, 64.f});
     Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {}, {760.f, 100.f});
@@ -262,8 +260,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
     picker.m_isNetworkReachable = ui.m_isNetworkReachable;
     Ref<EndlessModeUIController> ref(&picker);
     for (int stage = 1; stage <= EndlessModeManager::kStageCount; ++stage) {
-        GameObject& obj = Box(engine, c, "StageButton" + std::to_string(stage), kTop,
-                              {0.f, -165.f - static_cast<float>(stage - 1) * 160.f}, {780.f, 150.f});
+        GameObject& obj = Box(engine, c, "StageButton" + std::to_string(stage), kTop, {}, {780.f, 150.f});
         Image& img = obj.AddComponent<Image>();
         img.sprite = "ui_button_secondary";
         LayoutKit::NineSlice(img);
@@ -286,7 +283,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
         picker.m_stageButtons.push_back(&b);
     }
     Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary,
-                                  kBottom, {0.f, 75.f}, {440.f, 136.f});
+                                  kTop, {}, {440.f, 136.f});
     OnClickUI(board, ui, &UIController::ShowLeaderboardPanel);
     picker.m_leaderboardButton = &board;
 
@@ -295,6 +292,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
                              {820.f, 420.f});
     Image& bg = notice.AddComponent<Image>();
     bg.sprite = "ui_panel";
+    LayoutKit::NineSlice(bg);
     Label& text = AddPlainText(engine, notice.transform(), "EndlessModeFeedbackText", 44, kTop, {0.f, -130.f},
                             {700.f, 180.f});
     Button& ok = AddTextButton(engine, notice.transform(), "CloseButton", "CLOSE_BUTTON", ButtonStyle::Primary,
@@ -305,6 +303,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
     notice.SetActive(false);
     picker.m_endlessModeFeedbackPanel = &notice;
     picker.m_endlessModeFeedbackText = &text;
+    LayoutKit::LayoutNow(*panel.root);
 }
 
 void BuildEndlessGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar, Camera& canvasCamera) {

@@ -36,19 +36,33 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
     manager.m_quizSO = questions;
     auto& quizUI = host.AddComponent<QuizUI>();
 
-    Label& question = AddText(engine, qc, "QuestionText", "", 46, kTop, {0.f, -200.f}, {760.f, 260.f});
+    // Stacked by the kit: the message, the question, the two answers, the verdict's place.
+    Label& question = AddText(engine, qc, "QuestionText", "", 46, kTop, {}, {760.f, 240.f});
+    LayoutKit::WrapText(question);
     quizUI.m_questionText = &question;
-    Label& verdict = AddText(engine, qc, "AnswerVerdict", "", 60, kTop, {0.f, -810.f}, {760.f, 80.f});
+    GameObject& answers = UISystem::CreateElement(engine, "Answers", &qc);
+    answers.GetComponent<RectTransform>()->sizeDelta = {760.f, 0.f};
+    LayoutKit::VerticalLayout& answerStack = answers.AddComponent<LayoutKit::VerticalLayout>();
+    answerStack.stretchWidth = false;
+    answerStack.fitHeight = true;
+    // The verdict (and after a wrong answer the right one) comes and goes in a place kept for
+    // it, so the card does not jump.
+    GameObject& verdictRow = UISystem::CreateElement(engine, "VerdictRow", &qc);
+    verdictRow.GetComponent<RectTransform>()->sizeDelta = {760.f, 200.f};
+    Label& verdict = AddText(engine, verdictRow.transform(), "AnswerVerdict", "", 60, kTop, {0.f, -45.f}, {760.f, 90.f});
     verdict.effect = TextEffect::OnScenery(verdict.fontSize);
+    verdict.effect.color = Color{0.f, 0.f, 0.f, 1.f};  // pure red and green read only on a black rim
     verdict.gameObject().SetActive(false);
-    Label& rightAnswer = AddText(engine, qc, "RightAnswer", "", 34, kTop, {0.f, -905.f}, {640.f, 100.f});
+    Label& rightAnswer = AddText(engine, verdictRow.transform(), "RightAnswer", "", 34, kTop, {0.f, -145.f},
+                                 {700.f, 110.f});
+    LayoutKit::WrapText(rightAnswer);
     rightAnswer.gameObject().SetActive(false);
 
     auto& verdictFeedback = ui.gameObject().AddComponent<FeedbackSequence>();
     verdictFeedback.AddStep<ActivateStep>().target = &verdict.gameObject();
     for (int i = 1; i <= 2; ++i) {
-        Button& b = AddTextButton(engine, qc, "AnswerButton" + std::to_string(i), "", ButtonStyle::Secondary, kTop,
-                                  {0.f, -260.f - 200.f * i}, {740.f, 180.f});
+        Button& b = AddTextButton(engine, answers.transform(), "AnswerButton" + std::to_string(i), "",
+                                  ButtonStyle::Secondary, kTop, {}, {740.f, 180.f});
         Label& text = ButtonLabel(b);
         text.fontSize = 40;
         (i == 1 ? quizUI.m_answer1Text : quizUI.m_answer2Text) = &text;

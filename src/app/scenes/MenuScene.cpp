@@ -222,9 +222,9 @@ void BuildMenuScene(Engine& engine) {
 
     // The endless panel: the stage picker goes in its content. Showing it puts the menu away.
     ScreenOverlay endlessPanel = BuildScreen(engine, ui, "EndlessModeOverlay", "ENDLESS_MODE_TITLE",
-                                             OverlayOrder::kEndlessMode, &UIController::HideEndlessModePanel);
+                                             OverlayOrder::kEndlessMode, &UIController::HideEndlessModePanel, Stacked());
     AddText(engine, endlessPanel.content->transform(), "ChooseStage", "ENDLESS_MODE_CHOOSE_STAGE", 48, {0.5f, 1.f},
-            {0.f, -45.f}, {760.f, 80.f});
+            {}, {760.f, 80.f});
     ui.m_endlessModeOverlay = endlessPanel.root;
     BuildEndlessStagePicker(engine, ui, endlessPanel);
     auto& menuOff = endlessPanel.show->AddStep<ActivateStep>();

@@ -58,13 +58,6 @@ Label& Message(Engine& engine, RectTransform& content, const std::string& key, f
     return l;
 }
 
-// A card whose content is stacked by the kit: the card is as tall as what it holds.
-OverlayStyle Stacked(float width) {
-    OverlayStyle st;
-    st.panelSize = {width, 0.f};
-    st.stack = true;
-    return st;
-}
 
 }  // namespace
 
@@ -133,8 +126,9 @@ ScreenOverlay BuildSettingsOverlay(Engine& engine, UIController& ui) {
 
 ScreenOverlay BuildCreditsOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay s = BuildScreen(engine, ui, "CreditsOverlay", "CREDITS_TITLE", OverlayOrder::kCredits,
-                                  &UIController::HideCreditOverlay);
+                                  &UIController::HideCreditOverlay, Stacked(920.f));
     BuildCreditsPanel(engine, *s.content);
+    LayoutKit::LayoutNow(*s.root);
     ui.m_creditOverlay = s.root;
     ui.m_showCreditFeedback = s.show;
     ui.m_hideCreditFeedback = s.hide;
@@ -154,8 +148,7 @@ ScreenOverlay BuildLeaderboardOverlay(Engine& engine, UIController& ui) {
 }
 
 ScreenOverlay BuildNotUnlockedOverlay(Engine& engine, UIController& ui) {
-    OverlayStyle style = Stacked(860.f);
-    style.minHeight = 560.f;
+    const OverlayStyle style = Stacked(860.f, 560.f);
     ScreenOverlay s = BuildScreen(engine, ui, "EndlessModeNotUnlockedOverlay", "ENDLESS_MODE_NOT_UNLOCKED_TITLE",
                                   OverlayOrder::kNotUnlocked, &UIController::HideEndlessModeNotUnlockedOverlay, style);
     Message(engine, *s.content, "ENDLESS_MODE_NOT_UNLOCKED_MESSAGE", -120.f, 240.f);
@@ -218,12 +211,11 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     LayoutKit::LayoutNow(*pause.root);
 
     // Quiz: the question and its two answers.
-    OverlayStyle quizStyle;
-    quizStyle.panelSize = {920.f, 1320.f};
-    ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr, quizStyle);
+    ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr, Stacked());
     Message(engine, *quiz.content, "QUIZ_MESSAGE", -40.f, 130.f);
     const std::vector<QuizSO*> quizzes = engine.Assets().FindAll<QuizSO>();
     BuildQuizContent(engine, ui, quiz, quizzes.empty() ? nullptr : quizzes.front());
+    LayoutKit::LayoutNow(*quiz.root);
     ui.m_quizOverlay = quiz.root;
     ui.m_showQuizFeedback = quiz.show;
 
@@ -258,8 +250,7 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ui.m_showLevelFailFeedback = fail.show;
 
     // Stage complete: the first screen of the stage end; its button leads on to the notices.
-    OverlayStyle stageStyle = Stacked(880.f);
-    stageStyle.minHeight = 700.f;
+    const OverlayStyle stageStyle = Stacked(880.f, 700.f);
     ScreenOverlay stageDone = BuildScreen(engine, ui, "StageCompleteOverlay", "STAGE_COMPLETE_TITLE",
                                           OverlayOrder::kStageComplete, nullptr, stageStyle);
     Transform& sc = stageDone.content->transform();
@@ -297,8 +288,7 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
 
     // Game complete: after the last stage, a burst of stars and the story's totals; its button
     // forgets the story progress.
-    OverlayStyle doneStyle = Stacked(880.f);
-    doneStyle.minHeight = 700.f;
+    const OverlayStyle doneStyle = Stacked(880.f, 700.f);
     ScreenOverlay done = BuildScreen(engine, ui, "GameCompleteOverlay", "GAME_COMPLETE_TITLE",
                                      OverlayOrder::kGameComplete, nullptr, doneStyle);
     Transform& dc = done.content->transform();

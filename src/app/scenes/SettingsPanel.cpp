@@ -341,36 +341,44 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
 
 void BuildCreditsPanel(Engine& engine, RectTransform& content) {
     Transform& parent = content.transform();
-    // The credits text in the top half, each paragraph wrapping in its own box.
-    auto text = [&](const char* name, const char* key, int size, float y, float height) -> Label& {
-        Label& l = AddText(engine, parent, name, key, size, {0.5f, 1.f}, {0.f, y}, {760.f, height}, TextAlign::Center);
+    // The credits text, each paragraph wrapping in its own box, then the links; the content is a
+    // kit stack (the overlay's style), so the card is as tall as they are.
+    auto text = [&](const char* name, const char* key, int size, float height) -> Label& {
+        Label& l = AddText(engine, parent, name, key, size, {0.5f, 1.f}, {}, {760.f, height}, TextAlign::Center);
         LayoutKit::WrapText(l);
         return l;
     };
-    Label& studio = text("Studio", "CREDITS_STUDIO", 56, -40.f, 80.f);
+    Label& studio = text("Studio", "CREDITS_STUDIO", 56, 80.f);
     studio.color = Color{0.16f, 0.36f, 0.12f, 1.f};
-    text("Team", "CREDITS_TEAM", 34, -140.f, 100.f);
-    text("Font", "CREDITS_FONT", 30, -250.f, 100.f);
-    text("Thanks", "CREDITS_THANKS", 38, -350.f, 80.f);
-    text("LinksTitle", "CREDITS_LINKS", 34, -425.f, 50.f);
+    text("Team", "CREDITS_TEAM", 34, 100.f);
+    text("Font", "CREDITS_FONT", 30, 100.f);
+    text("Thanks", "CREDITS_THANKS", 38, 80.f);
+    text("LinksTitle", "CREDITS_LINKS", 34, 50.f);
 
     // The outside links, two by two under the text.
-    auto link = [&](const char* name, const char* key, Vector2 anchor, bool primary, auto open) {
-        Button& b = AddTextButton(engine, parent, name, key, primary ? ButtonStyle::Primary : ButtonStyle::Secondary,
-                                  anchor, {0.f, 0.f}, {340.f, 130.f});
+    GameObject& links = UISystem::CreateElement(engine, "Links", &parent);
+    Rect(links).sizeDelta = {760.f, 0.f};
+    LayoutKit::GridLayout& grid = links.AddComponent<LayoutKit::GridLayout>();
+    grid.columns = 2;
+    grid.cellSize = {360.f, LayoutKit::kMinTarget + 4.f};
+    grid.spacing = {LayoutKit::kGap, 16.f};
+    auto link = [&](const char* name, const char* key, bool primary, auto open) {
+        Button& b = AddTextButton(engine, links.transform(), name, key,
+                                  primary ? ButtonStyle::Primary : ButtonStyle::Secondary, {0.5f, 0.5f}, {},
+                                  grid.cellSize);
         b.onClick.AddListener(b, open);
     };
     // Through the checked opener: only https: and mailto: addresses leave the game.
-    link("SupportButton", "SUPPORT_US_BUTTON", {0.27f, 0.33f}, true, [] {
+    link("SupportButton", "SUPPORT_US_BUTTON", true, [] {
         if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenSupportLink();
     });
-    link("WebsiteButton", "WEBSITE_BUTTON", {0.73f, 0.33f}, false, [] {
+    link("WebsiteButton", "WEBSITE_BUTTON", false, [] {
         if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenSylvarinLink();
     });
-    link("MoreGamesButton", "MORE_GAMES_BUTTON", {0.27f, 0.12f}, false, [] {
+    link("MoreGamesButton", "MORE_GAMES_BUTTON", false, [] {
         if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenMoreGamesLink();
     });
-    link("PrivacyPolicyButton", "PRIVACY_POLICY_BUTTON", {0.73f, 0.12f}, false, [] {
+    link("PrivacyPolicyButton", "PRIVACY_POLICY_BUTTON", false, [] {
         if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenPrivacyPolicyLink();
     });
 }

@@ -15,6 +15,7 @@
 #include "progression/SkinsManager.h"
 #include "progression/UpgradeManager.h"
 #include "screens/GeckoPreview.h"
+#include "screens/LayoutKit.h"
 #include "screens/OverlayKit.h"
 #include "screens/SkinUIOverlayController.h"
 #include "screens/UpgradeItemUIController.h"
@@ -269,13 +270,15 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
 
 void BuildSkinUnlockNotice(Engine& engine) {
     engine.BeginConstruction();
+    OverlayStyle style = Stacked(860.f, 700.f);
+    style.closeSprite.clear();
     Overlay notice = BuildOverlay(engine, "SkinUnlockedOverlay", "SKIN_UNLOCKED_TITLE", OverlayOrder::kStageComplete + 1,
-                                  OverlayStyle{{860.f, 1240.f}, "", true});
+                                  style);
     Transform& c = notice.content->transform();
     auto& gallery = notice.root->AddComponent<SkinUIOverlayController>();
     gallery.m_isNotification = true;
     gallery.m_materialFor = [](const std::string& name) { return GeckoMaterial(name); };
-    GameObject& carousel = Element(engine, c, "GeckoUIContainer", kTop, {0.f, -200.f}, {740.f, 340.f});
+    GameObject& carousel = Element(engine, c, "GeckoUIContainer", kTop, {}, {740.f, 340.f});
     gallery.m_geckoUIContainer = &carousel;
     // Only the middle slot shows in the notice; the outer two keep the lists whole.
     for (int i = 0; i < 3; ++i) {
@@ -290,20 +293,21 @@ void BuildSkinUnlockNotice(Engine& engine) {
         gallery.m_geckoMeshRenderers.emplace_back(mesh.GetComponent<CreatureMeshRenderer>());
     }
     Label& name = Plain(engine, c, "SkinNotificationName", 54, {}, {700.f, 80.f});
-    name.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -410.f}, {700.f, 80.f});
+    name.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {}, {700.f, 80.f});
     gallery.m_skinNotificationNameText = &name;
-    Label& desc = Plain(engine, c, "SkinNotificationDescription", 36, {}, {700.f, 130.f});
-    desc.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -520.f}, {700.f, 130.f});
+    Label& desc = Plain(engine, c, "SkinNotificationDescription", 36, {}, {700.f, 140.f});
+    desc.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {}, {700.f, 140.f});
     gallery.m_skinNotificationDescText = &desc;
     Label& price = Plain(engine, c, "SkinNotificationPrice", 36, {}, {700.f, 110.f});
-    price.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -650.f}, {700.f, 110.f});
+    price.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {}, {700.f, 110.f});
     price.color = {0.47f, 0.26f, 0.03f, 1.f};  // the coin's amber, darkened to read on the cream
     gallery.m_skinNotificationPriceText = &price;
     Ref<GameObject> root(notice.root);
-    OnClick(AddTextButton(engine, c, "SkinUnlockedOkButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop, {0.f, -790.f}),
+    OnClick(AddTextButton(engine, c, "SkinUnlockedOkButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop, {}),
             gallery, [root] {
                 if (GameObject* r = root.Get()) r->SetActive(false);
             });
+    LayoutKit::LayoutNow(*notice.root);
     engine.EndConstruction();
 }
 
