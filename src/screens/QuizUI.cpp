@@ -1,5 +1,7 @@
 #include "screens/QuizUI.h"
 
+#include <algorithm>
+
 #include "engagement/QuizManager.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameStateManager.h"
@@ -58,9 +60,11 @@ void AnswerUI::ShowRightAnswer() {
     const int right = q.correctAnswerIndex;
     if (right != 1 && right != 2) return;
     if (Label* l = m_rightAnswerText.Get()) {
-        // The answer is a table key; its translation fills the sentence.
-        SetLabelKey(*l, std::string(RIGHT_ANSWER_KEY) + ";" +
-                            LocalizationManager::Translate(right == 1 ? q.answer1 : q.answer2));
+        // The answer is a table key; its translation fills the sentence, as one run of words
+        // (its line breaks were set for the button).
+        std::string answer = LocalizationManager::Translate(right == 1 ? q.answer1 : q.answer2);
+        std::replace(answer.begin(), answer.end(), '\n', ' ');
+        SetLabelKey(*l, std::string(RIGHT_ANSWER_KEY) + ";" + answer);
         l->gameObject().SetActive(true);
     }
     if (static_cast<size_t>(right) <= quiz->m_answerButtons.size())
