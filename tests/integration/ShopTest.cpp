@@ -365,3 +365,35 @@ TEST(Shop, StoredEndlessBestsUnlockTheirDistanceSkinsAtStartUp) {
     }
 }
 
+
+// A purchase is seen: the balance under the page counts down to the new amount instead of
+// jumping, and the bought row lights up and fades back; a refused one (too dear) does neither.
+TEST(Shop, ABuyCountsTheCoinsDownAndFlashesItsRow) {
+    ShopRun run({{"Money", 100}});
+    ASSERT_TRUE(run.Booted());
+    ASSERT_TRUE(run.Tap("ShopButton"));
+    // The amount under the shop's page, as drawn.
+    auto balance = [&run] {
+        for (Label* l : run.App().GetEngine().FindObjectsOfType<Label>()) {
+            const Transform* parent = l->transform().Parent();
+            if (l->gameObject().Name() == "Amount" && parent && parent->gameObject().Name() == "CoinBalance")
+                return std::stoi(l->PlainText());
+        }
+        return -1;
+    };
+    Image* row = nullptr;
+    if (GameObject* r = run.Find("SpeedRow")) row = r->GetComponent<Image>();
+    ASSERT_NE(row, nullptr);
+    const Color rest = row->color;
+    ASSERT_EQ(balance(), 100);
+    ASSERT_TRUE(run.Tap("BuyUpgradeButton", 0, 6));  // speed, 50
+    const int counting = balance();
+    EXPECT_GT(counting, 50) << "still counting down";
+    EXPECT_LT(counting, 100);
+    EXPECT_NE(row->color, rest) << "the row lights up";
+    run.Step(60);
+    EXPECT_EQ(balance(), 50);
+    EXPECT_EQ(row->color, rest) << "and is its own colour again";
+    // The shield costs 80: refused, nothing moves.
+    ASSERT_FALSE(run.Tap("BuyUpgradeButton", 1)) << "too dear: not offered";
+}
