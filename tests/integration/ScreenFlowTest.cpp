@@ -438,3 +438,24 @@ TEST(ScreenFlow, AnEmptyLeaderboardSaysSoAndTheOpenTabIsMarked) {
         EXPECT_EQ(sprite("MyRankButton"), s.mine);
     }
 }
+
+// The vibration switch: its icon (which has no crossed-out face) greys out while vibration is off.
+TEST(ScreenFlow, TheVibrationIconGreysOutWhenOff) {
+    GameRun run;
+    ASSERT_TRUE(run.Booted());
+    ASSERT_TRUE(run.Tap("SettingsButton"));
+    auto icon = [&run](const std::string& row) -> Image* {
+        GameObject* r = run.App().GetEngine().Find(row);
+        Transform* t = r ? r->transform().Find("Icon") : nullptr;
+        return t ? t->gameObject().GetComponent<Image>() : nullptr;
+    };
+    Image* haptic = icon("HapticRow");
+    ASSERT_NE(haptic, nullptr);
+    EXPECT_EQ(haptic->color, Color::White());
+    ASSERT_TRUE(run.Tap("HapticSwitch"));
+    EXPECT_EQ(PreferenceStore::Instance().GetInt("HapticOn", 1), 0);
+    EXPECT_LT(haptic->color.a, 1.f) << "off: greyed";
+    EXPECT_LT(haptic->color.r, 1.f);
+    ASSERT_TRUE(run.Tap("HapticSwitch"));
+    EXPECT_EQ(haptic->color, Color::White()) << "on again: in colour";
+}

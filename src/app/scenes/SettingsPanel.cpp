@@ -69,8 +69,13 @@ public:
     void LateUpdate() override {
         const bool on = m_slider && m_slider->Value() != 0.f;
         if (Image* s = m_switch.Get()) s->sprite = on ? "ui_toggle_on" : "ui_toggle_off";
-        if (Image* i = m_icon.Get()) i->sprite = on ? m_iconOn : m_iconOff;
+        if (Image* i = m_icon.Get()) {
+            i->sprite = on ? m_iconOn : m_iconOff;
+            // An icon with no crossed-out face of its own (the vibration) greys out instead.
+            i->color = on || m_iconOff != m_iconOn ? Color::White() : kOffIconColour;
+        }
     }
+    static constexpr Color kOffIconColour{0.5f, 0.5f, 0.5f, 0.55f};
     const char* TypeName() const override { return "SwitchLook"; }
 };
 
