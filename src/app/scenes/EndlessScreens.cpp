@@ -81,19 +81,20 @@ void FollowScore(Label& label, StringEvent* channel) {
 // The meter down the left edge, under the bar: the slider fills upwards; markers for your
 // best, the world best, the next distance to beat and the gecko ride along it.
 EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas) {
-    constexpr float kWidth = 36.f, kHeight = 900.f;
+    constexpr float kWidth = 44.f, kHeight = 900.f;
     GameObject& meter = UISystem::CreateElement(engine, "EndlessModeProgressMeter", &canvas);
     meter.GetComponent<RectTransform>()->Place({0.f, 1.f}, {0.f, 1.f}, {28.f, -GameplayTopBar::kBarHeight - 200.f},
                                                {kWidth + 120.f, kHeight});
     GameObject& sliderObj = Box(engine, meter.transform(), "DistanceSlider", {0.f, 0.5f}, {kWidth * 0.5f, 0.f},
                                 {kWidth, kHeight});
-    Image& track = Picture(sliderObj, "ui_slider_track");
-    track.preserveAspect = false;
+    // Upright sprites, nine-sliced by their round ends: the tube keeps its shape at any height.
+    Image& track = Picture(sliderObj, "ui_meter_track");
+    LayoutKit::NineSlice(track);
     GameObject& area = UISystem::CreateElement(engine, "FillArea", &sliderObj.transform());
     area.GetComponent<RectTransform>()->Stretch();
     GameObject& fill = UISystem::CreateElement(engine, "Fill", &area.transform());
-    Image& fillImg = Picture(fill, "ui_slider_fill");
-    fillImg.preserveAspect = false;
+    Image& fillImg = Picture(fill, "ui_meter_fill");
+    LayoutKit::NineSlice(fillImg);
     Slider& slider = sliderObj.AddComponent<Slider>();
     slider.direction = SliderDirection::BottomToTop;
     slider.interactable = false;  // a gauge, not a control
@@ -108,6 +109,11 @@ EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas)
         Picture(m, sprite);
         return r;
     };
+    // What the meter measures, over its top (clear of its markers), on the scenery.
+    Label& caption = AddText(engine, meter.transform(), "MeterLabel", "ENDLESS_METER_LABEL", 30, {0.f, 0.f}, {},
+                             {200.f, 44.f}, TextAlign::Left, kLightText);
+    caption.gameObject().GetComponent<RectTransform>()->Place({0.f, 1.f}, {0.f, 0.f}, {0.f, 40.f}, {200.f, 44.f});
+    caption.effect = TextEffect::OnScenery(caption.fontSize);
     RectTransform& yours = marker("YourBestProgressBox", "ui_icon_star", 64.f);
     RectTransform& world = marker("WorldBestProgressBox", "ui_icon_leaderboard", 64.f);
     RectTransform& gecko = marker("GeckoMarker", "hud_shield", 56.f);
@@ -251,7 +257,7 @@ void ApplyEndlessPickupGain(const CollectibleInfo& _info) {
 }
 
 std::vector<std::string> EndlessScreenKeys() {
-    return {"RUN_OVER_TITLE", "CLOSE_BUTTON"};
+    return {"RUN_OVER_TITLE", "CLOSE_BUTTON", "ENDLESS_METER_LABEL"};
 }
 
 void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverlay& panel) {
