@@ -11,6 +11,7 @@
 #include "platform/render/scene/ParticleBurst.h"
 #include "screens/CutsceneUIController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/null/NullDeviceInfo.h"
 #include "platform/storage/PreferenceStore.h"
@@ -163,6 +164,22 @@ TEST(StageEnd, TheStageCompleteScreenTellsWhatTheStageGaveAndWhatComesNext) {
     ApplicationManager* app = GameStateManager::ApplicationManager();
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(app->IsUIPanelOpened()) << "its taps are not the gecko's";
+    // The upgrades open over it and give it back (quickly: the bot leads on after reading it).
+    auto click = [&run](const std::string& name) {
+        for (Button* b : run.app->GetEngine().FindObjectsOfType<Button>())
+            if (b->gameObject().Name() == name && b->IsInteractable()) {
+                b->Click();
+                run.app->RunFrames(14);
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(click("UpgradesButton"));
+    EXPECT_TRUE(run.Shows("UpgradesOverlay"));
+    ASSERT_TRUE(click("CloseButton"));
+    EXPECT_FALSE(run.Shows("UpgradesOverlay"));
+    EXPECT_TRUE(run.Shows("StageCompleteOverlay"));
+    EXPECT_TRUE(app->IsUIPanelOpened()) << "still its own taps";
     ASSERT_TRUE(run.Press("NextStageButton"));
     EXPECT_FALSE(run.Shows("StageCompleteOverlay"));
     EXPECT_TRUE(run.Shows("SkinUnlockedOverlay")) << "stage 2's skin comes next";
