@@ -27,10 +27,13 @@ for lang in en fr; do
         --screenshot $out/credits_$lang.png
     "$gecko" --headless --language $lang --story --frames 60 --script "$taps/pause.json" \
         --screenshot $out/pause_$lang.png
-    # The bot plays the last level of the last stage to its end, and reads the ending through:
-    # the stars in flight over the story's totals.
-    "$gecko" --headless --language $lang --story --autoplay --pref STAGE_INDEX=4 --pref LEVEL_INDEX=10 \
-        --frames 1962 --screenshot $out/game_complete_$lang.png
+    # The bot plays the last level of the last stage to its end and reads the ending through; the
+    # shot is taken once the game-complete screen has slid in, its stars in flight over the story's
+    # totals, before the bot presses on.
+    ending="--headless --language $lang --story --autoplay --pref STAGE_INDEX=4 --pref LEVEL_INDEX=10"
+    done_at=$(python3 "$(dirname "$0")/first_frame.py" "$gecko" \
+        "any(s['screen'] == 'GameCompleteOverlay' for s in d['screenLog'])" 1 4000 $ending)
+    "$gecko" $ending --frames $((done_at + 20)) --screenshot $out/game_complete_$lang.png
     # Stage 2's last level played to its end: the stage-complete screen.
     "$gecko" --headless --language $lang --story --autoplay --pref STAGE_INDEX=2 --pref LEVEL_INDEX=10 \
         --pref isEndlessStageNotificationShown_3=1 --frames 800 --screenshot $out/stage_complete_$lang.png

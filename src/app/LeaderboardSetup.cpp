@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "screens/LayoutKit.h"
 #include "screens/OverlayKit.h"
 #include "screens/UIController.h"
 #include "services/EndlessModeLeaderboardController.h"
@@ -32,10 +33,8 @@ using namespace OverlayKit;
 namespace {
 
 constexpr Vector2 kTop{0.5f, 1.f};
-constexpr Vector2 kBottom{0.5f, 0.f};
 constexpr float kRowHeight = 56.f;  // eight rows between the header and the bottom buttons
 constexpr float kRowWidth = 700.f;  // inside the panel's rounded rim
-constexpr float kRowsTop = -230.f;  // below the tabs and the column header
 
 // Rows are cloned under the container in order; this stacks them top down (rows on their
 // way out this frame take no place).
@@ -106,14 +105,22 @@ void StartLeaderboard(Engine& engine, const AppOptions& options) {
 
 void BuildLeaderboardPanel(Engine& engine, UIController& ui, const ScreenOverlay& overlay) {
     if (!overlay.content) return;
+    // Stacked by the kit (the overlay's style): the tabs, the column header, the rows, the buttons.
     Transform& c = overlay.content->transform();
-    Button& distanceTab = AddTextButton(engine, c, "DistanceTab", "LEADERBOARD_DISTANCE_TAB", ButtonStyle::Secondary,
-                                        kTop, {-180.f, -60.f}, {350.f, 130.f});
-    Button& scoreTab = AddTextButton(engine, c, "ScoreTab", "LEADERBOARD_SCORE_TAB", ButtonStyle::Secondary, kTop,
-                                     {180.f, -60.f}, {350.f, 130.f});
+    auto row = [&](const char* name) -> Transform& {
+        GameObject& r = UISystem::CreateElement(engine, name, &c);
+        r.GetComponent<RectTransform>()->sizeDelta = {kRowWidth + 60.f, LayoutKit::kMinTarget + 4.f};
+        r.AddComponent<LayoutKit::HorizontalLayout>().stretchWidth = false;
+        return r.transform();
+    };
+    Transform& tabs = row("Tabs");
+    Button& distanceTab = AddTextButton(engine, tabs, "DistanceTab", "LEADERBOARD_DISTANCE_TAB", ButtonStyle::Secondary,
+                                        kTop, {}, {350.f, 130.f});
+    Button& scoreTab = AddTextButton(engine, tabs, "ScoreTab", "LEADERBOARD_SCORE_TAB", ButtonStyle::Secondary, kTop, {},
+                                     {350.f, 130.f});
 
     GameObject& header = UISystem::CreateElement(engine, "Header", &c);
-    header.GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -175.f}, {kRowWidth, 80.f});
+    header.GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {}, {kRowWidth, 80.f});
     Image& headerBg = header.AddComponent<Image>();
     headerBg.sprite = "ui_tab_on";
     headerBg.raycastTarget = false;
@@ -122,22 +129,27 @@ void BuildLeaderboardPanel(Engine& engine, UIController& ui, const ScreenOverlay
 
     // Only rows go in here: the manager empties it before each fill.
     GameObject& rows = UISystem::CreateElement(engine, "Rows", &c);
-    rows.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, kRowsTop}, {kRowWidth, 8 * kRowHeight});
+    rows.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {}, {kRowWidth, 8 * kRowHeight});
     rows.AddComponent<LeaderboardRowsLayout>();
     ui.m_leaderboardContent = rows.GetComponent<RectTransform>();
 
-    Button& top = AddTextButton(engine, c, "TopButton", "LEADERBOARD_TOP_BUTTON", ButtonStyle::Secondary, kBottom,
-                                {-180.f, 75.f}, {330.f, 130.f});
-    Button& mine = AddTextButton(engine, c, "MyRankButton", "LEADERBOARD_MY_RANK_BUTTON", ButtonStyle::Secondary,
-                                 kBottom, {180.f, 75.f}, {330.f, 130.f});
+    Transform& buttons = row("Buttons");
+    Button& top = AddTextButton(engine, buttons, "TopButton", "LEADERBOARD_TOP_BUTTON", ButtonStyle::Secondary, kTop, {},
+                                {330.f, 130.f});
+    Button& mine = AddTextButton(engine, buttons, "MyRankButton", "LEADERBOARD_MY_RANK_BUTTON", ButtonStyle::Secondary,
+                                 kTop, {}, {330.f, 130.f});
 
     auto& panel = overlay.root->AddComponent<EndlessModeLeaderboardController>();
     panel.m_leaderboardTopButton = &top;
     panel.m_distanceTabButton = &distanceTab;
     panel.m_scoreTabButton = &scoreTab;
     panel.m_rows = &rows;
-    Label& empty = AddText(engine, c, "LeaderboardEmpty", "LEADERBOARD_EMPTY", 40, kTop, {0.f, kRowsTop - 2.f * kRowHeight},
+    // Hung under the header, over the rows' place: outside the stack, and outside the rows the
+    // manager empties.
+    Label& empty = AddText(engine, header.transform(), "LeaderboardEmpty", "LEADERBOARD_EMPTY", 40, {0.5f, 0.f}, {},
                            {kRowWidth - 80.f, 3.f * kRowHeight});
+    empty.gameObject().GetComponent<RectTransform>()->Place({0.5f, 0.f}, {0.5f, 1.f}, {0.f, -2.f * kRowHeight},
+                                                             {kRowWidth - 80.f, 3.f * kRowHeight});
     LayoutKit::WrapText(empty);
     empty.gameObject().SetActive(false);
     panel.m_emptyNote = &empty.gameObject();

@@ -235,6 +235,7 @@ void LayoutNow(GameObject& obj) {
 void WrapText(Label& label, int minFontSize) {
     label.wordWrap = true;
     label.autoShrink = true;
+    label.softLineBreaks = true;
     label.minFontSize = minFontSize;
 }
 

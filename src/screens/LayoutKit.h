@@ -121,7 +121,8 @@ public:
 // screen is built, so the first frame is already in place).
 void LayoutNow(GameObject& obj);
 
-// Makes a label wrap between words inside its box and shrink no further than the floor.
+// Makes a label wrap between words inside its box and shrink no further than the floor; breaks
+// typed for an older fixed box are read as blanks (an empty line still parts paragraphs).
 void WrapText(Label& label, int minFontSize = kMinFontSize);
 
 // A plain child rectangle under parent for a group to place (size in canvas units).

@@ -185,9 +185,10 @@ Overlay BuildOverlay(Engine& engine, const std::string& name, const std::string&
     GameObject& content = UISystem::CreateElement(engine, "Content", &panel.transform());
     RectTransform& contentRect = *content.GetComponent<RectTransform>();
     contentRect.Stretch();
-    // Below the ribbon, inside the rim.
-    contentRect.anchoredPosition = {0.f, -60.f};
-    contentRect.sizeDelta = {-120.f, -230.f};
+    // Below the ribbon (and the close button when there is one), inside the rim.
+    const float top = style.closeSprite.empty() && !style.cornerButton ? 130.f : 175.f, bottom = 55.f;
+    contentRect.anchoredPosition = {0.f, -(top - bottom) * 0.5f};
+    contentRect.sizeDelta = {-120.f, -(top + bottom)};
     o.content = &contentRect;
     if (style.stack) {
         LayoutKit::VerticalLayout& stack = content.AddComponent<LayoutKit::VerticalLayout>();
@@ -200,7 +201,7 @@ Overlay BuildOverlay(Engine& engine, const std::string& name, const std::string&
 
     GameObject& ribbon = UISystem::CreateElement(engine, "Ribbon", &panel.transform());
     // Clear of the close button: its tails end before the button starts.
-    const float ribbonWidth = style.closeSprite.empty()
+    const float ribbonWidth = style.closeSprite.empty() && !style.cornerButton
                                   ? kRibbonSize.x
                                   : std::min(kRibbonSize.x, style.panelSize.x - 2.f * (kCloseSize + kCloseInset + 4.f));
     ribbon.GetComponent<RectTransform>()->Place({0.5f, 1.f}, {0.5f, 0.5f}, {0.f, kRibbonOverhang - 60.f},

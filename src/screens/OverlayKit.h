@@ -45,6 +45,9 @@ struct OverlayStyle {
     // down to minHeight when that is smaller).
     bool stack = false;
     float minHeight = 0.f;
+    // The screen puts a button of its own in the card's top-right corner: the content starts
+    // below it as it does below a close button.
+    bool cornerButton = false;
 };
 
 // A card whose content the kit stacks: as tall as what it holds (and never under minHeight).

@@ -30,18 +30,8 @@ void EndlessModeLeaderboardController::Start() {
 }
 
 void EndlessModeLeaderboardController::SetTabs(int index) {
-    auto mark = [this](const Ref<Button>& tab, bool open) {
-        Button* b = tab.Get();
-        if (!b) return;
-        if (Image* i = b->TargetGraphic()) i->sprite = open ? m_activeButtonSprite : m_inactiveButtonSprite;
-        // On the green of the open tab its name reads in outlined white, as a primary button's.
-        if (Label* l = b->gameObject().GetComponentInChildren<Label>(true)) {
-            l->color = open ? Color::White() : m_tabTextColor;
-            l->effect = open ? TextEffect::OnScenery(l->fontSize) : TextEffect{};
-        }
-    };
-    mark(m_distanceTabButton, index == 0);
-    mark(m_scoreTabButton, index == 1);
+    Mark(m_distanceTabButton, index == 0);
+    Mark(m_scoreTabButton, index == 1);
 }
 
 void EndlessModeLeaderboardController::Update() {
@@ -55,11 +45,20 @@ void EndlessModeLeaderboardController::Update() {
     if (note->ActiveSelf() != empty) note->SetActive(empty);
 }
 
+void EndlessModeLeaderboardController::Mark(const Ref<Button>& button, bool active) {
+    Button* b = button.Get();
+    if (!b) return;
+    if (Image* i = b->TargetGraphic()) i->sprite = active ? m_activeButtonSprite : m_inactiveButtonSprite;
+    // On the green of the chosen one its name reads in outlined white, as a primary button's.
+    if (Label* l = b->gameObject().GetComponentInChildren<Label>(true)) {
+        l->color = active ? Color::White() : m_tabTextColor;
+        l->effect = active ? TextEffect::OnScenery(l->fontSize) : TextEffect{};
+    }
+}
+
 void EndlessModeLeaderboardController::SetButtons(bool topActive) {
-    if (Button* b = m_leaderboardTopButton.Get())
-        if (Image* i = b->TargetGraphic()) i->sprite = topActive ? m_activeButtonSprite : m_inactiveButtonSprite;
-    if (Button* b = m_leaderboardMyRankButton.Get())
-        if (Image* i = b->TargetGraphic()) i->sprite = topActive ? m_inactiveButtonSprite : m_activeButtonSprite;
+    Mark(m_leaderboardTopButton, topActive);
+    Mark(m_leaderboardMyRankButton, !topActive);
 }
 
 void EndlessModeLeaderboardController::ShowLeaderboard(int index) {

@@ -20,7 +20,7 @@ public:
     Ref<Button> m_leaderboardTopButton, m_leaderboardMyRankButton;
     // The distance and score tabs: the open one wears the active sprite.
     Ref<Button> m_distanceTabButton, m_scoreTabButton;
-    Color m_tabTextColor{0.27f, 0.18f, 0.10f, 1.f};  // a closed tab's name
+    Color m_tabTextColor{0.27f, 0.18f, 0.10f, 1.f};  // the name of a tab or list not chosen
     // Said while the board has no row to show (and no answer is awaited).
     Ref<GameObject> m_emptyNote;
     Ref<GameObject> m_rows;
@@ -38,6 +38,7 @@ public:
 private:
     void SetButtons(bool topActive);
     void SetTabs(int index);
+    void Mark(const Ref<Button>& button, bool active);
 };
 
 }  // namespace gecko

@@ -137,13 +137,14 @@ ScreenOverlay BuildCreditsOverlay(Engine& engine, UIController& ui) {
 
 ScreenOverlay BuildLeaderboardOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay s = BuildScreen(engine, ui, "LeaderboardOverlay", "LEADERBOARD_TITLE", OverlayOrder::kLeaderboard,
-                                  &UIController::HideLeaderboardPanel);
+                                  &UIController::HideLeaderboardPanel, Stacked());
     ui.m_leaderboardPanel = s.root;
     ui.m_leaderboardContent = s.content;
     // One panel serves both scenes; the rows are the leaderboard's own.
     ui.m_showLeaderboardPanelFeedback = ui.m_showGameplayLeaderboardPanelFeedback = s.show;
     ui.m_hideLeaderboardPanelFeedback = ui.m_hideGameplayLeaderboardPanelFeedback = s.hide;
     BuildLeaderboardPanel(engine, ui, s);
+    LayoutKit::LayoutNow(*s.root);
     return s;
 }
 

@@ -168,7 +168,9 @@ GameObject& BuildEndlessUnlockedNotice(Engine& engine, UIController& ui, Gamepla
 }
 
 CTAPopupController& BuildCTAPopup(Engine& engine, UIController& ui, GameMenuUIController* menu) {
-    ScreenOverlay s = BuildScreen(engine, ui, "CTAPopup", "CTA_TITLE", StoryPromptOrder::kCTAPopup, nullptr, Stacked());
+    OverlayStyle style = Stacked();
+    style.cornerButton = true;  // its close button
+    ScreenOverlay s = BuildScreen(engine, ui, "CTAPopup", "CTA_TITLE", StoryPromptOrder::kCTAPopup, nullptr, style);
     engine.BeginConstruction();
     Transform& c = s.content->transform();
     auto& ctl = ui.gameObject().AddComponent<CTAPopupController>();
@@ -236,8 +238,10 @@ FeedbackController& BuildFeedbackScreens(Engine& engine, UIController& ui) {
     engine.EndConstruction();
 
     // Rate or review in the store.
+    OverlayStyle contentStyle = dialogStyle;
+    contentStyle.cornerButton = true;  // its close button
     ScreenOverlay content = BuildScreen(engine, ui, "RatingContentPanel", "RATING_TITLE",
-                                        StoryPromptOrder::kRatingDialog, nullptr, dialogStyle);
+                                        StoryPromptOrder::kRatingDialog, nullptr, contentStyle);
     engine.BeginConstruction();
     Transform& cc = content.content->transform();
     auto group = [&](const char* name, const char* textKey, const char* buttonKey) -> GameObject& {

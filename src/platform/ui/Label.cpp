@@ -32,6 +32,27 @@ void Label::DrawGraphic(RenderDevice& device, SpriteLibrary*, const PixelRect& r
         }
     }
 
+    if (wordWrap && softLineBreaks && source.size() > 1) {
+        std::vector<TextLine> joined;
+        bool open = false;  // the last joined line takes the next one
+        for (TextLine& line : source) {
+            if (line.empty()) {
+                joined.emplace_back();
+                open = false;
+                continue;
+            }
+            if (open) {
+                const TextRun& first = line.front();
+                joined.back().push_back({std::string(1, ' '), first.color, first.size, first.bold, first.italic});
+                for (TextRun& r : line) joined.back().push_back(std::move(r));
+            } else {
+                joined.push_back(std::move(line));
+            }
+            open = true;
+        }
+        source = std::move(joined);
+    }
+
     auto pixels = [&](int size, float k) { return std::max(1, static_cast<int>(std::lround(float(size) * scale * k))); };
 
     // Greedy breaks between words; a word wider than the box keeps a line of its own.

@@ -26,6 +26,9 @@ public:
     // With wordWrap and autoShrink: keep one line as long as shrinking to the floor fits it (a
     // button's label), wrapping only past that.
     bool shrinkBeforeWrap = false;
+    // With wordWrap: a single '\n' is a blank (texts broken by hand for a fixed box read whole in
+    // any box); an empty line still parts paragraphs.
+    bool softLineBreaks = false;
     // Outline and/or shadow under the text, in pixels at the reference resolution; labels laid over
     // the scenery need one to stay readable. None by default (text on panels).
     TextEffect effect;

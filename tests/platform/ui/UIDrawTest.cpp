@@ -256,6 +256,18 @@ TEST_F(UIDraw, WrappedLabelsBreakBetweenWordsAndShrinkNoFurtherThanTheFloor) {
     Frame();
     EXPECT_EQ(device.LastFrame().texts[0].fontPixelSize, 36);
 
+    // Breaks typed for another box are blanks; an empty line still parts two paragraphs.
+    l.softLineBreaks = true;
+    l.shrinkBeforeWrap = false;
+    l.autoShrink = false;
+    l.text = "How do geckos climb\nup glass?\n\nThey grip it";
+    l.gameObject().GetComponent<RectTransform>()->sizeDelta = {1000.f, 400.f};
+    Frame();
+    std::vector<std::string> drawn;
+    for (const auto& t : device.LastFrame().texts) drawn.push_back(t.text);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"How do geckos climb up glass?", "They grip it"}));
+    l.autoShrink = true;
+
     // A button's label: one shrunk line while the floor allows it, two lines past that.
     l.shrinkBeforeWrap = true;
     l.minFontSize = 20;
