@@ -2,6 +2,8 @@
 // play scene: taps from the dump's buttons, checks on the dump and the scene's objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "engagement/QuizManager.h"
@@ -136,7 +138,15 @@ TEST(QuizRun, AWrongAnswerShowsTheKillersFactAndASecondDeathByItLeadsWithAnother
     const std::string right = (*run.FindButton(AnswerButton(true)))["text"].get<std::string>();
     ASSERT_TRUE(run.Tap(AnswerButton(false)));
     EXPECT_TRUE(DumpShowsText(run, "Wrong"));
-    EXPECT_TRUE(DumpShowsText(run, "The answer was: " + right)) << "a wrong answer teaches the right one";
+    // Read as one run of words, however the label breaks its lines.
+    auto words = [](std::string t) {
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        return t;
+    };
+    std::string told;
+    for (Label* l : run.App().GetEngine().FindObjectsOfType<Label>())
+        if (l->gameObject().Name() == "RightAnswer") told = words(l->PlainText());
+    EXPECT_EQ(told, "The answer was: " + words(right)) << "a wrong answer teaches the right one";
     run.Step(60);
     EXPECT_FALSE(run.Shows("LevelFailOverlay")) << "the verdict and the right answer stay to be read";
     run.Step(60);
