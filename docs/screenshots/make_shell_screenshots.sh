@@ -1,5 +1,5 @@
 #!/bin/sh
-# Redraws the shell's screenshots (menu, pause, settings, credits, game complete, in English and
+# Redraws the shell's screenshots (menu, pause, settings, credits, stage and game complete, in English and
 # French) with the real game, headless. Run from the repository root after building into build/.
 # Tap positions come from the state dump's "buttons" (taps.py), wherever the layout puts them.
 set -e
@@ -32,11 +32,15 @@ for lang in en fr; do
     "$gecko" --headless --language $lang --story --frames 60 --script "$taps/pause.json" \
         --screenshot $out/pause_$lang.png
     # The bot plays the last level of the last stage to its end and reads the ending through; the
-    # shot is taken once the game-complete screen has slid in, before the bot presses on.
+    # shot is taken once the game-complete screen has slid in, its stars in flight over the story's
+    # totals, before the bot presses on.
     ending="--headless --language $lang --story --autoplay --pref STAGE_INDEX=4 --pref LEVEL_INDEX=10"
     done_at=$(python3 "$(dirname "$0")/first_frame.py" "$gecko" \
         "any(s['screen'] == 'GameCompleteOverlay' for s in d['screenLog'])" 1 4000 $ending)
-    "$gecko" $ending --frames $((done_at + 30)) --screenshot $out/game_complete_$lang.png
+    "$gecko" $ending --frames $((done_at + 20)) --screenshot $out/game_complete_$lang.png
+    # Stage 2's last level played to its end: the stage-complete screen.
+    "$gecko" --headless --language $lang --story --autoplay --pref STAGE_INDEX=2 --pref LEVEL_INDEX=10 \
+        --pref isEndlessStageNotificationShown_3=1 --frames 800 --screenshot $out/stage_complete_$lang.png
     "$gecko" --headless --language $lang --story --pref REMAINING_LIFE=0 --pref STAGE_INDEX=2 \
         --script "$taps/fall.json" --frames 400 --screenshot $out/level_fail_$lang.png
     "$gecko" --headless --language $lang --frames 40 --script "$taps/shop.json" --screenshot $out/shop_$lang.png

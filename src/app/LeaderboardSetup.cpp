@@ -1,5 +1,7 @@
 #include "app/LeaderboardSetup.h"
 
+#include "screens/LayoutKit.h"
+
 #include <cctype>
 #include <chrono>
 #include <thread>
@@ -164,6 +166,18 @@ void BuildLeaderboardPanel(Engine& engine, UIController& ui, const ScreenOverlay
 
     auto& panel = overlay.root->AddComponent<EndlessModeLeaderboardController>();
     panel.m_leaderboardTopButton = &top;
+    panel.m_distanceTabButton = &distanceTab;
+    panel.m_scoreTabButton = &scoreTab;
+    panel.m_rows = &rows;
+    // Hung under the header, over the rows' place: outside the stack, and outside the rows the
+    // manager empties.
+    Label& empty = AddText(engine, header.transform(), "LeaderboardEmpty", "LEADERBOARD_EMPTY", 40, {0.5f, 0.f}, {},
+                           {kRowWidth - 80.f, 3.f * kRowHeight});
+    empty.gameObject().GetComponent<RectTransform>()->Place({0.5f, 0.f}, {0.5f, 1.f}, {0.f, -2.f * kRowHeight},
+                                                             {kRowWidth - 80.f, 3.f * kRowHeight});
+    LayoutKit::WrapText(empty);
+    empty.gameObject().SetActive(false);
+    panel.m_emptyNote = &empty.gameObject();
     panel.m_leaderboardMyRankButton = &mine;
     panel.m_leaderboardBGImage = &headerBg;
     panel.m_leaderboardDistanceText = &column;

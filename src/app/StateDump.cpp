@@ -191,7 +191,7 @@ nlohmann::ordered_json CollectState(GameApp& app) {
                      {"nodeSpeed", json_record::FloatForJson(s.m_nodeSpeed)}};
     }
     nlohmann::ordered_json bugs = nlohmann::ordered_json::array();
-    if (const auto* link = dynamic_cast<const GameStoryLink*>(&StoryLink::Current()))
+    if (const GameStoryLink* link = GameStoryLink::Current())
         for (const GameStoryLink::BugPaid& b : link->BugsPaid())
             bugs.push_back({{"value", json_record::FloatForJson(b.value)},
                             {"multiplier", json_record::FloatForJson(b.multiplier)},

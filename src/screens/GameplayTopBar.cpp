@@ -1,4 +1,5 @@
 #include "screens/GameplayTopBar.h"
+#include "screens/OverlayKit.h"
 
 #include "endless/EndlessModeStageManager.h"
 #include <algorithm>
@@ -202,6 +203,8 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     powerBg.sprite = "hud_power_charge_button";
     Button& powerButton = powerBox.AddComponent<Button>();
     powerButton.pressedSprite = "hud_power_charge_button_pressed";
+    // Its sound is the charge's own, when one is spent.
+    OverlayKit::AddButtonPress(powerButton);
     GameObject& powerIcon = UISystem::CreateElement(engine, "PowerChargeIcon", &powerBox.transform());
     powerIcon.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.f, 0.5f}, {22.f, 2.f}, {kPowerIcon, kPowerIcon});
     Image& powerIconImg = powerIcon.AddComponent<Image>();

@@ -90,6 +90,7 @@ Image::Border BorderOf(const std::string& sprite) {
     if (sprite.rfind("ui_button_", 0) == 0) return {64.f, 40.f, 64.f, 40.f};
     if (sprite.rfind("ui_tab_", 0) == 0) return {48.f, 54.f, 48.f, 8.f};
     if (sprite == "ui_ribbon") return {132.f, 0.f, 132.f, 0.f};
+    if (sprite.rfind("ui_meter_", 0) == 0) return {0.f, 28.f, 0.f, 28.f};  // upright: the round ends
     return {};
 }
 

@@ -1,4 +1,5 @@
 #include "screens/OverlayKit.h"
+#include "screens/ButtonPress.h"
 
 #include <algorithm>
 
@@ -134,6 +135,22 @@ Button& AddTextButton(Engine& engine, Transform& parent, const std::string& name
 
 void AddClickSound(Button& b) {
     b.onClick.AddListener(b, [] { PlaySfx("SFX_GENERIC_CLICK"); });
+    AddButtonPress(b);
+}
+
+void AddButtonPress(Button& b) {
+    if (b.gameObject().GetComponent<ButtonPress>()) return;
+    auto& press = b.gameObject().AddComponent<ButtonPress>();
+    press.m_button = &b;
+    // A click from code (a key, the bot) dips it as a tap would.
+    b.onClick.AddListener(press, [p = Ref<ButtonPress>(&press)] {
+        if (ButtonPress* bp = p.Get()) bp->Pulse();
+    });
+}
+
+void GiveEveryButtonItsPress(Engine& engine) {
+    for (Button* b : engine.FindObjectsOfType<Button>(true))
+        if (!b->gameObject().GetComponent<ButtonPress>()) AddClickSound(*b);
 }
 
 Button& AddIconButton(Engine& engine, Transform& parent, const std::string& name, const std::string& icon,

@@ -84,8 +84,14 @@ void SetTextKey(Label* label, const std::string& key);
 Button& AddTextButton(Engine& engine, Transform& parent, const std::string& name, const std::string& labelKey,
                       ButtonStyle style, Vector2 anchor, Vector2 pos, Vector2 size = {480.f, 160.f});
 
-// The UI click on every press of the button (the kit's buttons have it already).
+// The UI click and the press (a dip of its scale) on every press of the button (the kit's
+// buttons have both already).
 void AddClickSound(Button& b);
+// The press alone, for a button whose action plays its own sound; once per button.
+void AddButtonPress(Button& b);
+// Every button of the scene that has no press yet gets the press and the click: buttons made
+// outside the kit feel like the kit's.
+void GiveEveryButtonItsPress(Engine& engine);
 
 // A round icon button (ui_icon_<icon>).
 Button& AddIconButton(Engine& engine, Transform& parent, const std::string& name, const std::string& icon,

@@ -30,6 +30,9 @@ void Show(const Ref<GameObject>& o, bool shown) {
 }
 
 // A label showing a localisation request: a key, or "KEY;arg;..." with its arguments.
+// The notice's price line is set larger than the descriptions: fewer characters a line.
+constexpr size_t kNoticePriceColumns = 38;
+
 void SetLocalized(const Ref<Label>& l, const std::string& request, size_t columns = 0) {
     Label* label = l.Get();
     if (!label) return;
@@ -430,6 +433,11 @@ void SkinUIOverlayController::DisplayUnlockedSkinNotification(int id) {
     }
     SetRendererMaterial(static_cast<int>(GECKO_RENDERERS::MIDDLE), id);
     SetLocalized(m_skinNotificationDescText, skin->m_skinDescription, m_wrapColumns);
+    SetLocalized(m_skinNotificationNameText, skin->m_skinLabel);
+    // Unlocking a priced skin only offers it: the notice says so rather than let it look owned.
+    SetLocalized(m_skinNotificationPriceText,
+                 skin->m_price > 0 ? "SKIN_NOTICE_PRICE;" + std::to_string(skin->m_price) : "SKIN_NOTICE_FREE",
+                 kNoticePriceColumns);
 }
 
 }  // namespace gecko

@@ -29,7 +29,8 @@ void LocalizedText::OnLanguageChanged() {
 }
 
 void LocalizedText::SetLocalizedValue(const std::string& _text) {
-    if (Label* label = FindLabel()) label->SetText(LocalizationManager::Translate(_text));
+    // "KEY;a;b" fills the translation's {0}, {1} and keeps doing so when the language changes.
+    if (Label* label = FindLabel()) label->SetText(LocalizationManager::TranslateWithParam(_text));
 }
 
 }  // namespace gecko

@@ -138,8 +138,8 @@ void PlayerController::SetTargets(const std::vector<NodeController*>* _targets) 
     m_targets = *_targets;
     if (CameraFollow* cf = m_cameraFollow.Get()) cf->AddTargets(m_targets);
     if (m_targets.size() == 2) {
-        m_targets[0]->SetNodeColor({0.f, 1.f, 0.f, 1.f});
-        m_targets[1]->SetNodeColor({226.f / 255.f, 78.f / 255.f, 4.f / 255.f, 1.f});
+        m_targets[0]->SetNodeColor(FIRST_CHOICE_TINT);
+        m_targets[1]->SetNodeColor(SECOND_CHOICE_TINT);
     }
     if (m_targets.empty()) return;
     m_target = m_targets[0];

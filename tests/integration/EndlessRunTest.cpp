@@ -83,6 +83,60 @@ TEST(EndlessRunGame, TheBotPlaysAnEndlessRunToItsEndOfRunScreen) {
     EXPECT_EQ(run.engine().FindObjectOfType<EndlessModeFailScreenUIController>(), nullptr);
 }
 
+// The end-of-run screen shows the stage's best and celebrates only a run that beat it, and counts
+// the coins of the bugs the run ate; a second run that does not go further gets no record.
+TEST(EndlessRunGame, TheEndOfRunScreenCelebratesOnlyARecordAndCountsTheRunsCoins) {
+    AppOptions o;
+    o.endless = 1;
+    o.autoplay = true;
+    o.prefs = {{"REMAINING_LIFE", 0}};
+    EndlessGame run(o);
+    auto endOfRun = [&run] {
+        EndlessModeFailScreenUIController* end = nullptr;
+        for (int i = 0; i < 60 * 300 && !end; ++i) {
+            run.app->RunFrames(1);
+            end = run.engine().FindObjectOfType<EndlessModeFailScreenUIController>();
+        }
+        if (end) run.app->RunFrames(1);
+        return end;
+    };
+    auto coinsOf = [](const nlohmann::ordered_json& dump, size_t from) {
+        int coins = 0;
+        for (size_t i = from; i < dump["bugsPaid"].size(); ++i) coins += dump["bugsPaid"][i]["paid"].get<int>();
+        return coins;
+    };
+    // A record that stood before the first run is beaten only by going further.
+    struct Case {
+        int recordBefore;
+    };
+    size_t bugsBefore = 0;
+    int best = 0, allCoins = 0;
+    const Case cases[] = {{0}, {1000}};
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.recordBefore);
+        EndlessModeFailScreenUIController* end = endOfRun();
+        ASSERT_NE(end, nullptr);
+        const nlohmann::ordered_json dump = CollectState(*run.app);
+        const int distance = dump["endless"]["distance"];
+        ASSERT_GT(distance, 0);
+        const bool record = distance > std::max(best, c.recordBefore);
+        best = std::max({best, c.recordBefore, distance});
+        EXPECT_EQ(end->m_newRecord->ActiveSelf(), record);
+        EXPECT_EQ(end->m_bestText->PlainText(), "Best: " + std::to_string(best));
+        const int coins = coinsOf(dump, bugsBefore);
+        allCoins += coins;
+        EXPECT_EQ(end->m_coinsText->PlainText(), "Coins earned: " + std::to_string(coins));
+        EXPECT_EQ(PreferenceStore::Instance().GetInt("STAGE_1_RUN_RECORD"), best);
+        bugsBefore = dump["bugsPaid"].size();
+        PreferenceStore::Instance().SetInt("REMAINING_LIFE", 0);
+        if (k + 1 < std::size(cases)) PreferenceStore::Instance().SetInt("STAGE_1_RUN_RECORD", cases[k + 1].recordBefore);
+        end->Retry();
+        run.app->RunFrames(5);
+    }
+    EXPECT_GT(allCoins, 0) << "the bot ate bugs on its way, so the count was put to the test";
+}
+
 // The picker catches up stages finished in the story, greys the locked ones and starts a run
 // of an unlocked one.
 TEST(EndlessRunGame, ThePickerUnlocksStagesFinishedInTheStoryAndStartsTheChosenOne) {

@@ -93,7 +93,7 @@ TEST(GoldenRun, TheFixtureStoryKeepsItsStateHash) {
     const int shields = PreferenceStore::Instance().GetInt("REMAINING_LIFE");
     app.Shutdown();
 
-    constexpr uint64_t kExpected = 0xff2476dc9004ed66ull;
+    constexpr uint64_t kExpected = 0x02b106ca52a8f65full;
     EXPECT_EQ(h.value, kExpected) << "state hash 0x" << std::hex << h.value << std::dec << " (run ended on stage "
                                   << stage << ", level " << level << ", " << shields << " shields)";
 }

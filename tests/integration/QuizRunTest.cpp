@@ -2,6 +2,8 @@
 // play scene: taps from the dump's buttons, checks on the dump and the scene's objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "engagement/QuizManager.h"
@@ -133,9 +135,20 @@ TEST(QuizRun, AWrongAnswerShowsTheKillersFactAndASecondDeathByItLeadsWithAnother
     ASSERT_TRUE(run.Booted());
     UntilTheQuiz(run);
     run.Step(kSettle);
+    const std::string right = (*run.FindButton(AnswerButton(true)))["text"].get<std::string>();
     ASSERT_TRUE(run.Tap(AnswerButton(false)));
     EXPECT_TRUE(DumpShowsText(run, "Wrong"));
-    EXPECT_FALSE(run.Shows("LevelFailOverlay")) << "the verdict shows a moment first";
+    // Read as one run of words, however the label breaks its lines.
+    auto words = [](std::string t) {
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        return t;
+    };
+    std::string told;
+    for (Label* l : run.App().GetEngine().FindObjectsOfType<Label>())
+        if (l->gameObject().Name() == "RightAnswer") told = words(l->PlainText());
+    EXPECT_EQ(told, "The answer was: " + words(right)) << "a wrong answer teaches the right one";
+    run.Step(60);
+    EXPECT_FALSE(run.Shows("LevelFailOverlay")) << "the verdict and the right answer stay to be read";
     run.Step(60);
     ASSERT_TRUE(run.Shows("LevelFailOverlay"));
     EXPECT_FALSE(run.Shows("QuizOverlay"));
@@ -165,7 +178,7 @@ TEST(QuizRun, AWrongAnswerShowsTheKillersFactAndASecondDeathByItLeadsWithAnother
     if (shown == "QuizOverlay") {
         run.Step(kSettle);
         ASSERT_TRUE(run.Tap(AnswerButton(false)));
-        run.Step(60);
+        run.Step(120);
     }
     ASSERT_TRUE(run.Shows("LevelFailOverlay"));
     ASSERT_EQ(LevelController::Instance()->GetEnemyTypeKilledPlayer(), killer) << "the replay meets the same enemy";
@@ -212,7 +225,7 @@ TEST(QuizRun, TheMenuButtonOfTheLevelFailScreenLeavesThePlay) {
     if (HopUntilFailure(run) == "QuizOverlay") {
         run.Step(kSettle);
         ASSERT_TRUE(run.Tap(AnswerButton(false)));
-        run.Step(60);
+        run.Step(120);
     }
     ASSERT_TRUE(run.Shows("LevelFailOverlay"));
     run.Step(kSettle);

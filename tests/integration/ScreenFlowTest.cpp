@@ -17,8 +17,10 @@
 #include "platform/input/Input.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "screens/UIController.h"
 #include "platform/ui/Button.h"
+#include "screens/ButtonPress.h"
 #include "services/LocalizationManager.h"
 #include "services/SoundManager.h"
 #include "integration/GameRun.h"
@@ -430,4 +432,119 @@ TEST(ScreenFlow, NoTwoSettingsControlsOverlap) {
                 EXPECT_TRUE(apart) << a.dump() << " and " << b.dump();
             }
     }
+}
+
+// Every button of both scenes gives under the thumb, however its screen made it: a tap dips its
+// scale and it springs back to exactly its own; one made outside the kit (the pause button)
+// clicks like the kit's.
+TEST(ScreenFlow, EveryButtonPressesUnderTheThumb) {
+    for (bool story : {false, true}) {
+        SCOPED_TRACE(story ? "play scene" : "menu");
+        GameRun run(story ? Story() : AppOptions{});
+        ASSERT_TRUE(run.Booted());
+        std::vector<std::string> without;
+        for (Button* b : run.App().GetEngine().FindObjectsOfType<Button>(true))
+            if (!b->gameObject().GetComponent<ButtonPress>()) without.push_back(b->gameObject().Name());
+        EXPECT_EQ(without, std::vector<std::string>{}) << "buttons without a press";
+    }
+    GameRun run(Story());
+    ASSERT_TRUE(run.Booted());
+    std::optional<ordered_json> pause = run.FindButton("PauseButton");
+    ASSERT_TRUE(pause);
+    Button* button = nullptr;
+    for (Button* b : run.App().GetEngine().FindObjectsOfType<Button>())
+        if (b->gameObject().Name() == "PauseButton") button = b;
+    ASSERT_NE(button, nullptr);
+    const Vector3 rest = button->transform().LocalScale();
+    SoundManager* sound = GameStateManager::SoundManager();
+    const int clicks = sound->CountRequests("SFX_GENERIC_CLICK");
+    const float x = (*pause)["x"].get<float>() + (*pause)["w"].get<float>() * 0.5f;
+    const float y = (*pause)["y"].get<float>() + (*pause)["h"].get<float>() * 0.5f;
+    InputSystem& input = run.App().GetEngine().Input();
+    input.QueuePointerMove(x, y);
+    input.QueuePointerDown(x, y);
+    run.Step(6);
+    EXPECT_LT(button->transform().LocalScale().x, rest.x * 0.95f) << "held down, it has shrunk";
+    input.QueuePointerUp(x, y);
+    run.Step(20);
+    EXPECT_EQ(button->transform().LocalScale().x, rest.x) << "and is its own size again";
+    EXPECT_EQ(sound->CountRequests("SFX_GENERIC_CLICK"), clicks + 1);
+    EXPECT_TRUE(run.Shows("PauseOverlay"));
+}
+
+// The opening's Skip: not on the first slide (it is always seen), then on every slide but the
+// last, whose own button leads on; tapped, it leads into the play like that button.
+TEST(ScreenFlow, TheOpeningsSkipLeadsIntoThePlay) {
+    GameRun run;
+    ASSERT_TRUE(run.Booted());
+    ASSERT_TRUE(run.Tap("PlayButton"));
+    ASSERT_TRUE(run.Shows("CutscenePanel"));
+    EXPECT_FALSE(run.FindButton("CutsceneSkipButton")) << "the first slide has no Skip";
+    ASSERT_TRUE(run.Tap("CutsceneNextButton"));
+    std::optional<ordered_json> skip = run.FindButton("CutsceneSkipButton");
+    ASSERT_TRUE(skip) << "the second slide has";
+    EXPECT_EQ((*skip)["text"], "Skip");
+    ASSERT_TRUE(run.Tap("CutsceneSkipButton"));
+    EXPECT_EQ(run.Scene(), "GameplayScene");
+}
+
+// The leaderboard on a board nobody has run on says so and what to do; the open tab and the
+// chosen list ("My rank", "Top") are the ones marked.
+TEST(ScreenFlow, AnEmptyLeaderboardSaysSoAndTheOpenTabIsMarked) {
+    GameRun run;
+    ASSERT_TRUE(run.Booted());
+    ASSERT_TRUE(run.Tap("LeaderboardButton"));
+    run.Step(kSettle);
+    ASSERT_TRUE(run.Shows("LeaderboardOverlay"));
+    const ordered_json dump = run.Dump();
+    bool said = false;
+    for (const ordered_json& t : dump["texts"]) said |= t["text"] == "No runs on the board yet.";
+    EXPECT_TRUE(said) << "the empty board says so";
+    auto sprite = [&run](const std::string& name) {
+        for (Button* b : run.App().GetEngine().FindObjectsOfType<Button>()) {
+            if (b->gameObject().Name() == name && b->TargetGraphic()) return b->TargetGraphic()->sprite;
+        }
+        return std::string("(none)");
+    };
+    struct Step {
+        const char* tap;  // nullptr: as the panel opens
+        const char* distance;
+        const char* score;
+        const char* top;
+        const char* mine;
+    };
+    const char* on = "ui_button_primary";
+    const char* off = "ui_button_secondary";
+    for (const Step& s : {Step{nullptr, on, off, off, on}, Step{"ScoreTab", off, on, off, on},
+                          Step{"TopButton", off, on, on, off}, Step{"DistanceTab", on, off, off, on}}) {
+        SCOPED_TRACE(s.tap ? s.tap : "opened");
+        if (s.tap) {
+            ASSERT_TRUE(run.Tap(s.tap));
+        }
+        EXPECT_EQ(sprite("DistanceTab"), s.distance);
+        EXPECT_EQ(sprite("ScoreTab"), s.score);
+        EXPECT_EQ(sprite("TopButton"), s.top);
+        EXPECT_EQ(sprite("MyRankButton"), s.mine);
+    }
+}
+
+// The vibration switch: its icon (which has no crossed-out face) greys out while vibration is off.
+TEST(ScreenFlow, TheVibrationIconGreysOutWhenOff) {
+    GameRun run;
+    ASSERT_TRUE(run.Booted());
+    ASSERT_TRUE(run.Tap("SettingsButton"));
+    auto icon = [&run](const std::string& row) -> Image* {
+        GameObject* r = run.App().GetEngine().Find(row);
+        Transform* t = r ? r->transform().Find("Icon") : nullptr;
+        return t ? t->gameObject().GetComponent<Image>() : nullptr;
+    };
+    Image* haptic = icon("HapticRow");
+    ASSERT_NE(haptic, nullptr);
+    EXPECT_EQ(haptic->color, Color::White());
+    ASSERT_TRUE(run.Tap("HapticSwitch"));
+    EXPECT_EQ(PreferenceStore::Instance().GetInt("HapticOn", 1), 0);
+    EXPECT_LT(haptic->color.a, 1.f) << "off: greyed";
+    EXPECT_LT(haptic->color.r, 1.f);
+    ASSERT_TRUE(run.Tap("HapticSwitch"));
+    EXPECT_EQ(haptic->color, Color::White()) << "on again: in colour";
 }

@@ -325,15 +325,22 @@ TEST(Shop, InRunShopAndGalleryReachTheRunningGecko) {
     EXPECT_FLOAT_EQ(WorldPlayLink::Current().SkinNodeSpeed(), 5.f);
 }
 
-// The stage end's notice of a newly unlocked skin: that skin alone, with its description.
+// The stage end's notice of a newly unlocked skin: that skin alone, its name, its description and
+// whether it is the player's now or still to be bought (and for how much).
 TEST(Shop, UnlockNoticeShowsTheOneSkin) {
     ShopRun run({}, false, /*story=*/true);
     EXPECT_FALSE(ShowSkinUnlockNotice(run.App().GetEngine(), 99)) << "no such skin";
-    ASSERT_TRUE(ShowSkinUnlockNotice(run.App().GetEngine(), 2));
+    ASSERT_TRUE(ShowSkinUnlockNotice(run.App().GetEngine(), 1));
     run.Step(5);
     GameObject* notice = run.Find("SkinUnlockedOverlay");
     ASSERT_TRUE(Shown(notice));
     auto* g = notice->GetComponent<SkinUIOverlayController>();
+    EXPECT_EQ(g->m_skinNotificationNameText->PlainText(), "Dawn gecko");
+    EXPECT_EQ(g->m_skinNotificationPriceText->PlainText(), "Free: yours to wear from the shop");
+    ASSERT_TRUE(ShowSkinUnlockNotice(run.App().GetEngine(), 2));
+    run.Step(5);
+    EXPECT_EQ(g->m_skinNotificationNameText->PlainText(), "Ember gecko");
+    EXPECT_EQ(g->m_skinNotificationPriceText->PlainText(), "Now in the shop: buy it for 150 coins");
     ASSERT_EQ(g->m_geckoSlots.size(), 3u);
     EXPECT_FALSE(Shown(g->m_geckoSlots[0].Get()));
     EXPECT_TRUE(Shown(g->m_geckoSlots[1].Get()));
@@ -427,4 +434,37 @@ TEST(Shop, ASavedLastSpeedLevelIsTheMaximumWhateverItsPrice) {
     const ordered_json after = run.Dump();
     EXPECT_EQ(after["preferences"]["MOVEMENT_SPEED"], 9.0);
     EXPECT_EQ(after["coins"], 1000.0);
+}
+
+
+// A purchase is seen: the balance under the page counts down to the new amount instead of
+// jumping, and the bought row lights up and fades back; a refused one (too dear) does neither.
+TEST(Shop, ABuyCountsTheCoinsDownAndFlashesItsRow) {
+    ShopRun run({{"Money", 100}});
+    ASSERT_TRUE(run.Booted());
+    ASSERT_TRUE(run.Tap("ShopButton"));
+    // The amount under the shop's page, as drawn.
+    auto balance = [&run] {
+        for (Label* l : run.App().GetEngine().FindObjectsOfType<Label>()) {
+            const Transform* parent = l->transform().Parent();
+            if (l->gameObject().Name() == "Amount" && parent && parent->gameObject().Name() == "CoinBalance")
+                return std::stoi(l->PlainText());
+        }
+        return -1;
+    };
+    Image* row = nullptr;
+    if (GameObject* r = run.Find("SpeedRow")) row = r->GetComponent<Image>();
+    ASSERT_NE(row, nullptr);
+    const Color rest = row->color;
+    ASSERT_EQ(balance(), 100);
+    ASSERT_TRUE(run.Tap("BuyUpgradeButton", 0, 6));  // speed, 50
+    const int counting = balance();
+    EXPECT_GT(counting, 50) << "still counting down";
+    EXPECT_LT(counting, 100);
+    EXPECT_NE(row->color, rest) << "the row lights up";
+    run.Step(60);
+    EXPECT_EQ(balance(), 50);
+    EXPECT_EQ(row->color, rest) << "and is its own colour again";
+    // The shield costs 80: refused, nothing moves.
+    ASSERT_FALSE(run.Tap("BuyUpgradeButton", 1)) << "too dear: not offered";
 }

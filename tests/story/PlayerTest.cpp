@@ -61,8 +61,15 @@ TEST(Player, TapSidePicksAmongTheFirstTwoOfferedNodes) {
         PlayerController& p = env.engine.CreateObject("Gecko").AddComponent<PlayerController>();
         std::vector<NodeController*> two{NodeAt(env, -2), NodeAt(env, 3)};
         p.SetTargets(&two);
-        EXPECT_EQ(two[0]->GetNodeColor(), (Color{0, 1, 0, 1})) << "the first of two is green";
-        EXPECT_EQ(two[1]->GetNodeColor(), (Color{226.f / 255.f, 78.f / 255.f, 4.f / 255.f, 1}));
+        // Green first, orange second, both soft: no channel so dark that an enemy on the disc
+        // drowns in the tint.
+        const Color first = two[0]->GetNodeColor(), second = two[1]->GetNodeColor();
+        EXPECT_GT(first.g, first.r) << "the first of two is green";
+        EXPECT_GT(first.g, first.b);
+        EXPECT_GT(second.r, second.g) << "the second is orange";
+        EXPECT_GT(second.g, second.b);
+        for (const Color& c : {first, second})
+            for (float channel : {c.r, c.g, c.b}) EXPECT_GE(channel, 0.45f);
     }
     GameTestEnv env;
     PlayerController& p = env.engine.CreateObject("Gecko").AddComponent<PlayerController>();

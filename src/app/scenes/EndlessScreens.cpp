@@ -1,5 +1,7 @@
 #include "app/scenes/EndlessScreens.h"
 
+#include "app/GameLinks.h"
+
 #include <string>
 
 #include "endless/CollectibleController.h"
@@ -79,19 +81,20 @@ void FollowScore(Label& label, StringEvent* channel) {
 // The meter down the left edge, under the bar: the slider fills upwards; markers for your
 // best, the world best, the next distance to beat and the gecko ride along it.
 EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas) {
-    constexpr float kWidth = 36.f, kHeight = 900.f;
+    constexpr float kWidth = 44.f, kHeight = 900.f;
     GameObject& meter = UISystem::CreateElement(engine, "EndlessModeProgressMeter", &canvas);
     meter.GetComponent<RectTransform>()->Place({0.f, 1.f}, {0.f, 1.f}, {28.f, -GameplayTopBar::kBarHeight - 200.f},
                                                {kWidth + 120.f, kHeight});
     GameObject& sliderObj = Box(engine, meter.transform(), "DistanceSlider", {0.f, 0.5f}, {kWidth * 0.5f, 0.f},
                                 {kWidth, kHeight});
-    Image& track = Picture(sliderObj, "ui_slider_track");
-    track.preserveAspect = false;
+    // Upright sprites, nine-sliced by their round ends: the tube keeps its shape at any height.
+    Image& track = Picture(sliderObj, "ui_meter_track");
+    LayoutKit::NineSlice(track);
     GameObject& area = UISystem::CreateElement(engine, "FillArea", &sliderObj.transform());
     area.GetComponent<RectTransform>()->Stretch();
     GameObject& fill = UISystem::CreateElement(engine, "Fill", &area.transform());
-    Image& fillImg = Picture(fill, "ui_slider_fill");
-    fillImg.preserveAspect = false;
+    Image& fillImg = Picture(fill, "ui_meter_fill");
+    LayoutKit::NineSlice(fillImg);
     Slider& slider = sliderObj.AddComponent<Slider>();
     slider.direction = SliderDirection::BottomToTop;
     slider.interactable = false;  // a gauge, not a control
@@ -106,6 +109,11 @@ EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas)
         Picture(m, sprite);
         return r;
     };
+    // What the meter measures, over its top (clear of its markers), on the scenery.
+    Label& caption = AddText(engine, meter.transform(), "MeterLabel", "ENDLESS_METER_LABEL", 30, {0.f, 0.f}, {},
+                             {200.f, 44.f}, TextAlign::Left, kLightText);
+    caption.gameObject().GetComponent<RectTransform>()->Place({0.f, 1.f}, {0.f, 0.f}, {0.f, 40.f}, {200.f, 44.f});
+    caption.effect = TextEffect::OnScenery(caption.fontSize);
     RectTransform& yours = marker("YourBestProgressBox", "ui_icon_star", 64.f);
     RectTransform& world = marker("WorldBestProgressBox", "ui_icon_leaderboard", 64.f);
     RectTransform& gecko = marker("GeckoMarker", "hud_shield", 56.f);
@@ -135,9 +143,21 @@ void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
     ScreenOverlay s = BuildScreen(engine, ui, "EndlessRunEndOverlay", "RUN_OVER_TITLE", OverlayOrder::kLevelFail,
                                   nullptr, Stacked());
     Transform& c = s.content->transform();
-    Label& stage = AddPlainText(engine, c, "StageText", 48, kTop, {}, {760.f, 70.f});
+    Label& stage = AddPlainText(engine, c, "StageText", 44, kTop, {}, {760.f, 64.f});
     Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {}, {760.f, 100.f});
-    Label& score = AddPlainText(engine, c, "ScoreText", 56, kTop, {}, {760.f, 80.f});
+    // The record's moment: a gold ribbon between two stars that pops in under the distance.
+    GameObject& record = Box(engine, c, "NewRecord", kTop, {}, {680.f, 90.f});
+    GameObject& ribbon = Box(engine, record.transform(), "Ribbon", {0.5f, 0.5f}, {}, {520.f, 90.f});
+    Picture(ribbon, "ui_button_secondary").preserveAspect = false;
+    for (float x : {-300.f, 300.f})
+        Picture(Box(engine, record.transform(), "Star", {0.5f, 0.5f}, {x, 0.f}, {80.f, 80.f}), "ui_icon_star");
+    Label& recordText = AddText(engine, record.transform(), "NewRecordText", "NEW_RECORD", 50, {0.5f, 0.5f}, {},
+                                {500.f, 80.f}, TextAlign::Center, kLightText);
+    recordText.effect = TextEffect::OnScenery(recordText.fontSize);
+    record.SetActive(false);
+    Label& best = AddPlainText(engine, c, "BestText", 44, kTop, {}, {760.f, 60.f});
+    Label& score = AddPlainText(engine, c, "ScoreText", 52, kTop, {}, {760.f, 76.f});
+    Label& coins = AddPlainText(engine, c, "CoinsText", 44, kTop, {}, {760.f, 60.f});
     Button& retry = AddTextButton(engine, c, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {},
                                   {560.f, 160.f});
     Button& menu = AddTextButton(engine, c, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {},
@@ -150,6 +170,16 @@ void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
     end.m_distanceText = &distance;
     end.m_scoreText = &score;
     end.m_stageText = &stage;
+    end.m_bestText = &best;
+    end.m_coinsText = &coins;
+    end.m_newRecord = &record;
+    // Built with the run's scene, before the run moves the best or pays a bug.
+    end.RememberRunStart();
+    if (const GameStoryLink* link = GameStoryLink::Current())
+        end.m_coinsEarned = [from = link->BugsPaid().size()] {
+            const GameStoryLink* l = GameStoryLink::Current();
+            return l ? l->PaidSince(from).coins : 0;
+        };
     end.m_leaderboardButton = &board;
     end.m_isNetworkReachable = ui.m_isNetworkReachable;
     Ref<EndlessModeFailScreenUIController> ref(&end);
@@ -227,7 +257,7 @@ void ApplyEndlessPickupGain(const CollectibleInfo& _info) {
 }
 
 std::vector<std::string> EndlessScreenKeys() {
-    return {"RUN_OVER_TITLE", "CLOSE_BUTTON"};
+    return {"RUN_OVER_TITLE", "CLOSE_BUTTON", "ENDLESS_METER_LABEL"};
 }
 
 void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverlay& panel) {

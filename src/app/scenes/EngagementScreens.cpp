@@ -45,12 +45,18 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
     LayoutKit::VerticalLayout& answerStack = answers.AddComponent<LayoutKit::VerticalLayout>();
     answerStack.stretchWidth = false;
     answerStack.fitHeight = true;
-    // The verdict comes and goes in a place kept for it, so the card does not jump.
+    // The verdict (and after a wrong answer the right one) comes and goes in a place kept for
+    // it, so the card does not jump.
     GameObject& verdictRow = UISystem::CreateElement(engine, "VerdictRow", &qc);
-    verdictRow.GetComponent<RectTransform>()->sizeDelta = {760.f, 100.f};
-    Label& verdict = AddText(engine, verdictRow.transform(), "AnswerVerdict", "", 60, {0.5f, 0.5f}, {}, {760.f, 100.f});
+    verdictRow.GetComponent<RectTransform>()->sizeDelta = {760.f, 200.f};
+    Label& verdict = AddText(engine, verdictRow.transform(), "AnswerVerdict", "", 60, kTop, {0.f, -45.f}, {760.f, 90.f});
     verdict.effect = TextEffect::OnScenery(verdict.fontSize);
+    verdict.effect.color = Color{0.f, 0.f, 0.f, 1.f};  // pure red and green read only on a black rim
     verdict.gameObject().SetActive(false);
+    Label& rightAnswer = AddText(engine, verdictRow.transform(), "RightAnswer", "", 34, kTop, {0.f, -145.f},
+                                 {700.f, 110.f});
+    LayoutKit::WrapText(rightAnswer);
+    rightAnswer.gameObject().SetActive(false);
 
     auto& verdictFeedback = ui.gameObject().AddComponent<FeedbackSequence>();
     verdictFeedback.AddStep<ActivateStep>().target = &verdict.gameObject();
@@ -64,6 +70,7 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
         auto& answer = b.gameObject().AddComponent<AnswerUI>();
         answer.m_answerIndex = i;
         answer.m_answerTextFeedback = &verdict;
+        answer.m_rightAnswerText = &rightAnswer;
         answer.m_answerFeedback = &verdictFeedback;
         Ref<AnswerUI> ref(&answer);
         OnClick(b, answer, [ref] {
@@ -78,9 +85,11 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
         }
     };
     // A new question comes without the last verdict.
-    auto& hideVerdict = quiz.show->AddStep<ActivateStep>();
-    hideVerdict.target = &verdict.gameObject();
-    hideVerdict.active = false;
+    for (Label* l : {&verdict, &rightAnswer}) {
+        auto& hide = quiz.show->AddStep<ActivateStep>();
+        hide.target = &l->gameObject();
+        hide.active = false;
+    }
 
     // A right answer: the verdict a moment, then the quiz slides away.
     auto wait = std::make_unique<WaitStep>();

@@ -1,6 +1,8 @@
 #include <string>
+#include <memory>
 #include <vector>
 
+#include "app/GameLinks.h"
 #include "app/GameplayAssets.h"
 #include "app/LeaderboardSetup.h"
 #include "app/scenes/EndlessGenerator.h"
@@ -24,8 +26,10 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UISystem.h"
 #include "progression/UpgradeManager.h"
+#include "screens/GameCompleteUIController.h"
 #include "screens/GameplayTopBar.h"
 #include "screens/GameplayUIController.h"
+#include "screens/StageCompleteUIController.h"
 #include "platform/render/scene/Renderer.h"
 #include "endless/EndlessModeStageManager.h"
 #include "app/scenes/EngagementScreens.h"
@@ -93,6 +97,7 @@ public:
     std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<CanvasCameraFit>(*this); }
     const char* TypeName() const override { return "CanvasCameraFit"; }
 };
+
 // How far round the bug the coin copies start, canvas units (a canvas camera unit is one).
 constexpr float kCoinScatter = 110.f;
 
@@ -235,7 +240,7 @@ void BuildGameplayScene(Engine& engine) {
         });
     }
 
-    BuildGameplayScreens(engine, ui, topBar, level);
+    BuildGameplayScreens(engine, ui, topBar);
     BuildEndlessGameplayScreens(engine, ui, topBar, *fx.m_canvasCamera.Get());
     HookLeaderboardIntoGameplay(topBar.gameObject());
     BuildTutorialPanels(engine, ui, tutorials, topBar.transform());
@@ -292,24 +297,46 @@ void BuildGameplayScene(Engine& engine) {
     }
     BuildCTAPopup(engine, ui, nullptr).m_tapGrace = CTAPopupController::PLAY_TAP_GRACE;
     BuildFeedbackScreens(engine, ui);
-    // A finished stage: the next one loads behind the stage-end sequence (skin notices, the endless
-    // notice, the next stage's cutscene, whose closing completes the game after the last stage).
+    // A finished stage: the next one loads behind the stage-end sequence (the stage-complete
+    // screen, skin notices, the endless notice, the next stage's cutscene, whose closing completes
+    // the game after the last stage).
+    StageCompleteUIController* stageEnd = engine.FindObjectOfType<StageCompleteUIController>(true);
+    Ref<GameplayUIController> hudRef(hud);
+    auto leadOn = [hudRef] {
+        LevelsManager* m = GameStateManager::LevelsManager();
+        LevelController* c = LevelController::Instance();
+        if (GameplayUIController* h = hudRef.Get())
+            h->DisplayUnlockedSkinsNotification();
+        else if (c && m && c->GetCurrentStage() > m->m_numberOfStages && m->m_onGameCompleted)
+            m->m_onGameCompleted->Raise();
+    };
+    if (stageEnd) stageEnd->m_onContinue = leadOn;
+    // The bugs of the stage: those paid since the scene started or the last stage ended.
+    auto bugsMark = std::make_shared<size_t>(0);
+    if (const GameStoryLink* link = GameStoryLink::Current()) *bugsMark = link->BugsPaid().size();
     if (lm && lm->m_onStageCompleted) {
         auto& l = levelObj.AddComponent<GameEventListener>();
         l.SetGameEvent(lm->m_onStageCompleted);
         Ref<LevelController> lc(&level);
-        Ref<GameplayUIController> hudRef(hud);
-        l.ResponseList().AddListener(level, [lc, hudRef] {
+        Ref<StageCompleteUIController> stageEndRef(stageEnd);
+        l.ResponseList().AddListener(level, [lc, leadOn, stageEndRef, bugsMark] {
             LevelController* c = lc.Get();
             LevelsManager* m = GameStateManager::LevelsManager();
             if (!c) return;
-            const bool last = m && c->GetCurrentStage() > m->m_numberOfStages;
+            const int stages = m ? m->m_numberOfStages : 0;
+            const bool last = c->GetCurrentStage() > stages;
             if (!last) c->LoadNextStage();
-            if (GameplayUIController* h = hudRef.Get()) {
-                h->DisplayUnlockedSkinsNotification();
-            } else if (last && m->m_onGameCompleted) {
-                m->m_onGameCompleted->Raise();
+            StageTally tally;
+            if (const GameStoryLink* link = GameStoryLink::Current()) {
+                const GameStoryLink::BugTotals paid = link->PaidSince(*bugsMark);
+                tally = {paid.bugs, paid.coins};
+                GameCompleteUIController::AddStageToStory(paid.bugs, paid.coins);
+                *bugsMark = link->BugsPaid().size();
             }
+            if (StageCompleteUIController* s = stageEndRef.Get())
+                s->Show(c->GetCurrentStage() - 1, stages, tally, c->GetRemainingShields());
+            else
+                leadOn();
         });
     }
     if (lm && lm->m_onNewLevelReached) {

@@ -14,13 +14,17 @@
 #include "platform/core/GameObject.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "platform/render/scene/ParticleBurst.h"
+#include "screens/GameCompleteUIController.h"
 #include "screens/GameplayTopBar.h"
 #include "screens/LayoutKit.h"
 #include "screens/GameplayUIController.h"
 #include "screens/SkinUIOverlayController.h"
+#include "screens/StageCompleteUIController.h"
 #include "screens/UIController.h"
 #include "screens/UpgradesUIController.h"
 #include "story/LevelController.h"
@@ -41,7 +45,9 @@ constexpr const char* kSceneKeys[] = {
     "LEADERBOARD_TITLE", "SKINS_TITLE", "UPGRADES_TITLE", "MENU_TAGLINE", "STAGE_TEXT",
     "LEVEL_OF_TEXT",
     "LEADERBOARD_DISTANCE_TAB", "LEADERBOARD_SCORE_TAB", "LEADERBOARD_DISTANCE_HEADER", "LEADERBOARD_SCORE_HEADER",
-    "LEADERBOARD_TOP_BUTTON", "LEADERBOARD_MY_RANK_BUTTON",
+    "LEADERBOARD_TOP_BUTTON", "LEADERBOARD_MY_RANK_BUTTON", "STAGE_COMPLETE_MESSAGE", "STAGE_COMPLETE_BUGS",
+    "STAGE_COMPLETE_COINS", "STAGE_COMPLETE_SHIELDS", "STAGE_COMPLETE_NEXT", "STAGE_NAME_1", "STAGE_NAME_2",
+    "STAGE_NAME_3", "STAGE_NAME_4", "STAGE_NAME_END", "QUIZ_RIGHT_ANSWER", "NEW_RECORD", "LEADERBOARD_EMPTY", "GAME_COMPLETE_STAGES", "GAME_COMPLETE_SKINS",
 };
 
 // The content area's centre column, from its top.
@@ -155,7 +161,7 @@ ScreenOverlay BuildNotUnlockedOverlay(Engine& engine, UIController& ui) {
     return s;
 }
 
-void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar, LevelController& level) {
+void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar) {
     engine.BeginConstruction();
     Ref<GameplayUIController> hud(topBar.m_controller);
 
@@ -246,31 +252,73 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ui.m_levelFailOverlay = fail.root;
     ui.m_showLevelFailFeedback = fail.show;
 
-    // Stage complete: built for the stage-end sequence; the story goes straight on for now.
-    const OverlayStyle smallStyle = Stacked(880.f, 700.f);
+    // Stage complete: the first screen of the stage end; its button leads on to the notices.
+    const OverlayStyle stageStyle = Stacked(880.f, 700.f);
     ScreenOverlay stageDone = BuildScreen(engine, ui, "StageCompleteOverlay", "STAGE_COMPLETE_TITLE",
-                                          OverlayOrder::kStageComplete, nullptr, smallStyle);
-    Ref<LevelController> levelRef(&level);
-    Ref<GameObject> stageRoot(stageDone.root);
-    OnClick(AddTextButton(engine, stageDone.content->transform(), "NextStageButton", "NEXT_STAGE_BUTTON",
-                          ButtonStyle::Primary, kTop, {0.f, -200.f}),
-            ui, [levelRef, stageRoot] {
-                if (GameObject* o = stageRoot.Get()) o->SetActive(false);
-                if (LevelController* l = levelRef.Get()) l->LoadNextStage();
-            });
-    OnClickUI(AddTextButton(engine, stageDone.content->transform(), "UpgradesButton", "UPGRADES_BUTTON",
-                            ButtonStyle::Secondary, kTop, {0.f, -380.f}, {480.f, 140.f}),
+                                          OverlayOrder::kStageComplete, nullptr, stageStyle);
+    Transform& sc = stageDone.content->transform();
+    auto& stageEnd = stageDone.root->AddComponent<StageCompleteUIController>();
+    stageEnd.m_overlay = stageDone.root;
+    stageEnd.m_messageText = &Message(engine, *stageDone.content, "STAGE_COMPLETE_MESSAGE", 0.f, 80.f);
+    // One row a figure: its icon, then its text.
+    auto statRow = [&](const std::string& name, const std::string& icon) -> Label& {
+        GameObject& row = UISystem::CreateElement(engine, name + "Row", &sc);
+        row.GetComponent<RectTransform>()->sizeDelta = {600.f, 80.f};
+        GameObject& iconObj = UISystem::CreateElement(engine, name + "Icon", &row.transform());
+        iconObj.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.5f, 0.5f}, {40.f, 0.f}, {80.f, 80.f});
+        Image& img = iconObj.AddComponent<Image>();
+        img.sprite = icon;
+        img.preserveAspect = true;
+        img.raycastTarget = false;
+        return AddText(engine, row.transform(), name, "", 44, {0.f, 0.5f}, {350.f, 0.f}, {500.f, 80.f}, TextAlign::Left);
+    };
+    stageEnd.m_bugsText = &statRow("BugsText", "bug_ant_1");
+    stageEnd.m_coinsText = &statRow("CoinsText", "hud_coin");
+    stageEnd.m_shieldsText = &statRow("ShieldsText", "hud_shield");
+    AddText(engine, sc, "NextStageLabel", "STAGE_COMPLETE_NEXT", 36, kTop, {}, {700.f, 56.f});
+    stageEnd.m_nextStageName = &AddText(engine, sc, "NextStageName", "", 52, kTop, {}, {740.f, 76.f});
+    Ref<StageCompleteUIController> stageEndRef(&stageEnd);
+    Button& nextStage = AddTextButton(engine, sc, "NextStageButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop, {});
+    OnClick(nextStage, ui, [stageEndRef] {
+        if (StageCompleteUIController* c = stageEndRef.Get()) c->Continue();
+    });
+    ui.m_backButtons.push_back(&nextStage);  // Escape leads on as well
+    OnClickUI(AddTextButton(engine, sc, "UpgradesButton", "UPGRADES_BUTTON", ButtonStyle::Secondary, kTop, {},
+                            {480.f, 140.f}),
               ui, &UIController::ShowUpgradeOverlay);
     ui.m_stageCompleteOverlay = stageDone.root;
     LayoutKit::LayoutNow(*stageDone.root);
 
-    // Game complete: after the last stage; its button forgets the story progress.
+    // Game complete: after the last stage, a burst of stars and the story's totals; its button
+    // forgets the story progress.
+    const OverlayStyle doneStyle = Stacked(880.f, 700.f);
     ScreenOverlay done = BuildScreen(engine, ui, "GameCompleteOverlay", "GAME_COMPLETE_TITLE",
-                                     OverlayOrder::kGameComplete, nullptr, smallStyle);
-    Message(engine, *done.content, "GAME_COMPLETE_MESSAGE", -80.f, 200.f);
-    OnClick(AddTextButton(engine, done.content->transform(), "GameCompleteButton", "BACK_TO_MENU_BUTTON",
-                          ButtonStyle::Primary, kTop, {0.f, -420.f}, {560.f, 160.f}),
+                                     OverlayOrder::kGameComplete, nullptr, doneStyle);
+    Transform& dc = done.content->transform();
+    Message(engine, *done.content, "GAME_COMPLETE_MESSAGE", 0.f, 130.f);
+    auto& celebration = done.root->AddComponent<GameCompleteUIController>();
+    celebration.m_stagesText = &AddText(engine, dc, "StoryStagesText", "", 48, kTop, {}, {700.f, 70.f});
+    celebration.m_bugsText = &AddText(engine, dc, "StoryBugsText", "", 40, kTop, {}, {700.f, 56.f});
+    celebration.m_coinsText = &AddText(engine, dc, "StoryCoinsText", "", 40, kTop, {}, {700.f, 56.f});
+    celebration.m_skinsText = &AddText(engine, dc, "StorySkinsText", "", 40, kTop, {}, {700.f, 56.f});
+    // The stars fly from the ribbon, over the card (the overlay's last children draw on top).
+    GameObject& centre = UISystem::CreateElement(engine, "CelebrationCentre", &done.root->transform());
+    centre.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 420.f}, {10.f, 10.f});
+    GameObject& star = UISystem::CreateElement(engine, "CelebrationStar", &done.root->transform());
+    star.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {70.f, 70.f});
+    Image& starImg = star.AddComponent<Image>();
+    starImg.sprite = "hud_star";
+    starImg.raycastTarget = false;
+    star.SetActive(false);
+    auto& burst = done.root->AddComponent<ParticleBurst>();
+    burst.m_template = &star;
+    celebration.m_burst = &burst;
+    celebration.m_burstCentre = &centre;
+    OnClick(AddTextButton(engine, dc, "GameCompleteButton", "BACK_TO_MENU_BUTTON", ButtonStyle::Primary, kTop, {},
+                          {560.f, 160.f}),
             ui, [hud] {
+                // The next story counts its totals afresh.
+                GameCompleteUIController::ForgetStory();
                 if (GameplayUIController* c = hud.Get()) c->GameCompleteBtn();
             });
     ui.m_gameCompleteOverlay = done.root;
@@ -325,9 +373,9 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ui.m_hideUpgradeInFailedScreenFeedback = &backTo(fail.panel);
     ui.m_hideUpgradeInStageCompleteFeedback = &backTo(stageDone.panel);
 
-    // A wrong answer: the verdict a moment, then the quiz goes and the level-fail screen comes.
+    // A wrong answer: the verdict and the right answer a moment, then the quiz goes and the level-fail screen comes.
     auto& afterQuiz = ui.gameObject().AddComponent<FeedbackSequence>();
-    afterQuiz.AddStep<WaitStep>().duration = kQuizVerdictSeconds;
+    afterQuiz.AddStep<WaitStep>().duration = kQuizWrongVerdictSeconds;
     auto& quizOff = afterQuiz.AddStep<ActivateStep>();
     quizOff.target = quiz.root;
     quizOff.active = false;

@@ -72,8 +72,13 @@ public:
     void LateUpdate() override {
         const bool on = m_slider && m_slider->Value() != 0.f;
         if (Image* s = m_switch.Get()) s->sprite = on ? "ui_toggle_on" : "ui_toggle_off";
-        if (Image* i = m_icon.Get()) i->sprite = on ? m_iconOn : m_iconOff;
+        if (Image* i = m_icon.Get()) {
+            i->sprite = on ? m_iconOn : m_iconOff;
+            // An icon with no crossed-out face of its own (the vibration) greys out instead.
+            i->color = on || m_iconOff != m_iconOn ? Color::White() : kOffIconColour;
+        }
     }
+    static constexpr Color kOffIconColour{0.5f, 0.5f, 0.5f, 0.55f};
     const char* TypeName() const override { return "SwitchLook"; }
 };
 
@@ -170,7 +175,7 @@ SwitchRow AddSwitchRow(Engine& engine, Transform& grid, const std::string& name,
 
     Ref<Slider> s(&slider);
     // Clicks like every button of the screens (silent once the effects are off).
-    flip.onClick.AddListener(flip, [] { PlaySfx("SFX_GENERIC_CLICK"); });
+    OverlayKit::AddClickSound(flip);
     flip.onClick.AddListener(flip, [s] {
         if (Slider* sl = s.Get()) sl->SetValue(sl->Value() != 0.f ? 0.f : 1.f);
     });

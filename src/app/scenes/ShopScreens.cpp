@@ -1,5 +1,11 @@
 #include "app/scenes/ShopScreens.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/tween/Tweens.h"
+
 #include "app/GameplayAssets.h"
 #include "app/scenes/SceneScreens.h"
 #include "foundation/GameStateManager.h"
@@ -80,6 +86,23 @@ std::string RowIcon(UPGRADE_TYPE t) {
     return t == UPGRADE_TYPE::LIFE ? "hud_shield" : t == UPGRADE_TYPE::POWER_CHARGE ? "hud_power_charge" : "hud_star";
 }
 
+// A bought row lights up and fades back to its own colour.
+void FlashRow(Image& row, Color base) {
+    Ref<Image> ref(&row);
+    auto get = [ref] { return ref ? ref->color : Color::White(); };
+    auto set = [ref](Color c) {
+        if (Image* i = ref.Get()) i->color = c;
+    };
+    set(base);
+    Tweens::To(get, set, Color{1.f, 0.95f, 0.55f, 1.f}, 0.12f)
+        ->SetUpdate(true)
+        .SetLink(row.gameObject().LifeToken())
+        .OnComplete([get, set, base, token = row.gameObject().LifeToken()] {
+            if (token.expired()) return;
+            Tweens::To(get, set, base, 0.4f)->SetEase(Ease::OutSine).SetUpdate(true).SetLink(token);
+        });
+}
+
 void BuildRow(Engine& engine, Transform& container, UpgradesUIController& tab, UPGRADE_TYPE type, int index,
               bool onMainMenu) {
     const char* names[] = {"SpeedRow", "LifeRow", "PowerChargeRow"};
@@ -122,8 +145,12 @@ void BuildRow(Engine& engine, Transform& container, UpgradesUIController& tab, U
     item.m_button = &buy;
     Ref<UpgradeItemUIController> itemRef(&item);
     Ref<UpgradesUIController> tabRef(&tab);
-    OnClick(buy, item, [itemRef, tabRef, onMainMenu] {
+    const Color rowColour = bg.color;
+    OnClick(buy, item, [itemRef, tabRef, onMainMenu, bgRef = Ref<Image>(&bg), rowColour] {
+        EconomyManager* economy = GameStateManager::EconomyManager();
+        const double before = economy ? economy->Money() : 0.0;
         if (UpgradeItemUIController* i = itemRef.Get()) i->BuyUpgrade(onMainMenu);
+        if (Image* row = bgRef.Get(); row && economy && economy->Money() < before) FlashRow(*row, rowColour);
         // The rows show the new levels, counts and balance at once.
         if (UpgradesUIController* t = tabRef.Get()) t->LoadUpgradesContainer();
     });
@@ -140,22 +167,44 @@ GameObject& PreviewMesh(Engine& engine, const std::string& name) {
 }
 
 // The wallet under the shop's pages: what the prices are weighed against.
+// The balance under a shop page: it opens on the amount, then counts to each new amount (a
+// purchase counts down), on real time since the pause's shop runs at time scale 0.
 class CoinBalanceLabel : public Behaviour {
 public:
+    static constexpr float kCountSeconds = 0.6f;
     Ref<Label> m_label;
-    void OnEnable() override { m_shown = -1.0; LateUpdate(); }
+    void OnEnable() override {
+        EconomyManager* e = GameStateManager::EconomyManager();
+        m_from = m_to = m_shown = e ? e->Money() : 0.0;
+        m_time = kCountSeconds;
+        Show();
+    }
     void LateUpdate() override {
         EconomyManager* e = GameStateManager::EconomyManager();
-        Label* l = m_label.Get();
-        if (!e || !l || e->Money() == m_shown) return;
-        m_shown = e->Money();
-        l->SetText(e->GetFormattedMoney(m_shown, false, false));
+        if (!e) return;
+        if (e->Money() != m_to) {
+            m_from = m_shown;
+            m_to = e->Money();
+            m_time = 0.f;
+        }
+        if (m_time >= kCountSeconds && m_shown == m_to) return;
+        m_time = std::min(kCountSeconds, m_time + Time::UnscaledDeltaTime());
+        const double t = m_time / kCountSeconds;
+        m_shown = m_time >= kCountSeconds ? m_to : std::round(m_from + (m_to - m_from) * t);
+        Show();
     }
+    double Shown() const { return m_shown; }
     const char* TypeName() const override { return "CoinBalanceLabel"; }
 
 private:
-    double m_shown = -1.0;
+    void Show() {
+        EconomyManager* e = GameStateManager::EconomyManager();
+        if (Label* l = m_label.Get(); l && e) l->SetText(e->GetFormattedMoney(m_shown, false, false));
+    }
+    double m_from = 0.0, m_to = 0.0, m_shown = 0.0;
+    float m_time = 0.f;
 };
+
 
 template <class T>
 void Bind(Button& b, T& owner, void (T::*op)()) {
@@ -178,7 +227,7 @@ void AddCoinBalance(Engine& engine, GameObject& panel) {
 std::vector<std::string> ShopLocalizationKeys() {
     return {"UPGRADE_SPEED", "UPGRADE_SHIELD", "UPGRADE_POWER_CHARGE", "UPGRADE_CURRENT", "UPGRADE_OWNED",
             "MAXIMUM_TEXT", "NOT_ENOUGH_COINS", "SKIN_SELECT", "SKIN_SELECTED", "SKIN_UNLOCKED_TITLE", "CONTINUE_BUTTON",
-            "SKIN_LOCKED_STORY", "SKIN_LOCKED_ENDLESS_DISTANCE", "SKIN_LOCKED_ENDLESS_PERFECT"};
+            "SKIN_LOCKED_STORY", "SKIN_LOCKED_ENDLESS_DISTANCE", "SKIN_LOCKED_ENDLESS_PERFECT", "SKIN_NOTICE_PRICE", "SKIN_NOTICE_FREE"};
 }
 
 UpgradesUIController& BuildUpgradesTab(Engine& engine, Transform& page, bool onMainMenu) {
@@ -292,9 +341,16 @@ void BuildSkinUnlockNotice(Engine& engine) {
         gallery.m_geckoRotationFeedbacks.emplace_back(&preview);
         gallery.m_geckoMeshRenderers.emplace_back(mesh.GetComponent<CreatureMeshRenderer>());
     }
+    Label& name = Plain(engine, c, "SkinNotificationName", 54, {}, {700.f, 80.f});
+    name.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {}, {700.f, 80.f});
+    gallery.m_skinNotificationNameText = &name;
     Label& desc = Plain(engine, c, "SkinNotificationDescription", 36, {}, {700.f, 140.f});
     desc.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {}, {700.f, 140.f});
     gallery.m_skinNotificationDescText = &desc;
+    Label& price = Plain(engine, c, "SkinNotificationPrice", 36, {}, {700.f, 110.f});
+    price.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {}, {700.f, 110.f});
+    price.color = {0.47f, 0.26f, 0.03f, 1.f};  // the coin's amber, darkened to read on the cream
+    gallery.m_skinNotificationPriceText = &price;
     Ref<GameObject> root(notice.root);
     OnClick(AddTextButton(engine, c, "SkinUnlockedOkButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop, {}),
             gallery, [root] {

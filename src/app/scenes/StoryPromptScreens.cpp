@@ -35,7 +35,7 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kBottom{0.5f, 0.f};
 
 constexpr const char* kKeys[] = {
-    "CUTSCENE_NEXT", "CUTSCENE_START", "CUTSCENE_BACK", "CTA_TITLE", "RATING_TITLE", "RATING_QUESTION",
+    "CUTSCENE_NEXT", "CUTSCENE_START", "CUTSCENE_BACK", "CUTSCENE_SKIP", "CTA_TITLE", "RATING_TITLE", "RATING_QUESTION",
     "RATING_YES", "RATING_NO", "RATING_DISMISS", "RATING_CONTENT", "REVIEW_CONTENT", "RATING_STORE_BUTTON",
     "REVIEW_STORE_BUTTON", "FEEDBACK_TITLE", "FEEDBACK_SEND_QUESTION", "YES_BUTTON", "NO_BUTTON",
 };
@@ -125,6 +125,13 @@ CutsceneUIController& BuildCutscenePanel(Engine& engine, UIController& ui, std::
     });
     // Escape (a phone's back button) on a slide is the back button.
     ui.m_backButtons.push_back(&previous);
+    Button& skip = AddTextButton(engine, root.transform(), "CutsceneSkipButton", "CUTSCENE_SKIP",
+                                 ButtonStyle::Secondary, {1.f, 1.f}, {-170.f, -150.f}, {260.f, 130.f});
+    OnClick(skip, player, [ref] {
+        if (CutsceneUIController* c = ref.Get()) c->Skip();
+    });
+    skip.gameObject().SetActive(false);
+    player.m_skipButton = &skip.gameObject();
 
     auto& hide = ui.gameObject().AddComponent<FeedbackSequence>();
     auto& off = hide.AddStep<ActivateStep>();
