@@ -205,11 +205,12 @@ TEST(PhoneShape, TheLayoutCheckFindsEachBrokenRuleOnAFixtureScreen) {
 // Every screen, popup, tutorial and slide passes every layout rule, in both languages, from 3:4
 // to 9:21, with and without a notch and gesture bar: one case per shape and language, so ctest
 // runs them side by side.
-struct LayoutShape : ::testing::TestWithParam<std::tuple<const char*, const char*, const char*>> {};
+// Strings, not C strings: ctest shows the parameters, and pointers would differ from build to build.
+struct LayoutShape : ::testing::TestWithParam<std::tuple<std::string, std::string, std::string>> {};
 
 TEST_P(LayoutShape, EveryScreenPassesEveryRule) {
     const auto [screen, safe, language] = GetParam();
-    const std::string args = std::string("--check-layout --screen ") + screen + (*safe ? " --safe-area " : "") + safe +
+    const std::string args = "--check-layout --screen " + screen + (safe.empty() ? "" : " --safe-area ") + safe +
                              " --language " + language;
     const Result r = RunGecko(args);
     EXPECT_EQ(r.code, 0) << args << "\n" << r.output;
@@ -217,7 +218,7 @@ TEST_P(LayoutShape, EveryScreenPassesEveryRule) {
 }
 
 std::string ShapeName(const ::testing::TestParamInfo<LayoutShape::ParamType>& info) {
-    std::string n = std::string(std::get<0>(info.param)) + (*std::get<1>(info.param) ? "_notch_" : "_") +
+    std::string n = std::get<0>(info.param) + (std::get<1>(info.param).empty() ? "_" : "_notch_") +
                     std::get<2>(info.param);
     for (char& c : n)
         if (c == 'x') c = '_';
@@ -225,8 +226,10 @@ std::string ShapeName(const ::testing::TestParamInfo<LayoutShape::ParamType>& in
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneShape, LayoutShape,
-                         ::testing::Combine(::testing::Values("1080x1440", "1080x1920", "1080x2400", "1080x2520"),
-                                            ::testing::Values("", "130,0,60,0"), ::testing::Values("en", "fr")),
+                         ::testing::Combine(::testing::Values(std::string("1080x1440"), std::string("1080x1920"),
+                                                              std::string("1080x2400"), std::string("1080x2520")),
+                                            ::testing::Values(std::string(), std::string("130,0,60,0")),
+                                            ::testing::Values(std::string("en"), std::string("fr"))),
                          ShapeName);
 
 TEST(PhoneShape, TheLayoutCheckFailsOnWhatItFindsAndRefusesBadOptions) {
