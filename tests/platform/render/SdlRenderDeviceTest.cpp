@@ -196,6 +196,52 @@ TEST_F(OffscreenRender, SameTextureDrawsBatchIntoOneCall) {
     EXPECT_EQ(d.LastFrameBatches(), 11);
 }
 
+// An idle screen costs nothing and a still scene under a moving overlay is drawn once, with
+// the same pixels as drawing everything.
+TEST_F(OffscreenRender, UnchangedFramesAreNotDrawnAgainAndAStillBeginningIsReused) {
+    SdlRenderDevice& d = m_video.SdlDevice();
+    const TextureId red = d.LoadTexture(kFixtures / "red_square.svg", 64, 64);
+    const TextureId blue = d.LoadTexture(kFixtures / "blue_tall.svg", 32, 64);
+    // Two full-screen layers (the scenery), then a small sprite that may move (the overlay).
+    auto frame = [&](float overlayX) {
+        d.BeginFrame(kClear);
+        d.DrawSprite(red, MakeQuad({540, 960}, {1080, 1920}), Color::White());
+        d.DrawSprite(blue, MakeQuad({540, 960}, {1080, 1920}), Color{1, 1, 1, 0.5f});
+        d.DrawText("PAUSE", 96, {540, 300}, Color::White(), TextAlign::Center);
+        d.DrawSprite(red, MakeQuad({overlayX, 1500}, {100, 100}), Color::White());
+        d.EndFrame();
+    };
+    frame(100);
+    EXPECT_TRUE(d.LastFramePresented());
+    frame(100);
+    EXPECT_FALSE(d.LastFramePresented()) << "the same picture again is not presented";
+    EXPECT_EQ(d.LastFrameReport().reusedCalls, d.LastFrameBatches());
+
+    // The overlay moves every frame: after three frames sharing the scenery, it is kept.
+    int reused = 0;
+    for (int i = 1; i <= 4; ++i) {
+        frame(100.f + float(i) * 40.f);
+        EXPECT_TRUE(d.LastFramePresented());
+        reused = d.LastFrameReport().reusedCalls;
+    }
+    EXPECT_EQ(reused, d.LastFrameBatches() - 1) << "all but the moving sprite come from the kept picture";
+    std::vector<std::uint8_t> kept, drawn;
+    ASSERT_TRUE(d.ReadPixels(kept));
+    d.Invalidate();
+    frame(100.f + 4 * 40.f);
+    EXPECT_EQ(d.LastFrameReport().reusedCalls, 0);
+    ASSERT_TRUE(d.ReadPixels(drawn));
+    EXPECT_TRUE(kept == drawn) << "the kept picture gives the same pixels as drawing it all";
+
+    // The scenery changes: everything is drawn again, and the moved sprite shows.
+    d.BeginFrame(kClear);
+    d.DrawSprite(blue, MakeQuad({540, 960}, {1080, 1920}), Color::White());
+    d.EndFrame();
+    EXPECT_EQ(d.LastFrameReport().reusedCalls, 0);
+    Picture pic = Shoot();
+    EXPECT_EQ(pic.At(540, 1500), (Rgba{0, 0, 255, 255}));
+}
+
 TEST_F(OffscreenRender, RepeatedTextIsRasterisedOnceAndMeasuredByLines) {
     SdlRenderDevice& d = m_video.SdlDevice();
     for (int frame = 0; frame < 20; ++frame) {
@@ -347,6 +393,8 @@ TEST_F(WindowRender, DrawsAtReferenceSizeAndSavesTheFullPicture) {
     d.BeginFrame(kClear);
     d.DrawSprite(red, MakeQuad({1000, 1850}, {100, 100}), Color::White());
     d.EndFrame();  // presents into the 540x960 window
+    // The rasteriser fills the window's pixels only; the picture's coordinates stay the same.
+    EXPECT_EQ(m_video.SdlDevice().DrawSize(), (PixelSize{540, 960}));
     const auto shot = std::filesystem::temp_directory_path() / ("gecko_window_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(d.SaveScreenshot(shot));
     Picture pic(shot);
