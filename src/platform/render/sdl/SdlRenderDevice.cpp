@@ -186,13 +186,20 @@ size_t SdlRenderDevice::SamePrefix(const Frame& a, const Frame& b) const {
     size_t i = 0;
     for (; i < n; ++i) {
         const Batch& x = a.batches[i];
-        if (!(x == b.batches[i])) break;
+        if (!x.SameCall(b.batches[i])) break;
         // Same ranges in both: compare what they hold.
-        if (std::memcmp(&a.vertices[size_t(x.firstVertex)], &b.vertices[size_t(x.firstVertex)],
-                        size_t(x.vertexCount) * sizeof(SDL_Vertex)) != 0 ||
-            std::memcmp(&a.indices[size_t(x.firstIndex)], &b.indices[size_t(x.firstIndex)],
+        if (std::memcmp(&a.indices[size_t(x.firstIndex)], &b.indices[size_t(x.firstIndex)],
                         size_t(x.indexCount) * sizeof(int)) != 0)
             break;
+        const SDL_Vertex* va = &a.vertices[size_t(x.firstVertex)];
+        const SDL_Vertex* vb = &b.vertices[size_t(x.firstVertex)];
+        if (std::memcmp(va, vb, size_t(x.vertexCount) * sizeof(SDL_Vertex)) == 0) continue;
+        bool close = true;
+        for (int v = 0; v < x.vertexCount && close; ++v)
+            close = std::fabs(va[v].position.x - vb[v].position.x) <= kStillPixels &&
+                    std::fabs(va[v].position.y - vb[v].position.y) <= kStillPixels && SameColor(va[v].color, vb[v].color) &&
+                    va[v].tex_coord.x == vb[v].tex_coord.x && va[v].tex_coord.y == vb[v].tex_coord.y;
+        if (!close) break;
     }
     return i;
 }
@@ -236,6 +243,7 @@ void SdlRenderDevice::EndFrame() {
     // The kept beginning holds the last frame's first m_keptBatches batches; still good while
     // this frame begins the same way.
     size_t reuse = m_keptBatches > 0 && prefix >= m_keptBatches ? m_keptBatches : 0;
+    bool keptNow = false;
     if (reuse == 0 && m_keptBatches > 0) DropKept();
     if (prefix > reuse && prefix == m_lastPrefix) {
         // The same beginning three frames running: keep it when redrawing it costs more than
@@ -250,6 +258,7 @@ void SdlRenderDevice::EndFrame() {
             if (m_kept) {
                 Replay(m_frame, m_kept, 0, prefix, m_scale, true);
                 m_keptBatches = reuse = prefix;
+                keptNow = true;
             }
         }
     }
@@ -262,6 +271,12 @@ void SdlRenderDevice::EndFrame() {
     }
     m_lastReused = int(reuse);
     m_lastPrefix = prefix;
+    if (reuse > 0 && !keptNow) {
+        // What is on screen is the kept picture's, not this frame's nearly equal copy: later
+        // frames are compared with it, so a slow drift cannot pile up unseen.
+        const Batch& end = m_last.batches[reuse - 1];
+        std::copy_n(m_last.vertices.begin(), end.firstVertex + end.vertexCount, m_frame.vertices.begin());
+    }
     std::swap(m_frame, m_last);
     m_hasFrame = true;
     m_lastPresented = true;

@@ -74,6 +74,9 @@ public:
     // An unchanged beginning of the picture is kept once it covers more than this many screens
     // (copying it back costs about one).
     static constexpr float kKeepAboveScreens = 1.5f;
+    // Picture pixels a vertex may drift and still count as unchanged (a camera settling while
+    // the game is paused): far below what a pixel's colour can show.
+    static constexpr float kStillPixels = 1.f / 32.f;
 
 private:
     struct Texture {
@@ -86,7 +89,10 @@ private:
         int firstVertex = 0, vertexCount = 0;
         int firstIndex = 0, indexCount = 0;
         float area = 0.f;  // picture pixels covered, overlaps counted again
-        bool operator==(const Batch&) const = default;
+        bool SameCall(const Batch& o) const {
+            return texture == o.texture && firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
+                   firstIndex == o.firstIndex && indexCount == o.indexCount;
+        }
     };
     // A recorded frame: everything needed to draw it again.
     struct Frame {
