@@ -216,6 +216,13 @@ TEST_F(OffscreenRender, UnchangedFramesAreNotDrawnAgainAndAStillBeginningIsReuse
     frame(100);
     EXPECT_FALSE(d.LastFramePresented()) << "the same picture again is not presented";
     EXPECT_EQ(d.LastFrameReport().reusedCalls, d.LastFrameBatches());
+    // A drift far below a pixel (a camera settling) shows nothing new, until it adds up.
+    int presented = 0;
+    for (int i = 1; i <= 10; ++i) {
+        frame(100.f + float(i) * 0.01f);
+        presented += d.LastFramePresented() ? 1 : 0;
+    }
+    EXPECT_EQ(presented, 2) << "drawn again at +0.04 and +0.08 px, each time the drift from the picture on screen passed 1/32 px";
 
     // The overlay moves every frame: after three frames sharing the scenery, it is kept.
     int reused = 0;
