@@ -6,6 +6,12 @@
 #include "platform/render/scene/SceneRenderer.h"
 
 namespace gecko {
+namespace {
+
+// Taken while the program starts, before main: close enough to the process's start.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+}  // namespace
 
 FrameStats::FrameStats(Engine& engine, SceneRenderer* renderer) : m_engine(engine), m_renderer(renderer) {
     engine.AddSystem(this);
@@ -49,7 +55,8 @@ void FrameStats::Draw() {
         m_presentedOnce = true;
     }
     char line[160];
-    std::snprintf(line, sizeof line, "%lld,%.3f,%.3f,%d,%d,%d,%d\n", m_engine.GetClock().frameCount,
+    std::snprintf(line, sizeof line, "%lld,%.3f,%.3f,%.3f,%d,%d,%d,%d\n", m_engine.GetClock().frameCount,
+                  std::chrono::duration<double, std::milli>(now - g_processStart).count(),
                   std::chrono::duration<double, std::milli>(now - m_start).count(), interval, presented ? 1 : 0,
                   sprites, report.calls, report.reusedCalls);
     m_out << line;

@@ -10,12 +10,13 @@ namespace gecko {
 
 class SceneRenderer;
 
-// Per-frame figures written as CSV lines (--frame-stats FILE): the main thread's time from the
-// start of the frame to the end of its drawing, the time since the last frame that reached the
+// Per-frame figures written as CSV lines (--frame-stats FILE): the time since the process
+// started (the first line's is the cold start), the main thread's time from the start of the
+// frame to the end of its drawing, the time since the last frame that reached the
 // screen, and what was drawn. Added after the scene renderer, so its Draw comes after the frame's.
 class FrameStats : public EngineSystem {
 public:
-    static constexpr const char* kHeader = "frame,step_ms,present_interval_ms,presented,sprites,draw_calls,reused_calls";
+    static constexpr const char* kHeader = "frame,since_start_ms,step_ms,present_interval_ms,presented,sprites,draw_calls,reused_calls";
 
     FrameStats(Engine& engine, SceneRenderer* renderer);
     ~FrameStats() override;
