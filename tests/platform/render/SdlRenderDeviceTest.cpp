@@ -412,6 +412,53 @@ TEST_F(WindowRender, DrawsAtReferenceSizeAndSavesTheFullPicture) {
     std::filesystem::remove(shot);
 }
 
+// The window's picture drawn at the window's own size looks as the full picture scaled down.
+TEST_F(WindowRender, APictureDrawnAtTheWindowsSizeMatchesTheFullOneScaledDown) {
+    auto scene = [](RenderDevice& d) {
+        const TextureId red = d.LoadTexture(kFixtures / "red_square.svg", 256, 256);
+        const TextureId blue = d.LoadTexture(kFixtures / "blue_tall.svg", 128, 256);
+        const TextureId halves = d.LoadTexture(kFixtures / "halves.svg", 512, 512);
+        d.BeginFrame(kClear);
+        d.DrawSprite(halves, MakeQuad({540, 960}, {900, 900}, 10.f), Color::White());
+        d.DrawSprite(red, MakeQuad({300, 400}, {250, 250}, 25.f), Color{1, 1, 1, 0.6f});
+        d.DrawSprite(blue, MakeQuad({800, 1500}, {120, 240}), Color::White());
+        d.DrawText("Gecko Run 42", 72, {540, 200}, Color::White(), TextAlign::Center, TextEffect::OnScenery(72));
+        d.EndFrame();
+    };
+    scene(m_video.Device());
+    SDL_Renderer* window = m_video.Renderer();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(window, &w, &h);
+    ASSERT_EQ(w, 540);
+    ASSERT_EQ(h, 960);
+    std::vector<Uint8> shown(size_t(w) * size_t(h) * 4);
+    ASSERT_EQ(SDL_RenderReadPixels(window, nullptr, SDL_PIXELFORMAT_RGBA32, shown.data(), w * 4), 0) << SDL_GetError();
+
+    SdlVideo full;
+    VideoOptions options;
+    options.offscreen = true;
+    ASSERT_TRUE(full.Open(options)) << full.LastError();
+    scene(full.Device());
+    std::vector<std::uint8_t> big;
+    ASSERT_TRUE(full.SdlDevice().ReadPixels(big));
+    double sum = 0;
+    long far = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int mean = 0;  // the 2x2 block of the full picture
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) mean += big[(size_t(y * 2 + dy) * 1080 + size_t(x * 2 + dx)) * 4 + c];
+                const int diff = std::abs(mean / 4 - shown[(size_t(y) * size_t(w) + size_t(x)) * 4 + c]);
+                sum += diff;
+                far += diff > 48 ? 1 : 0;
+            }
+    EXPECT_LT(sum / (3.0 * w * h), 1.0) << "mean difference per channel";
+    // SDL's software renderer samples the nearest texel when shrinking, so thin glyph strokes
+    // land a little differently: a few edge pixels, nothing more.
+    EXPECT_LT(double(far) / (3.0 * w * h), 0.01) << "share of channels far off";
+}
+
 TEST_F(WindowRender, EventsArriveInReferencePixels) {
     auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
     SDL_Event e{};

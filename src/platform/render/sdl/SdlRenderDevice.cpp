@@ -70,6 +70,8 @@ float TriangleArea(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c
     return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
 }
 
+std::size_t Bytes(PixelSize s) { return std::size_t(s.width) * std::size_t(s.height) * 4; }
+
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 }  // namespace
@@ -238,6 +240,7 @@ void SdlRenderDevice::EndFrame() {
         m_lastReused = int(count);
         m_lastPrefix = prefix;
         m_text->EndFrame();
+        LetGoOfUnused();
         return;
     }
     // The kept beginning holds the last frame's first m_keptBatches batches; still good while
@@ -285,6 +288,7 @@ void SdlRenderDevice::EndFrame() {
     // target's viewport, and they must come out in window pixels.
     SDL_SetRenderTarget(m_renderer, nullptr);
     m_text->EndFrame();
+    LetGoOfUnused();
 }
 
 void SdlRenderDevice::Present() {
@@ -310,19 +314,18 @@ void SdlRenderDevice::Present() {
     SDL_RenderPresent(m_renderer);
 }
 
-TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
-    const std::string key = TextureCacheKey(file, pixelWidth, pixelHeight);
-    if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
-
-    TextureId id;
+SDL_Texture* SdlRenderDevice::Rasterise(const std::filesystem::path& file, int pixelWidth, int pixelHeight,
+                                        PixelSize& size, std::size_t& bytes, std::string& reason) {
     SDL_Surface* surface = nullptr;
     std::error_code ec;
-    std::string reason;
     if (!std::filesystem::is_regular_file(file, ec)) {
         reason = "file not found";
     } else if (IsSvgFile(file)) {
-        const int w = std::min(std::max(pixelWidth, 0), kMaxTextureSide);
-        const int h = std::min(std::max(pixelHeight, 0), kMaxTextureSide);
+        // Drawn smaller for the window: rasterised at the size it is drawn, not larger.
+        const bool scaled = m_scale < 1.f && pixelWidth > 0 && pixelHeight > 0;
+        const auto drawn = [&](int n) { return scaled ? std::max(1, int(std::ceil(float(n) * m_scale))) : n; };
+        const int w = std::min(std::max(drawn(pixelWidth), 0), kMaxTextureSide);
+        const int h = std::min(std::max(drawn(pixelHeight), 0), kMaxTextureSide);
         const std::string text = ReadSvg(file, reason);
         if (!text.empty()) {
             if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()))) {
@@ -348,12 +351,33 @@ TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& file, int pi
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        m_textures.push_back({texture, {surface->w, surface->h}});
+        size = {surface->w, surface->h};
+        bytes = Bytes(size);
+        if (IsSvgFile(file) && m_scale < 1.f && pixelWidth > 0 && pixelHeight > 0) {
+            // Its size in the picture's pixels, as callers measure it.
+            size = {std::max(1, int(std::lround(float(surface->w) / m_scale))),
+                    std::max(1, int(std::lround(float(surface->h) / m_scale)))};
+        }
+    }
+    if (surface) SDL_FreeSurface(surface);
+    return texture;
+}
+
+TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
+    const std::string key = TextureCacheKey(file, pixelWidth, pixelHeight);
+    if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
+
+    TextureId id;
+    PixelSize size;
+    std::size_t bytes = 0;
+    std::string reason;
+    if (SDL_Texture* texture = Rasterise(file, pixelWidth, pixelHeight, size, bytes, reason)) {
+        m_textures.push_back({texture, size, file, pixelWidth, pixelHeight, m_frameNumber, false, m_scale, bytes});
+        m_textureBytes += bytes;
         id = TextureId{std::uint32_t(m_textures.size())};
     } else {
         Log::Error("Cannot load texture " + file.string() + ": " + (reason.empty() ? "unknown error" : reason));
     }
-    if (surface) SDL_FreeSurface(surface);
     m_cache.emplace(key, id);
     return id;
 }
@@ -363,6 +387,48 @@ SDL_Texture* SdlRenderDevice::Resolve(TextureId id, PixelSize* size) const {
     const Texture& t = m_textures[id.value - 1];
     if (size) *size = t.size;
     return t.texture;
+}
+
+SDL_Texture* SdlRenderDevice::Resident(TextureId id, PixelSize* size) {
+    if (!id.IsValid() || id.value > m_textures.size()) return nullptr;
+    Texture& t = m_textures[id.value - 1];
+    if (t.texture && t.madeAt < m_scale && t.askWidth > 0 && t.askHeight > 0) {
+        // The window grew: made again at the size it is drawn now.
+        SDL_DestroyTexture(t.texture);
+        t.texture = nullptr;
+        m_textureBytes -= t.bytes;
+    }
+    if (!t.texture && !t.lost) {
+        // Let go while unused: made again from its file, at the same size.
+        PixelSize again;
+        std::string reason;
+        t.texture = Rasterise(t.file, t.askWidth, t.askHeight, again, t.bytes, reason);
+        t.madeAt = m_scale;
+        if (t.texture) {
+            m_textureBytes += t.bytes;
+        } else {
+            t.lost = true;
+            Log::Error("Cannot load texture " + t.file.string() + ": " + (reason.empty() ? "unknown error" : reason));
+        }
+    }
+    t.lastUsed = m_frameNumber;
+    if (size) *size = t.size;
+    return t.texture;
+}
+
+void SdlRenderDevice::LetGoOfUnused() {
+    ++m_frameNumber;
+    if (m_textureBytes <= kTextureBudgetBytes) return;
+    std::vector<Texture*> idle;
+    for (Texture& t : m_textures)
+        if (t.texture && t.lastUsed + kIdleFrames < m_frameNumber) idle.push_back(&t);
+    std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastUsed < b->lastUsed; });
+    for (Texture* t : idle) {
+        if (m_textureBytes <= kTextureBudgetBytes) break;
+        SDL_DestroyTexture(t->texture);
+        t->texture = nullptr;
+        m_textureBytes -= t->bytes;
+    }
 }
 
 PixelSize SdlRenderDevice::TextureSize(TextureId id) const {
@@ -406,9 +472,10 @@ void SdlRenderDevice::Flush() {
 }
 
 void SdlRenderDevice::DrawSprite(TextureId id, const Quad& corners, Color tint, std::optional<PixelRect> source) {
+    if (!m_inFrame) return;
     PixelSize size;
-    SDL_Texture* texture = Resolve(id, &size);
-    if (!texture || !m_inFrame) return;
+    SDL_Texture* texture = Resident(id, &size);
+    if (!texture) return;
     float u0 = 0.f, v0 = 0.f, u1 = 1.f, v1 = 1.f;
     if (source && size.width > 0 && size.height > 0) {
         u0 = source->x / float(size.width);
@@ -461,7 +528,9 @@ void SdlRenderDevice::DrawText(std::string_view utf8, int fontPixelSize, Vector2
         PushQuad({Vector2{x, y}, Vector2{x + w, y}, Vector2{x + w, y + h}, Vector2{x, y + h}}, tint, 0.f, 0.f, 1.f,
                  1.f);
     };
-    float y = std::round(position.y);
+    // Whole target pixels keep glyph edges crisp, also in a target smaller than the picture.
+    const auto snap = [this](float v) { return std::round(v * m_scale) / m_scale; };
+    float y = snap(position.y);
     size_t start = 0;
     while (true) {
         const size_t end = utf8.find('\n', start);
@@ -470,7 +539,7 @@ void SdlRenderDevice::DrawText(std::string_view utf8, int fontPixelSize, Vector2
             float x = position.x;
             if (align == TextAlign::Center) x -= float(l->width) * 0.5f;
             if (align == TextAlign::Right) x -= float(l->width);
-            x = std::round(x);  // whole pixels keep glyph edges crisp
+            x = snap(x);
             if (drawRim) {
                 // Shadow, then rim, then the glyphs: the rim texture is the glyphs grown by the
                 // outline on every side, so it sits that much up and left of them.

@@ -71,6 +71,12 @@ public:
 
     // Largest SVG raster side; bigger requests are scaled down to it.
     static constexpr int kMaxTextureSide = 8192;
+    // Texture memory a phone can spare; beyond it, textures unused for kIdleFrames are let go
+    // (a cutscene's slides, a closed screen's pictures) and made again if drawn later.
+    static constexpr std::size_t kTextureBudgetBytes = std::size_t(64) << 20;
+    static constexpr long kIdleFrames = 60;
+    // Bytes of the textures held now (the text cache's lines not counted).
+    std::size_t TextureBytes() const { return m_textureBytes; }
     // An unchanged beginning of the picture is kept once it covers more than this many screens
     // (copying it back costs about one).
     static constexpr float kKeepAboveScreens = 1.5f;
@@ -80,8 +86,14 @@ public:
 
 private:
     struct Texture {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // null while let go
         PixelSize size;
+        std::filesystem::path file;      // how to make it again
+        int askWidth = 0, askHeight = 0;
+        long lastUsed = 0;               // frame number
+        bool lost = false;               // could not be made again: draws nothing
+        float madeAt = 1.f;              // the drawing scale it was rasterised for
+        std::size_t bytes = 0;           // of the raster held
     };
     // One SDL_RenderGeometry call of a recorded frame.
     struct Batch {
@@ -103,6 +115,13 @@ private:
         void Clear();
     };
     SDL_Texture* Resolve(TextureId id, PixelSize* size) const;
+    // The texture to draw, made again first when it was let go.
+    SDL_Texture* Resident(TextureId id, PixelSize* size);
+    // Size in picture pixels; bytes of the raster made.
+    SDL_Texture* Rasterise(const std::filesystem::path& file, int pixelWidth, int pixelHeight, PixelSize& size,
+                           std::size_t& bytes, std::string& reason);
+    // Over the budget, the textures unused for longest (and not for kIdleFrames) are let go.
+    void LetGoOfUnused();
     void Use(SDL_Texture* texture);
     void PushQuad(const Quad& corners, Color color, float u0, float v0, float u1, float v1);
     void Flush();
@@ -129,6 +148,8 @@ private:
     std::unique_ptr<SdlTextCache> m_text;
 
     std::vector<Texture> m_textures;                     // id value - 1
+    std::size_t m_textureBytes = 0;                      // of the textures held
+    long m_frameNumber = 0;
     std::unordered_map<std::string, TextureId> m_cache;  // failures cached as invalid ids
 
     Frame m_frame;                 // being recorded
