@@ -249,6 +249,34 @@ TEST_F(OffscreenRender, UnchangedFramesAreNotDrawnAgainAndAStillBeginningIsReuse
     EXPECT_EQ(pic.At(540, 1500), (Rgba{0, 0, 255, 255}));
 }
 
+// Past the budget, a texture unused for a while is let go, and made again when drawn.
+TEST_F(OffscreenRender, UnusedTexturesAreLetGoPastTheBudgetAndComeBackWhenDrawn) {
+    SdlRenderDevice& d = m_video.SdlDevice();
+    d.SetTextureBudget(1);
+    const TextureId red = d.LoadTexture(kFixtures / "red_square.svg", 64, 64);
+    const TextureId blue = d.LoadTexture(kFixtures / "blue_tall.svg", 32, 64);
+    const std::size_t both = d.TextureBytes();
+    auto frame = [&](bool withRed) {
+        d.BeginFrame(kClear);
+        d.DrawSprite(blue, MakeQuad({100, 100}, {100, 200}), Color::White());
+        if (withRed) d.DrawSprite(red, MakeQuad({500, 500}, {200, 200}), Color::White());
+        d.EndFrame();
+    };
+    frame(true);
+    for (int i = 1; i < SdlRenderDevice::kIdleFrames; ++i) frame(false);
+    EXPECT_EQ(d.TextureBytes(), both) << "nothing goes before it has been unused for kIdleFrames frames";
+    frame(false);
+    EXPECT_LT(d.TextureBytes(), both);
+    EXPECT_GT(d.TextureBytes(), 0u) << "the texture in use stays";
+    EXPECT_EQ(d.TextureSize(red), (PixelSize{64, 64})) << "its id and size stay good";
+
+    frame(true);
+    EXPECT_EQ(d.TextureBytes(), both);
+    Picture pic = Shoot();
+    EXPECT_EQ(pic.At(500, 500), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pic.At(100, 100), (Rgba{0, 0, 255, 255}));
+}
+
 TEST_F(OffscreenRender, RepeatedTextIsRasterisedOnceAndMeasuredByLines) {
     SdlRenderDevice& d = m_video.SdlDevice();
     for (int frame = 0; frame < 20; ++frame) {

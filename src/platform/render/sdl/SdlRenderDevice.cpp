@@ -418,13 +418,13 @@ SDL_Texture* SdlRenderDevice::Resident(TextureId id, PixelSize* size) {
 
 void SdlRenderDevice::LetGoOfUnused() {
     ++m_frameNumber;
-    if (m_textureBytes <= kTextureBudgetBytes) return;
+    if (m_textureBytes <= m_textureBudget) return;
     std::vector<Texture*> idle;
     for (Texture& t : m_textures)
         if (t.texture && t.lastUsed + kIdleFrames < m_frameNumber) idle.push_back(&t);
     std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastUsed < b->lastUsed; });
     for (Texture* t : idle) {
-        if (m_textureBytes <= kTextureBudgetBytes) break;
+        if (m_textureBytes <= m_textureBudget) break;
         SDL_DestroyTexture(t->texture);
         t->texture = nullptr;
         m_textureBytes -= t->bytes;

@@ -77,6 +77,7 @@ public:
     static constexpr long kIdleFrames = 60;
     // Bytes of the textures held now (the text cache's lines not counted).
     std::size_t TextureBytes() const { return m_textureBytes; }
+    void SetTextureBudget(std::size_t bytes) { m_textureBudget = bytes; }
     // An unchanged beginning of the picture is kept once it covers more than this many screens
     // (copying it back costs about one).
     static constexpr float kKeepAboveScreens = 1.5f;
@@ -149,6 +150,7 @@ private:
 
     std::vector<Texture> m_textures;                     // id value - 1
     std::size_t m_textureBytes = 0;                      // of the textures held
+    std::size_t m_textureBudget = kTextureBudgetBytes;
     long m_frameNumber = 0;
     std::unordered_map<std::string, TextureId> m_cache;  // failures cached as invalid ids
 
