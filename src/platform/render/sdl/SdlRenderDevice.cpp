@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -175,6 +176,7 @@ SdlRenderDevice::~SdlRenderDevice() {
 void SdlRenderDevice::BeginFrame(Color clear) {
     if (!m_target) return;
     if (m_window) FitToWindow();
+    m_frameStart = std::chrono::steady_clock::now();
     m_frame.Clear();
     m_frame.clear = clear;
     m_open = {};
@@ -372,7 +374,8 @@ TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& file, int pi
     std::size_t bytes = 0;
     std::string reason;
     if (SDL_Texture* texture = Rasterise(file, pixelWidth, pixelHeight, size, bytes, reason)) {
-        m_textures.push_back({texture, size, file, pixelWidth, pixelHeight, m_frameNumber, false, m_scale, bytes});
+        m_textures.push_back({texture, size, file, pixelWidth, pixelHeight, m_frameNumber, m_frameStart, false, m_scale,
+                              bytes});
         m_textureBytes += bytes;
         id = TextureId{std::uint32_t(m_textures.size())};
     } else {
@@ -412,6 +415,7 @@ SDL_Texture* SdlRenderDevice::Resident(TextureId id, PixelSize* size) {
         }
     }
     t.lastUsed = m_frameNumber;
+    t.lastUsedAt = m_frameStart;
     if (size) *size = t.size;
     return t.texture;
 }
@@ -420,8 +424,12 @@ void SdlRenderDevice::LetGoOfUnused() {
     ++m_frameNumber;
     if (m_textureBytes <= m_textureBudget) return;
     std::vector<Texture*> idle;
+    // Unused for kIdleFrames, or for kIdleSeconds when frames are rare (screens drawn on demand);
+    // never one the frame on screen uses.
     for (Texture& t : m_textures)
-        if (t.texture && t.lastUsed + kIdleFrames < m_frameNumber) idle.push_back(&t);
+        if (t.texture && t.lastUsed + 1 < m_frameNumber &&
+            (t.lastUsed + kIdleFrames < m_frameNumber || m_frameStart - t.lastUsedAt > kIdleSeconds))
+            idle.push_back(&t);
     std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastUsed < b->lastUsed; });
     for (Texture* t : idle) {
         if (m_textureBytes <= m_textureBudget) break;

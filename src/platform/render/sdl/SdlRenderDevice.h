@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -75,6 +76,7 @@ public:
     // (a cutscene's slides, a closed screen's pictures) and made again if drawn later.
     static constexpr std::size_t kTextureBudgetBytes = std::size_t(64) << 20;
     static constexpr long kIdleFrames = 60;
+    static constexpr std::chrono::milliseconds kIdleSeconds{1000};
     // Bytes of the textures held now (the text cache's lines not counted).
     std::size_t TextureBytes() const { return m_textureBytes; }
     void SetTextureBudget(std::size_t bytes) { m_textureBudget = bytes; }
@@ -92,6 +94,7 @@ private:
         std::filesystem::path file;      // how to make it again
         int askWidth = 0, askHeight = 0;
         long lastUsed = 0;               // frame number
+        std::chrono::steady_clock::time_point lastUsedAt;
         bool lost = false;               // could not be made again: draws nothing
         float madeAt = 1.f;              // the drawing scale it was rasterised for
         std::size_t bytes = 0;           // of the raster held
@@ -152,6 +155,7 @@ private:
     std::size_t m_textureBytes = 0;                      // of the textures held
     std::size_t m_textureBudget = kTextureBudgetBytes;
     long m_frameNumber = 0;
+    std::chrono::steady_clock::time_point m_frameStart = std::chrono::steady_clock::now();
     std::unordered_map<std::string, TextureId> m_cache;  // failures cached as invalid ids
 
     Frame m_frame;                 // being recorded
