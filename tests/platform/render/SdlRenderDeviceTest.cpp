@@ -194,6 +194,14 @@ TEST_F(OffscreenRender, SameTextureDrawsBatchIntoOneCall) {
     d.DrawRect({20, 0, 10, 10}, Color::White());
     d.EndFrame();
     EXPECT_EQ(d.LastFrameBatches(), 11);
+
+    // Sprites wholly off the picture cost no call; one reaching in by a pixel is drawn.
+    d.BeginFrame(kClear);
+    d.DrawSprite(red, MakeQuad({-60, 500}, {100, 100}), Color::White());
+    d.DrawSprite(blue, MakeQuad({500, 1975}, {100, 100}), Color::White());
+    d.DrawSprite(red, MakeQuad({1129, 500}, {100, 100}), Color::White());
+    d.EndFrame();
+    EXPECT_EQ(d.LastFrameBatches(), 1);
 }
 
 // An idle screen costs nothing and a still scene under a moving overlay is drawn once, with

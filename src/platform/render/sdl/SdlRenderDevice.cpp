@@ -480,7 +480,7 @@ void SdlRenderDevice::Flush() {
 }
 
 void SdlRenderDevice::DrawSprite(TextureId id, const Quad& corners, Color tint, std::optional<PixelRect> source) {
-    if (!m_inFrame) return;
+    if (!m_inFrame || OffPicture(corners)) return;
     PixelSize size;
     SDL_Texture* texture = Resident(id, &size);
     if (!texture) return;
@@ -493,6 +493,13 @@ void SdlRenderDevice::DrawSprite(TextureId id, const Quad& corners, Color tint, 
     }
     Use(texture);
     PushQuad(corners, tint, u0, v0, u1, v1);
+}
+
+bool SdlRenderDevice::OffPicture(const Quad& q) const {
+    const float w = float(m_size.width), h = float(m_size.height);
+    auto all = [&](auto beyond) { return beyond(q[0]) && beyond(q[1]) && beyond(q[2]) && beyond(q[3]); };
+    return all([](Vector2 p) { return p.x <= 0.f; }) || all([w](Vector2 p) { return p.x >= w; }) ||
+           all([](Vector2 p) { return p.y <= 0.f; }) || all([h](Vector2 p) { return p.y >= h; });
 }
 
 void SdlRenderDevice::DrawTriangles(std::span<const Vertex> vertices) {

@@ -128,6 +128,8 @@ private:
     void LetGoOfUnused();
     void Use(SDL_Texture* texture);
     void PushQuad(const Quad& corners, Color color, float u0, float v0, float u1, float v1);
+    // Wholly beyond one edge of the picture: nothing of it would show.
+    bool OffPicture(const Quad& corners) const;
     void Flush();
     void Present();
     SDL_Texture* MakeTarget(PixelSize size);
