@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +20,8 @@
 #include "story/LevelData.h"
 #include "story/LevelsManager.h"
 #include "story/NodeController.h"
+
+#include "BenchScratch.h"
 
 using namespace gecko;
 
@@ -48,8 +49,7 @@ struct StoryRun {
 
     StoryRun() {
         Log::SetConsoleLevel(LogLevel::Error);
-        data = std::filesystem::temp_directory_path() / "gecko-story-bench";
-        std::filesystem::create_directories(data);
+        data = bench::ScratchDir("story");
         DataFolder::SetRoot(data);
         PreferenceStore::Instance().OpenInMemory();
         engine = std::make_unique<Engine>();
@@ -118,14 +118,12 @@ std::string GeneratedStage(int count) {
 }
 
 // A content folder whose Stage1 is a generated stage of `count` nodes, the rest copied from
-// the game's; named after this process, so two bench runs side by side keep their own.
+// the game's, in this bench run's own folder.
 struct GeneratedContent {
     std::filesystem::path root;
     explicit GeneratedContent(int count) {
         namespace fs = std::filesystem;
-        root = fs::temp_directory_path() /
-               ("gecko-stage-bench-" + std::to_string(::getpid()) + "-" + std::to_string(count));
-        fs::remove_all(root);
+        root = bench::ScratchDir("stage-" + std::to_string(count));
         fs::create_directories(root / "Stages");
         for (const char* dir : {"Enemies", "Config", "LevelArts", "Localization"})
             if (fs::exists(Resources::DefaultRoot() / dir))

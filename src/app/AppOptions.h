@@ -34,6 +34,7 @@ struct AppOptions {
     bool autoplayUndying = false;    // the bot never dies: endless shields, and it never waits long for a gap
     std::string dumpState;           // write the state here at exit
     std::string screenshot;          // render the last frame to this PNG
+    std::string frameStats;          // write per-frame figures (CSV) here
     std::string audioOut;            // also write the run's mixed sound to this WAV
     std::vector<PrefSetting> prefs;  // in command-line order
     bool editor = false;             // open the level editor (--editor [TEMPLATE])

@@ -10,6 +10,7 @@
 #include "platform/core/Routine.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/Renderer.h"
+#include "platform/resources/ParseOnce.h"
 #include "platform/resources/Resources.h"
 #include "world/WorldPlayLink.h"
 
@@ -44,7 +45,12 @@ void StageArts::InitStageArts() {
         std::optional<std::string> text = Resources::LoadText(ART_PATH + asset.name);
         std::string file = asset.fullPath.empty() ? Resources::LogPath(ART_PATH + asset.name) : asset.fullPath.generic_string();
         if (text) {
-            m_stageArts.push_back(ParseArtStruct(*text, file));
+            ArtStruct layout;
+            ParseOnce(*text, file, layout, [&](const std::string& t, ArtStruct& out) {
+                out = ParseArtStruct(t, file);
+                return true;
+            });
+            m_stageArts.push_back(std::move(layout));
         } else {
             Log::Error(file + ": art layout could not be read");
             ArtStruct empty;

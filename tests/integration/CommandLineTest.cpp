@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -366,4 +367,47 @@ TEST(CommandLine, RunsThatCannotPlayExitNonZeroAndSayWhy) {
         EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+// --frame-stats: one line per frame a designer can read the frame budget from, in a run
+// without a window (nothing presented) and in a screenshot run (only the last frame drawn).
+TEST(CommandLine, FrameStatsWriteALinePerFrameWithWhatWasDrawn) {
+    TempDir dir;
+    struct Case {
+        std::string args;
+        int frames;
+        bool lastPresented;
+    };
+    for (const Case& c : {Case{"--headless --story --frames 40", 40, false},
+                          Case{"--story --frames 40 --screenshot shot.png", 40, true}}) {
+        SCOPED_TRACE(c.args);
+        Result r = RunGecko(dir, c.args + " --frame-stats stats/frames.csv");
+        ASSERT_EQ(r.code, 0) << r.output;
+        std::vector<std::string> lines;
+        std::string text = ReadFile(dir.Path() / "stats" / "frames.csv"), line;
+        for (std::istringstream in(text); std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), size_t(c.frames) + 1);
+        EXPECT_EQ(lines[0], "frame,since_start_ms,step_ms,present_interval_ms,presented,sprites,draw_calls,reused_calls");
+        double lastStart = 0;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            std::vector<double> v;
+            std::istringstream fields(lines[i]);
+            for (std::string f; std::getline(fields, f, ',');) v.push_back(std::stod(f));
+            ASSERT_EQ(v.size(), 8u) << lines[i];
+            EXPECT_EQ(v[0], double(i)) << "frames in order, none missing";
+            EXPECT_GE(v[1], lastStart);
+            EXPECT_GE(v[2], 0.0);
+            lastStart = v[1];
+            const bool last = i + 1 == lines.size();
+            EXPECT_EQ(v[4], last && c.lastPresented ? 1.0 : 0.0) << lines[i];
+            if (last && c.lastPresented) {
+                EXPECT_GT(v[5], 10.0) << "the story's sprites were drawn";
+                EXPECT_GT(v[6], 0.0);
+            }
+        }
+    }
+    // A file that cannot be written is named in the log and the run goes on.
+    Result r = RunGecko(dir, "--headless --frames 5 --frame-stats /proc/no/frames.csv");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.output.find("Cannot write frame figures to /proc/no/frames.csv"), std::string::npos) << r.output;
 }

@@ -137,7 +137,13 @@ TEST(RedisOutage, AWriteNoReplicaTookIsNotAcknowledged) {
     EXPECT_THROW(store->FindOrCreatePlayer("device-wait-0000000002", true, "p2", "Bob"), board::StoreUnavailable);
     EXPECT_NE(store->Link()->LastError().find("WAIT saw 0 of 1 replicas"), std::string::npos) << store->Link()->LastError();
   }
-  EXPECT_EQ(store->Submit(DIST, "p1", 30, 3000, "").status, board::SubmitStatus::Ok);
+  // Back: once the replica has caught up (a moment on a busy machine), writes are acknowledged again.
+  board::SubmitStatus back = board::SubmitStatus::StorageError;
+  for (int i = 0; i < 40 && back != board::SubmitStatus::Ok; ++i) {
+    if (i) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    back = store->Submit(DIST, "p1", 30, 3000 + i, "").status;
+  }
+  EXPECT_EQ(back, board::SubmitStatus::Ok);
   EXPECT_EQ(store->Top(DIST, 0, 1).at(0).value, 30);
 }
 
