@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 
 #include "app/GameApp.h"
 #include "app/Presentation.h"
@@ -77,12 +78,16 @@ struct StageShot {
     int stage;
     bool paused;  // the pause overlay over the play (Escape at frame 100)
 };
+// ctest shows the parameter: words, not the struct's bytes.
+void PrintTo(const StageShot& s, std::ostream* os) { *os << "stage " << s.stage << (s.paused ? ", paused" : ", playing"); }
 
 class StagePicture : public ::testing::TestWithParam<StageShot> {};
 
-// Every stage, playing and paused, looks as it did before the drawing was made cheaper: each
-// frame is drawn (so unchanged frames and kept pictures are reused as in a window), and the
-// last one is compared with the picture kept from before.
+// Every stage, playing and paused, looks as the kept pictures: each frame is drawn (so unchanged
+// frames and kept pictures are reused as in a window), and the last one is compared with the
+// picture kept. They were first made before the drawing was made cheaper (which then matched
+// them), and made again once the layout kit changed the HUD on purpose:
+// GECKO_KEEP_STAGE_PICTURES=tests/fixtures/stage_pictures writes the current ones.
 TEST_P(StagePicture, LooksAsBefore) {
     const StageShot shot = GetParam();
     test::TempDir dir;
