@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppAssets.h"
+#include "app/GameApp.h"
 #include "app/scenes/SceneBuilders.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
@@ -175,3 +176,37 @@ BENCHMARK(BM_StageLoad_Generated)->Arg(2500)->Arg(20000)->Unit(benchmark::kMilli
 BENCHMARK(BM_SimulatedFrame_FullStage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+namespace gecko {
+namespace {
+// The whole story as `gecko --headless --story --autoplay` plays it, in one process: what the
+// bot's run costs beyond the simulated frame (scene and UI upkeep, logging, saves).
+void BM_WholeStoryRun(benchmark::State& state) {
+    double frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::filesystem::path dir = bench::ScratchDir("whole-story");
+        AppOptions o;
+        o.headless = true;
+        o.story = true;
+        o.autoplay = true;
+        o.dataDir = (dir / "data").string();
+        o.dumpState = (dir / "dump.json").string();
+        auto app = std::make_unique<GameApp>(o);
+        state.ResumeTiming();
+        const int code = app->Run();
+        state.PauseTiming();
+        app.reset();
+        if (code != 0) state.SkipWithError("the story run failed");
+        std::ifstream dump(o.dumpState);
+        const nlohmann::json j = nlohmann::json::parse(dump, nullptr, false);
+        if (j.is_object()) frames = j.value("frames", 0.0);
+        state.ResumeTiming();
+    }
+    // Seconds of play at 60 frames a second per second of this run.
+    state.counters["frames"] = frames;
+    state.counters["timesRealTime"] = benchmark::Counter(frames / 60.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_WholeStoryRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+}  // namespace
+}  // namespace gecko
