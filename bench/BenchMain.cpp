@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchScratch.h"
 #include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gecko::bench::RemoveScratch();
     return 0;
 }

@@ -23,6 +23,8 @@
 #include "story/LevelsManager.h"
 #include "story/PlayerController.h"
 
+#include "BenchScratch.h"
+
 using namespace gecko;
 
 namespace {
@@ -35,8 +37,7 @@ struct EndlessBenchRun {
 
     explicit EndlessBenchRun(int _stage) {
         Log::SetConsoleLevel(LogLevel::Error);
-        data = std::filesystem::temp_directory_path() / "gecko-endless-bench";
-        std::filesystem::create_directories(data);
+        data = bench::ScratchDir("endless");
         DataFolder::SetRoot(data);
         PreferenceStore::Instance().OpenInMemory();
         engine = std::make_unique<Engine>();

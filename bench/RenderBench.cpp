@@ -21,6 +21,8 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
 
+#include "BenchScratch.h"
+
 using namespace gecko;
 
 namespace {
@@ -30,10 +32,7 @@ constexpr int kLargestStage = 4;
 constexpr int kWarmupFrames = 180;
 
 std::filesystem::path BenchDataDir() {
-    auto dir = std::filesystem::temp_directory_path() / "gecko-render-bench";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return bench::ScratchDir("render");
 }
 
 void ReportPercentiles(benchmark::State& state, std::vector<double>& ms) {

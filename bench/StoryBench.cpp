@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppAssets.h"
+#include "app/GameApp.h"
 #include "app/scenes/SceneBuilders.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
@@ -21,6 +21,8 @@
 #include "story/LevelData.h"
 #include "story/LevelsManager.h"
 #include "story/NodeController.h"
+
+#include "BenchScratch.h"
 
 using namespace gecko;
 
@@ -48,8 +50,7 @@ struct StoryRun {
 
     StoryRun() {
         Log::SetConsoleLevel(LogLevel::Error);
-        data = std::filesystem::temp_directory_path() / "gecko-story-bench";
-        std::filesystem::create_directories(data);
+        data = bench::ScratchDir("story");
         DataFolder::SetRoot(data);
         PreferenceStore::Instance().OpenInMemory();
         engine = std::make_unique<Engine>();
@@ -118,14 +119,12 @@ std::string GeneratedStage(int count) {
 }
 
 // A content folder whose Stage1 is a generated stage of `count` nodes, the rest copied from
-// the game's; named after this process, so two bench runs side by side keep their own.
+// the game's, in this bench run's own folder.
 struct GeneratedContent {
     std::filesystem::path root;
     explicit GeneratedContent(int count) {
         namespace fs = std::filesystem;
-        root = fs::temp_directory_path() /
-               ("gecko-stage-bench-" + std::to_string(::getpid()) + "-" + std::to_string(count));
-        fs::remove_all(root);
+        root = bench::ScratchDir("stage-" + std::to_string(count));
         fs::create_directories(root / "Stages");
         for (const char* dir : {"Enemies", "Config", "LevelArts", "Localization"})
             if (fs::exists(Resources::DefaultRoot() / dir))
@@ -177,3 +176,37 @@ BENCHMARK(BM_StageLoad_Generated)->Arg(2500)->Arg(20000)->Unit(benchmark::kMilli
 BENCHMARK(BM_SimulatedFrame_FullStage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+namespace gecko {
+namespace {
+// The whole story as `gecko --headless --story --autoplay` plays it, in one process: what the
+// bot's run costs beyond the simulated frame (scene and UI upkeep, logging, saves).
+void BM_WholeStoryRun(benchmark::State& state) {
+    double frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::filesystem::path dir = bench::ScratchDir("whole-story");
+        AppOptions o;
+        o.headless = true;
+        o.story = true;
+        o.autoplay = true;
+        o.dataDir = (dir / "data").string();
+        o.dumpState = (dir / "dump.json").string();
+        auto app = std::make_unique<GameApp>(o);
+        state.ResumeTiming();
+        const int code = app->Run();
+        state.PauseTiming();
+        app.reset();
+        if (code != 0) state.SkipWithError("the story run failed");
+        std::ifstream dump(o.dumpState);
+        const nlohmann::json j = nlohmann::json::parse(dump, nullptr, false);
+        if (j.is_object()) frames = j.value("frames", 0.0);
+        state.ResumeTiming();
+    }
+    // Seconds of play at 60 frames a second per second of this run.
+    state.counters["frames"] = frames;
+    state.counters["timesRealTime"] = benchmark::Counter(frames / 60.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_WholeStoryRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+}  // namespace
+}  // namespace gecko

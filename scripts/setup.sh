@@ -18,8 +18,8 @@ GAME_PACKAGES=(
 # The tests, benchmarks, gecko-server and the tools around them.
 DEV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libssl-dev libhiredis-dev libgeoip-dev geoip-database
-  redis-server redis-tools chromium sqlite3 wrk xvfb xauth python3 curl
+  libssl-dev libhiredis-dev libgeoip-dev geoip-database libboost-dev libboost-system-dev
+  redis-server redis-tools redis-sentinel haproxy chromium sqlite3 wrk xvfb xauth python3 curl
 )
 
 case "${GECKO_SETUP:-all}" in

@@ -34,8 +34,9 @@ if [ "${GECKO_SKIP_WEB:-0}" != "1" ]; then
 fi
 
 if [ "${GECKO_SKIP_FUZZ:-0}" != "1" ]; then
-  echo "== fuzz targets, 20 s each"
-  ./scripts/fuzz.sh 20
+  # Bounded as a whole: the targets share GECKO_FUZZ_BUDGET seconds (20 s each at most).
+  echo "== fuzz targets, ${GECKO_FUZZ_BUDGET:-300} s in all"
+  GECKO_FUZZ_BUDGET="${GECKO_FUZZ_BUDGET:-300}" ./scripts/fuzz.sh 20
 fi
 
 if [ "${GECKO_SKIP_SANITIZERS:-0}" != "1" ]; then

@@ -11,4 +11,4 @@ for stage in 1 2 3 4; do
         --headless --endless $stage --autoplay)
     "$gecko" --headless --endless $stage --autoplay --frames $((under_way + 20)) --screenshot $out/endless_stage$stage.png
 done
-"$gecko" --headless --endless 1 --autoplay --pref REMAINING_LIFE=0 --frames 2400 --screenshot $out/endless_run_end.png
+"$gecko" --headless --endless 1 --autoplay --pref REMAINING_LIFE=0 --frames 1520 --screenshot $out/endless_run_end.png

@@ -15,7 +15,7 @@ out=${OUT:-docs/screenshots}
 taps=$(mktemp -d)
 trap 'rm -rf "$taps"' EXIT
 
-echo '[{"frame":5,"x":540,"y":1160},{"frame":40,"x":790,"y":1760}]' > "$taps/opening.json"  # play, then next
+python3 "$(dirname "$0")/taps.py" "$gecko" "$taps/opening.json" "" PlayButton@5 CutsceneNextButton@40
 
 # Where the bot starts to end stage n: its last level (stage 1 from its start, which a jump to its
 # last level does not play through).

@@ -33,7 +33,7 @@ done
 
 mkdir "$work/data"
 "$gecko" --headless --endless 1 --autoplay --data-dir "$work/data" --leaderboard-url $url > /dev/null
-echo '[{"frame":5,"x":423,"y":1670}]' > "$work/board.json"   # the menu's leaderboard button
+python3 "$(dirname "$0")/taps.py" "$gecko" "$work/board.json" "" LeaderboardButton@5
 for lang in en fr; do
     "$gecko" --headless --language $lang --data-dir "$work/data" --leaderboard-url $url --frames 60 \
         --script "$work/board.json" --screenshot $out/leaderboard_$lang.png

@@ -38,6 +38,7 @@ over=$(python3 "$here/first_frame.py" "$gecko" "d['gameOver']" 30 600 \
     --frames $((over + 30)) --screenshot $out/fatal_zoom.png
 
 # The menu's endless button with stages 1 and 2 open.
-echo '[{"frame":5,"x":540,"y":1360}]' > "$taps/endless.json"
+python3 "$(dirname "$0")/taps.py" "$gecko" "$taps/endless.json" \
+    "--pref ENDLESS_MODE_STAGE_1=1 --pref ENDLESS_MODE_STAGE_2=1 --pref LAST_STAGE_UNLOCKED=2" EndlessModeButton@5
 "$gecko" --headless --pref ENDLESS_MODE_STAGE_1=1 --pref ENDLESS_MODE_STAGE_2=1 --pref LAST_STAGE_UNLOCKED=2 \
     --frames 40 --script "$taps/endless.json" --screenshot $out/endless_stage_picker.png

@@ -9,11 +9,14 @@ taps=$(mktemp -d)
 trap 'rm -rf "$taps"' EXIT
 
 # The menu's shop button; then the Skins tab and one step right in the carousel.
-echo '[{"frame":40,"x":188,"y":1670}]' > "$taps/shop.json"
-echo '[{"frame":40,"x":188,"y":1670},{"frame":80,"x":710,"y":630},{"frame":120,"x":890,"y":945},{"frame":170,"x":890,"y":945}]' > "$taps/skins.json"
-# The speed row bought up to its last level (its level lives in the save file, not a preference).
-echo '[{"frame":40,"x":188,"y":1670},{"frame":80,"x":780,"y":828},{"frame":110,"x":780,"y":828},{"frame":140,"x":780,"y":828}]' > "$taps/max.json"
 menu="--headless --pref IS_FIRST_CUTSCENE_PLAYED=1"
+tap="python3 $(dirname "$0")/taps.py $gecko"
+$tap "$taps/shop.json" "--pref IS_FIRST_CUTSCENE_PLAYED=1" ShopButton@40
+$tap "$taps/skins.json" "--pref IS_FIRST_CUTSCENE_PLAYED=1 --pref Money=1000 --pref STAGE_INDEX=2" ShopButton@40 \
+    SkinsTab@80 NextSkinButton@120 NextSkinButton@170
+# The speed row bought up to its last level (its level lives in the save file, not a preference).
+$tap "$taps/max.json" "--pref IS_FIRST_CUTSCENE_PLAYED=1 --pref Money=1000" ShopButton@40 BuyUpgradeButton#1@80 \
+    BuyUpgradeButton#1@110 BuyUpgradeButton#1@140
 
 "$gecko" $menu --pref Money=1000 --script "$taps/shop.json" --frames 100 --screenshot $out/shop_upgrades_canbuy.png
 "$gecko" $menu --pref Money=10 --script "$taps/shop.json" --frames 100 --screenshot $out/shop_upgrades_cannotafford.png

@@ -24,7 +24,11 @@ bool LoadDesignerConfig(T& asset, const std::string& name) {
         Log::Warning("Config/" + name + ".json not found; using built-in values");
         return false;
     }
-    return ParseRecord(*text, asset, Resources::Resolve(path + ".json").string());
+    const bool ok = ParseRecord(*text, asset, Resources::Resolve(path + ".json").string());
+    // Values that would break play are replaced by safe ones, each logged.
+    if constexpr (requires { asset.KeepSafeValues(); })
+        for (const std::string& p : asset.KeepSafeValues()) Log::Error(path + ".json: " + p);
+    return ok;
 }
 
 }  // namespace gecko

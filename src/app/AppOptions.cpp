@@ -104,6 +104,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         ->type_name("FILE");
     app.add_option("--screenshot", o.screenshot, "Render the last frame to a PNG FILE at the reference resolution")
         ->type_name("FILE");
+    app.add_option("--frame-stats", o.frameStats,
+                   "Write one CSV line per frame to FILE: main-thread time, time since the last presented frame, "
+                   "whether it was presented, sprites and draw calls")
+        ->type_name("FILE");
     std::string language;
     app.add_option("--leaderboard-url", o.leaderboardUrl,
                    "Rank endless runs on the gecko-server at URL (http://HOST:PORT) instead of this device's board")

@@ -35,6 +35,7 @@ struct AppOptions {
     std::string dumpState;           // write the state here at exit
     bool stateHash = false;          // headless: log the golden run's state hash at the end
     std::string screenshot;          // render the last frame to this PNG
+    std::string frameStats;          // write per-frame figures (CSV) here
     std::string audioOut;            // also write the run's mixed sound to this WAV
     std::vector<PrefSetting> prefs;  // in command-line order
     bool editor = false;             // open the level editor (--editor [TEMPLATE])

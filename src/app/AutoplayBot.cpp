@@ -85,7 +85,7 @@ bool AutoplayBot::TapLeadOn() {
     // The ways on of the screens between stages, and "Dismiss!" / close on the prompts.
     static const char* kLeadOn[] = {"CutsceneNextButton", "RatingDismissButton", "FeedbackCloseButton",
                                     "FeedbackNoButton", "CTACloseButton", "SkinUnlockedOkButton",
-                                    "EndlessStageUnlockedOkButton", "GameCompleteButton"};
+                                    "EndlessStageUnlockedOkButton", "GameCompleteButton", "NextStageButton"};
     Button* found = nullptr;
     for (Button* b : m_engine.FindObjectsOfType<Button>())
         for (const char* name : kLeadOn)

@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/EndlessContentCheck.h"
 #include "app/CutscenePopupContentCheck.h"
 #include "app/EndlessContentCheck.h"
 #include "app/GeckoMaterials.h"
@@ -216,7 +215,17 @@ struct Validator {
             return false;
         }
         Read(file, out);
+        // What the game would replace at start-up is a problem of the file.
+        if constexpr (requires { out.KeepSafeValues(); })
+            for (const std::string& p : out.KeepSafeValues()) AddPointed(file, p);
         return true;
+    }
+
+    // "<pointer>: <why>" as a problem of file.
+    void AddPointed(const fs::path& file, const std::string& problem) {
+        const size_t colon = problem.find(": ");
+        if (colon == std::string::npos) Add(file, "(file)", problem);
+        else Add(file, problem.substr(0, colon), problem.substr(colon + 2));
     }
 
     // Every designer config the game reads at start-up (Config/<ManagerType>.json).
@@ -252,6 +261,8 @@ struct Validator {
         EconomyManager economy;
         EndlessModeManager endless;
         EndlessModeScoreManager endlessScore;
+        EndlessModeStageManager endlessStages;
+        LeaderboardSettings leaderboard;
         EnemiesManager enemies;
         FeedbackManager feedback;
         LevelsManager levels;
@@ -264,6 +275,8 @@ struct Validator {
         ReadConfig(economy);
         ReadConfig(endless);
         ReadConfig(endlessScore);
+        ReadConfig(endlessStages);
+        ReadConfig(leaderboard);
         ReadConfig(feedback);
         ReadConfig(levels);
         ReadConfig(player);
@@ -400,6 +413,7 @@ struct Validator {
         for (const fs::path& f : JsonFiles("Stages")) {
             Stage s;
             if (!Read(f, s)) continue;
+            for (const std::string& p : s.KeepSafeValues()) AddPointed(f, p);
             if (numbers.count(s.m_stageIndex))
                 Add(f, "/m_stageIndex", "stage " + std::to_string(s.m_stageIndex) + " is already defined by " +
                                             numbers[s.m_stageIndex].filename().string());
@@ -517,7 +531,6 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     for (auto& p : CheckEndlessContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckEngagementContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckCutsceneAndPopupContent(v.root)) v.problems.push_back(std::move(p));
-    for (auto& p : CheckEndlessContent(v.root)) v.problems.push_back(std::move(p));
     for (auto& p : CheckGeckoMaterials(v.root)) v.problems.push_back(std::move(p));
     return v.problems;
 }

@@ -53,6 +53,12 @@ struct EndlessCheck {
         return ok;
     }
 
+    void AddPointed(const fs::path& file, const std::string& problem) {
+        const size_t colon = problem.find(": ");
+        if (colon == std::string::npos) Add(file, "(file)", problem);
+        else Add(file, problem.substr(0, colon), problem.substr(colon + 2));
+    }
+
     void Run() {
         const fs::path dir = root / "EndlessMode";
         std::error_code ec;
@@ -64,6 +70,9 @@ struct EndlessCheck {
         bool haveTable = Read(tableFile, table);
         if (haveList && list.m_nodes.empty()) Add(listFile, "/m_nodes", "the node list has no nodes");
         if (haveTable && table.complexities.empty()) Add(tableFile, "/complexities", "the complexity table has no entries");
+        // What the game would replace or refuse at load.
+        for (const std::string& p : list.KeepSafeValues()) AddPointed(listFile, p);
+        for (const std::string& p : table.Problems()) AddPointed(tableFile, p);
 
         std::set<std::string> templates;
         for (const fs::path& f : Files(root / "Enemies")) templates.insert(f.stem().string());
@@ -87,11 +96,20 @@ struct EndlessCheck {
 
         std::vector<fs::path> stageFiles = Files(dir / "Stages");
         if (stageFiles.empty()) Add(dir / "Stages", "(folder)", "no endless stage configuration");
+        std::set<int> types;
         for (const fs::path& f : stageFiles) {
             EndlessStageSO stage;
             if (!Read(f, stage)) continue;
-            CheckStage(f, stage, list, haveTable ? &table : nullptr);
+            types.insert(stage.m_stageType);
+            for (const std::string& p : stage.KeepSafeValues()) AddPointed(f, p);
+            CheckStage(f, stage, list, haveTable ? &table : nullptr, tableFile);
         }
+        // Each story stage unlocks its endless stage.
+        if (!stageFiles.empty())
+            for (int type = 0; type < 4; ++type)
+                if (!types.count(type))
+                    Add(dir / "Stages", "(folder)", "no endless stage of stage type " + std::to_string(type) + " (EndlessStage" +
+                                                        std::to_string(type + 1) + ".json): its runs would play another stage");
     }
 
     std::vector<fs::path> Files(const fs::path& dir) {
@@ -105,7 +123,7 @@ struct EndlessCheck {
     }
 
     void CheckStage(const fs::path& f, const EndlessStageSO& s, const NodeSelectionList& list,
-                    const EndlessModeComplexity* table) {
+                    const EndlessModeComplexity* table, const fs::path& tableFile) {
         if (s.m_stageType < 0 || s.m_stageType > 3) Add(f, "/m_stageType", "stage type " + std::to_string(s.m_stageType) + " is not 0 to 3");
         if (s.m_difficulties.empty()) Add(f, "/m_difficulties", "no difficulty band");
         for (size_t k = 0; k < s.m_enemyTypes.size(); ++k)
@@ -129,10 +147,12 @@ struct EndlessCheck {
         }
         // Every complexity the run reaches needs nodes in each shape (shape 1 opens every run).
         if (table) {
-            if (s.m_stageType < 0 || static_cast<size_t>(s.m_stageType) >= table->complexities.size()) {
-                Add(f, "/m_stageType", "the complexity table has no entry for stage type " + std::to_string(s.m_stageType));
+            const Complexity* row = table->RowFor(s.m_stageType);
+            if (!row) {
+                Add(tableFile, "/complexities", "no row with m_stageIndex " + std::to_string(s.m_stageType + 1) + " for " +
+                                                    f.filename().string() + " (stage type " + std::to_string(s.m_stageType) + ")");
             } else {
-                const auto& sets = table->complexities[static_cast<size_t>(s.m_stageType)].m_sets;
+                const auto& sets = row->m_sets;
                 std::set<int> reachShapes = shapes;
                 reachShapes.insert(1);
                 for (size_t c = 0; c < sets.size(); ++c)

@@ -36,6 +36,7 @@ nlohmann::ordered_json EndlessState(Engine& engine) {
     if (gen) {
         g = nlohmann::ordered_json::object();
         g["nodeCount"] = gen->m_currentScore;
+        g["complexity"] = gen->m_currentComplextity;
         g["chunksLoaded"] = gen->ChunksLoaded();
         g["chunksReused"] = gen->ChunksReused();
         g["chunkAdvances"] = gen->ChunkAdvances();

@@ -13,6 +13,7 @@
 #include "app/AppAssets.h"
 #include "app/AutoplayBot.h"
 #include "app/EndlessHeadless.h"
+#include "app/FrameStats.h"
 #include "app/LayoutCheck.h"
 #include "app/LeaderboardSetup.h"
 #include "app/ScreenLog.h"
@@ -133,6 +134,10 @@ bool GameApp::Boot() {
         m_bot->SetUsePowerCharges(true);
     }
     if (!OpenPresentation()) return false;
+    if (!m_options.frameStats.empty()) {
+        m_frameStats = std::make_unique<FrameStats>(*m_engine, &m_presentation->Renderer());
+        m_frameStats->Open(m_options.frameStats);
+    }
     m_progress = std::make_unique<ProgressLog>(*m_engine);
     OpenAnalytics();
     m_screens = std::make_unique<ScreenLog>(*m_engine);
@@ -400,6 +405,7 @@ void GameApp::Shutdown() {
                           " frames per level");
     }
     m_progress.reset();
+    m_frameStats.reset();
     m_screens.reset();
     m_bot.reset();
     m_scriptedInput.reset();

@@ -14,6 +14,7 @@ class AutoplayBot;
 class ScreenLog;
 class Presentation;
 class ProgressLog;
+class FrameStats;
 class SdlHapticDevice;
 class AudioSystem;
 class SdlDeviceInfo;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<AutoplayBot> m_bot;
     std::unique_ptr<Presentation> m_presentation;
     std::unique_ptr<ProgressLog> m_progress;
+    std::unique_ptr<FrameStats> m_frameStats;
     std::unique_ptr<ScreenLog> m_screens;
     std::unique_ptr<AudioSystem> m_audio;
     std::unique_ptr<SdlHapticDevice> m_haptics;

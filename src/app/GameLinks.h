@@ -72,6 +72,14 @@ public:
     };
     // The bugs paid during the run, for the state dump.
     const std::vector<BugPaid>& BugsPaid() const { return m_bugsPaid; }
+    // The bugs paid from the first'th on, and their coins.
+    struct BugTotals {
+        int bugs = 0;
+        int coins = 0;
+    };
+    BugTotals PaidSince(size_t _first) const;
+    // The link of the running game, or null (a test's own link).
+    static const GameStoryLink* Current();
 
     void DisplayTutoByLevel(int _level) override;
     void HideChooseDirectionTuto() override;

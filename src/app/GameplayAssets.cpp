@@ -1,5 +1,7 @@
 #include "app/GameplayAssets.h"
 
+#include "app/SkinContentCheck.h"
+
 #include <vector>
 
 #include "app/GeckoMaterials.h"
@@ -51,7 +53,10 @@ void WireGameplayAssets(AssetDatabase& db, GameStateManager& g) {
         u->m_onLifeDecreased = &db.Create<GameEvent>("OnLifeDecreased");
     }
     if (SkinsManager* s = g.m_skinsManager)
-        if (s->m_skinsSO.empty()) s->m_skinsSO.push_back(SkinSO{});
+        if (s->m_skinsSO.empty()) {
+            Log::Error(std::string("Config/SkinsManager.json: /m_skinsSO: ") + kEmptySkinList + "; the gecko wears a plain default skin");
+            s->m_skinsSO.push_back(SkinSO{});
+        }
     if (EndlessModeManager* em = g.m_endlessModeManager) {
         em->m_onEndlessModeStageUnlocked = &db.Create<StringEvent>("OnEndlessModeStageUnlocked");
         em->m_onDistanceUpdated = &db.Create<IntEvent>("OnDistanceUpdated");

@@ -20,6 +20,8 @@
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/storage/PreferenceStore.h"
 #include "screens/CutsceneUIController.h"
+#include "engagement/QuizManager.h"
+#include "screens/StageCompleteUIController.h"
 #include "screens/UIController.h"
 #include "platform/core/GameObject.h"
 #include "services/LocalizationManager.h"
@@ -352,10 +354,27 @@ std::vector<Visit> Visits() {
         {"skins in play", "SkinsOverlay", Where::Story, OnUI(&UIController::ShowSkinOverlay)},
         {"level fail", "LevelFailOverlay", Where::Story, OnUI(&UIController::ShowLevelFailOverlay)},
         {"quiz", "QuizOverlay", Where::Story, ShowCanvas("QuizOverlay")},
-        {"stage complete", "StageCompleteOverlay", Where::Story, ShowCanvas("StageCompleteOverlay")},
+        {"quiz, wrong answer", "QuizOverlay", Where::Story,
+         [](Engine& engine) {
+             ShowCanvas("QuizOverlay")(engine);
+             QuizManager* quiz = QuizManager::Instance();
+             if (!quiz) return;
+             quiz->LoadNextQuestion();
+             Press({quiz->CheckAnswer(1) ? "AnswerButton2" : "AnswerButton1"})(engine);
+         }},
+        {"stage complete", "StageCompleteOverlay", Where::Story,
+         [](Engine& engine) {
+             if (auto* s = engine.FindObjectOfType<StageCompleteUIController>(true)) s->Show(2, 4, {12, 180}, 2);
+         }},
+        {"stage complete, last stage", "StageCompleteOverlay", Where::Story,
+         [](Engine& engine) {
+             if (auto* s = engine.FindObjectOfType<StageCompleteUIController>(true)) s->Show(4, 4, {7, 95}, 0);
+         }},
         {"game complete", "GameCompleteOverlay", Where::Story, OnUI(&UIController::ShowGameCompleteOverlay)},
         {"skin unlocked notice", "SkinUnlockedOverlay", Where::Story,
          [](Engine& engine) { ShowSkinUnlockNotice(engine, 1); }},
+        {"skin unlocked notice, priced skin", "SkinUnlockedOverlay", Where::Story,
+         [](Engine& engine) { ShowSkinUnlockNotice(engine, 2); }},
         {"rating question", "RatingDialog", Where::Story, ShowCanvas("RatingDialog")},
         {"rating content", "RatingContentPanel", Where::Story, ShowCanvas("RatingContentPanel")},
         {"feedback prompt", "FeedbackPrompt", Where::Story, ShowCanvas("FeedbackPrompt")},
@@ -368,6 +387,12 @@ std::vector<Visit> Visits() {
         {"tutorial: buy upgrade", "GameplayTopBar", Where::Story, OnTutorial(&TutoPopupController::DisplayBugUpgradeInfo)},
         {"endless HUD", "GameplayTopBar", Where::Endless, nullptr},
         {"endless end of run", "EndlessRunEndOverlay", Where::Endless, ShowCanvas("EndlessRunEndOverlay")},
+        {"endless end of run, new record", "EndlessRunEndOverlay", Where::Endless,
+         [](Engine& engine) {
+             if (EndlessModeManager* em = GameStateManager::EndlessModeManager())
+                 for (int i = 0; i < 57; ++i) em->IncreaseDistance();
+             ShowCanvas("EndlessRunEndOverlay")(engine);
+         }},
     };
     // Every slide of every cutscene, as the panel's next button steps through them.
     const CutscenesManager* cm = GameStateManager::CutscenesManager();

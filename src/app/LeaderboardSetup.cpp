@@ -1,5 +1,8 @@
 #include "app/LeaderboardSetup.h"
 
+#include "screens/LayoutKit.h"
+
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -11,6 +14,7 @@
 #include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/Button.h"
@@ -18,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "screens/LayoutKit.h"
 #include "screens/OverlayKit.h"
 #include "screens/UIController.h"
 #include "services/EndlessModeLeaderboardController.h"
@@ -30,10 +35,8 @@ using namespace OverlayKit;
 namespace {
 
 constexpr Vector2 kTop{0.5f, 1.f};
-constexpr Vector2 kBottom{0.5f, 0.f};
-constexpr float kRowHeight = 62.f;
+constexpr float kRowHeight = 56.f;  // eight rows between the header and the bottom buttons
 constexpr float kRowWidth = 700.f;  // inside the panel's rounded rim
-constexpr float kRowsTop = -230.f;  // below the tabs and the column header
 
 // Rows are cloned under the container in order; this stacks them top down (rows on their
 // way out this frame take no place).
@@ -89,6 +92,29 @@ std::unique_ptr<LeaderboardService> MakeService(Engine& engine, const AppOptions
 
 }  // namespace
 
+std::vector<std::string> LeaderboardSettings::KeepSafeValues() {
+    std::vector<std::string> out;
+    if (!m_serverUrl.empty()) {
+        std::string lower;
+        bool printable = true;
+        for (unsigned char c : m_serverUrl) {
+            lower.push_back(static_cast<char>(std::tolower(c)));
+            printable = printable && c > 0x20 && c < 0x7f;
+        }
+        const size_t rest = lower.rfind("http://", 0) == 0 ? 7 : lower.rfind("https://", 0) == 0 ? 8 : 0;
+        if (!printable || rest == 0 || rest == lower.size()) {
+            out.push_back("/m_serverUrl: \"" + m_serverUrl +
+                          "\" is not an http: or https: server address; playing on the board of this device");
+            m_serverUrl.clear();
+        }
+    }
+    if (!(m_timeoutSeconds > 0.f && m_timeoutSeconds <= 60.f)) {
+        out.push_back("/m_timeoutSeconds: " + FormatFloatShortest(m_timeoutSeconds) + " is not above 0 and at most 60 seconds; using 4");
+        m_timeoutSeconds = 4.f;
+    }
+    return out;
+}
+
 void StartLeaderboard(Engine& engine, const AppOptions& options) {
     LeaderboardSettings settings;
     LoadDesignerConfig(settings, LeaderboardSettings::kTypeName);
@@ -104,14 +130,22 @@ void StartLeaderboard(Engine& engine, const AppOptions& options) {
 
 void BuildLeaderboardPanel(Engine& engine, UIController& ui, const ScreenOverlay& overlay) {
     if (!overlay.content) return;
+    // Stacked by the kit (the overlay's style): the tabs, the column header, the rows, the buttons.
     Transform& c = overlay.content->transform();
-    Button& distanceTab = AddTextButton(engine, c, "DistanceTab", "LEADERBOARD_DISTANCE_TAB", ButtonStyle::Secondary,
-                                        kTop, {-180.f, -60.f}, {350.f, 110.f});
-    Button& scoreTab = AddTextButton(engine, c, "ScoreTab", "LEADERBOARD_SCORE_TAB", ButtonStyle::Secondary, kTop,
-                                     {180.f, -60.f}, {350.f, 110.f});
+    auto row = [&](const char* name) -> Transform& {
+        GameObject& r = UISystem::CreateElement(engine, name, &c);
+        r.GetComponent<RectTransform>()->sizeDelta = {kRowWidth + 60.f, LayoutKit::kMinTarget + 4.f};
+        r.AddComponent<LayoutKit::HorizontalLayout>().stretchWidth = false;
+        return r.transform();
+    };
+    Transform& tabs = row("Tabs");
+    Button& distanceTab = AddTextButton(engine, tabs, "DistanceTab", "LEADERBOARD_DISTANCE_TAB", ButtonStyle::Secondary,
+                                        kTop, {}, {350.f, 130.f});
+    Button& scoreTab = AddTextButton(engine, tabs, "ScoreTab", "LEADERBOARD_SCORE_TAB", ButtonStyle::Secondary, kTop, {},
+                                     {350.f, 130.f});
 
     GameObject& header = UISystem::CreateElement(engine, "Header", &c);
-    header.GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -175.f}, {kRowWidth, 80.f});
+    header.GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {}, {kRowWidth, 80.f});
     Image& headerBg = header.AddComponent<Image>();
     headerBg.sprite = "ui_tab_on";
     headerBg.raycastTarget = false;
@@ -120,17 +154,30 @@ void BuildLeaderboardPanel(Engine& engine, UIController& ui, const ScreenOverlay
 
     // Only rows go in here: the manager empties it before each fill.
     GameObject& rows = UISystem::CreateElement(engine, "Rows", &c);
-    rows.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, kRowsTop}, {kRowWidth, 8 * kRowHeight});
+    rows.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {}, {kRowWidth, 8 * kRowHeight});
     rows.AddComponent<LeaderboardRowsLayout>();
     ui.m_leaderboardContent = rows.GetComponent<RectTransform>();
 
-    Button& top = AddTextButton(engine, c, "TopButton", "LEADERBOARD_TOP_BUTTON", ButtonStyle::Secondary, kBottom,
-                                {-180.f, 115.f}, {330.f, 96.f});
-    Button& mine = AddTextButton(engine, c, "MyRankButton", "LEADERBOARD_MY_RANK_BUTTON", ButtonStyle::Secondary,
-                                 kBottom, {180.f, 115.f}, {330.f, 96.f});
+    Transform& buttons = row("Buttons");
+    Button& top = AddTextButton(engine, buttons, "TopButton", "LEADERBOARD_TOP_BUTTON", ButtonStyle::Secondary, kTop, {},
+                                {330.f, 130.f});
+    Button& mine = AddTextButton(engine, buttons, "MyRankButton", "LEADERBOARD_MY_RANK_BUTTON", ButtonStyle::Secondary,
+                                 kTop, {}, {330.f, 130.f});
 
     auto& panel = overlay.root->AddComponent<EndlessModeLeaderboardController>();
     panel.m_leaderboardTopButton = &top;
+    panel.m_distanceTabButton = &distanceTab;
+    panel.m_scoreTabButton = &scoreTab;
+    panel.m_rows = &rows;
+    // Hung under the header, over the rows' place: outside the stack, and outside the rows the
+    // manager empties.
+    Label& empty = AddText(engine, header.transform(), "LeaderboardEmpty", "LEADERBOARD_EMPTY", 40, {0.5f, 0.f}, {},
+                           {kRowWidth - 80.f, 3.f * kRowHeight});
+    empty.gameObject().GetComponent<RectTransform>()->Place({0.5f, 0.f}, {0.5f, 1.f}, {0.f, -2.f * kRowHeight},
+                                                             {kRowWidth - 80.f, 3.f * kRowHeight});
+    LayoutKit::WrapText(empty);
+    empty.gameObject().SetActive(false);
+    panel.m_emptyNote = &empty.gameObject();
     panel.m_leaderboardMyRankButton = &mine;
     panel.m_leaderboardBGImage = &headerBg;
     panel.m_leaderboardDistanceText = &column;

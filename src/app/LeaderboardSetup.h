@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/Asset.h"
 
@@ -26,6 +27,10 @@ struct LeaderboardSettings : Asset {
         v.Field("m_appKey", m_appKey);
         v.Field("m_timeoutSeconds", m_timeoutSeconds);
     }
+
+    // A server address that is not http(s) falls back to the embedded board, a timeout outside
+    // (0, 60] seconds to 4; each as "<pointer>: <why>".
+    std::vector<std::string> KeepSafeValues();
 };
 
 // The embedded board's file in the data folder.

@@ -7,6 +7,7 @@ namespace gecko {
 std::vector<SkinRecordProblem> CheckSkinRecords(const SkinsManager& skins) {
     std::vector<SkinRecordProblem> out;
     const auto& list = skins.GetSkins();
+    if (list.empty()) out.push_back({"/m_skinsSO", kEmptySkinList});
     for (size_t i = 0; i < list.size(); ++i) {
         const SkinSO& s = list[i];
         const std::string at = "/m_skinsSO/" + std::to_string(i);

@@ -12,6 +12,8 @@ struct SkinRecordProblem {
     std::string message;  // names the record
 };
 
+inline constexpr const char* kEmptySkinList = "the skin list is empty: the gallery and the shop have no skin to show";
+
 // The skin records the game cannot use as they stand.
 std::vector<SkinRecordProblem> CheckSkinRecords(const SkinsManager& skins);
 

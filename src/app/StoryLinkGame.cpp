@@ -132,6 +132,17 @@ void GameStoryLink::OnBugPaid(float _value, float _multiplier, int _paid) {
     m_bugsPaid.push_back({_value, _multiplier, _paid});
 }
 
+GameStoryLink::BugTotals GameStoryLink::PaidSince(size_t _first) const {
+    BugTotals t;
+    for (size_t i = _first; i < m_bugsPaid.size(); ++i) {
+        ++t.bugs;
+        t.coins += m_bugsPaid[i].paid;
+    }
+    return t;
+}
+
+const GameStoryLink* GameStoryLink::Current() { return dynamic_cast<const GameStoryLink*>(&StoryLink::Current()); }
+
 void GameStoryLink::AddMoney(double _amount) {
     if (EconomyManager* e = m_registry.m_economyManager) e->AddMoney(_amount, true);
 }

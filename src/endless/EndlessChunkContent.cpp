@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <map>
 #include <filesystem>
 #include <set>
 
@@ -37,6 +39,40 @@ std::vector<std::string> ChunkLayoutProblems(const ArtStruct& _layout) {
     }
     if (ends != 1)
         out.push_back("/m_nodes: " + std::to_string(ends) + " slots have no next slot; a chunk needs exactly one end slot");
+    if (out.empty()) {
+        // The course grows only on landing on a slot whose first next slot is the end. The gecko
+        // starts a run on slot 1 without landing, and a two-slot node merges two slots of a run
+        // into one: only with at least MIN_CHUNK_PATH_SLOTS slots on every way through is there
+        // a landing before the end on the run's first chunk.
+        std::map<int, const EndlessModeNode*> byIndex;
+        for (const EndlessModeNode& s : slots) byIndex.emplace(s.m_index, &s);
+        int end = 0;
+        for (const EndlessModeNode& s : slots)
+            if (s.m_nextNodes.empty()) end = s.m_index;
+        std::map<int, int> depth{{1, 1}};  // slots passed on the shortest way from slot 1
+        std::deque<int> queue{1};
+        while (!queue.empty()) {
+            const int at = queue.front();
+            queue.pop_front();
+            for (int next : byIndex[at]->m_nextNodes)
+                if (depth.emplace(next, depth[at] + 1).second) queue.push_back(next);
+        }
+        if (!depth.count(end)) {
+            out.push_back("/m_nodes: the end slot " + std::to_string(end) + " cannot be reached from slot 1");
+        } else if (depth[end] < MIN_CHUNK_PATH_SLOTS) {
+            out.push_back("/m_nodes: a way from slot 1 to the end slot passes " + std::to_string(depth[end]) +
+                          " slots; at least " + std::to_string(MIN_CHUNK_PATH_SLOTS) +
+                          " are needed or the run can stop at the chunk's end");
+        }
+        // Landing on a slot whose first next slot is not the end does not grow the course: a
+        // jump from there to the end would stop the run.
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const auto& next = slots[i].m_nextNodes;
+            if (next.size() > 1 && std::find(next.begin() + 1, next.end(), end) != next.end())
+                out.push_back("/m_nodes/" + std::to_string(i) + "/m_nextNodes: the end slot " + std::to_string(end) +
+                              " must come first, or the run stops when the gecko takes it");
+        }
+    }
     if (_layout.m_endLimit.y <= 0.f) out.push_back("/m_endLimit/y: the chunk length must be greater than 0");
     return out;
 }

@@ -13,8 +13,12 @@ class EndlessModeStageManager;
 // The resource path of a chunk layout, for messages ("LevelArts/Endless/ForestFloor/Chunk_01.json").
 std::string ChunkFile(const TextAsset& _asset);
 
+// Fewest slots on a way from a chunk's entry slot 1 to its end slot (see ChunkLayoutProblems).
+inline constexpr int MIN_CHUNK_PATH_SLOTS = 4;
+
 // What keeps a chunk layout from being played: no node slots, no entry slot 1, a link to a
-// slot that does not exist, or not exactly one end slot. Each entry is "<json pointer>: <why>".
+// slot that does not exist, not exactly one end slot, a way through shorter than
+// MIN_CHUNK_PATH_SLOTS, or a fork that names the end slot second. Each entry is "<json pointer>: <why>".
 std::vector<std::string> ChunkLayoutProblems(const ArtStruct& _layout);
 
 // The chunk layouts the current endless stage can play. Layouts with problems are logged and

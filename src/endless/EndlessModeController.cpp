@@ -247,7 +247,7 @@ void EndlessModeController::LoadChunkNodes(const std::vector<EndlessModeNode>& _
             NodeSelection fb = FallbackSelection();
             if (m_reportedTemplates.insert(record.m_nodeName).second)
                 Log::Error("EndlessMode/NodeList.json: node \"" + record.m_nodeName + "\" names no node template in " +
-                           StageController::NODES_PATH + "; spawning \"" + fb.m_nodeID + "\" instead");
+                           StageController::NodesFolder() + "; spawning \"" + fb.m_nodeID + "\" instead");
             record.m_nodeName = fb.m_nodeID;
             obj = stage->SpawnNode(record.m_nodeName, &record);
         }

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/resources/JsonRecord.h"
@@ -61,6 +62,94 @@ std::string WithoutFileName(const std::string& _s) { return WithoutLastFolder(_s
 
 }  // namespace Folder
 
+namespace {
+std::string Num(float v) { return FormatFloatShortest(v); }
+}  // namespace
+
+std::vector<std::string> EndlessModeStageManager::KeepSafeValues() {
+    std::vector<std::string> out;
+    auto keep = [&](int& v, int most, int safe, const char* field, const char* consequence) {
+        if (v >= 1 && v <= most) return;
+        out.push_back(std::string(field) + ": " + std::to_string(v) + " is not 1 to " + std::to_string(most) + " (" +
+                      consequence + "); using " + std::to_string(safe));
+        v = safe;
+    };
+    keep(m_maxNodeCount, MAX_NODE_COUNT_LIMIT, 300, "/m_maxNodeCount", "the enemies would never speed up");
+    keep(m_setSize, MAX_SET_LIMIT, 3, "/m_setSize", "a set would never end, nor would complexity rise");
+    keep(m_shapeThreshold, MAX_SET_LIMIT, 2, "/m_shapeThreshold", "the path shape would never change");
+    return out;
+}
+
+std::vector<std::string> EndlessStageSO::KeepSafeValues() {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < m_difficulties.size(); ++i) {
+        EndlessStageDifficulty& b = m_difficulties[i];
+        const std::string at = "/m_difficulties/" + std::to_string(i);
+        Vector2& band = b.m_minMaxScore;
+        if (band.x > band.y) {
+            out.push_back(at + "/m_minMaxScore: the band from " + Num(band.x) + " to " + Num(band.y) +
+                          " is inverted and would never apply; using " + Num(band.y) + " to " + Num(band.x));
+            std::swap(band.x, band.y);
+        }
+        float& p = b.m_collectibleProbability;
+        if (!(p >= 0.f && p <= 100.f)) {
+            const float safe = p > 100.f ? 100.f : 0.f;
+            out.push_back(at + "/m_collectibleProbability: chance " + Num(p) + " is not 0 to 100 percent; using " + Num(safe));
+            p = safe;
+        }
+        float& most = b.m_maxCollectibles;
+        if (!(most >= 0.f && most <= 1000.f)) {
+            const float safe = most > 1000.f ? 1000.f : 0.f;
+            out.push_back(at + "/m_maxCollectibles: " + Num(most) + " pickups per chunk is not 0 to 1000; using " + Num(safe));
+            most = safe;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> NodeSelectionList::KeepSafeValues() {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < m_nodes.size(); ++i) {
+        NodeSelection& n = m_nodes[i];
+        // A zero end means "no speed-up" and is left alone.
+        if (n.m_min == 0.f || n.m_max == 0.f || !(n.m_min > n.m_max)) continue;
+        out.push_back("/m_nodes/" + std::to_string(i) + "/m_min: speed " + Num(n.m_min) + " at 0 % is above " + Num(n.m_max) +
+                      " at 100 % (enemies would slow down and then run backwards); using " + Num(n.m_max) + " to " +
+                      Num(n.m_min));
+        std::swap(n.m_min, n.m_max);
+    }
+    return out;
+}
+
+const Complexity* EndlessModeComplexity::RowFor(int _stageType) const {
+    for (const Complexity& c : complexities)
+        if (c.m_stageIndex == _stageType + 1) return &c;
+    if (_stageType >= 0 && static_cast<size_t>(_stageType) < complexities.size()) {
+        const Complexity& c = complexities[static_cast<size_t>(_stageType)];
+        // Only an unnumbered row is taken by position: a numbered one belongs to its own stage.
+        if (c.m_stageIndex == 0) return &c;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> EndlessModeComplexity::Problems() const {
+    std::vector<std::string> out;
+    std::map<int, size_t> seen;
+    for (size_t i = 0; i < complexities.size(); ++i) {
+        const int n = complexities[i].m_stageIndex;
+        const std::string at = "/complexities/" + std::to_string(i) + "/m_stageIndex";
+        if (n == 0) {
+            out.push_back(at + ": the row names no stage (1 to 4); it is taken for the stage at its position");
+        } else if (n < 1 || n > 4) {
+            out.push_back(at + ": stage " + std::to_string(n) + " is not 1 to 4; no stage plays this row");
+        } else if (!seen.emplace(n, i).second) {
+            out.push_back(at + ": stage " + std::to_string(n) + " already has row " + std::to_string(seen[n]) +
+                          "; this row is never played");
+        }
+    }
+    return out;
+}
+
 void EndlessModeStageManager::Init() {
     LoadNodeSelectionList("NodeList");
     LoadNodeComplexityList("Complexity");
@@ -84,6 +173,10 @@ void LoadTable(const std::string& _fileName, std::optional<T>& _out, Rows _rows,
     T table;
     ParseRecord(*text, table, path + ".json");
     if (_rows(table).empty()) Log::Error(path + ".json: " + _emptyMessage);
+    if constexpr (requires { table.KeepSafeValues(); })
+        for (const std::string& p : table.KeepSafeValues()) Log::ErrorOnce(path + ".json: " + p);
+    if constexpr (requires { table.Problems(); })
+        for (const std::string& p : table.Problems()) Log::ErrorOnce(path + ".json: " + p);
     _out = std::move(table);
 }
 
@@ -105,10 +198,18 @@ void EndlessModeStageManager::LoadEndlessStages() {
         EndlessStageSO stage;
         const std::string file = std::string(STAGES_PATH) + a.name + ".json";
         ParseRecord(a.text, stage, file);
+        for (const std::string& p : stage.KeepSafeValues()) Log::ErrorOnce(file + ": " + p);
         stage.m_sourceFile = file;
         m_endlessStages.push_back(std::move(stage));
     }
     if (m_endlessStages.empty()) Log::Error(std::string(STAGES_PATH) + ": no endless stage configuration");
+    // Every story stage unlocks its endless stage: one without a configuration plays another's.
+    for (int type = 0; type < 4 && !m_endlessStages.empty(); ++type)
+        if (std::none_of(m_endlessStages.begin(), m_endlessStages.end(),
+                         [type](const EndlessStageSO& s) { return s.m_stageType == type; }))
+            Log::ErrorOnce(std::string(STAGES_PATH) + ": no endless stage of stage type " + std::to_string(type) +
+                           " (EndlessStage" + std::to_string(type + 1) + ".json); its runs play " +
+                           m_endlessStages.front().m_sourceFile);
 }
 
 void EndlessModeStageManager::SelectEndlessStage(int _stageIndex) {
@@ -235,14 +336,15 @@ int EndlessModeStageManager::GetMaxComplexity(int _currentComplexity) const {
         return -1;
     }
     const auto& rows = m_nodeComplexity->complexities;
-    size_t row = static_cast<size_t>(std::max(stageType, 0));
-    if (row >= rows.size()) {
+    const Complexity* found = m_nodeComplexity->RowFor(stageType);
+    if (!found) {
         if (FirstReport("complexity row " + std::to_string(stageType)))
-            Log::Error("EndlessMode/Complexity.json: no entry for stage type " + std::to_string(stageType) +
-                       "; using the last entry");
-        row = rows.size() - 1;
+            Log::Error("EndlessMode/Complexity.json: no row with m_stageIndex " + std::to_string(stageType + 1) +
+                       " for stage type " + std::to_string(stageType) + "; using the last row");
+        found = &rows.back();
     }
-    const std::vector<int>& sets = rows[row].m_sets;
+    const size_t row = static_cast<size_t>(found - rows.data());
+    const std::vector<int>& sets = found->m_sets;
     if (_currentComplexity < 0 || static_cast<size_t>(_currentComplexity) >= sets.size()) {
         if (FirstReport("complexity sets " + std::to_string(row) + "/" + std::to_string(_currentComplexity)))
             Log::Error("EndlessMode/Complexity.json: entry " + std::to_string(row) + " has no m_sets value for complexity " +

@@ -91,6 +91,9 @@ struct EndlessStageSO {
     std::vector<std::string> m_enemyTypes;  // ENEMY_TYPE member names for node paths
     std::string m_sourceFile;               // not part of the format, for messages
 
+    // Replaces values that would break a run by safe ones; each replacement as "<pointer>: <why>".
+    std::vector<std::string> KeepSafeValues();
+
     template <class V>
     void Reflect(V& v) {
         v.Field("m_stageType", m_stageType);
@@ -127,6 +130,9 @@ struct NodeSelection {
 struct NodeSelectionList {
     std::vector<NodeSelection> m_nodes;
 
+    // Speed ranges that fall with progress are turned round; each as "<pointer>: <why>".
+    std::vector<std::string> KeepSafeValues();
+
     template <class V>
     void Reflect(V& v) {
         v.Field("m_nodes", m_nodes);
@@ -145,7 +151,13 @@ struct Complexity {
 };
 
 struct EndlessModeComplexity {
-    std::vector<Complexity> complexities;  // entry i serves stage type i
+    std::vector<Complexity> complexities;  // the row of stage type t is the one whose m_stageIndex is t + 1
+
+    // The row serving stage type _stageType: the one numbered _stageType + 1, else the one at that
+    // position (tables written before the numbers were checked); null when neither exists.
+    const Complexity* RowFor(int _stageType) const;
+    // Rows whose numbers do not say which stage they serve; each as "<pointer>: <why>".
+    std::vector<std::string> Problems() const;
 
     template <class V>
     void Reflect(V& v) {
@@ -203,6 +215,12 @@ public:
         v.Field("m_typeMatrixSheet", m_typeMatrixSheet);
         v.Field("m_nextArtChunkNodeRef", m_nextArtChunkNodeRef);
     }
+
+    // Limits of the pacing numbers; outside them a run never speeds up or never changes complexity.
+    static constexpr int MAX_NODE_COUNT_LIMIT = 100000;
+    static constexpr int MAX_SET_LIMIT = 1000;
+    // Replaces pacing values that would break a run by the built-in ones; each as "<pointer>: <why>".
+    std::vector<std::string> KeepSafeValues();
 
     // Start-up: the tables and the stage configurations; safe to repeat.
     void Init();

@@ -1,12 +1,51 @@
 #include "engagement/FeedbackManager.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engagement/LaunchCalendar.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/storage/PreferenceStore.h"
 #include "services/AnalyticsManager.h"
 
 namespace gecko {
+
+namespace {
+// local@domain with nothing a mail program would read as more headers or recipients.
+bool IsPlainMailAddress(const std::string& _a) {
+    const size_t at = _a.find('@');
+    if (at == std::string::npos || at == 0 || at + 1 == _a.size() || _a.find('@', at + 1) != std::string::npos) return false;
+    for (unsigned char c : _a)
+        if (!(std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == '+' || c == '@')) return false;
+    return true;
+}
+}  // namespace
+
+std::vector<std::string> FeedbackManager::KeepSafeValues() {
+    std::vector<std::string> out;
+    auto web = [&](std::string& link, const char* field, const char* consequence) {
+        std::string reason;
+        if (link.empty()) return;
+        const bool https = link.size() > 6 && std::equal(link.begin(), link.begin() + 6, "https:", [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+        if (https && IsSafeOutsideAddress(link, &reason)) return;
+        out.push_back(std::string(field) + ": \"" + link + "\" is not a safe https: address (" +
+                      (https ? reason : std::string("only https: opens here")) + "); " + consequence);
+        link.clear();
+    };
+    web(m_storePageLink, "/m_storePageLink", "the store page is not opened");
+    web(m_webSearchLink, "/m_webSearchLink", "search links get no special blanks");
+    if (!m_feedbackMail.empty() && !IsPlainMailAddress(m_feedbackMail)) {
+        out.push_back("/m_feedbackMail: \"" + m_feedbackMail +
+                      "\" is not one plain mail address (name@domain, no ?, &, blanks or more recipients); no mail is written");
+        m_feedbackMail.clear();
+    }
+    return out;
+}
+
 
 void FeedbackManager::InitLastLaunch() {
     const std::string today = LaunchCalendar::Today();

@@ -97,6 +97,9 @@ public:
     void ResetRotationDays();
     const PlatformSetting* GetPlatformSetting(const std::string& _platform) const;
     const std::string& GetFeedbackMail() const { return m_feedbackMail; }
+    // Addresses the game would open unsafely are cleared (that link then stays shut); each as
+    // "<pointer>: <why>". The mail address must be one plain recipient: it is pasted into a mailto: link.
+    std::vector<std::string> KeepSafeValues();
 };
 
 }  // namespace gecko

@@ -31,7 +31,9 @@ public:
 
     template <class T>
     std::optional<T> LoadData(const std::string& _path) {
-        Log::Info(_path);
+        // The file read, whatever the caller's description of it.
+        (void)_path;
+        Log::Info(SaveFilePath().generic_string());
         EnsureFolder();
         std::optional<std::string> text = ReadSaveFile();
         if (text) {

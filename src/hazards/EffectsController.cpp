@@ -1,15 +1,16 @@
 #include "hazards/EffectsController.h"
 
 #include <algorithm>
-#include <cstring>
+#include <memory>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/ParticleBurst.h"
+#include "platform/tween/ShakeTween.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -19,14 +20,6 @@
 namespace gecko {
 
 namespace {
-// A particle-system icon is told apart by its component's type name, so the
-// check holds whichever renderer library provides particles.
-bool HasParticleSystem(const GameObject& obj) {
-    for (const auto& c : obj.Components())
-        if (!c->IsDestroyed() && std::strcmp(c->TypeName(), "ParticleSystem") == 0) return true;
-    return false;
-}
-
 // Where a HUD element is, as a point of the canvas camera: a UI element's transform keeps
 // only its offset, so its place comes from its laid-out rectangle.
 Vector3 CanvasPointOf(GameObject& obj, const Camera* canvasCam, float canvasZ) {
@@ -127,28 +120,34 @@ void EffectsController::PlayCollectibleEffect(Transform& collectiblePosition, do
     const float duration = m_CollectibleEffectIconDuration;
     Ref<EffectsController> self(this);
 
-    if (HasParticleSystem(*icon)) {
-        Engine& engine = Engine::Current();
-        Transform* parent = icon->transform().Parent();
-        for (int i = 0; i < COLLECTIBLE_COPIES; ++i) {
-            GameObject* copy = engine.Clone(*icon, parent);
-            if (!copy) continue;
-            Vector3 offset(Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f), 0.f);
-            copy->transform().SetPosition(icon->transform().Position() + offset);
-            copy->SetActive(true);
-            const bool last = i == COLLECTIBLE_COPIES - 1;
-            Ref<GameObject> copyRef(copy);
-            auto flight = Tweens::Move(copy->transform(), goal, duration);
-            flight->SetEase(Ease::Linear);
-            flight->OnComplete([copyRef, self, last] {
-                if (GameObject* c = copyRef.Get()) {
-                    c->SetActive(false);
-                    Engine::Current().Destroy(c);
-                }
-                if (last)
-                    if (EffectsController* fx = self.Get()) fx->PlayArrivalFeedback();
-            });
-        }
+    // One flight: the copies and the number land together, and the first to land brings the
+    // coins and the arrival feedback. Two feedbacks in one frame would sound the same clip twice
+    // and stack two shakes, the second starting off the first's offset and leaving the counter off.
+    auto landed = std::make_shared<bool>(false);
+    auto land = [self, landed, addedEnergy] {
+        if (*landed) return;
+        *landed = true;
+        EffectsController* fx = self.Get();
+        if (!fx) return;
+        fx->m_coinsInFlight = std::max(0.0, fx->m_coinsInFlight - addedEnergy);
+        fx->PlayArrivalFeedback();
+        fx->m_onCollectibleLanded.Invoke();
+    };
+    bool flying = false;
+
+    // Over whatever the HUD shows meanwhile (a tutorial panel), the number over its coins.
+    icon->transform().SetAsLastSibling();
+    if (GameObject* text = m_CollectibleText.Get()) text->transform().SetAsLastSibling();
+
+    if (ParticleBurst* burst = m_collectibleBurst.Get()) {
+        ParticleBurst::Burst b;
+        b.count = COLLECTIBLE_COPIES;
+        b.from = start;
+        b.to = goal;
+        b.spread = m_CollectibleEffectIconSpread;
+        b.duration = duration;
+        b.onComplete = land;
+        flying = burst->Emit(b);
     }
 
     if (GameObject* text = m_CollectibleText.Get()) {
@@ -158,20 +157,31 @@ void EffectsController::PlayCollectibleEffect(Transform& collectiblePosition, do
         Ref<GameObject> textRef(text);
         auto flight = Tweens::Move(text->transform(), goal, duration);
         flight->SetEase(Ease::Linear);
-        flight->OnComplete([textRef, self] {
+        flight->OnComplete([textRef, land] {
             if (GameObject* t = textRef.Get()) t->SetActive(false);
-            if (EffectsController* fx = self.Get()) fx->PlayArrivalFeedback();
+            land();
         });
+        flying = true;
     }
+    if (flying) m_coinsInFlight += addedEnergy;
 }
 
 void EffectsController::PlayArrivalFeedback() {
     ++m_arrivalCount;
     WorldPlayLink& play = WorldPlayLink::Current();
     play.PlaySfx(ENERGY_SOUND);
-    if (GameObject* box = play.CoinBox())
-        Tweens::ShakePosition(box->transform(), COIN_BOX_SHAKE_DURATION, COIN_BOX_SHAKE_STRENGTH, COIN_BOX_SHAKE_VIBRATO,
-                              COIN_BOX_SHAKE_RANDOMNESS, false, false);
+    GameObject* box = play.CoinBox();
+    if (!box) return;
+    // A flight landing while the last shake runs: that shake ends at once where it began, so
+    // the new one starts from the box's resting place, not from a shaken offset.
+    if (m_coinBoxShake && m_coinBoxShake->IsActive() && m_shakenBox.Get() == box) {
+        m_coinBoxShake->Kill();
+        box->transform().SetLocalPosition(m_coinBoxRest);
+    }
+    m_shakenBox = box;
+    m_coinBoxRest = box->transform().LocalPosition();
+    m_coinBoxShake = Tweens::ShakePosition(box->transform(), COIN_BOX_SHAKE_DURATION, COIN_BOX_SHAKE_STRENGTH,
+                                           COIN_BOX_SHAKE_VIBRATO, COIN_BOX_SHAKE_RANDOMNESS, false, false);
 }
 
 }  // namespace gecko

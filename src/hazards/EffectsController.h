@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,12 +8,15 @@
 #include "foundation/Singleton.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/ResponseEvent.h"
 #include "platform/math/Vector.h"
 
 namespace gecko {
 
 class Camera;
 class FeedbackSequence;
+class ParticleBurst;
+class ShakeTween;
 class GameObject;
 class Transform;
 
@@ -43,7 +47,7 @@ class EffectsController : public Singleton<EffectsController> {
 public:
     static constexpr const char* kTypeName = "EffectsController";
     static constexpr const char* HAPTIC_ON = "HapticOn";
-    static constexpr int COLLECTIBLE_COPIES = 8;             // coin icons of a particle icon
+    static constexpr int COLLECTIBLE_COPIES = 8;             // coin icons of the icon's burst
     static constexpr float COIN_BOX_SHAKE_DURATION = 0.8f;   // seconds
     static constexpr float COIN_BOX_SHAKE_STRENGTH = 10.f;
     static constexpr int COIN_BOX_SHAKE_VIBRATO = 10;
@@ -59,9 +63,15 @@ public:
     Ref<Behaviour> m_trailRenderer;
     // Collectible Settings
     Ref<GameObject> m_CollectibleEffectIcon;  // flying coin icon template
+    // The icon's particles: copies of the icon that fly with the number. Without it only the
+    // number flies.
+    Ref<ParticleBurst> m_collectibleBurst;
+    float m_CollectibleEffectIconSpread = 1.f;  // the copies start up to this far from the bug, on x and y (canvas camera units)
     Ref<GameObject> m_CollectibleText;        // flying number (its label shows the amount)
     float m_CollectibleEffectIconDuration = 0.4f;  // seconds
     Ref<Camera> m_canvasCamera;
+    // Raised when a coin flight lands (the coins it carries count from then on).
+    VoidResponseEvent m_onCollectibleLanded;
 
     // The settings screen's switch, read from the store at each pulse so a change there counts at once.
     static bool IsHapticOn();
@@ -81,6 +91,8 @@ public:
     const std::string& CollectibleTextValue() const { return m_collectibleTextValue; }
     // Arrival feedbacks played so far (sound + coin box shake), for the HUD and tests.
     int ArrivalCount() const { return m_arrivalCount; }
+    // Coins of the flights still in the air: the HUD counter shows them once they land.
+    double CoinsInFlight() const { return m_coinsInFlight; }
 
     const char* TypeName() const override { return "EffectsController"; }
 
@@ -90,6 +102,10 @@ private:
 
     std::string m_collectibleTextValue;
     int m_arrivalCount = 0;
+    double m_coinsInFlight = 0.0;
+    std::shared_ptr<ShakeTween> m_coinBoxShake;
+    Ref<GameObject> m_shakenBox;
+    Vector3 m_coinBoxRest;  // the shaken box's local position before its shake
 };
 
 }  // namespace gecko

@@ -1,5 +1,7 @@
 #include "hazards/EnemiesManager.h"
 
+#include "platform/core/Format.h"
+
 #include "hazards/EnemyController.h"
 #include "hazards/TrailRenderer.h"
 #include "platform/core/Log.h"
@@ -25,7 +27,15 @@ std::vector<EnemyLook> EnemiesManager::DefaultLooks() {
 
 void EnemiesManager::BuildTable(const std::string& sourceFile) {
     m_enemies.clear();
-    for (const EnemyLook& look : m_enemyLooks) {
+    for (size_t i = 0; i < m_enemyLooks.size(); ++i) {
+        EnemyLook& look = m_enemyLooks[i];
+        // Past these the enemy either never touches the gecko or touches it from anywhere on the node.
+        if (!(look.m_colliderRadius > 0.f && look.m_colliderRadius <= MAX_COLLIDER_RADIUS)) {
+            Log::Error(sourceFile + ": /m_enemyLooks/" + std::to_string(i) + "/m_colliderRadius: collider radius " +
+                       FormatFloatShortest(look.m_colliderRadius) + " is not above 0 and at most " +
+                       FormatFloatShortest(MAX_COLLIDER_RADIUS) + "; using " + FormatFloatShortest(EnemyLook{}.m_colliderRadius));
+            look.m_colliderRadius = EnemyLook{}.m_colliderRadius;
+        }
         ENEMY_TYPE t = ParseEnemyType(look.m_enemyType);
         if (t == ENEMY_TYPE::NONE && look.m_enemyType != "NONE") {
             Log::Error(sourceFile + ": unknown enemy kind '" + look.m_enemyType + "'; row skipped");

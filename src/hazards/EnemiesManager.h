@@ -53,6 +53,9 @@ public:
     static constexpr const char* kTypeName = "EnemiesManager";
     static constexpr const char* LAST_ENEMY_KILLED_PLAYER = "LAST_ENEMY_KILLED_PLAYER";
     static constexpr const char* LAST_RANDOM_FACT = "LAST_RANDOM_FACT";
+    // World units. The shipped radius is 0.28 and paths reach 1.4 from the node centre: past 1 an
+    // enemy's touch covers most of the node.
+    static constexpr float MAX_COLLIDER_RADIUS = 1.f;
 
     std::vector<Enemy> m_enemies;
     std::vector<EnemyLook> m_enemyLooks;  // builds m_enemies

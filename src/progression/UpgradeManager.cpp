@@ -61,6 +61,17 @@ void UpgradeManager::CheckStoredUpgrades(UpgradeObject& stored, const std::strin
                    NumberText(u.m_effectValue) + " is out of range; using " + NumberText(fallback));
         u.m_effectValue = fallback;
     }
+    // A kind the save does not hold (an older file, a new kind, an edit) starts at its first level,
+    // so its shop row offers a real level.
+    for (const UpgradeSO& kind : m_upgrades) {
+        if (kind.m_upgrades.empty()) continue;
+        const int type = static_cast<int>(kind.m_upgradeType);
+        bool held = false;
+        for (const Upgrade& u : stored.m_upgrades) held = held || u.m_upgradeType == type;
+        if (held) continue;
+        Log::Warning(file + ": no record of upgrade kind " + std::to_string(type) + "; it starts at its first level");
+        stored.m_upgrades.push_back(MakeRecord(kind, 0));
+    }
 }
 
 Upgrade UpgradeManager::MakeRecord(const UpgradeSO& kind, int levelIndex) {
@@ -141,6 +152,10 @@ bool UpgradeManager::IsUpgradeConstrained(const Upgrade& upgrade) {
         case UPGRADE_TYPE::MOVEMENT_SPEED: {
             const UpgradeSO* kind = FindKind(upgrade.m_upgradeType);
             if (!kind || kind->m_upgrades.empty()) return true;
+            // The save names the level by position as well as by price: a record at or past the
+            // last level, or at none, is the maximum whatever its price says.
+            const int last = static_cast<int>(kind->m_upgrades.size()) - 1;
+            if (upgrade.m_upgradeIndex < 0 || upgrade.m_upgradeIndex >= last) return true;
             return upgrade.m_price == kind->m_upgrades.back().m_price;
         }
         case UPGRADE_TYPE::LIFE: return GetRemainingLife() >= m_lifeLimit;
@@ -153,6 +168,13 @@ void UpgradeManager::BuyUpgrade(const Upgrade& upgradeIn, bool onMainMenu) {
     Upgrade upgrade = upgradeIn;  // the argument may be the record this call replaces
     EconomyManager* economy = GameStateManager::EconomyManager();
     if (!economy || economy->Money() < upgrade.m_price || IsUpgradeConstrained(upgrade)) return;
+    // Only a level on offer is sold: anything else would be paid and reported without moving a record.
+    bool offered = false;
+    for (const Upgrade& saved : m_savedUpgrades) offered = offered || saved.m_name == upgrade.m_name;
+    if (!offered || upgrade.m_name.empty()) {
+        Log::Error("UpgradeManager: '" + upgrade.m_name + "' is no upgrade on offer; nothing is bought");
+        return;
+    }
     m_onUpgradeBought.Invoke(upgrade);
     economy->ReduceMoney(upgrade.m_price);
     UnlockNextUpgrade(upgrade);

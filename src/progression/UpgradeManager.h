@@ -125,7 +125,8 @@ public:
     static int IntegerPart(float v);
     static int SaturatingAdd(int a, int b);
     static bool IsStoredEffectUsable(float v);
-    // Replaces each stored effect value no int can hold by the configured one, logging file and value.
+    // Replaces each stored effect value no int can hold by the configured one, logging file and value,
+    // and adds the first level of each configured kind the file has no record of.
     void CheckStoredUpgrades(UpgradeObject& stored, const std::string& file) const;
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/feedback/FeedbackSequence.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -38,10 +39,32 @@ void CTAPopupController::OnDisable() {
 
 void CTAPopupController::OnEventRaised(Void) {
     InitContent();
+    if (m_tapGrace > 0.f) {
+        m_waitingForQuiet = true;
+        m_quietFor = 0.f;
+        SetButtonsInteractable(false);
+    }
     if (FeedbackSequence* show = m_showScreenFeedback.Get()) {
         show->Initialization();
         show->PlayFeedbacks();
     }
+}
+
+void CTAPopupController::Update() {
+    if (!m_waitingForQuiet) return;
+    if (Input::GetMouseButtonDown(0) || Input::GetMouseButton(0)) {
+        m_quietFor = 0.f;
+        return;
+    }
+    m_quietFor += Time::UnscaledDeltaTime();
+    if (m_quietFor < m_tapGrace) return;
+    m_waitingForQuiet = false;
+    SetButtonsInteractable(true);
+}
+
+void CTAPopupController::SetButtonsInteractable(bool _on) {
+    for (Button* b : {m_CTAPopupButton.Get(), m_CTAPopupImageButton.Get(), m_CTAPopupCloseButton.Get()})
+        if (b) b->interactable = _on;
 }
 
 void CTAPopupController::InitContent() {

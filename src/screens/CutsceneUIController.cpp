@@ -36,6 +36,7 @@ void CutsceneUIController::Init(const CutsceneSO& _cutscene) {
     InitCutsceneItems(_cutscene);
     InitPagination(_cutscene);
     ResetNextButton();
+    UpdateSkip();
     // A panel is open: taps and Escape are the slides', not the gecko's or the pause's.
     if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->SetIsUIPanelOpened(true);
 }
@@ -132,6 +133,16 @@ void CutsceneUIController::NextSlide() {
     SetDot(m_currentIndex, true);
     ShowSlide(m_currentIndex, true);
     if (m_currentIndex == SlideCount() - 1) LeadOn();
+    UpdateSkip();
+}
+
+void CutsceneUIController::UpdateSkip() {
+    // The first slide is always seen; on the last the next button already leads on.
+    if (GameObject* s = m_skipButton.Get()) s->SetActive(m_currentIndex >= 1 && m_currentIndex < SlideCount() - 1);
+}
+
+void CutsceneUIController::Skip() {
+    if (FeedbackSequence* h = m_hideCutscene.Get()) h->PlayFeedbacks();
 }
 
 void CutsceneUIController::LeadOn() {
@@ -155,6 +166,7 @@ void CutsceneUIController::PrevSlide() {
     SetDot(m_currentIndex, true);
     ShowSlide(m_currentIndex, true);
     ResetNextButton();
+    UpdateSkip();
 }
 
 void CutsceneUIController::DisableCutscenePanel() {

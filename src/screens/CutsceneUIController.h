@@ -27,6 +27,7 @@ public:
     Ref<GameObject> m_cutsceneItemsContainer;
     Ref<GameObject> m_cutscenePaginationContainer;
     Ref<Button> m_nextButton;
+    Ref<GameObject> m_skipButton;  // shown from the second slide until the last
     Ref<FeedbackSequence> m_hideCutscene;
     int m_currentIndex = 0;
     std::string m_sceneName;
@@ -39,6 +40,8 @@ public:
     void ResetCutsceneItems();
     void NextSlide();
     void PrevSlide();
+    // The skip button: leaves the slides at once, as the last slide's button does.
+    void Skip();
     // The end of the closing sequence: the panel goes, the play goes on.
     void DisableCutscenePanel();
 
@@ -51,6 +54,7 @@ private:
     void SetNextLabel(const char* key);
     // The last slide's button: "Start" on the menu, "Continue" in the play, and the panel closes.
     void LeadOn();
+    void UpdateSkip();
     std::string SceneName();
     std::vector<Ref<GameObject>> m_slides;
     std::vector<Ref<GameObject>> m_dots;

@@ -1,5 +1,6 @@
 #include "screens/EndlessModeFailScreenUIController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "endless/EndlessModeManager.h"
@@ -7,6 +8,8 @@
 #include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/Tweens.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -14,6 +17,22 @@
 #include "screens/UIController.h"
 
 namespace gecko {
+
+namespace {
+std::string RunRecordKey(int stage) {
+    return "STAGE_" + std::to_string(stage) + EndlessModeFailScreenUIController::RUN_RECORD_SUFFIX;
+}
+int CurrentStage() {
+    EndlessModeStageManager* esm = GameStateManager::EndlessModeStageManager();
+    return esm ? esm->GetCurrentStage() : 1;
+}
+}  // namespace
+
+void EndlessModeFailScreenUIController::RememberRunStart() {
+    const int stage = CurrentStage();
+    EndlessModeManager* em = GameStateManager::EndlessModeManager();
+    m_bestBefore = std::max(em ? em->GetStageBestDistance(stage) : 0, PreferenceStore::Instance().GetInt(RunRecordKey(stage)));
+}
 
 void EndlessModeFailScreenUIController::Start() {
     EndlessModeManager* em = GameStateManager::EndlessModeManager();
@@ -26,6 +45,20 @@ void EndlessModeFailScreenUIController::Start() {
     if (Label* l = m_distanceText.Get()) l->SetText(EndlessText("DISTANCE_TEXT", d, "Distance: " + d));
     if (Label* l = m_scoreText.Get()) l->SetText(EndlessText("SCORE_TEXT", s, "Score: " + s));
     if (Label* l = m_stageText.Get()) l->SetText(EndlessText("STAGE_TEXT", stage, "Stage " + stage));
+    // A record is a run that went further than the stage's best before it (a first run counts).
+    const bool record = distance > m_bestBefore;
+    const std::string best = std::to_string(std::max(distance, m_bestBefore));
+    if (Label* l = m_bestText.Get()) l->SetText(EndlessText("BEST_DISTANCE_TEXT", best, "Best: " + best));
+    if (record) PreferenceStore::Instance().SetInt(RunRecordKey(CurrentStage()), distance);
+    if (GameObject* o = m_newRecord.Get()) {
+        o->SetActive(record);
+        if (record) {
+            o->transform().SetLocalScale({0.2f, 0.2f, 1.f});
+            Tweens::Scale(o->transform(), {1.f, 1.f, 1.f}, 0.45f)->SetEase(Ease::OutBack).SetLink(o->LifeToken());
+        }
+    }
+    const std::string coins = std::to_string(m_coinsEarned ? m_coinsEarned() : 0);
+    if (Label* l = m_coinsText.Get()) l->SetText(EndlessText("STAGE_COMPLETE_COINS", coins, "Coins earned: " + coins));
     if (m_isNetworkReachable && !m_isNetworkReachable()) {
         if (Button* b = m_leaderboardButton.Get()) b->interactable = false;
         return;

@@ -1,7 +1,11 @@
 #include "screens/GameplayTopBar.h"
+#include "screens/OverlayKit.h"
 
 #include "endless/EndlessModeStageManager.h"
+#include <algorithm>
+
 #include "foundation/GameStateManager.h"
+#include "hazards/EffectsController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -13,6 +17,7 @@
 #include "progression/EconomyManager.h"
 #include "progression/UpgradeManager.h"
 #include "screens/GameplayUIController.h"
+#include "screens/LayoutKit.h"
 #include "story/LevelController.h"
 
 namespace gecko {
@@ -30,12 +35,13 @@ constexpr float kMargin = 36.f;
 // Right-hand column, from the right edge leftwards (anchored at the bar's right middle).
 constexpr float kCoinsTextX = -24.f, kCoinsTextW = 130.f;
 constexpr float kCoinIconX = kCoinsTextX - kCoinsTextW - 8.f;
+constexpr float kCoinBoxW = -kCoinIconX + kIcon + 8.f;  // the counter: the coin icon and the amount
 constexpr float kShieldsTextX = kCoinIconX - kIcon - 20.f, kShieldsTextW = 56.f;
 constexpr float kShieldIconX = kShieldsTextX - kShieldsTextW - 8.f;
 
 // The power-charge box hangs under the bar's right end, clear of the play area's middle.
-constexpr float kPowerBoxW = 240.f, kPowerBoxH = 112.f, kPowerBoxGap = 18.f;
-constexpr float kRoundButton = 112.f;  // the pause and shop icons, as tall as the power-charge box
+constexpr float kPowerBoxW = 260.f, kPowerBoxH = 128.f, kPowerBoxGap = 18.f;  // 48 dp tall at least
+constexpr float kRoundButton = 128.f;  // the pause and shop icons, as tall as the power-charge box
 constexpr float kPowerIcon = 78.f;
 
 GameObject& Group(Engine& engine, const std::string& name, Transform& parent) {
@@ -85,7 +91,10 @@ void GameplayTopBar::RefreshMode() {
 void GameplayTopBar::RefreshCoins() {
     Label* l = m_coinsText.Get();
     EconomyManager* eco = GameStateManager::EconomyManager();
-    if (l && eco) l->SetText(eco->GetFormattedMoney(eco->Money()));
+    if (!l || !eco) return;
+    const EffectsController* fx = m_effects.Get();
+    const double flying = fx ? fx->CoinsInFlight() : 0.0;
+    l->SetText(eco->GetFormattedMoney(flying > 0.0 ? std::max(0.0, eco->Money() - flying) : eco->Money()));
 }
 
 void GameplayTopBar::RefreshPowerCharges() {
@@ -95,6 +104,11 @@ void GameplayTopBar::RefreshPowerCharges() {
 }
 
 void GameplayTopBar::OnEventRaised(std::string text) {
+    // A bug's coins reach the wallet as their flight leaves; the counter waits for them.
+    if (const EffectsController* fx = m_effects.Get(); fx && fx->CoinsInFlight() > 0.0) {
+        RefreshCoins();
+        return;
+    }
     if (Label* l = m_coinsText.Get()) l->SetText(std::move(text));
 }
 
@@ -137,6 +151,12 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     barRect.sizeDelta = {0.f, GameplayTopBar::kBarHeight};
     bar.AddComponent<Image>().color = kBarColor;
     Transform& barT = bar.transform();
+    // The bar's colour under the notch too, so the forest does not show above it.
+    GameObject& notch = UISystem::CreateElement(engine, "NotchFill", &barT);
+    Image& notchImg = notch.AddComponent<Image>();
+    notchImg.color = kBarColor;
+    notchImg.raycastTarget = false;
+    notch.AddComponent<LayoutKit::InsetBleed>().Apply();
 
     GameObject& accent = UISystem::CreateElement(engine, "Accent", &barT);
     RectTransform& accentRect = *accent.GetComponent<RectTransform>();
@@ -166,8 +186,10 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
                             {360.f, 44.f}, TextAlign::Center, 32, kSecondaryTextColor);
     Label& eShields = AddShields(engine, endless.transform(), "EndlessModeNumberOfShieldsText");
 
-    // Coins, shared by both modes.
-    GameObject& coinBox = Group(engine, "CoinBox", barT);
+    // Coins, shared by both modes: the box hugs the counter at the bar's right end, so the coin
+    // flight lands on it and its shake moves the counter alone.
+    GameObject& coinBox = UISystem::CreateElement(engine, "CoinBox", &barT);
+    coinBox.GetComponent<RectTransform>()->Place({1.f, 0.5f}, {1.f, 0.5f}, {}, {kCoinBoxW, 100.f});
     AddIcon(engine, "CoinIcon", "hud_coin", coinBox.transform(), kCoinIconX);
     Label& coins = AddLabel(engine, "CoinsText", coinBox.transform(), {1.f, 0.5f}, {1.f, 0.5f}, {kCoinsTextX, 0.f},
                             {kCoinsTextW, 100.f}, TextAlign::Left);
@@ -181,6 +203,8 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     powerBg.sprite = "hud_power_charge_button";
     Button& powerButton = powerBox.AddComponent<Button>();
     powerButton.pressedSprite = "hud_power_charge_button_pressed";
+    // Its sound is the charge's own, when one is spent.
+    OverlayKit::AddButtonPress(powerButton);
     GameObject& powerIcon = UISystem::CreateElement(engine, "PowerChargeIcon", &powerBox.transform());
     powerIcon.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.f, 0.5f}, {22.f, 2.f}, {kPowerIcon, kPowerIcon});
     Image& powerIconImg = powerIcon.AddComponent<Image>();
@@ -217,6 +241,7 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     flyLabel.fontSize = 68;
     flyLabel.color = kCoinTextColor;
     flyLabel.alignment = TextAlign::Center;
+    flyLabel.OutlineForScenery();  // gold on gold coins: the outline keeps it readable
     flyLabel.raycastTarget = false;
     flyText.SetActive(false);
 

@@ -10,6 +10,7 @@
 namespace gecko {
 
 class Button;
+class EffectsController;
 class GameplayUIController;
 class Label;
 class LevelController;
@@ -29,8 +30,10 @@ public:
     Ref<GameObject> m_bar;
     Ref<GameObject> m_storyGroup;
     Ref<GameObject> m_endlessGroup;
-    Ref<GameObject> m_coinBox;  // where collected coins fly to
+    Ref<GameObject> m_coinBox;  // the coin counter (icon and amount): where collected coins fly to
     Ref<Label> m_coinsText;
+    // The coin flights: the counter shows the coins still in the air only once they land.
+    Ref<EffectsController> m_effects;
     Ref<GameObject> m_powerChargeBox;
     Ref<Button> m_powerChargeButton;  // its presses are bound by the scene builder
     Ref<Label> m_powerChargeText;
@@ -43,6 +46,7 @@ public:
 
     // Shows the story or the endless labels as the endless switch says.
     void RefreshMode();
+    // The wallet less the coins still flying to the counter.
     void RefreshCoins();
     void RefreshPowerCharges();
 

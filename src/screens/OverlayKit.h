@@ -37,10 +37,27 @@ struct Overlay {
 };
 
 struct OverlayStyle {
-    Vector2 panelSize{920.f, 1180.f};
+    // The card's width and, unless it stacks, its height (it still never outgrows the safe area).
+    Vector2 panelSize{920.f, 1100.f};  // fits a 3:4 screen under a notch unscaled
     std::string closeSprite = "ui_icon_close";  // empty: no close button
     bool backdrop = true;
+    // The content is a LayoutKit::VerticalLayout and the card as tall as it (from panelSize.y
+    // down to minHeight when that is smaller).
+    bool stack = false;
+    float minHeight = 0.f;
+    // The screen puts a button of its own in the card's top-right corner: the content starts
+    // below it as it does below a close button.
+    bool cornerButton = false;
 };
+
+// A card whose content the kit stacks: as tall as what it holds (and never under minHeight).
+inline OverlayStyle Stacked(float width = 920.f, float minHeight = 0.f) {
+    OverlayStyle st;
+    st.panelSize = {width, minHeight};
+    st.stack = true;
+    st.minHeight = minHeight;
+    return st;
+}
 
 // Built inactive; show it with the sequences below.
 Overlay BuildOverlay(Engine& engine, const std::string& name, const std::string& titleKey, int sortingOrder,
@@ -63,9 +80,18 @@ Label& AddText(Engine& engine, Transform& parent, const std::string& name, const
 // a label without a translation component shows the text as given.
 void SetTextKey(Label* label, const std::string& key);
 
-// A wide button with a translated label (the label is its first Label child, what the dump reads).
+// A wide button with a translated label, nine-sliced (the label shrinks to fit, never under the floor) (the label is its first Label child, what the dump reads).
 Button& AddTextButton(Engine& engine, Transform& parent, const std::string& name, const std::string& labelKey,
                       ButtonStyle style, Vector2 anchor, Vector2 pos, Vector2 size = {480.f, 160.f});
+
+// The UI click and the press (a dip of its scale) on every press of the button (the kit's
+// buttons have both already).
+void AddClickSound(Button& b);
+// The press alone, for a button whose action plays its own sound; once per button.
+void AddButtonPress(Button& b);
+// Every button of the scene that has no press yet gets the press and the click: buttons made
+// outside the kit feel like the kit's.
+void GiveEveryButtonItsPress(Engine& engine);
 
 // A round icon button (ui_icon_<icon>).
 Button& AddIconButton(Engine& engine, Transform& parent, const std::string& name, const std::string& icon,

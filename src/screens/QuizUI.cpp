@@ -1,5 +1,7 @@
 #include "screens/QuizUI.h"
 
+#include <algorithm>
+
 #include "engagement/QuizManager.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameStateManager.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "screens/UIController.h"
+#include "services/LocalizationManager.h"
 #include "services/LocalizedText.h"
 #include "story/PlayerController.h"
 
@@ -49,6 +52,26 @@ void AnswerUI::ShowVerdict(const char* key, Color color) {
     }
 }
 
+void AnswerUI::ShowRightAnswer() {
+    QuizManager* manager = QuizManager::Instance();
+    QuizUI* quiz = QuizUI::Instance();
+    if (!manager || !manager->m_currentQuestionModel || !quiz) return;
+    const QuestionModel& q = *manager->m_currentQuestionModel;
+    const int right = q.correctAnswerIndex;
+    if (right != 1 && right != 2) return;
+    if (Label* l = m_rightAnswerText.Get()) {
+        // The answer is a table key; its translation fills the sentence, as one run of words
+        // (its line breaks were set for the button).
+        std::string answer = LocalizationManager::Translate(right == 1 ? q.answer1 : q.answer2);
+        std::replace(answer.begin(), answer.end(), '\n', ' ');
+        SetLabelKey(*l, std::string(RIGHT_ANSWER_KEY) + ";" + answer);
+        l->gameObject().SetActive(true);
+    }
+    if (static_cast<size_t>(right) <= quiz->m_answerButtons.size())
+        if (Button* b = quiz->m_answerButtons[static_cast<size_t>(right - 1)].Get())
+            if (AnswerUI* a = b->gameObject().GetComponent<AnswerUI>()) a->ChangeButtonColor({0.45f, 0.9f, 0.35f, 1.f});
+}
+
 void AnswerUI::OnClick() {
     if (QuizUI* quiz = QuizUI::Instance()) quiz->DisableAnswerButtons();
     Image* image = gameObject().GetComponent<Image>();
@@ -64,6 +87,7 @@ void AnswerUI::OnClick() {
     }
     ShowVerdict(WRONG_KEY, {1.f, 0.f, 0.f, 1.f});
     if (image) image->color = before;
+    ShowRightAnswer();
     if (ui) ui->HideQuizOverlay(false);
 }
 

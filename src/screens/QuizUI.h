@@ -36,9 +36,11 @@ public:
     // The verdicts' localisation keys.
     static constexpr const char* CORRECT_KEY = "QUIZ_CORRECT";
     static constexpr const char* WRONG_KEY = "QUIZ_WRONG";
+    static constexpr const char* RIGHT_ANSWER_KEY = "QUIZ_RIGHT_ANSWER";
 
     int m_answerIndex = 1;
     Ref<Label> m_answerTextFeedback;
+    Ref<Label> m_rightAnswerText;  // after a wrong answer: "The answer was: ..."
     Ref<FeedbackSequence> m_answerFeedback;
 
     void OnClick();
@@ -48,6 +50,8 @@ public:
 
 private:
     void ShowVerdict(const char* key, Color color);
+    // A wrong answer teaches: the right one is named and its button lights up green.
+    void ShowRightAnswer();
 };
 
 // Sets a label's localisation key and shows its translation now.

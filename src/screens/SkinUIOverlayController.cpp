@@ -30,6 +30,9 @@ void Show(const Ref<GameObject>& o, bool shown) {
 }
 
 // A label showing a localisation request: a key, or "KEY;arg;..." with its arguments.
+// The notice's price line is set larger than the descriptions: fewer characters a line.
+constexpr size_t kNoticePriceColumns = 38;
+
 void SetLocalized(const Ref<Label>& l, const std::string& request, size_t columns = 0) {
     Label* label = l.Get();
     if (!label) return;
@@ -113,6 +116,14 @@ void SkinUIOverlayController::SetRendererMaterial(int slot, int id) {
 }
 
 void SkinUIOverlayController::InitMainGeckoTexture(const SkinSO& skin) {
+    // The play scene's gecko keeps its look as material names that its mesh follows (the hit
+    // flash lays red over them), so the skin goes to the gecko rather than to the mesh.
+    if (!m_playerController) m_playerController = PlayerController::FindInScene();
+    if (PlayerController* p = m_playerController.Get()) {
+        if (!skin.m_skinMaterial.empty()) p->m_geckoMaterials = {skin.m_skinMaterial};
+        p->transform().SetLocalScale({skin.m_size, skin.m_size, skin.m_size});
+        return;
+    }
     CreatureMeshRenderer* mesh = m_geckoGameplayMeshRenderer.Get();
     if (!mesh) return;
     if (m_materialFor) mesh->materials = {m_materialFor(skin.m_skinMaterial)};
@@ -244,6 +255,8 @@ void SkinUIOverlayController::EquipSkin() {
     PlayEquipSkinEffect();
     PlayEquipSkinGeckoEffect(SkinsManager::GetSkinColor(skin->m_skinType));
     sm->EquipSkin(id);
+    // The gecko in the scene wears it at once, as its modifiers already count.
+    InitMainGeckoTexture(*skin);
     Show(m_equipButton, false);
     InitSkinState(id);
     InitEquipButtonState(id);
@@ -420,6 +433,11 @@ void SkinUIOverlayController::DisplayUnlockedSkinNotification(int id) {
     }
     SetRendererMaterial(static_cast<int>(GECKO_RENDERERS::MIDDLE), id);
     SetLocalized(m_skinNotificationDescText, skin->m_skinDescription, m_wrapColumns);
+    SetLocalized(m_skinNotificationNameText, skin->m_skinLabel);
+    // Unlocking a priced skin only offers it: the notice says so rather than let it look owned.
+    SetLocalized(m_skinNotificationPriceText,
+                 skin->m_price > 0 ? "SKIN_NOTICE_PRICE;" + std::to_string(skin->m_price) : "SKIN_NOTICE_FREE",
+                 kNoticePriceColumns);
 }
 
 }  // namespace gecko

@@ -30,6 +30,8 @@ public:
     static constexpr float NAVIGATION_DURATION = 0.2f;  // seconds of a slide
 
     Ref<Label> m_skinNotificationDescText;
+    Ref<Label> m_skinNotificationNameText;   // the unlocked skin's name on the notice
+    Ref<Label> m_skinNotificationPriceText;  // whether it is the player's now or must be bought
     Ref<GameObject> m_geckoUIContainer;
     Ref<Label> m_skinNameText;  // the selected skin's name
     Ref<Label> m_skinDescriptionText;

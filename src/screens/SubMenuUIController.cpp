@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 
 namespace gecko {
 
@@ -22,11 +23,13 @@ void SubMenuUIController::InitTabs() {
 
 void SubMenuUIController::InitTabsButton() {
     if (GameObject* buttons = m_tabsButtonsContainer.Get())
-        for (Transform* b : buttons->transform().Children())
+        for (Transform* b : buttons->transform().Children()) {
             if (Image* img = b->gameObject().GetComponent<Image>()) {
                 img->color = m_defaultTabColor;
                 if (!m_defaultTabSprite.empty()) img->sprite = m_defaultTabSprite;
             }
+            if (Label* l = b->gameObject().GetComponentInChildren<Label>(true)) l->color = m_defaultLabelColor;
+        }
 }
 
 void SubMenuUIController::SetSelectedTabButton(int _index) {
@@ -38,6 +41,8 @@ void SubMenuUIController::SetSelectedTabButton(int _index) {
         img->color = m_selectedTabColor;
         if (!m_selectedTabSprite.empty()) img->sprite = m_selectedTabSprite;
     }
+    if (Label* l = buttons->Children()[_index]->gameObject().GetComponentInChildren<Label>(true))
+        l->color = m_selectedLabelColor;
 }
 
 void SubMenuUIController::OpenTab(int _index) {

@@ -19,6 +19,9 @@ public:
     // The tab sprites of the UI kit: the raised tab is the open one (empty: colour only).
     std::string m_selectedTabSprite = "ui_tab_on";
     std::string m_defaultTabSprite = "ui_tab_off";
+    // The tab's label: leaf green on the open tab, bark on the others, so the open one reads first.
+    Color m_selectedLabelColor{0.13f, 0.38f, 0.08f, 1.f};
+    Color m_defaultLabelColor{0.27f, 0.18f, 0.10f, 1.f};
 
     // Hides every page, then shows page _index and highlights its button; an index past the
     // last page leaves every page hidden and no button highlighted.

@@ -306,9 +306,11 @@ void UIController::LoadMainMenu() {
 
 void UIController::OnPowerChargeButtonClick() {
     LevelController* lc = LevelController::Instance();
-    UpgradeManager* um = GameStateManager::UpgradeManager();
     if (lc && lc->IsGameOver()) return;
-    if (!um || um->GetRemainingPowerCharge() <= 0) return;
+    // The charge's sound only when one is really spent: a press while running, or toward a
+    // node without enemies (a plain hop), uses none.
+    PlayerController* player = PlayerController::FindInScene();
+    if (!player || !player->UsePowerCharge()) return;
     if (SoundManager* sm = GameStateManager::SoundManager()) sm->PlayButtonPowerChargeSFX();
 }
 

@@ -104,6 +104,7 @@ public:
     void HideLeaderboardPanel();
     void HideGameplayLeaderboardPanel();
     void LoadMainMenu();
+    // The HUD power-charge press: spends a charge through the gecko, with its sound.
     void OnPowerChargeButtonClick();
     void LoosingLifeEffect();
     void OpenSupportLink();

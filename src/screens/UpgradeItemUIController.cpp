@@ -94,7 +94,20 @@ void UpgradeItemUIController::UpdateButtonState(const Upgrade& upgrade) {
     InactiveLook();
 }
 
+void UpgradeItemUIController::ShowNothingOnOffer() {
+    m_upgrade = Upgrade{};
+    SetText(m_upgradePriceText, "");
+    SetText(m_upgradePriceCanNotAffordText, "");
+    SetText(m_upgradeValueText, "");
+    Show(m_cantAffordBox, false);
+    if (Label* l = m_maximumText.Get()) l->gameObject().SetActive(false);
+    InactiveLook();
+}
+
 void UpgradeItemUIController::BuyUpgrade(bool onMainMenu) {
+    // An empty record is no product: nothing to sell, nothing to report.
+    if (m_upgrade.m_name.empty()) return;
+
     if (UpgradeManager* um = GameStateManager::UpgradeManager()) um->BuyUpgrade(m_upgrade, onMainMenu);
 }
 

@@ -39,6 +39,8 @@ public:
     void UpdateButtonState(const Upgrade& upgrade);
     void BuyUpgrade(bool onMainMenu);
     void UpdateLifeText();
+    // A row whose kind has no record to offer: nothing priced, nothing to press.
+    void ShowNothingOnOffer();
 
     const char* TypeName() const override { return "UpgradeItemUIController"; }
 

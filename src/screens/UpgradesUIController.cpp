@@ -17,11 +17,16 @@ void UpgradesUIController::LoadUpgradesContainer() {
         for (size_t i = 0; i < 3 && i < rows.size(); ++i) {
             auto* row = rows[i]->gameObject().GetComponentInChildren<UpgradeItemUIController>(true);
             if (!row) continue;
+            const Upgrade* record = nullptr;
             for (const Upgrade& u : um->GetListOfUpgrades())
                 if (u.m_upgradeType == static_cast<int>(order[i])) {
-                    row->InitItemUI(u);
+                    record = &u;
                     break;
                 }
+            if (record)
+                row->InitItemUI(*record);
+            else
+                row->ShowNothingOnOffer();
         }
     }
     SelectUpgradesButton();

@@ -24,7 +24,7 @@ std::string DayOf(int64_t _ms) {
 }  // namespace
 
 void GameServer::PostEvents(const httplib::Request& _req, httplib::Response& _resp) {
-  std::string client = ClientAddress(_req.remote_addr, _req.get_header_value("X-Forwarded-For"), m_settings.trustedProxies);
+  std::string client = Client(_req);
   if (!Limit(m_eventLimit, "ip:" + client, _resp)) return;
   if (!m_settings.events) return Fail(_resp, 503, "this server collects no events");
   if (_req.body.size() > MAX_BATCH_BYTES) return Fail(_resp, 413, "body over 256 KB");
@@ -36,15 +36,19 @@ void GameServer::PostEvents(const httplib::Request& _req, httplib::Response& _re
   if (!body.contains("events") || !body["events"].is_array() || body["events"].empty())
     return Fail(_resp, 400, "events must be a list of 1 to 500 events");
   if (body["events"].size() > MAX_BATCH_EVENTS) return Fail(_resp, 413, "a batch holds at most 500 events");
-  BatchCheck check = CheckEvents(body["events"], m_settings.eventNames);
-  if (!check.error.empty()) return Fail(_resp, 400, check.error);
+  BatchCheck check = CheckEvents(body["events"], m_settings.eventNames, NowMs());
+  // The valid events are kept; the client drops only those listed, each with its reason.
+  nlohmann::json refused = nlohmann::json::array();
+  for (const RefusedEvent& r : check.refused) refused.push_back({{"index", r.index}, {"reason", r.reason}});
+  if (check.events.empty())
+    return Reply(_resp, 400, {{"code", CodeFor(400)}, {"message", check.refused.front().reason}, {"refused", refused}});
   auto counts = m_settings.events->Store(check.events, NowMs());
-  if (!counts) return Fail(_resp, 503, "event store unavailable");
-  Reply(_resp, 200, {{"accepted", counts->accepted}, {"duplicate", counts->duplicate}});
+  if (!counts) return Unavailable(_resp, "event store unavailable");
+  Reply(_resp, 200, {{"accepted", counts->accepted}, {"duplicate", counts->duplicate}, {"refused", refused}});
 }
 
 void GameServer::GetStats(const httplib::Request& _req, httplib::Response& _resp, bool _page) {
-  std::string client = ClientAddress(_req.remote_addr, _req.get_header_value("X-Forwarded-For"), m_settings.trustedProxies);
+  std::string client = Client(_req);
   if (!Limit(m_readLimit, "ip:" + client, _resp)) return;
   int days = m_settings.statsDays;
   if (_req.has_param("days")) {
@@ -56,8 +60,8 @@ void GameServer::GetStats(const httplib::Request& _req, httplib::Response& _resp
   }
   if (!m_settings.events) return Fail(_resp, 503, "this server collects no events");
   std::string since = DayOf(NowMs() - static_cast<int64_t>(days - 1) * 86'400'000);
-  auto stats = m_settings.events->Stats(since);
-  if (!stats) return Fail(_resp, 503, "event store unavailable");
+  auto stats = m_settings.events->Stats(since, DayOf(NowMs()));
+  if (!stats) return Unavailable(_resp, "event store unavailable");
   if (!_page) return Reply(_resp, 200, StatsJson(*stats, since));
   // Charts are inline SVG: the page needs no script, so it allows none.
   _resp.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
@@ -68,7 +72,7 @@ void GameServer::GetStats(const httplib::Request& _req, httplib::Response& _resp
 }
 
 void GameServer::GetCountry(const httplib::Request& _req, httplib::Response& _resp) {
-  std::string client = ClientAddress(_req.remote_addr, _req.get_header_value("X-Forwarded-For"), m_settings.trustedProxies);
+  std::string client = Client(_req);
   if (!Limit(m_readLimit, "ip:" + client, _resp)) return;
   if (!m_settings.countries) return Fail(_resp, 503, "no country database is loaded");
   auto country = m_settings.countries->Country(client);

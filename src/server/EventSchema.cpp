@@ -95,21 +95,20 @@ bool IsIdText(const std::string& _text) {
   return true;
 }
 
-// "yyyy-mm-ddThh:mm:ss", optional ".d" to ".ddd", then "Z", with a plausible date and time.
-bool IsUtcTime(const std::string& _t) {
-  auto digits = [&](size_t _from, size_t _n) {
-    for (size_t i = _from; i < _from + _n; ++i)
-      if (i >= _t.size() || _t[i] < '0' || _t[i] > '9') return false;
-    return true;
-  };
-  if (_t.size() < 20 || _t.size() > 24 || !digits(0, 4) || _t[4] != '-' || !digits(5, 2) || _t[7] != '-' ||
-      !digits(8, 2) || _t[10] != 'T' || !digits(11, 2) || _t[13] != ':' || !digits(14, 2) || _t[16] != ':' ||
-      !digits(17, 2) || _t.back() != 'Z')
-    return false;
-  if (_t.size() > 20 && (_t[19] != '.' || _t.size() == 21 || !digits(20, _t.size() - 21))) return false;
-  int month = std::stoi(_t.substr(5, 2)), day = std::stoi(_t.substr(8, 2));
-  int hour = std::stoi(_t.substr(11, 2)), minute = std::stoi(_t.substr(14, 2)), second = std::stoi(_t.substr(17, 2));
-  return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour < 24 && minute < 60 && second < 61;
+int DaysInMonth(int _year, int _month) {
+  static const int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (_year % 4 == 0 && _year % 100 != 0) || _year % 400 == 0;
+  return _month == 2 && leap ? 29 : DAYS[_month - 1];
+}
+
+// Days from 1970-01-01 to a proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t _y, int _m, int _d) {
+  _y -= _m <= 2;
+  const int64_t era = (_y >= 0 ? _y : _y - 399) / 400;
+  const int64_t yoe = _y - era * 400;
+  const int64_t doy = (153 * (_m + (_m > 2 ? -3 : 9)) + 2) / 5 + _d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
 }
 
 // "12" -> 12; anything else -> 0.
@@ -137,14 +136,18 @@ void TakeStoryProgress(const json& _params, StoredEvent& _e) {
   }
 }
 
-std::string CheckOne(const json& _e, const std::map<std::string, std::string>& _names, StoredEvent& _out) {
+std::string CheckOne(const json& _e, const std::map<std::string, std::string>& _names, int64_t _nowMs,
+                     StoredEvent& _out) {
   if (!_e.is_object()) return "an event must be a JSON object";
   for (const char* key : {"id", "time", "session", "kind", "name", "sink"})
     if (!_e.contains(key) || !_e[key].is_string()) return std::string("\"") + key + "\" must be a text";
   _out.id = _e["id"];
   if (!IsIdText(_out.id)) return "\"id\" must be 1 to 64 letters, digits, '-' or '_'";
   _out.time = _e["time"];
-  if (!IsUtcTime(_out.time)) return "event " + _out.id + ": \"time\" must be UTC as 2026-12-24T06:10:00.123Z";
+  auto at = ParseUtcTime(_out.time);
+  if (!at) return "event " + _out.id + ": \"time\" must be a real UTC time as 2026-12-24T06:10:00.123Z";
+  if (*at < _nowMs - MAX_EVENT_AGE_MS || *at > _nowMs + MAX_EVENT_AHEAD_MS)
+    return "event " + _out.id + ": \"time\" is more than 30 days past or a day ahead";
   _out.day = _out.time.substr(0, 10);
   _out.session = _e["session"];
   if (_out.session.size() > MAX_ID) return "event " + _out.id + ": \"session\" over 64 characters";
@@ -215,17 +218,39 @@ std::optional<std::map<std::string, std::string>> ReadEventNames(const std::stri
   return names;
 }
 
-BatchCheck CheckEvents(const json& _events, const std::map<std::string, std::string>& _names) {
+std::optional<int64_t> ParseUtcTime(const std::string& _t) {
+  auto digits = [&](size_t _from, size_t _n) {
+    for (size_t i = _from; i < _from + _n; ++i)
+      if (i >= _t.size() || _t[i] < '0' || _t[i] > '9') return false;
+    return true;
+  };
+  if (_t.size() < 20 || _t.size() > 24 || !digits(0, 4) || _t[4] != '-' || !digits(5, 2) || _t[7] != '-' ||
+      !digits(8, 2) || _t[10] != 'T' || !digits(11, 2) || _t[13] != ':' || !digits(14, 2) || _t[16] != ':' ||
+      !digits(17, 2) || _t.back() != 'Z')
+    return std::nullopt;
+  if (_t.size() > 20 && (_t[19] != '.' || _t.size() == 21 || !digits(20, _t.size() - 21))) return std::nullopt;
+  int year = std::stoi(_t.substr(0, 4)), month = std::stoi(_t.substr(5, 2)), day = std::stoi(_t.substr(8, 2));
+  int hour = std::stoi(_t.substr(11, 2)), minute = std::stoi(_t.substr(14, 2)), second = std::stoi(_t.substr(17, 2));
+  if (year < 1970 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+      minute > 59 || second > 60)
+    return std::nullopt;
+  int64_t ms = 0;
+  if (_t.size() > 20) {
+    std::string frac = _t.substr(20, _t.size() - 21);
+    frac.resize(3, '0');
+    ms = std::stoi(frac);
+  }
+  return ((DaysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60'000LL + second * 1000LL + ms;
+}
+
+BatchCheck CheckEvents(const json& _events, const std::map<std::string, std::string>& _names, int64_t _nowMs) {
   BatchCheck check;
   check.events.reserve(_events.size());
-  for (const json& e : _events) {
+  for (size_t i = 0; i < _events.size(); ++i) {
     StoredEvent stored;
-    check.error = CheckOne(e, _names, stored);
-    if (!check.error.empty()) {
-      check.events.clear();
-      return check;
-    }
-    check.events.push_back(std::move(stored));
+    std::string error = CheckOne(_events[i], _names, _nowMs, stored);
+    if (error.empty()) check.events.push_back(std::move(stored));
+    else check.refused.push_back({i, std::move(error)});
   }
   return check;
 }

@@ -37,12 +37,25 @@ std::map<std::string, std::string> DefaultEventNames();
 // "m_eventName": "match"}, ..]}), or nullopt with the reason.
 std::optional<std::map<std::string, std::string>> ReadEventNames(const std::string& _path, std::string& _error);
 
-struct BatchCheck {
-  std::vector<StoredEvent> events;
-  std::string error;  // set when the batch is refused: nothing of it may be stored
+// Events older than this or further ahead than that (by the server's clock) are refused.
+constexpr int64_t MAX_EVENT_AGE_MS = 30LL * 86'400'000;
+constexpr int64_t MAX_EVENT_AHEAD_MS = 86'400'000;
+
+struct RefusedEvent {
+  size_t index;  // in the batch as sent
+  std::string reason;
 };
 
-// Every event of `_events` (a JSON array) against the schema.
-BatchCheck CheckEvents(const nlohmann::json& _events, const std::map<std::string, std::string>& _names);
+struct BatchCheck {
+  std::vector<StoredEvent> events;    // the valid ones, in order
+  std::vector<RefusedEvent> refused;  // the others, each with its reason
+};
+
+// Every event of `_events` (a JSON array) against the schema, at `_nowMs`.
+BatchCheck CheckEvents(const nlohmann::json& _events, const std::map<std::string, std::string>& _names,
+                       int64_t _nowMs);
+// Milliseconds since the epoch of "2026-12-24T06:10:00.123Z", or none for text that is not a
+// real UTC date and time of the years 1970 to 9999.
+std::optional<int64_t> ParseUtcTime(const std::string& _text);
 
 }  // namespace gecko::server

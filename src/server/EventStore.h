@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "server/EventSchema.h"
+#include "server/RedisLink.h"
 
 struct sqlite3;
-struct redisContext;
 
 namespace gecko::server {
 
@@ -42,8 +42,8 @@ class EventStore {
   virtual ~EventStore() = default;
   // All of the batch or none of it (nullopt: the store failed).
   virtual std::optional<StoreCounts> Store(const std::vector<StoredEvent>& _events, int64_t _receivedMs) = 0;
-  // Days from `_sinceDay` ("2026-12-01") on.
-  virtual std::optional<EventStats> Stats(const std::string& _sinceDay) = 0;
+  // Days from `_sinceDay` to `_untilDay` ("2026-12-01", "2026-12-30"), both included.
+  virtual std::optional<EventStats> Stats(const std::string& _sinceDay, const std::string& _untilDay) = 0;
 };
 
 // A table in the board's database file (its own connection: the board's writer is not shared).
@@ -52,7 +52,7 @@ class SqliteEventStore : public EventStore {
   static std::unique_ptr<SqliteEventStore> Open(const std::string& _path, std::string& _error);
   ~SqliteEventStore() override;
   std::optional<StoreCounts> Store(const std::vector<StoredEvent>& _events, int64_t _receivedMs) override;
-  std::optional<EventStats> Stats(const std::string& _sinceDay) override;
+  std::optional<EventStats> Stats(const std::string& _sinceDay, const std::string& _untilDay) override;
 
  private:
   SqliteEventStore() = default;
@@ -65,22 +65,17 @@ class RedisEventStore : public EventStore {
  public:
   static std::unique_ptr<RedisEventStore> Connect(const std::string& _address, std::string& _error,
                                                   const std::string& _prefix = "gecko");
-  ~RedisEventStore() override;
+  // Over the board store's connection (Sentinel, Cluster and replica acknowledgement alike).
+  explicit RedisEventStore(std::shared_ptr<RedisLink> _link, const std::string& _prefix = "gecko");
   std::optional<StoreCounts> Store(const std::vector<StoredEvent>& _events, int64_t _receivedMs) override;
-  std::optional<EventStats> Stats(const std::string& _sinceDay) override;
+  std::optional<EventStats> Stats(const std::string& _sinceDay, const std::string& _untilDay) override;
 
  private:
-  RedisEventStore() = default;
-  struct Reply;
-  // One command; reconnects once when the connection was lost.
-  std::unique_ptr<Reply> Command(const std::vector<std::string>& _args);
   std::string Key(const std::string& _what) const { return "{" + m_prefix + "}:ev:" + _what; }
 
-  std::string m_host;
-  int m_port = 0;
+  std::shared_ptr<RedisLink> m_link;
   std::string m_prefix;
-  std::mutex m_mutex;
-  redisContext* m_ctx = nullptr;
+  RedisLink::Script m_store, m_stats;
 };
 
 }  // namespace gecko::server

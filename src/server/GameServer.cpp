@@ -2,12 +2,19 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <ctime>
 
 #include "server/BoardPage.h"
+#include "server/HttpTransport.h"
 #include "server/ServerReply.h"
+
+// A route body whose store stops answering answers 503 (see Unavailable).
+#define GECKO_STORE_GUARD \
+  catch (const board::StoreUnavailable& _e) { Unavailable(_resp, "store unavailable", _e.what()); }
 
 namespace gecko::server {
 namespace {
@@ -68,22 +75,7 @@ json EntriesJson(const std::vector<board::BoardEntry>& _entries) {
   return out;
 }
 
-std::string CookieValue(const httplib::Request& _req, const std::string& _name) {
-  std::string cookies = _req.get_header_value("Cookie");
-  size_t pos = 0;
-  while (pos < cookies.size()) {
-    size_t end = cookies.find(';', pos);
-    if (end == std::string::npos) end = cookies.size();
-    std::string part = cookies.substr(pos, end - pos);
-    size_t first = part.find_first_not_of(' ');
-    if (first != std::string::npos) part = part.substr(first);
-    if (part.rfind(_name + "=", 0) == 0) return part.substr(_name.size() + 1);
-    pos = end + 1;
-  }
-  return {};
-}
-
-// Set when routing starts; a request refused before routing (a body over the limit) has none.
+// Set when routing starts; a request the transport refuses before routing has none.
 thread_local std::optional<std::chrono::steady_clock::time_point> t_requestStart;
 
 }  // namespace
@@ -121,6 +113,33 @@ bool IsCleanUtf8(const std::string& _text, size_t _maxChars) {
   return true;
 }
 
+std::string CookieValue(const std::string& _header, const std::string& _name) {
+  size_t pos = 0;
+  while (pos < _header.size()) {
+    size_t end = _header.find(';', pos);
+    if (end == std::string::npos) end = _header.size();
+    std::string part = _header.substr(pos, end - pos);
+    size_t first = part.find_first_not_of(' ');
+    if (first != std::string::npos) part = part.substr(first);
+    if (part.rfind(_name + "=", 0) == 0) return part.substr(_name.size() + 1);
+    pos = end + 1;
+  }
+  return {};
+}
+
+bool IsCleanDisplayName(const std::string& _text, size_t _maxChars) {
+  if (!IsCleanUtf8(_text, _maxChars)) return false;
+  // Clean UTF-8 by now: every mark below is three bytes, E2 80 8B-8D / AA-AE, E2 81 A6-A9, EF BB BF.
+  for (size_t i = 0; i + 2 < _text.size(); ++i) {
+    auto b0 = static_cast<unsigned char>(_text[i]), b1 = static_cast<unsigned char>(_text[i + 1]),
+         b2 = static_cast<unsigned char>(_text[i + 2]);
+    if (b0 == 0xE2 && b1 == 0x80 && ((b2 >= 0x8B && b2 <= 0x8D) || (b2 >= 0xAA && b2 <= 0xAE))) return false;
+    if (b0 == 0xE2 && b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9) return false;
+    if (b0 == 0xEF && b1 == 0xBB && b2 == 0xBF) return false;
+  }
+  return true;
+}
+
 GameServer::GameServer(board::BoardStore& _store, ServerSettings _settings, std::function<int64_t()> _clockMs)
     : m_store(_store),
       m_settings(std::move(_settings)),
@@ -130,21 +149,69 @@ GameServer::GameServer(board::BoardStore& _store, ServerSettings _settings, std:
       m_writeLimit(m_settings.writePerMinute),
       m_readLimit(m_settings.readPerMinute),
       m_eventLimit(m_settings.eventBatchesPerMinute),
-      m_pageScriptHash(Sha256Base64(BoardPageScript())),
-      m_http(std::make_unique<httplib::Server>()) {
+      m_pageScriptHash(Sha256Base64(BoardPageScript())) {
+  if (m_settings.sharedLimits) {
+    m_loginLimit.Share(m_settings.sharedLimits, m_settings.limitPrefix, "login");
+    m_writeLimit.Share(m_settings.sharedLimits, m_settings.limitPrefix, "write");
+    m_readLimit.Share(m_settings.sharedLimits, m_settings.limitPrefix, "read");
+    m_eventLimit.Share(m_settings.sharedLimits, m_settings.limitPrefix, "events");
+  }
   Routes();
+  HttpLimits limits;
+  limits.headerTimeoutMs = m_settings.headerTimeoutMs;
+  limits.requestTimeoutMs = m_settings.requestTimeoutMs;
+  limits.idleTimeoutMs = m_settings.idleTimeoutMs;
+  limits.connectionsPerAddress = m_settings.connectionsPerAddress;
+  limits.workers = m_settings.threads;
+  HttpHandlers handlers;
+  // Only a batch of events may be large: any other body is refused before it is read.
+  handlers.bodyLimit = [](const httplib::Request& _req) { return _req.path == EVENTS_PATH ? MAX_BATCH_BYTES : MAX_BODY; };
+  handlers.oversize = [](const httplib::Request& _req, httplib::Response& _resp) {
+    Fail(_resp, 413, _req.path == EVENTS_PATH ? "body over 256 KB" : "body over 1 KB");
+  };
+  handlers.handle = [this](httplib::Request& _req, httplib::Response& _resp) { Handle(_req, _resp); };
+  handlers.log = [this](const httplib::Request& _req, const httplib::Response& _resp) { AccessLog(_req, _resp); };
+  handlers.uncapped = [this](const std::string& _peer) {
+    const auto& proxies = m_settings.trustedProxies;
+    return !proxies.empty() && std::find(proxies.begin(), proxies.end(), CanonicalAddress(_peer)) != proxies.end();
+  };
+  m_http = std::make_unique<HttpTransport>(limits, std::move(handlers));
 }
 
 GameServer::~GameServer() = default;
 
-int GameServer::Bind(const std::string& _host, int _port) {
-  if (_port == 0) return m_http->bind_to_any_port(_host);
-  return m_http->bind_to_port(_host, _port) ? _port : -1;
+int GameServer::Bind(const std::string& _host, int _port) { return m_http->Bind(_host, _port); }
+
+bool GameServer::Serve() { return m_http->Serve(); }
+
+void GameServer::Stop() { m_http->Stop(); }
+
+void GameServer::On(const std::string& _method, const std::string& _path, Handler _handler) {
+  m_routes.push_back(Route{_method, std::regex(_path), std::move(_handler)});
 }
 
-bool GameServer::Serve() { return m_http->listen_after_bind(); }
-
-void GameServer::Stop() { m_http->stop(); }
+void GameServer::Handle(httplib::Request& _req, httplib::Response& _resp) {
+  t_requestStart = std::chrono::steady_clock::now();
+  // HEAD is answered as GET; the transport leaves the body out.
+  const std::string method = _req.method == "HEAD" ? "GET" : _req.method;
+  const Route* found = nullptr;
+  for (const auto& route : m_routes)
+    if (route.method == method && std::regex_match(_req.path, _req.matches, route.path)) {
+      found = &route;
+      break;
+    }
+  try {
+    if (found) found->handler(_req, _resp);
+    else _resp.status = 404;
+  } catch (...) {
+    _resp = httplib::Response();
+    Fail(_resp, 500, "internal error");
+  }
+  if (_resp.status == -1) _resp.status = 200;
+  if (_resp.status >= 400 && _resp.body.empty())
+    Fail(_resp, _resp.status, _resp.status == 404 ? "no such resource" : "request refused");
+  AccessLog(_req, _resp);
+}
 
 const BoardRule* GameServer::FindBoard(const std::string& _name) const {
   for (const auto& b : m_settings.boards)
@@ -156,7 +223,7 @@ std::optional<GameServer::Session> GameServer::Authenticate(const httplib::Reque
   std::string header = _req.get_header_value("Authorization");
   const std::string bearer = "Bearer ";
   std::string token = header.rfind(bearer, 0) == 0 ? header.substr(bearer.size())
-                      : _cookie                    ? CookieValue(_req, SESSION_COOKIE)
+                      : _cookie                    ? CookieValue(_req.get_header_value("Cookie"), SESSION_COOKIE)
                                                    : std::string();
   if (token.empty()) return std::nullopt;
   auto claims = m_signer.Verify(token, "session", NowMs() / 1000);
@@ -172,6 +239,20 @@ bool GameServer::Limit(RateLimiter& _limiter, const std::string& _key, httplib::
   return false;
 }
 
+std::string GameServer::Client(const httplib::Request& _req) const {
+  return ClientAddress(_req.remote_addr, _req.get_header_value("X-Forwarded-For"), m_settings.trustedProxies);
+}
+
+void GameServer::Unavailable(httplib::Response& _resp, const std::string& _message, const std::string& _cause) {
+  _resp.set_header("Retry-After", std::to_string(m_settings.retryAfterSeconds));
+  Fail(_resp, 503, _message);
+  // An outage fails every request: one line a second says so without flooding the log.
+  int64_t now = SystemMs(), last = m_lastOutageLogMs.load();
+  if (now - last < 1000 || !m_lastOutageLogMs.compare_exchange_strong(last, now)) return;
+  std::string cause = _cause.empty() && m_settings.sharedLimits ? m_settings.sharedLimits->LastError() : _cause;
+  std::cerr << "gecko-server: " << _message << (cause.empty() ? "" : ": " + cause) << std::endl;
+}
+
 json GameServer::Tokens(const std::string& _playerId, int64_t _generation) const {
   int64_t now = NowMs() / 1000;
   return {{"session", m_signer.Sign({{"pid", _playerId}}, "session", now + m_settings.sessionSeconds)},
@@ -181,78 +262,38 @@ json GameServer::Tokens(const std::string& _playerId, int64_t _generation) const
 }
 
 void GameServer::Routes() {
-  httplib::Server& http = *m_http;
-  http.new_task_queue = [n = m_settings.threads] { return new httplib::ThreadPool(n); };
-  http.set_payload_max_length(MAX_BATCH_BYTES);  // every other route takes MAX_BODY
-  http.set_keep_alive_max_count(10000);
-  http.set_tcp_nodelay(true);  // headers and body go out as two writes: no 40 ms Nagle wait
-  http.set_read_timeout(10, 0);
-  http.set_write_timeout(10, 0);
-  http.set_pre_routing_handler([](const httplib::Request& _req, httplib::Response& _resp) {
-    t_requestStart = std::chrono::steady_clock::now();
-    // Only a batch of events may be large: any other body is refused before it is read.
-    if (_req.path != EVENTS_PATH && _req.get_header_value<uint64_t>("Content-Length") > MAX_BODY) {
-      _resp.set_header("Connection", "close");
-      Fail(_resp, 413, "body over 1 KB");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  http.set_error_handler([](const httplib::Request& _req, httplib::Response& _resp) {
-    if (_resp.body.empty()) {
-      const char* message = _resp.status == 413   ? (_req.path == EVENTS_PATH ? "body over 256 KB" : "body over 1 KB")
-                            : _resp.status == 404 ? "no such resource"
-                                                  : "request refused";
-      Fail(_resp, _resp.status, message);
-    }
-  });
-  http.set_exception_handler([](const httplib::Request&, httplib::Response& _resp, std::exception_ptr) {
-    Fail(_resp, 500, "internal error");
-  });
-  http.set_logger([this](const httplib::Request& _req, const httplib::Response& _resp) { AccessLog(_req, _resp); });
-
-  http.Get("/v1/health", [this](const httplib::Request&, httplib::Response& _resp) {
+  On("GET", "/v1/health", [this](const httplib::Request&, httplib::Response& _resp) {
     Reply(_resp, 200, {{"status", "ok"}, {"time_ms", NowMs()}});
   });
-  http.Post("/v1/auth/custom", [this](const auto& _q, auto& _s) { AuthCustom(_q, _s); });
-  http.Post("/v1/auth/refresh", [this](const auto& _q, auto& _s) { AuthRefresh(_q, _s); });
-  http.Get("/v1/session", [this](const auto& _q, auto& _s) { GetSession(_q, _s); });
-  http.Post("/v1/runs", [this](const auto& _q, auto& _s) { NewRun(_q, _s); });
-  http.Put(R"(/v1/boards/([^/]+)/me)", [this](const auto& _q, auto& _s) { SubmitMe(_q, _s); });
-  http.Get(R"(/v1/boards/([^/]+)/top)", [this](const auto& _q, auto& _s) { GetTop(_q, _s); });
-  http.Get(R"(/v1/boards/([^/]+)/around/me)", [this](const auto& _q, auto& _s) { GetAround(_q, _s); });
-  http.Post(EVENTS_PATH, [this](const auto& _q, auto& _s) { PostEvents(_q, _s); });
-  http.Get("/v1/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, false); });
-  http.Get("/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, true); });
-  http.Get("/json", [this](const auto& _q, auto& _s) { GetCountry(_q, _s); });
-  if (const WebFiles* web = m_settings.web) {
-    http.Get("/play", [](const httplib::Request&, httplib::Response& _resp) { _resp.set_redirect(WEB_PREFIX, 301); });
-    http.Get(R"(/play/([^/]*))", [web](const httplib::Request& _req, httplib::Response& _resp) {
-      WebFiles::Answer a = web->Serve(_req.matches[1].str(), _req.get_header_value("Accept-Encoding"),
-                                      _req.get_header_value("If-None-Match"));
-      if (a.status == 404) return Fail(_resp, 404, "no such resource");
-      std::string type;
-      for (const auto& [name, value] : a.headers) {
-        if (name == "Content-Type") type = value;
-        else _resp.set_header(name, value);
-      }
-      _resp.status = a.status;
-      if (a.status == 200) _resp.set_content(std::move(a.body), type);
-    });
-  }
-  http.Get("/", [this](const httplib::Request& _req, httplib::Response& _resp) {
-    if (!Limit(m_readLimit, "ip:" + _req.remote_addr, _resp)) return;
-    _resp.set_header("Content-Security-Policy",
-                    "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" + m_pageScriptHash + "'");
+  On("POST", "/v1/auth/custom", [this](const auto& _q, auto& _s) { AuthCustom(_q, _s); });
+  On("POST", "/v1/auth/refresh", [this](const auto& _q, auto& _s) { AuthRefresh(_q, _s); });
+  On("GET", "/v1/session", [this](const auto& _q, auto& _s) { GetSession(_q, _s); });
+  On("POST", "/v1/runs", [this](const auto& _q, auto& _s) { NewRun(_q, _s); });
+  On("PUT", R"(/v1/boards/([^/]+)/me)", [this](const auto& _q, auto& _s) { SubmitMe(_q, _s); });
+  On("GET", R"(/v1/boards/([^/]+)/top)", [this](const auto& _q, auto& _s) { GetTop(_q, _s); });
+  On("GET", R"(/v1/boards/([^/]+)/around/me)", [this](const auto& _q, auto& _s) { GetAround(_q, _s); });
+  On("POST", EVENTS_PATH, [this](const auto& _q, auto& _s) { PostEvents(_q, _s); });
+  On("GET", "/v1/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, false); });
+  On("GET", "/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, true); });
+  On("GET", "/json", [this](const auto& _q, auto& _s) { GetCountry(_q, _s); });
+  if (m_settings.web) WebRoutes(*m_settings.web);
+  On("GET", "/", [this](const httplib::Request& _req, httplib::Response& _resp) {
+    if (!Limit(m_readLimit, "ip:" + Client(_req), _resp)) return;
+    _resp.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" +
+                                                    m_pageScriptHash + "'; frame-ancestors 'none'");
+    // Never framed: a page over it could steer a visitor's clicks.
+    _resp.set_header("X-Frame-Options", "DENY");
     _resp.set_header("X-Content-Type-Options", "nosniff");
     _resp.set_header("Referrer-Policy", "no-referrer");
     _resp.set_header("Cache-Control", "no-store");
-    _resp.set_content(PageHtml(_req), "text/html; charset=utf-8");
+    try {
+      _resp.set_content(PageHtml(_req), "text/html; charset=utf-8");
+    } GECKO_STORE_GUARD
   });
 }
 
-void GameServer::AuthCustom(const httplib::Request& _req, httplib::Response& _resp) {
-  if (!Limit(m_loginLimit, "ip:" + _req.remote_addr, _resp)) return;
+void GameServer::AuthCustom(const httplib::Request& _req, httplib::Response& _resp) try {
+  if (!Limit(m_loginLimit, "ip:" + Client(_req), _resp)) return;
   auto body = ReadObject(_req, _resp);
   if (!body) return;
   const json& b = *body;
@@ -271,22 +312,22 @@ void GameServer::AuthCustom(const httplib::Request& _req, httplib::Response& _re
   std::string playerId = RandomHex(16);
   std::string name = "Player_" + playerId.substr(0, 6);
   if (b.contains("display_name")) {
-    if (!b["display_name"].is_string() || !IsCleanUtf8(b["display_name"], 32) || b["display_name"].get<std::string>().empty())
+    if (!b["display_name"].is_string() || !IsCleanDisplayName(b["display_name"], 32) || b["display_name"].get<std::string>().empty())
       return Fail(_resp, 400, "display_name must be 1 to 32 characters of UTF-8");
     name = b["display_name"];
   }
   auto player = m_store.FindOrCreatePlayer(customId, create, playerId, name);
-  if (!player) return Fail(_resp, 401, create ? "account could not be created" : "no such account");
+  if (!player) return create ? Unavailable(_resp, "account could not be created") : Fail(_resp, 401, "no such account");
   auto generation = m_store.RotateRefresh(player->player_id, -1);
-  if (!generation) return Fail(_resp, 503, "account store unavailable");
+  if (!generation) return Unavailable(_resp, "account store unavailable");
   json out = Tokens(player->player_id, *generation);
   out["created"] = player->created;
   out["display_name"] = player->display_name;
   Reply(_resp, 200, out);
-}
+} GECKO_STORE_GUARD
 
-void GameServer::AuthRefresh(const httplib::Request& _req, httplib::Response& _resp) {
-  if (!Limit(m_loginLimit, "ip:" + _req.remote_addr, _resp)) return;
+void GameServer::AuthRefresh(const httplib::Request& _req, httplib::Response& _resp) try {
+  if (!Limit(m_loginLimit, "ip:" + Client(_req), _resp)) return;
   auto body = ReadObject(_req, _resp);
   if (!body) return;
   if (!body->contains("refresh") || !(*body)["refresh"].is_string()) return Fail(_resp, 400, "refresh must be a string");
@@ -300,9 +341,9 @@ void GameServer::AuthRefresh(const httplib::Request& _req, httplib::Response& _r
   json out = Tokens(playerId, *generation);
   out["created"] = false;
   Reply(_resp, 200, out);
-}
+} GECKO_STORE_GUARD
 
-void GameServer::GetSession(const httplib::Request& _req, httplib::Response& _resp) {
+void GameServer::GetSession(const httplib::Request& _req, httplib::Response& _resp) try {
   auto session = Authenticate(_req);
   if (!session) return Fail(_resp, 401, "no valid session");
   if (!Limit(m_readLimit, session->playerId, _resp)) return;
@@ -310,9 +351,9 @@ void GameServer::GetSession(const httplib::Request& _req, httplib::Response& _re
   if (!player) return Fail(_resp, 401, "no such player");
   Reply(_resp, 200, {{"player_id", player->player_id}, {"display_name", player->display_name},
                     {"expires_at", session->expiresAt}});
-}
+} GECKO_STORE_GUARD
 
-void GameServer::NewRun(const httplib::Request& _req, httplib::Response& _resp) {
+void GameServer::NewRun(const httplib::Request& _req, httplib::Response& _resp) try {
   auto session = Authenticate(_req);
   if (!session) return Fail(_resp, 401, "no valid session");
   if (!Limit(m_writeLimit, session->playerId, _resp)) return;
@@ -325,9 +366,9 @@ void GameServer::NewRun(const httplib::Request& _req, httplib::Response& _resp) 
                                      {"nonce", RandomHex(12)}},
                                     "run", now / 1000 + m_settings.runSeconds);
   Reply(_resp, 200, {{"run_token", token}, {"started_ms", now}});
-}
+} GECKO_STORE_GUARD
 
-void GameServer::SubmitMe(const httplib::Request& _req, httplib::Response& _resp) {
+void GameServer::SubmitMe(const httplib::Request& _req, httplib::Response& _resp) try {
   auto session = Authenticate(_req);
   if (!session) return Fail(_resp, 401, "no valid session");
   if (!Limit(m_writeLimit, session->playerId, _resp)) return;
@@ -363,9 +404,9 @@ void GameServer::SubmitMe(const httplib::Request& _req, httplib::Response& _resp
   board::SubmitResult result = m_store.Submit(rule->name, session->playerId, value, now, runKey);
   if (result.status == board::SubmitStatus::RunTokenConflict)
     return Fail(_resp, 409, "run token already used with another value");
-  if (result.status != board::SubmitStatus::Ok) return Fail(_resp, 503, "board store unavailable");
+  if (result.status != board::SubmitStatus::Ok) return Unavailable(_resp, "board store unavailable");
   Reply(_resp, 200, {{"improved", result.improved}, {"position", result.position}});
-}
+} GECKO_STORE_GUARD
 
 std::optional<GameServer::BoardRead> GameServer::BeginBoardRead(const httplib::Request& _req,
                                                                 httplib::Response& _resp) {
@@ -385,7 +426,7 @@ std::optional<GameServer::BoardRead> GameServer::BeginBoardRead(const httplib::R
   return BoardRead{std::move(*session), rule, *limit};
 }
 
-void GameServer::GetTop(const httplib::Request& _req, httplib::Response& _resp) {
+void GameServer::GetTop(const httplib::Request& _req, httplib::Response& _resp) try {
   auto read = BeginBoardRead(_req, _resp);
   if (!read) return;
   int64_t start = 0;
@@ -400,14 +441,14 @@ void GameServer::GetTop(const httplib::Request& _req, httplib::Response& _resp) 
   for (const auto& e : entries) ranked = ranked || e.player_id == read->session.playerId;
   if (!ranked) ranked = m_store.Around(read->rule->name, read->session.playerId, 1).ranked;
   Reply(_resp, 200, {{"entries", EntriesJson(entries)}, {"ranked", ranked}});
-}
+} GECKO_STORE_GUARD
 
-void GameServer::GetAround(const httplib::Request& _req, httplib::Response& _resp) {
+void GameServer::GetAround(const httplib::Request& _req, httplib::Response& _resp) try {
   auto read = BeginBoardRead(_req, _resp);
   if (!read) return;
   auto around = m_store.Around(read->rule->name, read->session.playerId, read->limit);
   Reply(_resp, 200, {{"entries", EntriesJson(around.entries)}, {"ranked", around.ranked}});
-}
+} GECKO_STORE_GUARD
 
 std::string GameServer::PageHtml(const httplib::Request& _req) {
   auto session = Authenticate(_req, true);
@@ -442,7 +483,7 @@ void GameServer::AccessLog(const httplib::Request& _req, const httplib::Response
   std::snprintf(ts, sizeof ts, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                 utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(now % 1000));
   // Path only: tokens travel in headers and bodies, never in what is logged.
-  json line = {{"ts", ts},           {"ip", _req.remote_addr}, {"method", _req.method}, {"path", _req.path},
+  json line = {{"ts", ts},           {"ip", Client(_req)}, {"method", _req.method}, {"path", _req.path},
                {"status", _resp.status}, {"ms", took},
                {"bytes", _resp.body.size()}};
   std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";

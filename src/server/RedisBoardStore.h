@@ -2,25 +2,31 @@
 // Boards in Redis, so several gecko-server processes share them: one sorted set per board
 // (score -value, member "achieved_ms:player_id", so Redis' own order is the board's order),
 // and every submission is one Lua script (run token check, best, rank) run atomically.
+// A board's keys share the hash tag of its name ("prefix:{board}:..."), so boards spread over a
+// Cluster's nodes; the accounts live under "{prefix}:...".
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "server/RedisLink.h"
 #include "server/board/BoardStore.h"
 
-struct redisContext;
 struct redisReply;
 
 namespace gecko::server {
 
 class RedisBoardStore : public board::BoardStore {
  public:
-  // `_address` is HOST:PORT. `_prefix` keeps the keys of separate deployments (or tests) apart.
+  // `_prefix` keeps the keys of separate deployments (or tests) apart. Boards written by an
+  // earlier version (all under "{prefix}") are moved to their own tags on a single Redis.
+  static std::unique_ptr<RedisBoardStore> Connect(const RedisOptions& _options, std::string& _error,
+                                                  const std::string& _prefix = "gecko");
+  // `_address` is HOST:PORT.
   static std::unique_ptr<RedisBoardStore> Connect(const std::string& _address, std::string& _error,
                                                   const std::string& _prefix = "gecko");
   ~RedisBoardStore() override;
 
+  // Every method throws board::StoreUnavailable when Redis does not answer in time.
   std::optional<board::PlayerRecord> FindOrCreatePlayer(const std::string& _customId, bool _create,
                                                         const std::string& _newPlayerId,
                                                         const std::string& _displayName) override;
@@ -32,30 +38,27 @@ class RedisBoardStore : public board::BoardStore {
   board::AroundResult Around(const std::string& _board, const std::string& _playerId, int _limit) override;
   int64_t Count(const std::string& _board) override;
 
- private:
-  struct Script {
-    const char* source;
-    std::string sha;
-  };
-  using ReplyPtr = std::unique_ptr<redisReply, void (*)(void*)>;
-  RedisBoardStore() = default;
-  redisContext* Acquire();
-  void Release(redisContext* _ctx);
-  ReplyPtr Command(const std::vector<std::string>& _args);
-  ReplyPtr Eval(Script& _script, const std::vector<std::string>& _keys, const std::vector<std::string>& _args);
-  std::string Key(const std::string& _what) const { return "{" + m_prefix + "}:" + _what; }
-  std::vector<board::BoardEntry> ParseRows(const redisReply* _reply, size_t _from, int64_t _start) const;
+  // The connection, for the event store and the shared rate limits.
+  const std::shared_ptr<RedisLink>& Link() const { return m_link; }
+  // Keys of one board and of the accounts.
+  std::string BoardKey(const std::string& _board, const std::string& _what) const {
+    return m_prefix + ":{" + _board + "}:" + _what;
+  }
+  std::string AccountKey(const std::string& _what) const { return "{" + m_prefix + "}:" + _what; }
 
-  std::string m_host;
-  int m_port = 0;
+ private:
+  RedisBoardStore() = default;
+  using ReplyPtr = RedisLink::ReplyPtr;
+  void MigrateLegacyKeys();
+  ReplyPtr Need(ReplyPtr _reply) const;
+  std::vector<board::BoardEntry> Rows(const redisReply* _rows, size_t _from, int64_t _start);
+
+  std::shared_ptr<RedisLink> m_link;
   std::string m_prefix;
-  std::mutex m_poolMutex;
-  std::vector<redisContext*> m_pool;
-  Script m_submit{nullptr, {}};
-  Script m_range{nullptr, {}};
-  Script m_around{nullptr, {}};
-  Script m_account{nullptr, {}};
-  Script m_rotate{nullptr, {}};
+  RedisLink::Script m_submit, m_around, m_account, m_rotate;
 };
+
+// SHA-1 in hex, as Redis names scripts.
+std::string Sha1Hex(const std::string& _text);
 
 }  // namespace gecko::server

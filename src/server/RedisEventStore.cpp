@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "server/EventStore.h"
+#include "server/RedisBoardStore.h"
 
 namespace gecko::server {
 namespace {
@@ -74,67 +75,25 @@ std::vector<std::string> Split(const std::string& _text, char _sep) {
 
 }  // namespace
 
-struct RedisEventStore::Reply {
-  redisReply* r = nullptr;
-  ~Reply() { freeReplyObject(r); }
-};
-
 std::unique_ptr<RedisEventStore> RedisEventStore::Connect(const std::string& _address, std::string& _error,
                                                           const std::string& _prefix) {
-  size_t colon = _address.rfind(':');
-  if (colon == std::string::npos || colon == 0) {
-    _error = "redis address must be HOST:PORT";
-    return nullptr;
-  }
-  std::unique_ptr<RedisEventStore> store(new RedisEventStore());
-  store->m_host = _address.substr(0, colon);
-  store->m_port = std::atoi(_address.c_str() + colon + 1);
-  store->m_prefix = _prefix;
-  auto pong = store->Command({"PING"});
-  if (!pong) {
-    _error = "redis " + _address + ": cannot connect";
-    return nullptr;
-  }
-  return store;
+  RedisOptions options;
+  options.address = _address;
+  std::shared_ptr<RedisLink> link = RedisLink::Open(options, _error);
+  if (!link) return nullptr;
+  return std::make_unique<RedisEventStore>(std::move(link), _prefix);
 }
 
-RedisEventStore::~RedisEventStore() {
-  if (m_ctx) redisFree(m_ctx);
-}
-
-std::unique_ptr<RedisEventStore::Reply> RedisEventStore::Command(const std::vector<std::string>& _args) {
-  std::vector<const char*> argv;
-  std::vector<size_t> lens;
-  for (const auto& a : _args) {
-    argv.push_back(a.data());
-    lens.push_back(a.size());
-  }
-  std::lock_guard lock(m_mutex);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!m_ctx) {
-      timeval timeout{5, 0};
-      m_ctx = redisConnectWithTimeout(m_host.c_str(), m_port, timeout);
-      if (!m_ctx || m_ctx->err) {
-        if (m_ctx) redisFree(m_ctx);
-        m_ctx = nullptr;
-        return nullptr;
-      }
-      redisSetTimeout(m_ctx, timeout);
-    }
-    auto reply = std::make_unique<Reply>();
-    reply->r = static_cast<redisReply*>(redisCommandArgv(m_ctx, static_cast<int>(argv.size()), argv.data(), lens.data()));
-    if (reply->r) {
-      if (reply->r->type == REDIS_REPLY_ERROR) return nullptr;
-      return reply;
-    }
-    redisFree(m_ctx);  // the connection broke: a new one, once
-    m_ctx = nullptr;
-  }
-  return nullptr;
+RedisEventStore::RedisEventStore(std::shared_ptr<RedisLink> _link, const std::string& _prefix)
+    : m_link(std::move(_link)), m_prefix(_prefix) {
+  m_store.source = STORE_LUA;
+  m_stats.source = STATS_LUA;
+  m_store.sha = Sha1Hex(STORE_LUA);
+  m_stats.sha = Sha1Hex(STATS_LUA);
 }
 
 std::optional<StoreCounts> RedisEventStore::Store(const std::vector<StoredEvent>& _events, int64_t _receivedMs) {
-  std::vector<std::string> cmd{"EVAL", STORE_LUA, "1", Key(""), std::to_string(ID_SECONDS), std::to_string(STREAM_MAX)};
+  std::vector<std::string> cmd{std::to_string(ID_SECONDS), std::to_string(STREAM_MAX)};
   cmd.reserve(cmd.size() + _events.size() * FIELDS);
   for (const StoredEvent& e : _events) {
     nlohmann::json line{{"id", e.id},     {"time", e.time}, {"session", e.session},
@@ -145,29 +104,30 @@ std::optional<StoreCounts> RedisEventStore::Store(const std::vector<StoredEvent>
                            e.stage > 0 ? std::to_string(e.stage) + "|" + std::to_string(e.level) : std::string(),
                            line.dump()});
   }
-  auto reply = Command(cmd);
-  if (!reply || reply->r->type != REDIS_REPLY_ARRAY || reply->r->elements != 2) return std::nullopt;
-  return StoreCounts{reply->r->element[0]->integer, reply->r->element[1]->integer};
+  auto reply = m_link->Eval(m_store, {Key("")}, cmd, true);
+  if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements != 2) return std::nullopt;
+  return StoreCounts{reply->element[0]->integer, reply->element[1]->integer};
 }
 
-std::optional<EventStats> RedisEventStore::Stats(const std::string& _sinceDay) {
-  auto reply = Command({"EVAL", STATS_LUA, "1", Key("")});
-  if (!reply || reply->r->type != REDIS_REPLY_ARRAY) return std::nullopt;
+std::optional<EventStats> RedisEventStore::Stats(const std::string& _sinceDay, const std::string& _untilDay) {
+  auto reply = m_link->Eval(m_stats, {Key("")}, {});
+  if (!reply || reply->type != REDIS_REPLY_ARRAY) return std::nullopt;
   EventStats stats;
-  const redisReply* r = reply->r;
+  const redisReply* r = reply.get();
+  auto inWindow = [&](const std::string& _day) { return _day >= _sinceDay && _day <= _untilDay; };
   size_t i = 0;
   for (; i + 1 < r->elements && Str(r->element[i]) != ""; i += 2) {
     auto parts = Split(Str(r->element[i]), '|');
-    if (parts.size() != 3 || parts[0] < _sinceDay) continue;
+    if (parts.size() != 3 || !inWindow(parts[0])) continue;
     stats.counts.push_back({parts[0], parts[1], parts[2], std::atoll(Str(r->element[i + 1]).c_str())});
   }
   for (++i; i + 1 < r->elements && r->element[i]->type == REDIS_REPLY_STRING && Str(r->element[i]) != ""; i += 2)
-    if (Str(r->element[i]) >= _sinceDay) stats.players.push_back({Str(r->element[i]), r->element[i + 1]->integer});
+    if (inWindow(Str(r->element[i]))) stats.players.push_back({Str(r->element[i]), r->element[i + 1]->integer});
   // Players over the days asked for, each counted once per stage and level.
   std::map<std::pair<int, int>, std::set<std::string>> reached;
   for (++i; i + 1 < r->elements; i += 2) {
     auto parts = Split(Str(r->element[i]), '|');
-    if (parts.size() != 3 || parts[0] < _sinceDay) continue;
+    if (parts.size() != 3 || !inWindow(parts[0])) continue;
     auto& players = reached[{std::atoi(parts[1].c_str()), std::atoi(parts[2].c_str())}];
     for (size_t k = 0; k < r->element[i + 1]->elements; ++k) players.insert(Str(r->element[i + 1]->element[k]));
   }

@@ -8,9 +8,13 @@ const char* CodeFor(int _status) {
     case 401: return "unauthorized";
     case 404: return "not_found";
     case 405: return "method_not_allowed";
+    case 408: return "request_timeout";
     case 409: return "conflict";
+    case 411: return "length_required";
     case 413: return "payload_too_large";
     case 429: return "rate_limited";
+    case 431: return "header_too_large";
+    case 501: return "not_implemented";
     case 503: return "unavailable";
     default: return _status >= 500 ? "internal" : "error";
   }

@@ -95,22 +95,23 @@ std::optional<StoreCounts> SqliteEventStore::Store(const std::vector<StoredEvent
   return counts;
 }
 
-std::optional<EventStats> SqliteEventStore::Stats(const std::string& _sinceDay) {
+std::optional<EventStats> SqliteEventStore::Stats(const std::string& _sinceDay, const std::string& _untilDay) {
   std::lock_guard lock(m_mutex);
   EventStats stats;
   Statement counts(m_db,
-                   "SELECT day, name, sink, COUNT(*) FROM events WHERE day >= ?1 GROUP BY day, name, sink "
+                   "SELECT day, name, sink, COUNT(*) FROM events WHERE day >= ?1 AND day <= ?2 GROUP BY day, name, sink "
                    "ORDER BY day, name, sink");
   Statement players(m_db,
-                    "SELECT day, COUNT(DISTINCT player) FROM events WHERE day >= ?1 AND sink = 'analytics' "
+                    "SELECT day, COUNT(DISTINCT player) FROM events WHERE day >= ?1 AND day <= ?2 AND sink = 'analytics' "
                     "GROUP BY day ORDER BY day");
   Statement reached(m_db,
-                    "SELECT stage, level, COUNT(DISTINCT player) FROM events WHERE stage > 0 AND day >= ?1 "
+                    "SELECT stage, level, COUNT(DISTINCT player) FROM events WHERE stage > 0 AND day >= ?1 AND day <= ?2 "
                     "GROUP BY stage, level ORDER BY stage, level");
   if (!counts.s || !players.s || !reached.s) return std::nullopt;
   counts.Text(1, _sinceDay);
   players.Text(1, _sinceDay);
   reached.Text(1, _sinceDay);
+  for (Statement* st : {&counts, &players, &reached}) st->Text(2, _untilDay);
   int rc;
   while ((rc = sqlite3_step(counts.s)) == SQLITE_ROW)
     stats.counts.push_back({counts.Column(0), counts.Column(1), counts.Column(2), sqlite3_column_int64(counts.s, 3)});

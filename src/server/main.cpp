@@ -2,9 +2,12 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fstream>
 #include <iostream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 #include "server/CountryLookup.h"
@@ -29,11 +32,34 @@ int main(int argc, char** argv) {
       ->excludes(keyFileOpt);
   app.add_option("--secret-file", secretFile, "file holding the token-signing secret");
   app.add_option("--redis", redis, "HOST:PORT of a Redis server holding the boards (instead of SQLite)");
+  server::RedisOptions redisOptions;
+  app.add_option("--redis-sentinel", redisOptions.sentinels,
+                 "HOST:PORT of a Sentinel to ask for the Redis primary (repeatable; instead of --redis)");
+  app.add_option("--redis-master", redisOptions.masterName, "the primary's name at the Sentinels");
+  app.add_flag("--redis-cluster", redisOptions.cluster, "--redis is a node of a Redis Cluster");
+  app.add_option("--redis-timeout-ms", redisOptions.timeoutMs, "longest wait for Redis to connect or answer")
+      ->check(CLI::Range(50, 60000));
+  app.add_option("--redis-replicas", redisOptions.replicas,
+                 "acknowledge a write once this many replicas hold it (WAIT); fewer answers 503")
+      ->check(CLI::Range(0, 16));
+  app.add_option("--redis-wait-ms", redisOptions.waitMs, "longest wait for the replicas")->check(CLI::Range(1, 60000));
   app.add_flag("--insecure-scores", settings.insecureScores, "accept scores without run tokens (local play, tests)");
   app.add_option("--login-limit", settings.loginPerMinute, "logins per minute per address (0: no limit)");
   app.add_option("--write-limit", settings.writePerMinute, "runs and submissions per minute per player (0: no limit)");
   app.add_option("--read-limit", settings.readPerMinute, "reads per minute per player (0: no limit)");
-  app.add_option("--threads", settings.threads, "request threads")->check(CLI::Range(1, 1024));
+  app.add_option("--threads", settings.threads, "request handler threads (connections hold none)")
+      ->check(CLI::Range(1, 1024));
+  double headerTimeout = settings.headerTimeoutMs / 1000.0, requestTimeout = settings.requestTimeoutMs / 1000.0,
+         idleTimeout = settings.idleTimeoutMs / 1000.0;
+  app.add_option("--header-timeout", headerTimeout, "seconds from a request's first byte to its last header")
+      ->check(CLI::Range(0.01, 3600.0));
+  app.add_option("--request-timeout", requestTimeout, "seconds from a request's first byte to its last body byte")
+      ->check(CLI::Range(0.01, 3600.0));
+  app.add_option("--idle-timeout", idleTimeout, "seconds a kept-alive connection may wait for its next request")
+      ->check(CLI::Range(0.01, 3600.0));
+  app.add_option("--connections-per-address", settings.connectionsPerAddress,
+                 "open connections one address may hold; more are answered 429")
+      ->check(CLI::Range(1, 100000));
   app.add_option("--access-log", accessLog, "access log file, '-' for standard output, 'off' for none");
   std::string geoV4 = server::CountryLookup::DEFAULT_V4, geoV6 = server::CountryLookup::DEFAULT_V6, eventNames;
   std::vector<std::string> proxies;
@@ -45,9 +71,27 @@ int main(int argc, char** argv) {
   app.add_option("--web", webDir, "folder of the browser game (build-web/play) to serve at /play/");
   app.add_option("--event-limit", settings.eventBatchesPerMinute, "event batches per minute per address (0: no limit)");
   CLI11_PARSE(app, argc, argv);
+  settings.headerTimeoutMs = static_cast<int>(headerTimeout * 1000);
+  settings.requestTimeoutMs = static_cast<int>(requestTimeout * 1000);
+  settings.idleTimeoutMs = static_cast<int>(idleTimeout * 1000);
 
-  if (db.empty() && redis.empty()) {
-    std::cerr << "gecko-server: give --db FILE (or --redis HOST:PORT)\n";
+  // Every open connection is a descriptor: take all the system allows.
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &files) != 0) ::getrlimit(RLIMIT_NOFILE, &files);
+  }
+  if (files.rlim_cur < 4096)
+    std::cerr << "gecko-server: WARNING: at most " << files.rlim_cur
+              << " open files; each connection takes one (raise the hard limit, ulimit -Hn)\n";
+
+  const bool useRedis = !redis.empty() || !redisOptions.sentinels.empty();
+  if (db.empty() && !useRedis) {
+    std::cerr << "gecko-server: give --db FILE (or --redis HOST:PORT, or --redis-sentinel HOST:PORT)\n";
+    return 2;
+  }
+  if (!redis.empty() && !redisOptions.sentinels.empty()) {
+    std::cerr << "gecko-server: give --redis or --redis-sentinel, not both\n";
     return 2;
   }
   std::string error;
@@ -70,10 +114,19 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<board::BoardStore> store;
   std::string storeText;
-  if (!redis.empty()) {
-    store = server::RedisBoardStore::Connect(redis, error);
-    storeText = "redis " + redis;
+  std::shared_ptr<server::RedisLink> link;
+  if (useRedis) {
+    redisOptions.address = redis;
+    auto redisStore = server::RedisBoardStore::Connect(redisOptions, error);
+    if (redisStore) link = redisStore->Link();
+    store = std::move(redisStore);
+    storeText = !redis.empty() ? "redis " + redis + (redisOptions.cluster ? " (cluster)" : "")
+                               : "redis primary '" + redisOptions.masterName + "' via Sentinel";
   } else {
+    // Custom ids are credentials: a new database is its owner's alone (SQLite gives its -wal and
+    // -shm files the database's mode). An existing file keeps the mode it was given.
+    int fd = ::open(db.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
     store = board::SqliteBoardStore::Open(db, error);
     storeText = "sqlite " + db;
   }
@@ -82,8 +135,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::unique_ptr<server::EventStore> events;
-  if (!redis.empty()) events = server::RedisEventStore::Connect(redis, error);
+  if (link) events = std::make_unique<server::RedisEventStore>(link);
   else events = server::SqliteEventStore::Open(db, error);
+  settings.sharedLimits = link;
   if (!events) {
     std::cerr << "gecko-server: event store: " << error << "\n";
     return 1;

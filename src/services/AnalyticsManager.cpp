@@ -244,10 +244,20 @@ void AnalyticsManager::SetSharingStatistics(bool _share) {
     if (m_pipeline) m_pipeline->SetSharing(_share);
 }
 
+CountryInfo AnalyticsManager::ParseCountryReply(std::string_view _body) {
+    const nlohmann::json reply = nlohmann::json::parse(_body, nullptr, false);
+    CountryInfo info;
+    if (reply.is_object()) {
+        if (auto c = reply.find("country"); c != reply.end() && c->is_string()) info.country = c->get<std::string>();
+    }
+    return info;
+}
+
 Routine AnalyticsManager::InitCountryCode() {
     const std::string url = GeolocationUrl();
     if (url.empty()) {
-        Log::Error("Failed to get location information: no geolocation address is set");
+        // An optional service left unconfigured is no failure.
+        Log::Info("No geolocation address is set: the country look-up is skipped");
         co_return;
     }
     HttpRequest get;
@@ -261,11 +271,7 @@ Routine AnalyticsManager::InitCountryCode() {
         Log::Error("Failed to get location information: " + result.error);
         co_return;
     }
-    const nlohmann::json reply = nlohmann::json::parse(result.body, nullptr, false);
-    CountryInfo info;
-    if (reply.is_object()) {
-        if (auto c = reply.find("country"); c != reply.end() && c->is_string()) info.country = c->get<std::string>();
-    }
+    CountryInfo info = ParseCountryReply(result.body);
     // A reply that names no country is no answer: the start-up events would carry nothing.
     if (info.country.empty()) {
         Log::Error("Failed to get location information: the reply from " + url + " names no country");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/PersistentMember.h"
@@ -142,6 +143,8 @@ public:
     std::string GetStartupScreen() const { return CTA_EVENT_STARTUP_SCREEN; }
     // The country look-up: a routine started on the setup behaviour, waiting across frames.
     Routine InitCountryCode();
+    // The geolocation service's reply; an empty country when it names none.
+    static CountryInfo ParseCountryReply(std::string_view _body);
     bool IsAnalyticsServiceInit() const { return m_isAnalyticsServiceInit; }
     void InitAnalyticsService(bool _isInit) { m_isAnalyticsServiceInit = _isInit; }
     void GenerateUniqueReviewIdentifier();

@@ -24,17 +24,46 @@ void SetHeader(Label* label, const char* key, const char* text) {
 
 void EndlessModeLeaderboardController::Start() {
     if (LeaderboardManager* lm = LeaderboardManager::Instance()) lm->GetLeaderAroundPlayer(0);
+    // It opens on the distance board around the player: that tab and "My rank" are marked.
+    SetTabs(0);
+    SetButtons(false);
+}
+
+void EndlessModeLeaderboardController::SetTabs(int index) {
+    Mark(m_distanceTabButton, index == 0);
+    Mark(m_scoreTabButton, index == 1);
+}
+
+void EndlessModeLeaderboardController::Update() {
+    GameObject* note = m_emptyNote.Get();
+    if (!note) return;
+    LeaderboardManager* lm = LeaderboardManager::Instance();
+    bool empty = !lm || lm->PendingRequests() == 0;
+    if (GameObject* rows = m_rows.Get())
+        for (Transform* row : rows->transform().Children())
+            if (row->gameObject().ActiveSelf()) empty = false;
+    if (note->ActiveSelf() != empty) note->SetActive(empty);
+}
+
+void EndlessModeLeaderboardController::Mark(const Ref<Button>& button, bool active) {
+    Button* b = button.Get();
+    if (!b) return;
+    if (Image* i = b->TargetGraphic()) i->sprite = active ? m_activeButtonSprite : m_inactiveButtonSprite;
+    // On the green of the chosen one its name reads in outlined white, as a primary button's.
+    if (Label* l = b->gameObject().GetComponentInChildren<Label>(true)) {
+        l->color = active ? Color::White() : m_tabTextColor;
+        l->effect = active ? TextEffect::OnScenery(l->fontSize) : TextEffect{};
+    }
 }
 
 void EndlessModeLeaderboardController::SetButtons(bool topActive) {
-    if (Button* b = m_leaderboardTopButton.Get())
-        if (Image* i = b->TargetGraphic()) i->sprite = topActive ? m_activeButtonSprite : m_inactiveButtonSprite;
-    if (Button* b = m_leaderboardMyRankButton.Get())
-        if (Image* i = b->TargetGraphic()) i->sprite = topActive ? m_inactiveButtonSprite : m_activeButtonSprite;
+    Mark(m_leaderboardTopButton, topActive);
+    Mark(m_leaderboardMyRankButton, !topActive);
 }
 
 void EndlessModeLeaderboardController::ShowLeaderboard(int index) {
     SetButtons(false);
+    SetTabs(index);
     Image* bg = m_leaderboardBGImage.Get();
     if (index == 1) {
         SetHeader(m_leaderboardDistanceText.Get(), "LEADERBOARD_SCORE_HEADER", "Score");

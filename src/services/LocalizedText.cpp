@@ -17,7 +17,9 @@ void LocalizedText::Start() {
 
 void LocalizedText::OnEnable() {
     LocalizationManager::AddLanguageListener(this);
-    if (m_started && !m_key.empty()) SetLocalizedValue(m_key);
+    // A key set by the builder is translated at once: a screen shown during a frame is drawn
+    // before its first-frame call runs, and must not show the key meanwhile.
+    if (!m_key.empty()) SetLocalizedValue(m_key);
 }
 
 void LocalizedText::OnDisable() { LocalizationManager::RemoveLanguageListener(this); }
@@ -27,7 +29,8 @@ void LocalizedText::OnLanguageChanged() {
 }
 
 void LocalizedText::SetLocalizedValue(const std::string& _text) {
-    if (Label* label = FindLabel()) label->SetText(LocalizationManager::Translate(_text));
+    // "KEY;a;b" fills the translation's {0}, {1} and keeps doing so when the language changes.
+    if (Label* label = FindLabel()) label->SetText(LocalizationManager::TranslateWithParam(_text));
 }
 
 }  // namespace gecko

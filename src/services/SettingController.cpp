@@ -1,5 +1,7 @@
 #include "services/SettingController.h"
 
+#include <cmath>
+
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
@@ -15,15 +17,23 @@ namespace {
 
 float SliderValue(const Ref<Slider>& s) { return s ? s->Value() : 0.f; }
 
+// An on/off switch shows any level above 0 as on: rounding 0.5 to a whole number would read off.
+void ShowLevel(const Ref<Slider>& s, float level) {
+    if (Slider* slider = s.Get())
+        slider->SetValueWithoutNotify(slider->WholeNumbers() && level > 0.f ? std::ceil(level) : level);
+}
+
 }  // namespace
 
 void SettingController::Start() {
     PreferenceStore& prefs = PreferenceStore::Instance();
-    if (Slider* s = m_musicSlider.Get()) s->SetValueWithoutNotify(prefs.GetFloat(MUSIC_LEVEL_KEY, 1.f));
-    if (Slider* s = m_sfxSlider.Get()) s->SetValueWithoutNotify(prefs.GetFloat(SFX_LEVEL_KEY, 1.f));
+    const float music = prefs.GetFloat(MUSIC_LEVEL_KEY, 1.f), sfx = prefs.GetFloat(SFX_LEVEL_KEY, 1.f);
+    ShowLevel(m_musicSlider, music);
+    ShowLevel(m_sfxSlider, sfx);
     if (Slider* s = m_hapticSlider.Get()) s->SetValueWithoutNotify(m_hapticOn.Get() ? 1.f : 0.f);
-    ModifySliderText(m_onOffMusicText.Get(), SliderValue(m_musicSlider));
-    ModifySliderText(m_onOffSFXText.Get(), SliderValue(m_sfxSlider));
+    // A level at or below 0 is silent (-80 dB): off.
+    ModifySliderText(m_onOffMusicText.Get(), music > 0.f ? music : 0.f);
+    ModifySliderText(m_onOffSFXText.Get(), sfx > 0.f ? sfx : 0.f);
     ModifySliderText(m_onOffHapticText.Get(), SliderValue(m_hapticSlider));
     InitSelectedMusicText();
 }

@@ -53,6 +53,9 @@ void GeckoHitResponse::ChangeGeckoColor() {
 void GeckoHitResponse::OnEnemyHit(Collider& _other) {
     LevelController* lc = LevelController::Instance();
     if (!_other.gameObject().CompareTag(LevelsManager::ENEMY_TAG) || (lc && lc->IsGameOver())) return;
+    // Knocked back by a hit: no second hit until the gecko has landed back, or a few frames
+    // in the enemies' sweep would take every shield at once.
+    if (m_hasReturnedToPreviousNode) return;
     StoryLink& link = StoryLink::Current();
     link.ResetPerfectDistance();
     m_hasEnemyTouchedPlayer = true;

@@ -13,4 +13,15 @@ ENEMY_TYPE ResolveEnemyType(const Node& node, const EnemyInfo& enemy) {
     return ParseEnemyType(enemy.m_enemyType);
 }
 
+std::vector<std::string> Stage::KeepSafeValues() {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < m_nodes.size(); ++i)
+        if (m_nodes[i].m_speedMultiplier == 0.f) {
+            out.push_back("/m_nodes/" + std::to_string(i) +
+                          "/m_speedMultiplier: speed multiplier 0 would stop every enemy of the node; using 1");
+            m_nodes[i].m_speedMultiplier = 1.f;
+        }
+    return out;
+}
+
 }  // namespace gecko

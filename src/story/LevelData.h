@@ -63,6 +63,10 @@ struct Stage {
         v.Field("m_stageArtName", m_stageArtName);
         v.Field("m_nodes", m_nodes);
     }
+
+    // A node speed multiplier of 0 would freeze every enemy of the node: it becomes 1. Each
+    // replacement as "<pointer>: <why>".
+    std::vector<std::string> KeepSafeValues();
 };
 
 

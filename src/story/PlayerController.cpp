@@ -108,6 +108,9 @@ void PlayerController::Land() {
 }
 
 void PlayerController::MoveGecko() {
+    // The knock-back after a hit runs its course: a re-tap would send the gecko straight
+    // back into the enemies it has just met.
+    if (m_isMoved && HasReturnedToPreviousNode()) return;
     m_isLeftTap = Input::MousePosition().x < static_cast<float>(Input::ScreenWidth()) * 0.5f;
     NodeController* t = GetTargetRing(m_isLeftTap);
     if (!t) return;
@@ -135,8 +138,8 @@ void PlayerController::SetTargets(const std::vector<NodeController*>* _targets) 
     m_targets = *_targets;
     if (CameraFollow* cf = m_cameraFollow.Get()) cf->AddTargets(m_targets);
     if (m_targets.size() == 2) {
-        m_targets[0]->SetNodeColor({0.f, 1.f, 0.f, 1.f});
-        m_targets[1]->SetNodeColor({226.f / 255.f, 78.f / 255.f, 4.f / 255.f, 1.f});
+        m_targets[0]->SetNodeColor(FIRST_CHOICE_TINT);
+        m_targets[1]->SetNodeColor(SECOND_CHOICE_TINT);
     }
     if (m_targets.empty()) return;
     m_target = m_targets[0];
@@ -241,29 +244,31 @@ void PlayerController::InitSkinSize() {
 
 void PlayerController::OnTriggerEnter(Collider& other) { m_hitResponse.OnEnemyHit(other); }
 
-void PlayerController::UsePowerCharge() {
+bool PlayerController::UsePowerCharge() {
     LevelController* lc = LevelController::Instance();
     StoryLink& link = StoryLink::Current();
-    if ((lc && lc->IsGameOver()) || link.RemainingPowerCharge() <= 0 || m_isMoved) return;
+    if ((lc && lc->IsGameOver()) || link.RemainingPowerCharge() <= 0 || m_isMoved) return false;
     NodeController* next = GetTargetRing(m_isLeftTap);
     // With no node offered there is nowhere to run: spending a charge would leave the gecko
     // "moving" with no target.
-    if (!next) return;
+    if (!next) return false;
     if (next->GetNumberOfEnemies() == 0) {
         MoveGecko();
-        return;
+        return false;
     }
     m_speed *= 1.5f;
     m_hasUsedPowerCharge = true;
     link.SpendPowerCharge();
     if (StageController* sc = Engine::Current().FindObjectOfType<StageController>()) sc->ToggleEnemiesCollider(false);
-    m_isLeftTap = Input::MousePosition().x < static_cast<float>(Input::ScreenWidth()) * 0.5f;
-    m_target = GetTargetRing(m_isLeftTap);
+    // The node checked above, on the side the player last chose: the pointer is on the HUD
+    // button now, and its side says nothing about where the player means to go.
+    m_target = next;
     if (TrailRenderer* t = m_trailRenderer.Get()) t->SetEnabled(true);
     m_isMoved = true;
     if (lc) lc->EnableCloseNodes();
     PlaySfx("SFX_PLAYER_MOVES");
     if (NodeController* t = m_target.Get()) t->ClearEnemies();
+    return true;
 }
 
 }  // namespace gecko

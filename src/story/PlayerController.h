@@ -26,6 +26,10 @@ public:
     static constexpr int UI_LAYER = 5;
     static constexpr float FALL_Y_POS_OFFSET = 6.f;
     static constexpr float MIN_ROTATION_ANGLE = 10.f;
+    // The two offered nodes' tints: a soft green and a soft orange, light enough that the enemies
+    // drawn on the discs keep their own colours and edges.
+    static constexpr Color FIRST_CHOICE_TINT{0.62f, 0.92f, 0.55f, 1.f};
+    static constexpr Color SECOND_CHOICE_TINT{1.f, 0.72f, 0.5f, 1.f};
 
     float m_speed = 0.f;
     Ref<CreatureAnimator> m_geckoCharacter;
@@ -37,7 +41,8 @@ public:
     static PlayerController* FindInScene();
 
     void MoveGecko();
-    void UsePowerCharge();
+    // True when a charge was spent (a node without enemies takes a plain hop instead).
+    bool UsePowerCharge();
     void SetTargets(const std::vector<NodeController*>* _targets);
     NodeController* GetTargetRing(bool _isLeftTap) const;
     void RedirectPlayer(float _redirectionSpeed);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/resources/JsonRecord.h"
+#include "platform/resources/ParseOnce.h"
 #include "platform/resources/Resources.h"
 
 namespace gecko {
@@ -16,7 +17,9 @@ void StageCatalogue::ReadStages(const std::string& _folder, int _constraint) {
         Stage stage;
         std::string file = asset.fullPath.string();
         if (std::optional<std::string> text = Resources::LoadText(_folder + asset.name)) {
-            if (!ParseRecord(*text, stage, file)) Log::Error("StageController: " + file + " has errors; what could be read is used");
+            if (!ParseOnce(*text, file, stage, [&](const std::string& t, Stage& out) { return ParseRecord(t, out, file); }))
+                Log::Error("StageController: " + file + " has errors; what could be read is used");
+            for (const std::string& p : stage.KeepSafeValues()) Log::ErrorOnce(file + ": " + p);
         } else {
             Log::Error("ONE PATH IS NOT CORRECT");
         }
@@ -50,7 +53,8 @@ void StageCatalogue::ReadNodeTemplates(const std::string& _folder) {
         info.m_nodeName = asset.name;
         info.m_file = asset.fullPath.string();
         if (std::optional<std::string> text = Resources::LoadText(_folder + asset.name)) {
-            if (!ParseRecord(*text, info.m_nodesStruct, info.m_file))
+            if (!ParseOnce(*text, info.m_file, info.m_nodesStruct,
+                           [&](const std::string& t, NodeStruct& out) { return ParseRecord(t, out, info.m_file); }))
                 Log::Error("StageController: " + info.m_file + " has errors; what could be read is used");
         } else {
             Log::Error("ONE PATH IS NOT CORRECT");

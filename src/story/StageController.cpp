@@ -118,6 +118,8 @@ void StageController::CheckEnemyOverrides(const Node& _node, const std::string& 
 
 std::string StageController::StageSource(const Stage& s) const { return m_catalogue.StageSource(s); }
 
+std::string StageController::NodesFolder() { return Resources::LogPath(NODES_PATH); }
+
 StageArts& StageController::Arts() {
     if (!m_stageArtsComponent) m_stageArtsComponent = gameObject().GetComponent<StageArts>();
     if (!m_stageArtsComponent) m_stageArtsComponent = &gameObject().AddComponent<StageArts>();
@@ -132,7 +134,7 @@ std::string StageController::StageSourceAt(int _stageNumber) const {
 const Stage* StageController::StageAt(int stageNumber, const char* context) const {
     if (const Stage* s = m_catalogue.StageAt(stageNumber)) return s;
     Log::Error("StageController: no stage " + std::to_string(stageNumber) + " among the " +
-               std::to_string(m_catalogue.StageCount()) + " stages of " + STAGE_PATH + " (" + context + "); nothing loaded");
+               std::to_string(m_catalogue.StageCount()) + " stages of " + Resources::LogPath(STAGE_PATH) + " (" + context + "); nothing loaded");
     return nullptr;
 }
 
@@ -163,7 +165,7 @@ void StageController::LoadStage(const Stage& _stage) {
     const ArtStruct* layout = arts.GetStageArt(_stage.m_stageArtName);
     if (!layout && !_stage.m_stageArtName.empty())
         Log::Error("StageController: " + StageSource(_stage) + ": no art layout named '" + _stage.m_stageArtName +
-                   "' in " + arts.ART_PATH + "; the stage has no art");
+                   "' in " + Resources::LogPath(arts.ART_PATH) + "; the stage has no art");
     if (EnvironmentArtManager* a = GameStateManager::EnvironmentArtManager()) a->SetPlayerPositionOnLayer();
     LoadNodes(_stage);
     LevelController* lc = LevelController::Instance();
@@ -182,7 +184,7 @@ void StageController::LoadNodes(const Stage& _stage) {
         GameObject* obj = SpawnNode(node.m_nodeName, &node);
         if (!obj) {
             Log::Error("StageController: " + source + ": node " + std::to_string(node.m_index) +
-                       " names the template '" + node.m_nodeName + "' which " + NODES_PATH +
+                       " names the template '" + node.m_nodeName + "' which " + NodesFolder() +
                        " does not hold; node skipped");
             continue;
         }

@@ -28,6 +28,8 @@ public:
     static constexpr const char* STAGE_INDEX = "STAGE_INDEX";
     static constexpr const char* LEVEL_INDEX = "LEVEL_INDEX";
     static constexpr const char* GAME_COMPLETE = "GAME_COMPLETE";
+    // The node-template folder as resolved under the content root, with forward slashes (for logs).
+    static std::string NodesFolder();
 
     std::string STAGE_PATH = "Stages\\";
     Ref<GameObject> m_nodesContainer;

@@ -10,6 +10,7 @@
 #include "platform/core/Routine.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/Renderer.h"
+#include "platform/resources/ParseOnce.h"
 #include "platform/resources/Resources.h"
 #include "world/WorldPlayLink.h"
 
@@ -37,14 +38,19 @@ std::string LayoutFile(const ArtStruct& layout) {
 
 void StageArts::InitStageArts() {
     std::vector<TextAsset> assets = Resources::LoadAllText(ART_PATH);
-    if (assets.empty()) Log::Warning("StageArts: no art layouts in " + ART_PATH);
+    if (assets.empty()) Log::Warning("StageArts: no art layouts in " + Resources::LogPath(ART_PATH));
     for (const TextAsset& asset : assets) {
         // Read again by name, as the stage files are: a file that vanished or
         // cannot be read leaves an empty layout in its place.
         std::optional<std::string> text = Resources::LoadText(ART_PATH + asset.name);
-        std::string file = asset.fullPath.empty() ? ART_PATH + asset.name : asset.fullPath.string();
+        std::string file = asset.fullPath.empty() ? Resources::LogPath(ART_PATH + asset.name) : asset.fullPath.generic_string();
         if (text) {
-            m_stageArts.push_back(ParseArtStruct(*text, file));
+            ArtStruct layout;
+            ParseOnce(*text, file, layout, [&](const std::string& t, ArtStruct& out) {
+                out = ParseArtStruct(t, file);
+                return true;
+            });
+            m_stageArts.push_back(std::move(layout));
         } else {
             Log::Error(file + ": art layout could not be read");
             ArtStruct empty;

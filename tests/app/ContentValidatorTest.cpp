@@ -71,6 +71,29 @@ void WriteValidTree(const std::filesystem::path& root) {
         test::WriteFile(root / "Sprites" / (std::string(sprite) + ".svg"), "<svg xmlns='http://www.w3.org/2000/svg'/>");
 }
 
+// A playable endless setup on the Loop template: one node per shape, a row per stage, four
+// stage files on one chunk folder with a straight four-slot chunk.
+const char* kChunk = R"({"m_artName": "Run", "m_endLimit": {"x": 0, "y": 20, "z": 0}, "m_nodes": [
+  {"m_index": 1, "m_nextNodes": [2]}, {"m_index": 2, "m_nextNodes": [3]}, {"m_index": 3, "m_nextNodes": [4]}, {"m_index": 4}]})";
+
+void WriteEndless(const std::filesystem::path& root) {
+    std::string nodes;
+    for (int shape = 1; shape <= 3; ++shape)
+        nodes += (shape > 1 ? "," : "") + std::string(R"({"m_nodeID": "Loop", "m_pathShape": )") + std::to_string(shape) +
+                 R"(, "m_complexity": 0, "m_family": 1, "m_min": 1, "m_max": 2})";
+    test::WriteFile(root / "EndlessMode" / "NodeList.json", "{\"m_nodes\": [" + nodes + "]}");
+    std::string rows;
+    for (int stage = 1; stage <= 4; ++stage)
+        rows += (stage > 1 ? "," : "") + std::string(R"({"m_stageIndex": )") + std::to_string(stage) + R"(, "m_sets": [-1]})";
+    test::WriteFile(root / "EndlessMode" / "Complexity.json", "{\"complexities\": [" + rows + "]}");
+    for (int type = 0; type < 4; ++type)
+        test::WriteFile(root / "EndlessMode" / "Stages" / ("EndlessStage" + std::to_string(type + 1) + ".json"),
+                        R"({"m_stageType": )" + std::to_string(type) +
+                            R"(, "m_stageArtFolder": {"path": "Assets/Resources/LevelArts/Endless/Wood"},
+                            "m_difficulties": [{"m_minMaxScore": {"x": 0, "y": 100}, "m_collectibleProbability": 30, "m_maxCollectibles": 2}]})");
+    test::WriteFile(root / "LevelArts" / "Endless" / "Wood" / "Run.json", kChunk);
+}
+
 void ReplaceIn(const std::filesystem::path& file, const std::string& from, const std::string& to) {
     std::string t = test::ReadFile(file);
     t.replace(t.find(from), from.size(), to);
@@ -80,10 +103,13 @@ void ReplaceIn(const std::filesystem::path& file, const std::string& from, const
 }  // namespace
 
 TEST(ContentValidator, ValidTreePasses) {
-    test::TempDir dir;
-    WriteValidTree(dir.Path());
-    auto problems = ValidateContent(dir.Path());
-    for (auto& p : problems) ADD_FAILURE() << p.Text();
+    for (bool endless : {false, true}) {
+        test::TempDir dir;
+        WriteValidTree(dir.Path());
+        if (endless) WriteEndless(dir.Path());
+        auto problems = ValidateContent(dir.Path());
+        for (auto& p : problems) ADD_FAILURE() << (endless ? "with the endless setup: " : "") << p.Text();
+    }
 }
 
 TEST(ContentValidator, CatchesEachBrokenFixture) {
@@ -228,6 +254,91 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
         {"leaderboard server without an app key", [](auto& r) {
              test::WriteFile(r / "Config" / "LeaderboardSettings.json", R"({"m_serverUrl": "http://127.0.0.1:8080"})");
          }, "Config/LeaderboardSettings.json: /m_appKey: empty while a server address is set"},
+        // Values the game used to take silently while play broke; the game now replaces each.
+        {"enemy collider radius below 0", [](auto& r) {
+             test::WriteFile(r / "Config" / "EnemiesManager.json", R"({"m_enemyLooks": [{"m_enemyType": "FIRE", "m_colliderRadius": -1}]})");
+         }, "Config/EnemiesManager.json: /m_enemyLooks/0/m_colliderRadius: collider radius -1 is not above 0 and at most 1"},
+        {"enemy collider radius of a whole node", [](auto& r) {
+             test::WriteFile(r / "Config" / "EnemiesManager.json", R"({"m_enemyLooks": [{"m_enemyType": "AXE", "m_colliderRadius": 50}]})");
+         }, "/m_enemyLooks/0/m_colliderRadius: collider radius 50 is not above 0"},
+        {"endless countdown start of 0", [](auto& r) {
+             test::WriteFile(r / "Config" / "EndlessModeScoreManager.json", R"({"m_endlessModeScores": [{"m_stage": 1, "m_maxScore": 0}]})");
+         }, "Config/EndlessModeScoreManager.json: /m_endlessModeScores/0/m_maxScore: countdown start 0 is not above 0"},
+        {"endless stage without a countdown row", [](auto& r) {
+             test::WriteFile(r / "Config" / "EndlessModeScoreManager.json", R"({"m_endlessModeScores": [{"m_stage": 1, "m_maxScore": 10}]})");
+         }, "Config/EndlessModeScoreManager.json: /m_endlessModeScores: no row for stage 2 (every landing would score nothing)"},
+        {"complexity row for no stage of its own", [](auto& r) {
+             WriteEndless(r);
+             ReplaceIn(r / "EndlessMode" / "Complexity.json", "\"m_stageIndex\": 4", "\"m_stageIndex\": 2");
+         }, "EndlessMode/Complexity.json: /complexities/3/m_stageIndex: stage 2 already has row 1"},
+        {"complexity row missing: the table is named", [](auto& r) {
+             WriteEndless(r);
+             ReplaceIn(r / "EndlessMode" / "Complexity.json", "\"m_stageIndex\": 3", "\"m_stageIndex\": 4");
+             ReplaceIn(r / "EndlessMode" / "Complexity.json", ",{\"m_stageIndex\": 4, \"m_sets\": [-1]}]", "]");
+         }, "EndlessMode/Complexity.json: /complexities: no row with m_stageIndex 3 for EndlessStage3.json"},
+        {"node speed falling with progress", [](auto& r) {
+             WriteEndless(r);
+             ReplaceIn(r / "EndlessMode" / "NodeList.json", "\"m_min\": 1, \"m_max\": 2", "\"m_min\": 2, \"m_max\": 1");
+         }, "EndlessMode/NodeList.json: /m_nodes/0/m_min: speed 2 at 0 % is above 1 at 100 %", 1},  // once: the endless check runs once
+        {"inverted score band", [](auto& r) {
+             WriteEndless(r);
+             ReplaceIn(r / "EndlessMode" / "Stages" / "EndlessStage2.json", "\"x\": 0, \"y\": 100", "\"x\": 100, \"y\": 0");
+         }, "EndlessStage2.json: /m_difficulties/0/m_minMaxScore: the band from 100 to 0 is inverted"},
+        {"collectible odds past 100 %", [](auto& r) {
+             WriteEndless(r);
+             ReplaceIn(r / "EndlessMode" / "Stages" / "EndlessStage1.json", "\"m_collectibleProbability\": 30", "\"m_collectibleProbability\": 1e9");
+         }, "EndlessStage1.json: /m_difficulties/0/m_collectibleProbability: chance 1e+09 is not 0 to 100 percent; using 100"},
+        {"collectible maximum below 0", [](auto& r) {
+             WriteEndless(r);
+             ReplaceIn(r / "EndlessMode" / "Stages" / "EndlessStage1.json", "\"m_maxCollectibles\": 2", "\"m_maxCollectibles\": -1");
+         }, "EndlessStage1.json: /m_difficulties/0/m_maxCollectibles: -1 pickups per chunk is not 0 to 1000; using 0"},
+        {"node speed multiplier of 0", [](auto& r) {
+             ReplaceIn(r / "Stages" / "Stage1.json", "\"m_index\": 1,", "\"m_index\": 1, \"m_speedMultiplier\": 0,");
+         }, "Stages/Stage1.json: /m_nodes/1/m_speedMultiplier: speed multiplier 0 would stop every enemy"},
+        {"full speed at node 0", [](auto& r) { test::WriteFile(r / "Config" / "EndlessModeStageManager.json", R"({"m_maxNodeCount": 0})"); },
+         "Config/EndlessModeStageManager.json: /m_maxNodeCount: 0 is not 1 to 100000"},
+        {"full speed never reached", [](auto& r) {
+             test::WriteFile(r / "Config" / "EndlessModeStageManager.json", R"({"m_maxNodeCount": 100000000})");
+         }, "/m_maxNodeCount: 100000000 is not 1 to 100000"},
+        {"sets of no node", [](auto& r) { test::WriteFile(r / "Config" / "EndlessModeStageManager.json", R"({"m_setSize": 0})"); },
+         "Config/EndlessModeStageManager.json: /m_setSize: 0 is not 1 to 1000"},
+        {"empty skin list", [](auto& r) { test::WriteFile(r / "Config" / "SkinsManager.json", R"({"m_skinsSO": []})"); },
+         "Config/SkinsManager.json: /m_skinsSO: the skin list is empty"},
+        {"store link to a local file", [](auto& r) {
+             test::WriteFile(r / "Config" / "FeedbackManager.json", R"({"m_storePageLink": "file:///etc/passwd"})");
+         }, "Config/FeedbackManager.json: /m_storePageLink: \"file:///etc/passwd\" is not a safe https: address"},
+        {"feedback mail with more recipients", [](auto& r) {
+             test::WriteFile(r / "Config" / "FeedbackManager.json", R"({"m_feedbackMail": "us@geckorun.example?cc=all@corp.example"})");
+         }, "/m_feedbackMail: \"us@geckorun.example?cc=all@corp.example\" is not one plain mail address"},
+        {"deleted endless stage 4", [](auto& r) {
+             WriteEndless(r);
+             fs::remove(r / "EndlessMode" / "Stages" / "EndlessStage4.json");
+         }, "EndlessMode/Stages: (folder): no endless stage of stage type 3 (EndlessStage4.json)"},
+        {"truncated leaderboard settings", [](auto& r) {
+             test::WriteFile(r / "Config" / "LeaderboardSettings.json", R"x({"m_serverUrl": "https://board.exa)x");
+         }, "Config/LeaderboardSettings.json: (file): malformed JSON"},
+        {"leaderboard at a file: address", [](auto& r) {
+             test::WriteFile(r / "Config" / "LeaderboardSettings.json", R"({"m_serverUrl": "file:///tmp/board"})");
+         }, "Config/LeaderboardSettings.json: /m_serverUrl: \"file:///tmp/board\" is not an http: or https: server address"},
+        {"leaderboard at a javascript: address", [](auto& r) {
+             test::WriteFile(r / "Config" / "LeaderboardSettings.json", R"x({"m_serverUrl": "javascript:alert(1)"})x");
+         }, "/m_serverUrl: \"javascript:alert(1)\" is not an http: or https: server address"},
+        {"numeric leaderboard app key", [](auto& r) {
+             test::WriteFile(r / "Config" / "LeaderboardSettings.json", R"({"m_appKey": 12345})");
+         }, "Config/LeaderboardSettings.json: /m_appKey: expected a string"},
+        {"chunk of two node slots", [](auto& r) {
+             WriteEndless(r);
+             test::WriteFile(r / "LevelArts" / "Endless" / "Wood" / "Run.json",
+                             R"({"m_endLimit": {"x": 0, "y": 10, "z": 0}, "m_nodes": [{"m_index": 1, "m_nextNodes": [2]}, {"m_index": 2}]})");
+         }, "Wood/Run.json: /m_nodes: a way from slot 1 to the end slot passes 2 slots; at least 4 are needed"},
+        {"chunk of three slots, which a two-slot node turns into two", [](auto& r) {
+             WriteEndless(r);
+             ReplaceIn(r / "LevelArts" / "Endless" / "Wood" / "Run.json", "\"m_nextNodes\": [2]", "\"m_nextNodes\": [3]");
+         }, "Wood/Run.json: /m_nodes: a way from slot 1 to the end slot passes 3 slots"},
+        {"chunk fork naming its end slot second", [](auto& r) {
+             WriteEndless(r);
+             ReplaceIn(r / "LevelArts" / "Endless" / "Wood" / "Run.json", "\"m_nextNodes\": [3]}", "\"m_nextNodes\": [3, 4]}");
+         }, "Wood/Run.json: /m_nodes/1/m_nextNodes: the end slot 4 must come first"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "endless/EndlessChunkContent.h"
 #include "endless/EndlessModeController.h"
 #include "endless/EndlessModeStageManager.h"
 #include "endless/EndlessTestRun.h"
@@ -326,7 +327,7 @@ TEST(ChunkGenerator, AChunkStillOnScreenIsNotMovedAFreshOneIsLoaded) {
     };
     for (const Case& c : {Case{"off screen", smallArt, 6, 1}, Case{"on screen", hugeArt, 7, 0}}) {
         SCOPED_TRACE(c.name);
-        ContentRoot root({{kFolder + "Only.json", LineChunk(3, c.art)}}, {kFolder});
+        ContentRoot root({{kFolder + "Only.json", LineChunk(MIN_CHUNK_PATH_SLOTS, c.art)}}, {kFolder});
         EndlessRun run(root, 0, false);
         run.Frames(2);
         EndlessModeController* g = run.Generator();
@@ -353,6 +354,9 @@ TEST(ChunkGenerator, AChunkStillOnScreenIsNotMovedAFreshOneIsLoaded) {
 // builds a course the gecko can follow.
 TEST(ChunkGenerator, BadEndlessDataIsLoggedAndTheRunGoesOn) {
     const std::string noSlots = "{\"m_artInfos\":[],\"m_nodes\":[],\"m_endLimit\":{\"x\":0,\"y\":20,\"z\":0}}";
+    std::string fork = LineChunk(4);
+    const std::string toThree = "\"m_nextNodes\":[3]";
+    fork.replace(fork.find(toThree), toThree.size(), "\"m_nextNodes\":[3,4]");
     struct Case {
         std::string name;
         std::map<std::string, std::string> files;
@@ -369,6 +373,14 @@ TEST(ChunkGenerator, BadEndlessDataIsLoggedAndTheRunGoesOn) {
          "node \"No_Such_Node\" names no node template"},
         {"chunk folder empty", {}, {kFolder}, "the chunk folder \"Assets/Resources/LevelArts/Endless/ForestFloor\" holds no playable chunk layout; using the chunks of \"Assets/Resources/LevelArts/Endless/Riverbank\""},
         {"layout without slots", {{kFolder + "Bare.json", noSlots}}, {kFolder}, "Bare.json: /m_nodes: the chunk has no node slots"},
+        // The course grows only on a landing: these chunks would stop the run at their end.
+        {"chunk of two slots", {{kFolder + "Short.json", LineChunk(2)}}, {kFolder},
+         "Short.json: /m_nodes: a way from slot 1 to the end slot passes 2 slots; at least 4 are needed"},
+        {"chunk of three slots, which two-slot nodes turn into two",
+         {{kFolder + "Three.json", LineChunk(3)}, {"EndlessMode/NodeList.json", NodeList(Row("Orbit_Single", 2))}}, {kFolder},
+         "Three.json: /m_nodes: a way from slot 1 to the end slot passes 3 slots; at least 4 are needed"},
+        {"fork naming its end slot second", {{kFolder + "Fork.json", fork}}, {kFolder},
+         "Fork.json: /m_nodes/1/m_nextNodes: the end slot 4 must come first"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

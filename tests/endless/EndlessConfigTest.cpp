@@ -75,6 +75,27 @@ TEST(EndlessConfig, ComplexityTableSaysHowManySetsEachLevelLasts) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "EndlessMode/Complexity.json: no complexity table"));
 }
 
+// Rows belong to the stage their number names, wherever they stand; only unnumbered rows go
+// by position, and a stage with no row of its own plays the last row, logged once.
+TEST(EndlessConfig, ComplexityRowsAreFoundByTheirStageNumber) {
+    Config c({});
+    auto row = [](int stage, std::vector<int> sets) {
+        Complexity r;
+        r.m_stageIndex = stage;
+        r.m_sets = std::move(sets);
+        return r;
+    };
+    c.m.m_nodeComplexity = EndlessModeComplexity{{row(4, {4, -1}), row(3, {3, -1}), row(2, {2, -1}), row(1, {1, -1})}};
+    EXPECT_EQ(c.m.GetMaxComplexity(0), 1) << "stage type 0 plays the row numbered 1, the last one";
+    c.m.m_nodeComplexity = EndlessModeComplexity{{row(0, {7, -1}), row(0, {8, -1})}};
+    EXPECT_EQ(c.m.GetMaxComplexity(0), 7) << "unnumbered rows by position";
+    c.m.m_nodeComplexity = EndlessModeComplexity{{row(2, {2, -1}), row(3, {3, -1})}};
+    LogCapture log;
+    EXPECT_EQ(c.m.GetMaxComplexity(0), 3) << "a numbered row of another stage is not taken by its position";
+    EXPECT_EQ(c.m.GetMaxComplexity(0), 3);
+    EXPECT_EQ(log.Count("EndlessMode/Complexity.json: no row with m_stageIndex 1 for stage type 0; using the last row"), 1);
+}
+
 TEST(EndlessConfig, FamilyIsDrawnAmongNodesOfTheComplexityAndShape) {
     Random::Seed(7);
     Config c({Sel("A", 1, 0, 1), Sel("B", 1, 0, 1), Sel("C", 1, 0, 2), Sel("D", 2, 0, 3), Sel("E", 1, 1, 4)});

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/resources/JsonRecord.h"
@@ -43,6 +44,14 @@ T ReadAndRoundTrip(std::string_view text, std::string_view file) {
     const std::string twice = WriteRecordText(again);
     if (twice != once) Fail("record changes on a second round trip", once + "\n" + twice);
     return record;
+}
+
+// Replacing unsafe values leaves a record the same check finds nothing wrong with.
+template <class T>
+void KeepSafeValuesOnce(T& record) {
+    record.KeepSafeValues();
+    std::vector<std::string> again = record.KeepSafeValues();
+    if (!again.empty()) Fail("a safe value is replaced again", again.front());
 }
 
 }  // namespace gecko::fuzz

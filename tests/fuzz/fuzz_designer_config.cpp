@@ -23,7 +23,11 @@
 namespace {
 template <class... T>
 void ReadAll(std::string_view text) {
-    (gecko::fuzz::ReadAndRoundTrip<T>(text, std::string("Config/") + T::kTypeName + ".json"), ...);
+    auto one = [&]<class R>(R*) {
+        R record = gecko::fuzz::ReadAndRoundTrip<R>(text, std::string("Config/") + R::kTypeName + ".json");
+        if constexpr (requires { record.KeepSafeValues(); }) gecko::fuzz::KeepSafeValuesOnce(record);
+    };
+    (one(static_cast<T*>(nullptr)), ...);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "world/ShimmerEffect.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/ParticleBurst.h"
 #include "platform/storage/PreferenceStore.h"
 #include "world/TextLabel.h"
 #include "support/TestEnv.h"
@@ -15,12 +16,6 @@
 using namespace gecko;
 
 namespace {
-
-// Marks an icon template as a particle-system icon.
-class FakeParticleSystem : public Cloneable<FakeParticleSystem> {
-public:
-    const char* TypeName() const override { return "ParticleSystem"; }
-};
 
 class EffectsTest : public ::testing::Test {
 protected:
@@ -147,26 +142,36 @@ TEST_F(EffectsTest, CoinNumberFliesToTheBoxWhichThenShakes) {
     EXPECT_EQ(fx->ArrivalCount(), 1);
 }
 
-TEST_F(EffectsTest, ParticleIconFliesEightCopiesAndTheLastOneRings) {
+TEST_F(EffectsTest, IconBurstFliesEightCopiesWithTheNumberAndRingsOncePerBug) {
     GameObject& icon = env.engine.CreateObject("CoinIcon");
-    icon.AddComponent<FakeParticleSystem>();
     icon.SetActive(false);
     fx->m_CollectibleEffectIcon = &icon;
-    fx->PlayCollectibleEffect(bug->transform(), 3.0);
+    auto& burst = env.engine.CreateObject("Coins").AddComponent<ParticleBurst>();
+    burst.m_template = &icon;
+    fx->m_collectibleBurst = &burst;
+    GameObject& text = MakeText();
+    int landings = 0;
+    fx->m_onCollectibleLanded.AddListener([&] { ++landings; });
 
-    std::vector<Ref<GameObject>> copies;
-    for (FakeParticleSystem* o : env.engine.FindObjectsOfType<FakeParticleSystem>())
-        copies.push_back(&o->gameObject());
-    ASSERT_EQ(copies.size(), 8u) << "active copies only; the template stays inactive";
-    for (auto& c : copies) {
-        Vector3 p = c->transform().Position();
-        EXPECT_LE(std::abs(p.x), 1.f);
-        EXPECT_LE(std::abs(p.y), 1.f);
-        EXPECT_FLOAT_EQ(p.z, -10.f);
-    }
-    Frames(25);
-    for (auto& c : copies) EXPECT_FALSE(c) << "each copy is destroyed on arrival";
-    EXPECT_EQ(link.sfx, (std::vector<std::string>{"SFX_PLAYER_ENERGY_INCREASES"}));
+    fx->PlayCollectibleEffect(bug->transform(), 3.0);
+    EXPECT_EQ(burst.FlyingCount(), 8);
+    EXPECT_FALSE(icon.ActiveSelf()) << "the template stays hidden";
+    EXPECT_DOUBLE_EQ(fx->CoinsInFlight(), 3.0);
+    Frames(10);
+    fx->PlayCollectibleEffect(bug->transform(), 4.0);  // the next bug while the first flight is up
+    EXPECT_DOUBLE_EQ(fx->CoinsInFlight(), 7.0);
+    Frames(11);
+    EXPECT_EQ(landings, 1);
+    EXPECT_DOUBLE_EQ(fx->CoinsInFlight(), 4.0) << "the first bug's coins have landed";
+    EXPECT_EQ(link.sfx, (std::vector<std::string>{"SFX_PLAYER_ENERGY_INCREASES"})) << "one ring per bug";
+    Frames(10);
+    EXPECT_EQ(landings, 2);
+    EXPECT_DOUBLE_EQ(fx->CoinsInFlight(), 0.0);
+    EXPECT_EQ(link.sfx.size(), 2u);
+    EXPECT_FALSE(text.ActiveSelf());
+    EXPECT_EQ(burst.PooledCount(), 16) << "both bursts' copies parked for the next bugs";
+    Frames(45);  // the shakes are over: the second took over from the first
+    EXPECT_EQ(coinBox->transform().Position(), Vector3(3, 4, -10)) << "the box rests where it was";
 }
 
 TEST_F(EffectsTest, NoIconTemplateMeansNoEffectAtAll) {

@@ -12,6 +12,7 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 #include "foundation/GameStateManager.h"
+#include "integration/GameRun.h"
 #include "platform/analytics/EventPipeline.h"
 #include "platform/resources/Resources.h"
 #include "screens/EndlessModeFailScreenUIController.h"
@@ -156,7 +157,18 @@ TEST(AnalyticsRun, TheSettingsSwitchStopsTheLogForThisRunAndTheNext) {
     RootGuard guard;
     TempDir data;
     // The menu's settings button, then the statistics switch (centres from the state dump).
-    WriteFile(data.Path() / "taps.json", R"([{"frame": 5, "x": 893, "y": 1670}, {"frame": 30, "x": 754, "y": 924}])");
+    std::string taps;
+    {
+        GameRun probe;
+        const std::optional<ordered_json> settings = probe.FindButton("SettingsButton");
+        ASSERT_TRUE(settings.has_value());
+        ASSERT_TRUE(probe.Tap("SettingsButton"));
+        probe.Step(kSettle);
+        const std::optional<ordered_json> sharing = probe.FindButton("StatisticsSwitch");
+        ASSERT_TRUE(sharing.has_value());
+        taps = "[" + ScriptTapAt(*settings, 5) + ", " + ScriptTapAt(*sharing, 30) + "]";
+    }
+    WriteFile(data.Path() / "taps.json", taps);
     AppOptions o;
     o.headless = true;
     o.dataDir = data.Path().string();

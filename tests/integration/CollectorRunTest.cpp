@@ -15,7 +15,10 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 #include "foundation/GameStateManager.h"
+#include "platform/analytics/AnalyticsRecord.h"
+#include "platform/analytics/EventCollector.h"
 #include "platform/analytics/EventPipeline.h"
+#include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 #include "server/GameServer.h"
 #include "server/board/MemoryBoardStore.h"
@@ -217,4 +220,42 @@ TEST(CollectorRun, TheServerStoresEveryEventOfAStoryRunOnceThroughARestart) {
     EXPECT_EQ(init, clientInit);
     ASSERT_FALSE(stats["reached"].empty()) << stats;
     EXPECT_EQ(stats["reached"][0], (json{{"stage", 1}, {"level", 1}, {"players", 1}}));
+}
+
+// One event the server will never take (a date that does not exist) costs only itself: the
+// others of its batch are stored, it alone leaves the spool, logged with the server's reason.
+TEST(CollectorRun, AnEventTheServerRefusesIsDroppedAloneWithItsReason) {
+    TempDir dir;
+    LocalServer server(dir.Path() / "boards.db", nullptr);
+    EventCollector::Config c;
+    c.url = "http://127.0.0.1:" + std::to_string(server.Port());
+    c.appKey = APP_KEY;
+    c.spoolFile = dir.Path() / "spool.jsonl";
+    EventCollector collector(c);
+    LogCapture log;
+    std::string badId;
+    for (int i = 0; i < 4; ++i) {
+        EventRecord r;
+        r.id = NewUuid();
+        r.time = i == 2 ? "2026-02-31T10:00:00.000Z" : UtcTimestamp();
+        r.session = "session-1";
+        r.device = "device-1";
+        r.kind = "SESSION";
+        r.name = "session";
+        r.sink = "analytics";
+        r.parameters = {EventParameter::Integer("session_length", 5), EventParameter::Double("wallet_coin", 10.0)};
+        if (i == 2) badId = r.id;
+        collector.Enqueue(ToJsonLine(r));
+    }
+    collector.Start();
+    ASSERT_TRUE(collector.WaitUntilIdle(std::chrono::seconds(10)));
+    EXPECT_EQ(collector.Delivered(), 3u);
+    EXPECT_EQ(collector.Dropped(), 1u);
+    EXPECT_EQ(collector.Pending(), 0u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The event collector refused event " + badId + ": event " + badId +
+                                                  ": \"time\" must be a real UTC time"));
+    json stats = server.Stats();
+    int64_t stored = 0;
+    for (const auto& n : stats["counts"]) stored += n["count"].get<int64_t>();
+    EXPECT_EQ(stored, 3);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -152,6 +154,84 @@ TEST(CommandLine, HeadlessRunsKeepTheirProgressInAFreshFolderOfTheirOwn) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the temporary data folders are removed at exit";
 }
 
+// A speed level bought with the folder named relatively is there when the same folder is named
+// by its absolute path: every file of it resolves once, under the one folder.
+TEST(CommandLine, ARelativeDataDirKeepsItsFilesWhereTheAbsolutePathFindsThem) {
+    TempDir dir;
+    // The menu's shop button, then the speed row's buy button (50 coins), where the dumps put them.
+    auto centre = [&](const char* dump, const char* name) {
+        const nlohmann::json d = ReadJson(dir.Path() / dump);
+        for (const auto& b : d["buttons"])
+            if (b["name"] == name)
+                return std::to_string(b["x"].get<int>() + b["w"].get<int>() / 2) + R"(, "y": )" +
+                       std::to_string(b["y"].get<int>() + b["h"].get<int>() / 2);
+        return std::string("-1, \"y\": -1");
+    };
+    ASSERT_EQ(RunGecko(dir, "--headless --frames 30 --dump-state menu.json").code, 0);
+    WriteFile(dir.Path() / "shop.json", R"([{"frame": 30, "x": )" + centre("menu.json", "ShopButton") + "}]");
+    ASSERT_EQ(RunGecko(dir, "--headless --frames 70 --script shop.json --dump-state open.json").code, 0);
+    WriteFile(dir.Path() / "buy.json", R"([{"frame": 30, "x": )" + centre("menu.json", "ShopButton") +
+                                           R"(}, {"frame": 70, "x": )" + centre("open.json", "BuyUpgradeButton") + "}]");
+    Result bought = RunGecko(dir, "--headless --frames 100 --data-dir rel --pref Money=1000 --script buy.json "
+                                  "--dump-state bought.json");
+    ASSERT_EQ(bought.code, 0) << bought.output;
+    ASSERT_EQ(ReadJson(dir.Path() / "bought.json")["preferences"]["MOVEMENT_SPEED"], 7.0) << "the purchase went through";
+    const std::filesystem::path save = dir.Path() / "rel" / "upgrades" / "upgrade.json";
+    ASSERT_TRUE(std::filesystem::exists(save)) << bought.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "rel" / "rel")) << "no folder inside the folder";
+    EXPECT_EQ(ReadJson(save)["m_upgrades"][0]["m_upgradeIndex"], 1);
+
+    for (const std::string& named : {(dir.Path() / "rel").string(), std::string("./rel/")}) {
+        SCOPED_TRACE(named);
+        Result again = RunGecko(dir, "--headless --frames 80 --data-dir \"" + named +
+                                         "\" --script shop.json --dump-state again.json");
+        ASSERT_EQ(again.code, 0) << again.output;
+        nlohmann::json j = ReadJson(dir.Path() / "again.json");
+        EXPECT_EQ(j["preferences"]["MOVEMENT_SPEED"], 7.0);
+        std::vector<std::string> prices;
+        for (const auto& b : j["buttons"])
+            if (b["name"] == "BuyUpgradeButton") prices.push_back(b["text"]);
+        ASSERT_FALSE(prices.empty()) << j["buttons"].dump();
+        EXPECT_EQ(prices[0], "100") << "the speed row offers the second level, not the first again";
+    }
+}
+
+// A volume level is a float; written as a whole number it means the same level.
+TEST(CommandLine, AFloatPrefGivenAsAWholeNumberIsThatNumber) {
+    TempDir dir;
+    struct Case {
+        const char* level;
+        double decibels;
+    };
+    const Case cases[] = {{"1", 0.0}, {"1.0", 0.0}, {"0", -80.0}, {"0.5", -6.0206}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Result r = RunGecko(dir, std::string("--headless --frames 5 --pref VolumeGroupLevel_ambiance=") + c.level +
+                                     " --dump-state out.json");
+        ASSERT_EQ(r.code, 0) << r.output;
+        const nlohmann::json mixer = ReadJson(dir.Path() / "out.json")["sound"]["mixer"];
+        EXPECT_NEAR(mixer["MusicVolume"].get<double>(), c.decibels, 1e-3) << mixer.dump();
+        EXPECT_NEAR(mixer["AmbianceVolume"].get<double>(), c.decibels, 1e-3) << mixer.dump();
+    }
+}
+
+// A first launch with nothing configured is no failure, and the files it names are the files
+// it uses, written as this system writes paths.
+TEST(CommandLine, APlainFirstLaunchLogsNoErrorAndItsResolvedPaths) {
+    for (const char* where : {"", "--story "}) {
+        SCOPED_TRACE(where);
+        TempDir dir;
+        const std::filesystem::path data = dir.Path() / "data";
+        Result r = RunGecko(dir, std::string("--headless ") + where + "--frames 60 --data-dir \"" + data.string() + "\"");
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find('\\'), std::string::npos) << "no Windows-style path: " << r.output;
+        EXPECT_NE(r.output.find("[info] " + (data / "upgrades" / "upgrade.json").generic_string() + "\n"),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
 TEST(CommandLine, TheDumpShowsWhatATesterSeesOnTheLastFrame) {
     TempDir dir;
     // Stage 2: stage 1's tutorial keeps the level box hidden.
@@ -214,6 +294,24 @@ TEST(CommandLine, TheDumpListsTheButtonsOnScreen) {
     GameObject& panel = UISystem::CreateElement(engine, "HiddenPanel", &topBar->transform());
     panel.AddComponent<Canvas>().SetEnabled(false);
     UISystem::CreateElement(engine, "HiddenButton", &panel.transform()).AddComponent<Button>();
+    // Pages hidden the way the tabs hide them: faded out, or letting taps through.
+    struct Page {
+        const char* button;
+        float alpha;
+        bool blocks;
+        bool reachable;
+    };
+    const Page pages[] = {{"FadedPageButton", 0.f, true, false},
+                          {"PassThroughPageButton", 1.f, false, false},
+                          {"ShownPageButton", 1.f, true, true}};
+    for (const Page& p : pages) {
+        GameObject& page = UISystem::CreateElement(engine, std::string(p.button) + "Page", &topBar->transform());
+        CanvasGroup& group = page.AddComponent<CanvasGroup>();
+        group.alpha = p.alpha;
+        group.blocksRaycasts = p.blocks;
+        GameObject& holder = UISystem::CreateElement(engine, "Holder", &page.transform());  // a group above the parent
+        UISystem::CreateElement(engine, p.button, &holder.transform()).AddComponent<Button>();
+    }
 
     auto find = [](const nlohmann::ordered_json& state, const std::string& name) -> const nlohmann::ordered_json* {
         for (const auto& b : state["buttons"])
@@ -230,6 +328,11 @@ TEST(CommandLine, TheDumpListsTheButtonsOnScreen) {
     EXPECT_EQ((*b)["h"], 100);
     EXPECT_EQ((*b)["interactable"], true);
     EXPECT_EQ(find(state, "HiddenButton"), nullptr);
+    for (const Page& p : pages) {
+        const nlohmann::ordered_json* listed = find(state, p.button);
+        ASSERT_NE(listed, nullptr) << p.button;
+        EXPECT_EQ((*listed)["interactable"], p.reachable) << p.button;
+    }
     EXPECT_EQ(std::find(state["screens"].begin(), state["screens"].end(), "HiddenPanel"), state["screens"].end())
         << "a disabled panel is no screen shown";
 
@@ -264,4 +367,47 @@ TEST(CommandLine, RunsThatCannotPlayExitNonZeroAndSayWhy) {
         EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+// --frame-stats: one line per frame a designer can read the frame budget from, in a run
+// without a window (nothing presented) and in a screenshot run (only the last frame drawn).
+TEST(CommandLine, FrameStatsWriteALinePerFrameWithWhatWasDrawn) {
+    TempDir dir;
+    struct Case {
+        std::string args;
+        int frames;
+        bool lastPresented;
+    };
+    for (const Case& c : {Case{"--headless --story --frames 40", 40, false},
+                          Case{"--story --frames 40 --screenshot shot.png", 40, true}}) {
+        SCOPED_TRACE(c.args);
+        Result r = RunGecko(dir, c.args + " --frame-stats stats/frames.csv");
+        ASSERT_EQ(r.code, 0) << r.output;
+        std::vector<std::string> lines;
+        std::string text = ReadFile(dir.Path() / "stats" / "frames.csv"), line;
+        for (std::istringstream in(text); std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), size_t(c.frames) + 1);
+        EXPECT_EQ(lines[0], "frame,since_start_ms,step_ms,present_interval_ms,presented,sprites,draw_calls,reused_calls");
+        double lastStart = 0;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            std::vector<double> v;
+            std::istringstream fields(lines[i]);
+            for (std::string f; std::getline(fields, f, ',');) v.push_back(std::stod(f));
+            ASSERT_EQ(v.size(), 8u) << lines[i];
+            EXPECT_EQ(v[0], double(i)) << "frames in order, none missing";
+            EXPECT_GE(v[1], lastStart);
+            EXPECT_GE(v[2], 0.0);
+            lastStart = v[1];
+            const bool last = i + 1 == lines.size();
+            EXPECT_EQ(v[4], last && c.lastPresented ? 1.0 : 0.0) << lines[i];
+            if (last && c.lastPresented) {
+                EXPECT_GT(v[5], 10.0) << "the story's sprites were drawn";
+                EXPECT_GT(v[6], 0.0);
+            }
+        }
+    }
+    // A file that cannot be written is named in the log and the run goes on.
+    Result r = RunGecko(dir, "--headless --frames 5 --frame-stats /proc/no/frames.csv");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.output.find("Cannot write frame figures to /proc/no/frames.csv"), std::string::npos) << r.output;
 }

@@ -64,6 +64,13 @@ private:
     bool m_booted = false;
 };
 
+// A tap on the centre of a button of a dump, as a --script entry on that frame.
+inline std::string ScriptTapAt(const ordered_json& button, int frame) {
+    return R"({"frame": )" + std::to_string(frame) + R"(, "x": )" +
+           std::to_string(button["x"].get<int>() + button["w"].get<int>() / 2) + R"(, "y": )" +
+           std::to_string(button["y"].get<int>() + button["h"].get<int>() / 2) + "}";
+}
+
 // Options of a run that starts in the play scene with these preferences.
 inline AppOptions Story(std::vector<PrefSetting> prefs = {}) {
     AppOptions o;

@@ -39,7 +39,7 @@ TEST(GoldenRun, TheFixtureStoryKeepsItsStateHash) {
     const int shields = PreferenceStore::Instance().GetInt("REMAINING_LIFE");
     app.Shutdown();
 
-    constexpr uint64_t kExpected = 0x0da4396a5aaad009ull;
+    constexpr uint64_t kExpected = 0x02b106ca52a8f65full;
     EXPECT_EQ(h.Value(), kExpected) << "state hash " << h.Hex() << " (run ended on stage "
                                   << stage << ", level " << level << ", " << shields << " shields)";
 }

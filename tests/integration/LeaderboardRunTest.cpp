@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <httplib.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -7,17 +9,22 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 #include "app/StateDump.h"
 #include "endless/EndlessModeManager.h"
 #include "foundation/GameStateManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/leaderboard/LeaderboardService.h"
 #include "server/ServerTestSupport.h"
@@ -189,6 +196,32 @@ TEST(LeaderboardRun, WithoutAServerTheEmbeddedBoardDoesTheSame) {
     EXPECT_EQ(second["leaderboard"]["distances"], ordered_json::array({distance}));
 }
 
+// A board file edited by hand: a value past the game's int is refused (it used to show as -1
+// and rank first), the rest of the board is shown.
+TEST(LeaderboardRun, ATamperedEmbeddedBoardValueIsRefusedNotRankedFirst) {
+    gecko::test::TempDir data;
+    const int distance = PlayEndlessRun(data.Path(), "")["endless"]["distance"].get<int>();
+    ASSERT_GT(distance, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.Path() / "Leaderboard.db").string().c_str(), &db), SQLITE_OK);
+    const char* tamper =
+        "INSERT INTO players (player_id, custom_id, display_name) VALUES ('ffffeeee', 'someone-else', '');"
+        "INSERT INTO scores (board, player_id, value, achieved_ms) VALUES "
+        "('Distance Leaderboard', 'ffffeeee', 9223372036854775807, 1);";
+    EXPECT_EQ(sqlite3_exec(db, tamper, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    LogCapture log;
+    ordered_json second = PlayEndlessRun(data.Path(), "");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Leaderboard.db: refused the row of player \"ffffeeee\" (position 0, value 9223372036854775807)"));
+    EXPECT_NE(second["leaderboard"]["worldBestDistance"], -1);
+    for (const ordered_json& row : second["leaderboard"]["rows"]) {
+        EXPECT_NE(row[1], "Player_ffffee") << "the tampered row is not shown: " << row.dump();
+        EXPECT_EQ(row[2].get<std::string>().find('-'), std::string::npos) << row.dump();
+    }
+    for (const ordered_json& d : second["leaderboard"]["distances"]) EXPECT_GE(d.get<int>(), 0);
+}
+
 namespace {
 // A port that takes connections and never answers them: a server that hangs.
 struct SilentPort {
@@ -226,8 +259,10 @@ TEST(LeaderboardRun, AServerDownOrSilentIsLoggedAndTheRunGoesOnAtFramePace) {
         GameApp app(o);
         ASSERT_TRUE(app.Boot());
         // Frames go on while the login waits; the failure arrives later without holding one.
+        // Bounded by the clock, not by frames: a headless frame costs next to nothing.
         int frames = 0;
-        while (!log.Contains("Error while logging in/creating account!") && frames < 100000) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!log.Contains("Error while logging in/creating account!") && std::chrono::steady_clock::now() < until) {
             app.RunFrames(1);
             ++frames;
         }
@@ -246,4 +281,80 @@ TEST(LeaderboardRun, AServerDownOrSilentIsLoggedAndTheRunGoesOnAtFramePace) {
         EXPECT_FALSE(d["leaderboard"]["loggedIn"].get<bool>());
         app.Shutdown();
     }
+}
+
+// A server whose store is briefly away answers 503 with Retry-After: the game's client waits
+// that long and asks again, and never takes it for a bad session (no refresh, no new login).
+TEST(LeaderboardRun, TheHttpClientWaitsOutA503InsteadOfLoggingInAgain) {
+    httplib::Server stub;
+    std::mutex mutex;
+    std::map<std::string, int> calls;
+    auto unavailableFirst = [&](const std::string& route, int times, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        if (++calls[route] > times) return false;
+        res.status = 503;
+        res.set_header("Retry-After", "1");
+        res.set_content(R"({"code":"unavailable","message":"store unavailable"})", "application/json");
+        return true;
+    };
+    stub.Post("/v1/auth/custom", [&](const httplib::Request&, httplib::Response& res) {
+        if (unavailableFirst("login", 2, res)) return;
+        res.set_content(R"({"session":"s-1","refresh":"r-1","player_id":"p-1","expires_at":0})", "application/json");
+    });
+    stub.Post("/v1/auth/refresh", [&](const httplib::Request&, httplib::Response& res) {
+        unavailableFirst("refresh", 0, res);
+        res.status = 401;
+    });
+    stub.Get(R"(/v1/boards/([^/]+)/around/me)", [&](const httplib::Request& req, httplib::Response& res) {
+        if (req.get_header_value("Authorization") != "Bearer s-1") {
+            res.status = 401;
+            return;
+        }
+        if (unavailableFirst("around", 1, res)) return;
+        res.set_content(R"({"entries":[{"position":0,"player_id":"p-1","display_name":"A","value":7}],"ranked":true})",
+                        "application/json");
+    });
+    const int port = stub.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { stub.listen_after_bind(); });
+    while (!stub.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    Engine engine;
+    HttpLeaderboardSettings settings;
+    settings.baseUrl = "http://127.0.0.1:" + std::to_string(port);
+    settings.appKey = kAppKey;
+    auto service = MakeHttpLeaderboardService(engine, settings);
+    auto pump = [&](const std::function<bool()>& until) {
+        for (int i = 0; i < 2000 && !until(); ++i) {
+            engine.Step(1.f / 60.f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    bool loggedIn = false, loginFailed = false;
+    const auto start = std::chrono::steady_clock::now();
+    service->LoginWithCustomId("device-503-0000000001", true, [&] { loggedIn = true; },
+                               [&](const std::string&) { loginFailed = true; });
+    pump([&] { return loggedIn || loginFailed; });
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(loggedIn);
+    EXPECT_FALSE(loginFailed);
+    EXPECT_GE(waited, 2.0) << "two Retry-After waits of a second";
+    std::vector<LeaderboardEntry> rows;
+    std::string error;
+    bool answered = false;
+    service->GetLeaderboardAroundPlayer("Distance Leaderboard", 8,
+                                        [&](const std::vector<LeaderboardEntry>& r) { rows = r; answered = true; },
+                                        [&](const std::string& e) { error = e; answered = true; });
+    pump([&] { return answered; });
+    EXPECT_TRUE(error.empty()) << error;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value, 7);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(calls["login"], 3) << "the login itself asked again, twice";
+        EXPECT_EQ(calls["around"], 2);
+        EXPECT_EQ(calls["refresh"], 0) << "a 503 is no reason to renew the session";
+    }
+    service.reset();
+    stub.stop();
+    serving.join();
 }

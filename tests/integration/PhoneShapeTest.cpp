@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <tuple>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -99,6 +101,27 @@ TEST(PhoneShape, TheTopBarAndTheMenuButtonsFollowTheEdgesAndKeepOutOfTheNotch) {
     EXPECT_EQ(shopB["w"], shopA["w"]);  // the canvas stays 1080 wide: nothing shrinks
 }
 
+TEST(PhoneShape, TheTopBarsColourGoesUpUnderTheNotch) {
+    for (const float top : {0.f, 130.f}) {
+        GameRun run(Shape({1080, 2400}, {top, 0.f, 60.f, 0.f}, true));
+        run.Step(kSettle);
+        const Image* bar = nullptr;
+        const Image* fill = nullptr;
+        for (const Image* img : run.App().GetEngine().FindObjectsOfType<Image>()) {
+            if (img->gameObject().Name() == "TopBar") bar = img;
+            if (img->gameObject().Name() == "NotchFill") fill = img;
+        }
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(fill, nullptr) << "the strip that fills the notch";
+        const PixelRect b = RectTransform::LayoutOf(bar->gameObject()).ToDevice(2400.f);
+        const PixelRect f = RectTransform::LayoutOf(fill->gameObject()).ToDevice(2400.f);
+        EXPECT_NEAR(b.y, top, 0.5f) << "the bar itself keeps below the notch";
+        EXPECT_NEAR(f.y, 0.f, 0.5f) << top;
+        EXPECT_NEAR(f.y + f.height, b.y, 0.5f) << "no gap between the fill and the bar";
+        EXPECT_EQ(fill->color, bar->color);
+    }
+}
+
 TEST(PhoneShape, TheDumpSaysWhichScreenEachButtonIsOnAndWhetherATapReachesIt) {
     GameRun run(Shape({1080, 2400}, {130.f, 0.f, 60.f, 0.f}));
     ASSERT_TRUE(run.Tap("ShopButton"));
@@ -179,23 +202,40 @@ TEST(PhoneShape, TheLayoutCheckFindsEachBrokenRuleOnAFixtureScreen) {
         EXPECT_EQ(f.rule, LayoutRules::kOverlap);
 }
 
-// Every screen, popup, tutorial and slide keeps its taps inside the safe area, in both
-// languages, from 3:4 to 9:21 with a notch. The other rules are reported, not yet held.
-TEST(PhoneShape, EveryScreenKeepsItsTapsInsideTheSafeAreaOnEveryShape) {
-    const char* shapes[] = {"--screen 1080x1440", "--screen 1080x1920", "--screen 1080x2400",
-                            "--screen 1080x2520 --safe-area 130,0,60,0", "--screen 1080x2400 --safe-area 130,0,60,0"};
-    for (const char* shape : shapes)
-        for (const char* language : {"en", "fr"}) {
-            const Result r =
-                RunGecko(std::string("--check-layout --rules safe-area ") + shape + " --language " + language);
-            EXPECT_EQ(r.code, 0) << shape << " " << language << "\n" << r.output;
-            EXPECT_NE(r.output.find(" 0 not opened, 0 findings"), std::string::npos) << shape << " " << language;
-        }
+// Every screen, popup, tutorial and slide passes every layout rule, in both languages, from 3:4
+// to 9:21, with and without a notch and gesture bar: one case per shape and language, so ctest
+// runs them side by side.
+// Strings, not C strings: ctest shows the parameters, and pointers would differ from build to build.
+struct LayoutShape : ::testing::TestWithParam<std::tuple<std::string, std::string, std::string>> {};
+
+TEST_P(LayoutShape, EveryScreenPassesEveryRule) {
+    const auto [screen, safe, language] = GetParam();
+    const std::string args = "--check-layout --screen " + screen + (safe.empty() ? "" : " --safe-area ") + safe +
+                             " --language " + language;
+    const Result r = RunGecko(args);
+    EXPECT_EQ(r.code, 0) << args << "\n" << r.output;
+    EXPECT_NE(r.output.find(" 0 not opened, 0 findings"), std::string::npos) << args;
 }
 
+std::string ShapeName(const ::testing::TestParamInfo<LayoutShape::ParamType>& info) {
+    std::string n = std::get<0>(info.param) + (std::get<1>(info.param).empty() ? "_" : "_notch_") +
+                    std::get<2>(info.param);
+    for (char& c : n)
+        if (c == 'x') c = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneShape, LayoutShape,
+                         ::testing::Combine(::testing::Values(std::string("1080x1440"), std::string("1080x1920"),
+                                                              std::string("1080x2400"), std::string("1080x2520")),
+                                            ::testing::Values(std::string(), std::string("130,0,60,0")),
+                                            ::testing::Values(std::string("en"), std::string("fr"))),
+                         ShapeName);
+
 TEST(PhoneShape, TheLayoutCheckFailsOnWhatItFindsAndRefusesBadOptions) {
-    // Today's screens still break the target-size rule somewhere (the kit's work): reported, exit 1.
-    const Result all = RunGecko("--check-layout --rules target-size");
+    // A screen far shorter than any phone: cards shrink to stay on it, and their buttons fall
+    // under 48 dp: reported, exit 1.
+    const Result all = RunGecko("--check-layout --rules target-size --screen 1080x900");
     EXPECT_EQ(all.code, 1) << all.output;
     EXPECT_NE(all.output.find("FAIL target-size "), std::string::npos);
     struct Case {

@@ -2,8 +2,9 @@
 // play scene: taps from the dump's buttons, checks on the dump and the scene's objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
-#include <set>
 
 #include "engagement/QuizManager.h"
 #include "engagement/TutoPopupController.h"
@@ -47,15 +48,16 @@ std::string AnswerButton(bool right) {
     return quiz->CheckAnswer(1) == right ? "AnswerButton1" : "AnswerButton2";
 }
 
-// Every line of text is drawn (the dump lists texts line by line).
+// The whole text is drawn, word after word (the dump lists texts line by line, and labels break
+// their lines where their box ends).
 bool DumpShowsText(GameRun& run, const std::string& text) {
     const ordered_json dump = run.Dump();
-    std::set<std::string> drawn;
-    for (const ordered_json& t : dump["texts"]) drawn.insert(t["text"].get<std::string>());
-    size_t from = 0;
-    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
-        if (!drawn.count(text.substr(from, end - from))) return false;
-    return drawn.count(text.substr(from)) > 0;
+    std::string drawn;
+    for (const ordered_json& t : dump["texts"]) drawn += t["text"].get<std::string>() + " ";
+    std::string words = text;
+    for (char& c : words)
+        if (c == '\n') c = ' ';
+    return drawn.find(words + " ") != std::string::npos;
 }
 
 // The leading fact card's enemy kind, read from its text's key ("FACT_FIRE_2" -> FIRE).
@@ -133,9 +135,20 @@ TEST(QuizRun, AWrongAnswerShowsTheKillersFactAndASecondDeathByItLeadsWithAnother
     ASSERT_TRUE(run.Booted());
     UntilTheQuiz(run);
     run.Step(kSettle);
+    const std::string right = (*run.FindButton(AnswerButton(true)))["text"].get<std::string>();
     ASSERT_TRUE(run.Tap(AnswerButton(false)));
     EXPECT_TRUE(DumpShowsText(run, "Wrong"));
-    EXPECT_FALSE(run.Shows("LevelFailOverlay")) << "the verdict shows a moment first";
+    // Read as one run of words, however the label breaks its lines.
+    auto words = [](std::string t) {
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        return t;
+    };
+    std::string told;
+    for (Label* l : run.App().GetEngine().FindObjectsOfType<Label>())
+        if (l->gameObject().Name() == "RightAnswer") told = words(l->PlainText());
+    EXPECT_EQ(told, "The answer was: " + words(right)) << "a wrong answer teaches the right one";
+    run.Step(60);
+    EXPECT_FALSE(run.Shows("LevelFailOverlay")) << "the verdict and the right answer stay to be read";
     run.Step(60);
     ASSERT_TRUE(run.Shows("LevelFailOverlay"));
     EXPECT_FALSE(run.Shows("QuizOverlay"));
@@ -156,10 +169,16 @@ TEST(QuizRun, AWrongAnswerShowsTheKillersFactAndASecondDeathByItLeadsWithAnother
     // The same attempt again: the same enemy catches the gecko.
     ASSERT_TRUE(run.Tap("RetryButton"));
     const std::string shown = HopUntilFailure(run);
+    // This third failure brings the call-to-action popup over the screens: closed as a player
+    // would, once the taps have stopped and its buttons take them.
+    if (run.Shows("CTAPopup")) {
+        run.Step(70);
+        ASSERT_TRUE(run.Tap("CTACloseButton"));
+    }
     if (shown == "QuizOverlay") {
         run.Step(kSettle);
         ASSERT_TRUE(run.Tap(AnswerButton(false)));
-        run.Step(60);
+        run.Step(120);
     }
     ASSERT_TRUE(run.Shows("LevelFailOverlay"));
     ASSERT_EQ(LevelController::Instance()->GetEnemyTypeKilledPlayer(), killer) << "the replay meets the same enemy";
@@ -206,7 +225,7 @@ TEST(QuizRun, TheMenuButtonOfTheLevelFailScreenLeavesThePlay) {
     if (HopUntilFailure(run) == "QuizOverlay") {
         run.Step(kSettle);
         ASSERT_TRUE(run.Tap(AnswerButton(false)));
-        run.Step(60);
+        run.Step(120);
     }
     ASSERT_TRUE(run.Shows("LevelFailOverlay"));
     run.Step(kSettle);

@@ -14,7 +14,9 @@
 #include "app/EngagementContentCheck.h"
 #include "app/GameApp.h"
 #include "app/scenes/SceneScreens.h"
+#include "app/Presentation.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/null/NullRenderDevice.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "services/LocalizedText.h"
@@ -89,7 +91,61 @@ std::map<std::string, std::vector<std::string>> ScreenTexts(const std::string& l
     return out;
 }
 
+// Shows a screen from inside a frame, as the game's own events and routines do.
+class ShowDuringUpdate : public Behaviour {
+public:
+    Ref<GameObject> m_target;
+    void Update() override {
+        if (GameObject* t = m_target.Get()) t->SetActive(true);
+        m_target = nullptr;
+    }
+    const char* TypeName() const override { return "ShowDuringUpdate"; }
+};
+
+// The English table's keys that are no English text themselves.
+std::set<std::string> TableKeys() {
+    std::ifstream in(std::string(GECKO_DEFAULT_DATA_DIR) + "/Localization/English.json");
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    std::set<std::string> keys, values;
+    if (table.is_object())
+        for (const auto& item : table.value("items", nlohmann::json::array())) {
+            keys.insert(item.value("key", std::string()));
+            values.insert(item.value("value", std::string()));
+        }
+    for (const std::string& v : values) keys.erase(v);
+    return keys;
+}
+
 }  // namespace
+
+// Each overlay of both scenes shown in the middle of a frame: the frame that draws it first
+// draws no table key.
+TEST(ScreenTexts, AScreenShownMidFrameDrawsNoKeyOnItsFirstFrame) {
+    const std::set<std::string> keys = TableKeys();
+    ASSERT_GT(keys.size(), 100u);
+    for (bool story : {false, true}) {
+        Headless run(story, "English");
+        GameApp& app = run.app;
+        app.GetPresentation()->SetDrawing(true);
+        auto& drawn = static_cast<NullRenderDevice&>(app.GetPresentation()->Device());
+        Engine& engine = app.GetEngine();
+        ShowDuringUpdate& shower = engine.CreateObject("ShowDuringUpdate").AddComponent<ShowDuringUpdate>();
+        size_t shown = 0;
+        for (Canvas* c : engine.FindObjectsOfType<Canvas>(true)) {
+            GameObject& root = c->gameObject();
+            if (!c->IsRootCanvas() || root.ActiveInHierarchy()) continue;
+            shower.m_target = &root;
+            app.RunFrames(1);
+            ASSERT_TRUE(root.ActiveInHierarchy()) << root.Name();
+            ++shown;
+            for (const NullRenderDevice::TextDraw& t : drawn.LastFrame().texts)
+                EXPECT_EQ(keys.count(t.text), 0u) << (story ? "play: " : "menu: ") << root.Name() << " drew " << t.text;
+            root.SetActive(false);
+            app.RunFrames(1);
+        }
+        EXPECT_GT(shown, 5u);
+    }
+}
 
 TEST(ScreenTexts, EveryScreenSpeaksFrenchAndShowsNoRawKey) {
     for (bool story : {false, true}) {
@@ -100,13 +156,13 @@ TEST(ScreenTexts, EveryScreenSpeaksFrenchAndShowsNoRawKey) {
         for (const auto& e : en) screens.insert(e.first);
         const std::set<std::string> menu{"(scene)", "SettingsOverlay", "CreditsOverlay", "LeaderboardOverlay",
                                          "EndlessModeNotUnlockedOverlay", "ShopOverlay", "EndlessModeOverlay",
-                                         "CutscenePanel", "CTAPopup"};
+                                         "CutscenePanel", "CTAPopup", "ResetProgressConfirm"};
         const std::set<std::string> play{"(scene)", "PauseOverlay", "QuizOverlay", "LevelFailOverlay",
                                          "StageCompleteOverlay", "GameCompleteOverlay", "SkinsOverlay", "SkinUnlockedOverlay",
                                          "UpgradesOverlay", "SettingsOverlay", "CreditsOverlay",
                                          "LeaderboardOverlay", "EndlessModeNotUnlockedOverlay", "CutscenePanel",
                                          "CTAPopup", "RatingDialog", "RatingContentPanel", "FeedbackPrompt", "EndlessRunEndOverlay",
-                                         "EndlessStageUnlockedOverlay"};
+                                         "EndlessStageUnlockedOverlay", "ResetProgressConfirm"};
         EXPECT_EQ(screens, story ? play : menu) << "every overlay of the scene was opened";
         for (const auto& [screen, english] : en) {
             const std::vector<std::string>& french = fr[screen];
@@ -139,3 +195,34 @@ TEST(ScreenTexts, TheTableCheckKnowsEveryKeyTheScenesShow) {
     }
 }
 
+
+// A screen shown in the middle of a frame (the rating question after a stage) is drawn in the
+// player's language from that very frame, never as its table keys.
+TEST(ScreenTexts, ARatingQuestionsFirstDrawnFrameIsTranslated) {
+    TempDir data;
+    AppOptions o;
+    o.headless = true;
+    o.story = true;
+    o.autoplay = true;
+    o.dataDir = data.Path().string();
+    o.prefs = {{"FEEDBACK_NUMBER_OF_BOOT", 3}, {"STAGE_INDEX", 2}, {"LEVEL_INDEX", 10}};
+    GameApp app(o);
+    ASSERT_TRUE(app.Boot());
+    app.GetPresentation()->SetDrawing(true);
+    auto& drawn = static_cast<NullRenderDevice&>(app.GetPresentation()->Device());
+    GameObject* dialog = nullptr;
+    for (int f = 0; f < 3000 && !(dialog && dialog->ActiveInHierarchy()); ++f) {
+        app.RunFrames(1);
+        if (!dialog) dialog = app.GetEngine().Find("RatingDialog");
+    }
+    ASSERT_TRUE(dialog && dialog->ActiveInHierarchy()) << "the stage end asked the rating question";
+    std::vector<std::string> texts;
+    std::string all;  // the lines drawn, in order: a label breaks where its box ends
+    for (const NullRenderDevice::TextDraw& t : drawn.LastFrame().texts) {
+        texts.push_back(t.text);
+        all += t.text + " ";
+    }
+    EXPECT_NE(all.find("Are you enjoying the game? "), std::string::npos);
+    for (const std::string& t : texts) EXPECT_EQ(t.find("RATING_"), std::string::npos) << "raw key drawn: " << t;
+    app.Shutdown();
+}

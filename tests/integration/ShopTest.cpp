@@ -20,6 +20,7 @@
 #include "progression/EconomyManager.h"
 #include "progression/SkinsManager.h"
 #include "screens/SkinUIOverlayController.h"
+#include "screens/UpgradeItemUIController.h"
 #include "story/LevelController.h"
 #include "story/PlayerController.h"
 #include "integration/DumpTap.h"
@@ -37,7 +38,10 @@ constexpr int kSettle = 30;  // frames for a slide (0.2 s) or an overlay to fini
 // The real game on the real content, headless, driven through the dump's buttons.
 class ShopRun {
 public:
-    explicit ShopRun(std::vector<PrefSetting> prefs, bool autoplay = false, bool story = false) {
+    // save: the text of upgrades/upgrade.json before start-up (empty: none).
+    explicit ShopRun(std::vector<PrefSetting> prefs, bool autoplay = false, bool story = false,
+                     const std::string& save = "") {
+        if (!save.empty()) WriteFile(m_data.Path() / "upgrades" / "upgrade.json", save);
         AppOptions o;
         o.headless = true;
         o.autoplay = autoplay;
@@ -288,8 +292,8 @@ TEST(Shop, UpgradeRowsShowBuyableTooDearAndMaximum) {
 }
 
 // During a run: the top bar's shop button opens the rows, a purchase reaches the running gecko
-// at once, and the pause screen's skins button opens the gallery whose choice the gecko wears on
-// leaving it.
+// at once, and the pause screen's skins button opens the gallery whose equipped skin the gecko
+// wears at once (the dump's look), and still after leaving it.
 TEST(Shop, InRunShopAndGalleryReachTheRunningGecko) {
     // The tap-to-move tutorial seen: stage 1's first level keeps its top bar and shop button.
     ShopRun run({{"Money", 1000}, {"SKIN_UNLOCKED2", 1}, {"SKIN_BOUGHT2", 1}, {"TAP_TO_MOVE_TUTO", 1}}, false,
@@ -309,23 +313,34 @@ TEST(Shop, InRunShopAndGalleryReachTheRunningGecko) {
     ASSERT_TRUE(run.Tap("NextSkinButton"));
     ASSERT_TRUE(run.Tap("NextSkinButton")) << "the carousel slides while the game stands still";
     ASSERT_EQ(run.Gallery()->m_currentSelectedSkin, 2);
+    EXPECT_EQ(run.Dump()["player"]["look"]["materials"], ordered_json::array({Material(0)}));
     ASSERT_TRUE(run.Tap("EquipSkinButton"));
-    EXPECT_FLOAT_EQ(player->transform().LocalScale().x, 1.f) << "still in the gallery";
-    ASSERT_TRUE(run.Tap("CloseButton"));
+    EXPECT_EQ(run.Dump()["player"]["look"]["materials"], ordered_json::array({Material(2)})) << "worn at once";
     EXPECT_FLOAT_EQ(player->transform().LocalScale().x, 1.1f) << "the ember gecko's size";
+    ASSERT_TRUE(run.Tap("CloseButton"));
+    ASSERT_TRUE(run.Tap("ResumeButton"));
+    EXPECT_EQ(run.Dump()["player"]["look"]["materials"], ordered_json::array({Material(2)}));
+    EXPECT_FLOAT_EQ(player->transform().LocalScale().x, 1.1f);
     EXPECT_FLOAT_EQ(player->CurrentSpeed(), 7.5f);
     EXPECT_FLOAT_EQ(WorldPlayLink::Current().SkinNodeSpeed(), 5.f);
 }
 
-// The stage end's notice of a newly unlocked skin: that skin alone, with its description.
+// The stage end's notice of a newly unlocked skin: that skin alone, its name, its description and
+// whether it is the player's now or still to be bought (and for how much).
 TEST(Shop, UnlockNoticeShowsTheOneSkin) {
     ShopRun run({}, false, /*story=*/true);
     EXPECT_FALSE(ShowSkinUnlockNotice(run.App().GetEngine(), 99)) << "no such skin";
-    ASSERT_TRUE(ShowSkinUnlockNotice(run.App().GetEngine(), 2));
+    ASSERT_TRUE(ShowSkinUnlockNotice(run.App().GetEngine(), 1));
     run.Step(5);
     GameObject* notice = run.Find("SkinUnlockedOverlay");
     ASSERT_TRUE(Shown(notice));
     auto* g = notice->GetComponent<SkinUIOverlayController>();
+    EXPECT_EQ(g->m_skinNotificationNameText->PlainText(), "Dawn gecko");
+    EXPECT_EQ(g->m_skinNotificationPriceText->PlainText(), "Free: yours to wear from the shop");
+    ASSERT_TRUE(ShowSkinUnlockNotice(run.App().GetEngine(), 2));
+    run.Step(5);
+    EXPECT_EQ(g->m_skinNotificationNameText->PlainText(), "Ember gecko");
+    EXPECT_EQ(g->m_skinNotificationPriceText->PlainText(), "Now in the shop: buy it for 150 coins");
     ASSERT_EQ(g->m_geckoSlots.size(), 3u);
     EXPECT_FALSE(Shown(g->m_geckoSlots[0].Get()));
     EXPECT_TRUE(Shown(g->m_geckoSlots[1].Get()));
@@ -352,4 +367,104 @@ TEST(Shop, StoredEndlessBestsUnlockTheirDistanceSkinsAtStartUp) {
         EXPECT_EQ(p.GetInt("SKIN_UNLOCKED6", 0) == 1, c.skin6) << c.key << " " << c.best;
         EXPECT_EQ(p.GetInt("SKIN_UNLOCKED7", 0) == 1, c.skin7) << c.key << " " << c.best;
     }
+}
+
+// Coins spent on a skin show on the Upgrades tab as soon as the player comes back to it.
+TEST(Shop, TheUpgradesTabWeighsItsPricesAgainstTheCoinsLeftAfterASkin) {
+    // 180 coins: every upgrade (50, 80, 60) is within reach until the ember gecko (150) is bought.
+    ShopRun run({{"Money", 180}, {"STAGE_INDEX", 2}});
+    ASSERT_TRUE(run.Tap("ShopButton"));
+    ASSERT_TRUE(run.ShownButton("BuyUpgradeButton", 2)) << "all three rows buyable";
+    EXPECT_FALSE(run.ShownButton("NextSkinButton")) << "the hidden Skins page offers nothing to tap";
+    ASSERT_TRUE(run.Tap("SkinsTab"));
+    EXPECT_FALSE(run.ShownButton("BuyUpgradeButton")) << "nor the Upgrades page once it is hidden";
+    ASSERT_TRUE(run.Tap("NextSkinButton"));
+    ASSERT_TRUE(run.Tap("NextSkinButton"));
+    ASSERT_TRUE(run.Tap("BuySkinButton"));
+    ASSERT_EQ(run.Dump()["coins"], 30.0);
+    ASSERT_TRUE(run.Tap("UpgradesTab"));
+    EXPECT_FALSE(run.ShownButton("BuyUpgradeButton")) << "no row offers what 30 coins cannot buy";
+    for (const char* rowName : {"SpeedRow", "LifeRow", "PowerChargeRow"}) {
+        Transform* inactive = run.Find(rowName)->transform().Find("BuyUpgradeButton")->Find("Inactive");
+        EXPECT_TRUE(Shown(&inactive->Find("CantAffordBox")->gameObject())) << rowName;
+    }
+}
+
+// A save from before a kind existed (or edited by hand) lacks the shield record: the row offers
+// the first shield level like a fresh one, and buying it is a real purchase.
+TEST(Shop, ARowTheSaveHasNoRecordForOffersItsFirstLevel) {
+    const std::string save =
+        R"({"m_upgrades":[{"m_upgradeIndex":1,"m_upgradeType":1,"m_name":"Speed II","m_effectValue":1,"m_price":100},)"
+        R"({"m_upgradeIndex":0,"m_upgradeType":2,"m_name":"Power Charge","m_effectValue":1,"m_price":60}]})";
+    ShopRun run({{"Money", 1000}, {"REMAINING_LIFE", 3}}, false, false, save);
+    ASSERT_TRUE(run.Tap("ShopButton"));
+    EXPECT_EQ(run.ShownButton("BuyUpgradeButton", 0)->at("text"), "100") << "the saved speed level is kept";
+    Transform* life = run.Find("LifeRow")->transform().Find("BuyUpgradeButton");
+    EXPECT_TRUE(Shown(&life->Find("Active")->gameObject()));
+    EXPECT_FALSE(Shown(&life->Find("Inactive")->gameObject())) << "one look at a time, no labels over each other";
+    ASSERT_EQ(run.ShownButton("BuyUpgradeButton", 1)->at("text"), "80");
+    ASSERT_TRUE(run.Tap("BuyUpgradeButton", 1));
+    const ordered_json after = run.Dump();
+    EXPECT_EQ(after["shields"], 4);
+    EXPECT_EQ(after["coins"], 920.0);
+    bool reported = false;
+    for (const ordered_json& e : after["analytics"]["events"]) {
+        const std::string line = e.get<std::string>();
+        if (line.find("Upgrades") == std::string::npos) continue;
+        reported = true;
+        EXPECT_NE(line.find("product_id=Shield"), std::string::npos) << line;
+        EXPECT_NE(line.find("currency_amount=80,"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(reported) << after["analytics"].dump();
+}
+
+// A save that puts speed at its last level at a cheaper price: the row says "Maximum", and a
+// press that gets through anyway buys nothing.
+TEST(Shop, ASavedLastSpeedLevelIsTheMaximumWhateverItsPrice) {
+    const std::string save =
+        R"({"m_upgrades":[{"m_upgradeIndex":3,"m_upgradeType":1,"m_name":"Speed Max","m_effectValue":1,"m_price":50}]})";
+    ShopRun run({{"Money", 1000}, {"MOVEMENT_SPEED", 9.f}}, false, false, save);
+    ASSERT_TRUE(run.Tap("ShopButton"));
+    Transform* speed = run.Find("SpeedRow")->transform().Find("BuyUpgradeButton");
+    EXPECT_FALSE(speed->gameObject().GetComponent<Button>()->IsInteractable());
+    GameObject& maximum = speed->Find("Inactive")->Find("MaximumText")->gameObject();
+    EXPECT_TRUE(Shown(&maximum));
+    EXPECT_EQ(maximum.GetComponent<Label>()->PlainText(), "Maximum");
+    speed->gameObject().GetComponent<UpgradeItemUIController>()->BuyUpgrade(true);
+    const ordered_json after = run.Dump();
+    EXPECT_EQ(after["preferences"]["MOVEMENT_SPEED"], 9.0);
+    EXPECT_EQ(after["coins"], 1000.0);
+}
+
+
+// A purchase is seen: the balance under the page counts down to the new amount instead of
+// jumping, and the bought row lights up and fades back; a refused one (too dear) does neither.
+TEST(Shop, ABuyCountsTheCoinsDownAndFlashesItsRow) {
+    ShopRun run({{"Money", 100}});
+    ASSERT_TRUE(run.Booted());
+    ASSERT_TRUE(run.Tap("ShopButton"));
+    // The amount under the shop's page, as drawn.
+    auto balance = [&run] {
+        for (Label* l : run.App().GetEngine().FindObjectsOfType<Label>()) {
+            const Transform* parent = l->transform().Parent();
+            if (l->gameObject().Name() == "Amount" && parent && parent->gameObject().Name() == "CoinBalance")
+                return std::stoi(l->PlainText());
+        }
+        return -1;
+    };
+    Image* row = nullptr;
+    if (GameObject* r = run.Find("SpeedRow")) row = r->GetComponent<Image>();
+    ASSERT_NE(row, nullptr);
+    const Color rest = row->color;
+    ASSERT_EQ(balance(), 100);
+    ASSERT_TRUE(run.Tap("BuyUpgradeButton", 0, 6));  // speed, 50
+    const int counting = balance();
+    EXPECT_GT(counting, 50) << "still counting down";
+    EXPECT_LT(counting, 100);
+    EXPECT_NE(row->color, rest) << "the row lights up";
+    run.Step(60);
+    EXPECT_EQ(balance(), 50);
+    EXPECT_EQ(row->color, rest) << "and is its own colour again";
+    // The shield costs 80: refused, nothing moves.
+    ASSERT_FALSE(run.Tap("BuyUpgradeButton", 1)) << "too dear: not offered";
 }

@@ -132,8 +132,9 @@ TEST(Slice, TappingThePowerChargeBoxSpendsOneCharge) {
     EXPECT_EQ(CollectState(app)["powerCharges"], 1) << "a tap while running uses nothing";
 }
 
-// Eating a bug in the real scene: the number flies as a drawn text, and on arrival the energy
-// sound is asked for once and the coin box shakes.
+// Eating a bug in the real scene: the number and eight coin copies fly to the coin counter at
+// the bar's right end; the counter ticks when they land, the energy sound is asked for once and
+// the counter shakes, then settles back where it was.
 TEST(Slice, EatingABugFliesItsNumberToTheCoinBox) {
     TempDir data;
     AppOptions o = Headless(data);
@@ -169,10 +170,35 @@ TEST(Slice, EatingABugFliesItsNumberToTheCoinBox) {
     EXPECT_TRUE(drawn) << CollectState(app)["texts"].dump() << " label at " << at.x << "," << at.y << " " << at.width
                        << "x" << at.height;
 
+    const std::string walletBefore = eco->GetFormattedMoney(before);
+    const std::string walletAfter = eco->GetFormattedMoney(eco->Money());
+    EXPECT_EQ(bar->m_coinsText->PlainText(), walletBefore) << "the counter waits for the coins";
+    auto copies = [&] {
+        std::vector<GameObject*> out;
+        for (Transform* t : bar->transform().Children())
+            if (t->gameObject().Name() == "CollectibleEffectIcon(Clone)") out.push_back(&t->gameObject());
+        return out;
+    };
+    ASSERT_EQ(copies().size(), 8u);
+    for (GameObject* c : copies()) EXPECT_TRUE(c->ActiveInHierarchy());
+    EXPECT_FALSE(bar->m_collectibleIcon->ActiveSelf()) << "the template stays hidden";
+
     app.RunFrames(12);  // half-way: it rises toward the bar
     EXPECT_GT(RectTransform::LayoutOf(number).ScreenRectYUp().y, startY + 100.f);
+    EXPECT_EQ(bar->m_coinsText->PlainText(), walletBefore);
     app.RunFrames(14);
     EXPECT_FALSE(number.ActiveInHierarchy()) << "arrived and hidden";
+    EXPECT_EQ(bar->m_coinsText->PlainText(), walletAfter) << "landed: the counter ticks";
+    // They landed on the counter, at the bar's right end, not on the bar's middle.
+    const UIRect counter = RectTransform::LayoutOf(*bar->m_coinBox.Get()).ScreenRectYUp();
+    EXPECT_GT(counter.x, kReferenceWidth * 0.7f);
+    EXPECT_LT(counter.width, kReferenceWidth * 0.3f);
+    for (GameObject* c : copies()) {
+        EXPECT_FALSE(c->ActiveSelf()) << "parked for the next bug";
+        const UIRect r = RectTransform::LayoutOf(*c).ScreenRectYUp();
+        EXPECT_TRUE(counter.Contains({r.x + r.width * 0.5f, r.y + r.height * 0.5f}))
+            << r.x << "," << r.y << " on " << counter.x << "," << counter.y << " " << counter.width << "x" << counter.height;
+    }
     EXPECT_EQ(sound->CountRequests("SFX_PLAYER_ENERGY_INCREASES"), arrivalsBefore + 1);
     Vector3 shake = bar->m_coinBox->transform().LocalPosition();
     EXPECT_GT(std::abs(shake.x) + std::abs(shake.y), 0.f) << "the coin box shakes";

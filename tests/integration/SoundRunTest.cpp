@@ -127,7 +127,18 @@ TEST(SoundRun, AClickOnTheMenuInAWindowPlaysTheButtonsSound) {
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     TempDir dir;
     // The window opens on the menu. Music and ambiance off, so what is heard is what the click
-    // asked for. The settings button sits at (818, 1595) 150x150 on the 1080x1920 screen.
+    // asked for. Where the settings button sits on the 1080x1920 screen: from a headless dump.
+    const std::string probe = "\"" GECKO_TEST_BINARY_DIR "/gecko\" --headless --frames 5 --dump-state \"" +
+                              (dir.Path() / "menu.json").string() + "\" > /dev/null 2>&1";
+    ASSERT_EQ(std::system(probe.c_str()), 0);
+    int cx = -1, cy = -1;
+    const nlohmann::json menu = nlohmann::json::parse(ReadFile(dir.Path() / "menu.json"));
+    for (const nlohmann::json& b : menu["buttons"])
+        if (b["name"] == "SettingsButton") {
+            cx = b["x"].get<int>() + b["w"].get<int>() / 2;
+            cy = b["y"].get<int>() + b["h"].get<int>() / 2;
+        }
+    ASSERT_GE(cx, 0) << "no settings button in the menu's dump";
     WriteFile(dir.Path() / "click.sh", R"sh(#!/bin/sh
 "$1" --frames 360 --audio-out click.wav --dump-state click.json --data-dir ./data \
   --pref VolumeGroupLevel_ambiance=0.0 > click.log 2>&1 &
@@ -135,12 +146,13 @@ GAME=$!
 W=$(xdotool search --sync --onlyvisible --name "Gecko Run" | head -1)
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$W")"
-xdotool mousemove --window "$W" $((WIDTH * 893 / 1080)) $((HEIGHT * 1670 / 1920)) click 1
+xdotool mousemove --window "$W" $((WIDTH * $2 / 1080)) $((HEIGHT * $3 / 1920)) click 1
 wait $GAME
 )sh");
     const std::string cmd = "cd \"" + dir.Path().string() +
                             "\" && chmod +x click.sh && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 SDL_AUDIODRIVER=disk "
-                            "timeout 60 xvfb-run -a -s '-screen 0 1280x2000x24' ./click.sh \"" GECKO_TEST_BINARY_DIR "/gecko\"";
+                            "timeout 60 xvfb-run -a -s '-screen 0 1280x2000x24' ./click.sh \"" GECKO_TEST_BINARY_DIR "/gecko\" " +
+                            std::to_string(cx) + " " + std::to_string(cy);
     ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(dir.Path() / "click.log");
     Wav w = ReadWav(dir.Path() / "click.wav");
     ASSERT_GT(w.Seconds(), 2.0);

@@ -8,13 +8,16 @@
 #include "app/ScreenLog.h"
 #include "app/StateDump.h"
 #include "platform/input/Input.h"
+#include "platform/render/scene/ParticleBurst.h"
 #include "screens/CutsceneUIController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/null/NullDeviceInfo.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "foundation/ApplicationManager.h"
 #include "foundation/GameStateManager.h"
 #include "services/SettingController.h"
 #include "services/SoundManager.h"
@@ -29,8 +32,9 @@ namespace {
 struct GameRun {
     TempDir data;
     std::unique_ptr<GameApp> app;
-    GameRun(bool story, bool autoplay, std::vector<PrefSetting> prefs) {
+    GameRun(bool story, bool autoplay, std::vector<PrefSetting> prefs, std::string language = {}) {
         AppOptions o;
+        o.language = std::move(language);
         o.headless = true;
         o.story = story;
         o.autoplay = autoplay;
@@ -125,7 +129,8 @@ TEST(StageEnd, AFinishedStageShowsItsSkinsThenTellsTheNextStagesStoryThenThePlay
     run.app->RunFrames(2);
     EXPECT_FALSE(run.Shows("PauseOverlay"));
     ASSERT_TRUE(run.Until("CutscenePanel", 120));
-    EXPECT_EQ(run.Log(), (std::vector<std::string>{"GameplayTopBar", "SkinUnlockedOverlay", "CutscenePanel"}));
+    EXPECT_EQ(run.Log(), (std::vector<std::string>{"GameplayTopBar", "StageCompleteOverlay", "SkinUnlockedOverlay",
+                                                   "CutscenePanel"}));
     EXPECT_EQ(Pref("STAGE_INDEX"), 3);
     EXPECT_TRUE(run.Drawn("Smoke on the wind!")) << "the cutscene after stage 2 tells of the fire";
     SoundManager* sound = GameStateManager::SoundManager();
@@ -140,9 +145,76 @@ TEST(StageEnd, AFinishedStageShowsItsSkinsThenTellsTheNextStagesStoryThenThePlay
     EXPECT_GT(Pref("LEVEL_INDEX"), level) << "the gecko plays on in stage 3";
 }
 
+// The stage-complete screen comes first: what the stage gave (the bugs the bot ate on it, their
+// coins, the shields left) and the next stage's name; the gecko waits behind it until its button.
+TEST(StageEnd, TheStageCompleteScreenTellsWhatTheStageGaveAndWhatComesNext) {
+    GameRun run(true, true, {{"STAGE_INDEX", 2}, {"LEVEL_INDEX", 10}, {"REMAINING_LIFE", 3}});
+    ASSERT_TRUE(run.Until("StageCompleteOverlay", 3000));
+    run.app->RunFrames(1);
+    const nlohmann::ordered_json dump = CollectState(*run.app);
+    int coins = 0;
+    for (const auto& b : dump["bugsPaid"]) coins += b["paid"].get<int>();
+    ASSERT_GT(dump["bugsPaid"].size(), 0u) << "the bot ate bugs on the way";
+    EXPECT_TRUE(run.Drawn("Stage 2 cleared, well done!"));
+    EXPECT_TRUE(run.Drawn("Bugs eaten: " + std::to_string(dump["bugsPaid"].size())));
+    EXPECT_TRUE(run.Drawn("Coins earned: " + std::to_string(coins)));
+    EXPECT_TRUE(run.Drawn("Shields left: " + std::to_string(Pref("REMAINING_LIFE"))));
+    EXPECT_TRUE(run.Drawn("The Burnt Clearing")) << "stage 3's name";
+    EXPECT_FALSE(run.Logged("SkinUnlockedOverlay")) << "the notices wait for its button";
+    ApplicationManager* app = GameStateManager::ApplicationManager();
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(app->IsUIPanelOpened()) << "its taps are not the gecko's";
+    // The upgrades open over it and give it back (quickly: the bot leads on after reading it).
+    auto click = [&run](const std::string& name) {
+        for (Button* b : run.app->GetEngine().FindObjectsOfType<Button>())
+            if (b->gameObject().Name() == name && b->IsInteractable()) {
+                b->Click();
+                run.app->RunFrames(14);
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(click("UpgradesButton"));
+    EXPECT_TRUE(run.Shows("UpgradesOverlay"));
+    ASSERT_TRUE(click("CloseButton"));
+    EXPECT_FALSE(run.Shows("UpgradesOverlay"));
+    EXPECT_TRUE(run.Shows("StageCompleteOverlay"));
+    EXPECT_TRUE(app->IsUIPanelOpened()) << "still its own taps";
+    ASSERT_TRUE(run.Press("NextStageButton"));
+    EXPECT_FALSE(run.Shows("StageCompleteOverlay"));
+    EXPECT_TRUE(run.Shows("SkinUnlockedOverlay")) << "stage 2's skin comes next";
+    EXPECT_EQ(Pref("STAGE_INDEX"), 3);
+}
+
+// The last stage's screen names the journey's end, in French too.
+TEST(StageEnd, TheLastStagesScreenNamesTheEndOfTheJourney) {
+    GameRun run(true, true, {{"STAGE_INDEX", 4}, {"LEVEL_INDEX", 10}}, "French");
+    ASSERT_TRUE(run.Until("StageCompleteOverlay", 4000));
+    run.app->RunFrames(1);
+    EXPECT_TRUE(run.Drawn("La fin du voyage"));
+    EXPECT_TRUE(run.Drawn("Étape 4 franchie"));
+    EXPECT_FALSE(run.Logged("GameCompleteOverlay"));
+}
+
+// The game-complete screen celebrates: stars burst out of it and it adds up the story (the
+// stages before this run had 40 bugs and 700 coins; the bot ate the rest on stage 4).
 TEST(StageEnd, TheLastStageEndsWithTheEndingThenTheGameCompleteScreen) {
-    GameRun run(true, true, {{"STAGE_INDEX", 4}, {"LEVEL_INDEX", 10}});
+    GameRun run(true, true, {{"STAGE_INDEX", 4}, {"LEVEL_INDEX", 10}, {"STORY_BUGS_EATEN", 40}, {"STORY_COINS_EARNED", 700}});
     ASSERT_TRUE(run.Until("GameCompleteOverlay", 4000));
+    {
+        const nlohmann::ordered_json dump = CollectState(*run.app);
+        int coins = 0;
+        for (const auto& b : dump["bugsPaid"]) coins += b["paid"].get<int>();
+        EXPECT_TRUE(run.Drawn("4 stages crossed"));
+        EXPECT_TRUE(run.Drawn("Bugs eaten: " + std::to_string(40 + dump["bugsPaid"].size())));
+        EXPECT_TRUE(run.Drawn("Coins earned: " + std::to_string(700 + coins)));
+        EXPECT_TRUE(run.Drawn("Skins unlocked: "));
+        const ParticleBurst* stars = run.app->GetEngine().FindObjectOfType<ParticleBurst>();
+        int flying = 0;
+        for (ParticleBurst* b : run.app->GetEngine().FindObjectsOfType<ParticleBurst>()) flying += b->FlyingCount();
+        EXPECT_NE(stars, nullptr);
+        EXPECT_EQ(flying, 24) << "two stars on each of the twelve rays";
+    }
     const auto log = run.Log();
     const auto cutscene = std::find(log.begin(), log.end(), "CutscenePanel");
     const auto done = std::find(log.begin(), log.end(), "GameCompleteOverlay");
@@ -152,6 +224,10 @@ TEST(StageEnd, TheLastStageEndsWithTheEndingThenTheGameCompleteScreen) {
     const nlohmann::ordered_json dump = CollectState(*run.app);
     EXPECT_EQ(dump["stage"], 4) << "the last stage, not one past it";
     EXPECT_EQ(dump["gameComplete"], true);
+    // Its button starts the story over, totals included.
+    ASSERT_TRUE(run.Press("GameCompleteButton"));
+    EXPECT_EQ(Pref("STORY_BUGS_EATEN"), 0);
+    EXPECT_EQ(Pref("STORY_COINS_EARNED"), 0);
 }
 
 TEST(StageEnd, AStartUpPopupOnTheMenuLeadsIntoTheStoryWhenClosed) {

@@ -176,3 +176,66 @@ TEST(Upgrades, IntegerPartSaturates) {
                                            {NAN, 0},              {INFINITY, 2147483647}};
     for (auto [v, want] : cases) EXPECT_EQ(UpgradeManager::IntegerPart(v), want) << v;
 }
+
+// A save edited by hand (or from an older game) never sells speed past the last level, and a
+// kind it lacks starts at its first level instead of leaving the shop without a record.
+TEST(Upgrades, TheSaveNeverSellsSpeedPastItsLastLevelAndLackingKindsStartAtTheirFirst) {
+    struct Case {
+        const char* what;
+        int index;
+        int price;
+        bool buyable;
+    };
+    const Case cases[] = {
+        {"the last level at a cheaper price", 2, 10, false},
+        {"past the last level", 7, 10, false},
+        {"at no level", -1, 10, false},
+        {"a level before the last", 1, 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameTestEnv env;
+        UpgradeManager& u =
+            Configure({Kind(UPGRADE_TYPE::MOVEMENT_SPEED, {Level("S0", 1, 10), Level("S1", 1, 20), Level("S2", 1, 30)}),
+                       Kind(UPGRADE_TYPE::LIFE, {Level("L0", 1, 80)}, true)});
+        WriteFile(DataPersistentManager::SaveFilePath(),
+                  R"({"m_upgrades":[{"m_upgradeIndex":)" + std::to_string(c.index) +
+                      R"(,"m_upgradeType":1,"m_name":"S2","m_effectValue":1,"m_price":)" + std::to_string(c.price) +
+                      "}]}");
+        LogCapture cap;
+        u.Init();
+        GameStateManager::EconomyManager()->SetMoney(1000);
+        u.BuyUpgrade(Record(u, UPGRADE_TYPE::MOVEMENT_SPEED), true);
+        EXPECT_EQ(u.GetMovementSpeed(), c.buyable ? 7.f : 6.f);
+
+        EXPECT_TRUE(cap.Contains(LogLevel::Warning, DataPersistentManager::SaveFilePath().string() +
+                                                        ": no record of upgrade kind 3"));
+        const Upgrade life = Record(u, UPGRADE_TYPE::LIFE);
+        EXPECT_EQ(life.m_name, "L0");
+        EXPECT_EQ(life.m_price, 80);
+        u.BuyUpgrade(life, true);
+        EXPECT_EQ(u.GetRemainingLife(), 4) << "the added record buys like any other";
+    }
+}
+
+// A record that is not on offer (an empty row's, or one the save no longer holds) buys nothing:
+// no coins, no purchase reported.
+TEST(Upgrades, ARecordNotOnOfferIsNeitherPaidNorReported) {
+    GameTestEnv env;
+    UpgradeManager& u = Configure({Kind(UPGRADE_TYPE::LIFE, {Level("L0", 1, 80)}, true)});
+    int reported = 0;
+    u.m_onUpgradeBought.AddListener([&](const Upgrade&) { ++reported; });
+    GameStateManager::EconomyManager()->SetMoney(1000);
+    Upgrade stranger = Level("L9", 1, 80);
+    stranger.m_upgradeType = static_cast<int>(UPGRADE_TYPE::LIFE);
+    for (const Upgrade& r : {Upgrade{}, stranger}) {
+        LogCapture cap;
+        u.BuyUpgrade(r, true);
+        EXPECT_TRUE(cap.Contains(LogLevel::Error, "is no upgrade on offer")) << r.m_name;
+    }
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(GameStateManager::EconomyManager()->Money(), 1000.0);
+    EXPECT_EQ(u.GetRemainingLife(), 3);
+    u.BuyUpgrade(Record(u, UPGRADE_TYPE::LIFE), true);
+    EXPECT_EQ(reported, 1) << "the record on offer still sells";
+}

@@ -37,6 +37,10 @@ class BoardConformance : public ::testing::TestWithParam<StoreMaker> {
       m_redis = std::make_unique<RedisProcess>();
       ASSERT_FALSE(m_redis->Address().empty()) << "redis-server did not start (scripts/setup.sh installs it)";
       m_where = m_redis->Address();
+    } else if (GetParam().name == "cluster") {
+      m_cluster = std::make_unique<RedisClusterProcess>();
+      ASSERT_FALSE(m_cluster->Address().empty()) << "a three-node Redis Cluster could not be formed";
+      m_where = m_cluster->Address();
     } else {
       m_where = TempDir("conf") + "/board.db";
     }
@@ -57,6 +61,7 @@ class BoardConformance : public ::testing::TestWithParam<StoreMaker> {
   }
 
   std::unique_ptr<RedisProcess> m_redis;
+  std::unique_ptr<RedisClusterProcess> m_cluster;
   std::string m_where;
   std::unique_ptr<BoardStore> m_store;
 };
@@ -173,9 +178,14 @@ TEST_P(BoardConformance, AccountsAndRefreshGenerations) {
   EXPECT_EQ(again->player_id, Pid(1));
   EXPECT_EQ(again->display_name, "A");
   EXPECT_FALSE(m_store->GetPlayer(Pid(2)));
-  EXPECT_EQ(m_store->RotateRefresh(Pid(1), -1), 1);
-  EXPECT_EQ(m_store->RotateRefresh(Pid(1), 1), 2);
-  EXPECT_FALSE(m_store->RotateRefresh(Pid(1), 1));  // a used generation
+  EXPECT_EQ(m_store->RotateRefresh(Pid(1), -1), 2);
+  EXPECT_EQ(m_store->RotateRefresh(Pid(1), 2), 3);
+  EXPECT_EQ(m_store->RotateRefresh(Pid(1), 2), 3) << "its answer may have been lost: the same again";
+  EXPECT_EQ(m_store->RotateRefresh(Pid(1), 3), 4) << "the new one used";
+  EXPECT_FALSE(m_store->RotateRefresh(Pid(1), 2)) << "spent once its successor was used";
+  EXPECT_FALSE(m_store->RotateRefresh(Pid(1), 5)) << "a generation never issued";
+  EXPECT_EQ(m_store->RotateRefresh(Pid(1), -1), 6);
+  EXPECT_FALSE(m_store->RotateRefresh(Pid(1), 4)) << "a fresh login spends the tokens before it";
   EXPECT_FALSE(m_store->RotateRefresh(Pid(2), -1));  // no such player
 }
 
@@ -244,10 +254,19 @@ StoreMaker RedisStore() {
             return RedisBoardStore::Connect(_where, error);
           }};
 }
+StoreMaker ClusterStore() {
+  return {"cluster", [](std::string& _where) -> std::unique_ptr<BoardStore> {
+            RedisOptions options;
+            options.address = _where;
+            options.cluster = true;
+            std::string error;
+            return RedisBoardStore::Connect(options, error);
+          }};
+}
 std::string StoreName(const ::testing::TestParamInfo<StoreMaker>& _info) { return _info.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(Stores, BoardConformance, ::testing::Values(MemoryStore(), SqliteStore(), RedisStore()),
-                         StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, BoardConformance,
+                         ::testing::Values(MemoryStore(), SqliteStore(), RedisStore(), ClusterStore()), StoreName);
 INSTANTIATE_TEST_SUITE_P(Stores, DurableBoardConformance, ::testing::Values(SqliteStore(), RedisStore()), StoreName);
 
 TEST(SqliteBoardStoreErrors, AFileThatIsNoDatabaseIsRefusedWithItsName) {
@@ -278,6 +297,82 @@ TEST(RedisBoardStoreShared, TwoServersSeeOneBoard) {
   EXPECT_EQ(b->Top(DIST, 0, 1).at(0).player_id, Pid(1));
   EXPECT_FALSE(RedisBoardStore::Connect("127.0.0.1:1", error));
   EXPECT_NE(error.find("127.0.0.1:1"), std::string::npos);
+}
+
+// Each board has its own hash tag, so on a Cluster the boards and the accounts sit on
+// different nodes and every command finds its node.
+TEST(RedisClusterBoards, BoardsAndAccountsSpreadOverTheNodes) {
+  RedisClusterProcess cluster;
+  ASSERT_FALSE(cluster.Address().empty()) << "a three-node Redis Cluster could not be formed";
+  RedisOptions options;
+  options.address = cluster.Address();
+  options.cluster = true;
+  std::string error;
+  auto store = RedisBoardStore::Connect(options, error);
+  ASSERT_TRUE(store) << error;
+  const std::string SCORE = "Score Leaderboard";
+  EXPECT_NE(RedisKeySlot(store->BoardKey(DIST, "board")), RedisKeySlot(store->BoardKey(SCORE, "board")));
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(store->FindOrCreatePlayer("device-cluster-" + std::to_string(100000 + i), true, Pid(i), "P" + std::to_string(i)));
+    ASSERT_EQ(store->Submit(DIST, Pid(i), i, 1000, "run-d-" + std::to_string(i)).status, board::SubmitStatus::Ok);
+    ASSERT_EQ(store->Submit(SCORE, Pid(i), 100 - i, 1000, "run-s-" + std::to_string(i)).status, board::SubmitStatus::Ok);
+  }
+  EXPECT_EQ(store->Top(DIST, 0, 1).at(0).display_name, "P19");
+  EXPECT_EQ(store->Top(SCORE, 0, 1).at(0).display_name, "P0");
+  EXPECT_EQ(store->Around(SCORE, Pid(5), 1).entries.at(0).position, 5);
+  EXPECT_EQ(store->Submit(SCORE, Pid(3), 1, 1000, "run-s-3").status, board::SubmitStatus::RunTokenConflict);
+  int nodesWithKeys = 0;
+  for (const auto& node : cluster.Nodes()) {
+    std::string out;
+    RunToEnd({GECKO_REDIS_CLI, "-p", std::to_string(node->Port()), "DBSIZE"}, &out, 5.0);
+    nodesWithKeys += std::atoi(out.c_str()) > 0;
+  }
+  EXPECT_EQ(nodesWithKeys, 3) << "the two boards and the accounts each on a node of their own";
+}
+
+// A store written by the previous version (every board under "{gecko}") still loads: ranks,
+// names and used run tokens.
+TEST(RedisBoardStoreShared, BoardsOfThePreviousKeyLayoutAreMovedOnConnect) {
+  RedisProcess redis;
+  ASSERT_FALSE(redis.Address().empty());
+  redisContext* raw = redisConnect("127.0.0.1", redis.Port());
+  ASSERT_TRUE(raw && !raw->err);
+  auto run = [&](std::vector<std::string> _args) {
+    std::vector<const char*> argv;
+    std::vector<size_t> lens;
+    for (const auto& a : _args) {
+      argv.push_back(a.data());
+      lens.push_back(a.size());
+    }
+    freeReplyObject(redisCommandArgv(raw, static_cast<int>(argv.size()), argv.data(), lens.data()));
+  };
+  const std::string member1 = "0000000000001000:" + Pid(1), member2 = "0000000000002000:" + Pid(2);
+  run({"ZADD", "{gecko}:board:" + DIST, "-50", member1, "-70", member2});
+  run({"HSET", "{gecko}:best:" + DIST, Pid(1), member1, Pid(2), member2});
+  run({"HSET", "{gecko}:names", Pid(1), "Ann", Pid(2), "Bob"});
+  run({"HSET", "{gecko}:custom", "device-legacy-000001", Pid(1)});
+  run({"HSET", "{gecko}:gen", Pid(1), "1"});
+  run({"SET", "{gecko}:run:old-token", "50:1", "EX", "3600"});
+  redisFree(raw);
+
+  std::string error;
+  auto store = RedisBoardStore::Connect(redis.Address(), error);
+  ASSERT_TRUE(store) << error;
+  auto top = store->Top(DIST, 0, 10);
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[0].display_name, "Bob");
+  EXPECT_EQ(top[1].value, 50);
+  EXPECT_EQ(store->Around(DIST, Pid(1), 1).entries.at(0).position, 1);
+  EXPECT_EQ(store->FindOrCreatePlayer("device-legacy-000001", false, Pid(9), "")->player_id, Pid(1));
+  EXPECT_EQ(store->RotateRefresh(Pid(1), 1), 2) << "refresh tokens of the previous version still work";
+  EXPECT_EQ(store->Submit(DIST, Pid(1), 60, 3000, "old-token").status, board::SubmitStatus::RunTokenConflict)
+      << "a run token used before the move stays used";
+  EXPECT_TRUE(store->Submit(DIST, Pid(1), 80, 3000, "").improved);
+  // A second instance starting on the moved store changes nothing.
+  auto again = RedisBoardStore::Connect(redis.Address(), error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->Top(DIST, 0, 1).at(0).player_id, Pid(1));
+  EXPECT_EQ(again->Count(DIST), 2);
 }
 
 }  // namespace

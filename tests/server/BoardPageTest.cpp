@@ -75,6 +75,9 @@ TEST(BoardPage, ChromiumShowsTheTopHundredAndTheVisitorsOwnRow) {
       << "no outside scripts, styles or fonts";
   EXPECT_NE(plain->body.find("&lt;b&gt;Ana&lt;/b&gt;"), std::string::npos);
   EXPECT_NE(plain->get_header_value("Content-Security-Policy").find("default-src 'none'"), std::string::npos);
+  EXPECT_NE(plain->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos)
+      << "no other site may frame the page";
+  EXPECT_EQ(plain->get_header_value("X-Frame-Options"), "DENY") << "for browsers without frame-ancestors";
 
   std::string dir = TempDir("page");
   std::string url = "http://127.0.0.1:" + std::to_string(port) + "/#session=" + me["session"].get<std::string>();

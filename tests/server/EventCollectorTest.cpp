@@ -118,9 +118,15 @@ class EventStores : public ::testing::TestWithParam<std::string> {
   std::unique_ptr<EventStore> store;
 };
 
-TEST_P(EventStores, RefusedBatchesStoreNothing) {
-  EventServer server(*store);
-  json good = Session("good-1");
+json TimedSession(const std::string& _id, const std::string& _time) {
+  json e = Session(_id);
+  e["time"] = _time;
+  return e;
+}
+
+// A bad event costs only itself: the batch's other events are kept and the answer lists it.
+TEST_P(EventStores, BadEventsAreRefusedOneByOneAndTheRestKept) {
+  EventServer server(*store);  // the clock reads 2026-12-24 12:00 UTC
   json wrongType = Event("bad-1", "SESSION", {Param("session_length", "0"), Param("wallet_coin", 1.5, "double")});
   json doubleAsText = Event("bad-2", "INIT", {Param("country", "FR"), Param("platform", "Linux"), Param("wallet_coin", "3")});
   json unknownName = Session("bad-3");
@@ -134,8 +140,6 @@ TEST_P(EventStores, RefusedBatchesStoreNothing) {
                                 "attribution");
   json sessionToAttribution = Session("bad-8");
   sessionToAttribution["sink"] = "attribution";
-  json badTime = Session("bad-9");
-  badTime["time"] = "24/12/2026 06:10";
   json badId = Session("bad id with spaces");
   json noId = Session("x");
   noId.erase("id");
@@ -143,6 +147,62 @@ TEST_P(EventStores, RefusedBatchesStoreNothing) {
                                  {Param("Skin_name", "Tokay"), Param("size", "1"), Param("speed", "1"),
                                   Param("energy_multiplier", "1"), Param("node_speed", "1")},
                                  "attribution");
+  struct Case {
+    const char* what;
+    json event;
+    const char* reason;  // part of the reason given
+  };
+  const Case cases[] = {
+      {"an event that is not an object", 7, "JSON object"},
+      {"an integer sent as text", wrongType, "do not match SESSION"},
+      {"a double sent as text", doubleAsText, "do not match INIT"},
+      {"an unknown event name", unknownName, "unknown event name"},
+      {"an unknown kind", unknownKind, "unknown kind"},
+      {"a missing parameter", missingParam, "do not match FTUE"},
+      {"parameters out of order", reordered, "do not match SESSION"},
+      {"an attribution copy with a typed value", typedAttribution, "do not match FTUE"},
+      {"an attribution copy of a kind without one", sessionToAttribution, "not sent to attribution"},
+      {"the skin event as attribution", skinAsAttribution, "do not match"},
+      {"an id with spaces", badId, "\"id\""},
+      {"no id", noId, "\"id\""},
+      {"a time that is not UTC", TimedSession("t-1", "24/12/2026 06:10"), "real UTC time"},
+      {"the 31st of February", TimedSession("t-2", "2026-02-31T10:00:00.000Z"), "real UTC time"},
+      {"the 29th of February of a common year", TimedSession("t-3", "2026-02-29T10:00:00Z"), "real UTC time"},
+      {"the year 0", TimedSession("t-4", "0000-01-01T00:00:00.000Z"), "real UTC time"},
+      {"the year 9999", TimedSession("t-5", "9999-12-24T06:10:00.000Z"), "a day ahead"},
+      {"31 days ago", TimedSession("t-6", "2026-11-23T11:59:59.000Z"), "30 days past"},
+      {"more than a day ahead", TimedSession("t-7", "2026-12-25T12:00:01.000Z"), "a day ahead"},
+  };
+  int64_t kept = 0;
+  for (const Case& c : cases) {
+    json good = Session(std::string("good-") + std::to_string(kept));
+    auto [status, body] = server.Post(Batch({good, c.event}));
+    ASSERT_EQ(status, 200) << c.what << ": " << body;
+    ++kept;
+    EXPECT_EQ(body["accepted"], 1) << c.what << ": " << body;
+    ASSERT_EQ(body["refused"].size(), 1u) << c.what << ": " << body;
+    EXPECT_EQ(body["refused"][0]["index"], 1) << c.what;
+    EXPECT_NE(body["refused"][0]["reason"].get<std::string>().find(c.reason), std::string::npos)
+        << c.what << ": " << body["refused"][0]["reason"];
+  }
+  EXPECT_EQ(server.Stored(), kept) << "every good event kept, no bad one";
+  // The edges of the window are inside it; a leap day is a day.
+  auto [edgeStatus, edges] = server.Post(Batch({TimedSession("e-1", "2026-11-24T12:00:00.000Z"),
+                                                TimedSession("e-2", "2026-12-25T12:00:00.000Z"),
+                                                TimedSession("e-3", "2024-02-29T10:00:00Z")}));
+  EXPECT_EQ(edgeStatus, 200);
+  EXPECT_EQ(edges["accepted"], 2) << edges;
+  EXPECT_EQ(edges["refused"], (json{{{"index", 2}, {"reason", "event e-3: \"time\" is more than 30 days past or a day ahead"}}}));
+  // A batch with nothing valid is refused as a whole, with the same list.
+  auto [allBad, refusal] = server.Post(Batch({TimedSession("t-8", "2026-02-31T10:00:00Z"), noId}));
+  EXPECT_EQ(allBad, 400);
+  EXPECT_EQ(refusal["code"], "bad_request");
+  EXPECT_EQ(refusal["refused"].size(), 2u) << refusal;
+}
+
+TEST_P(EventStores, RefusedBatchesStoreNothing) {
+  EventServer server(*store);
+  json good = Session("good-1");
   json tooMany = json::array();
   for (int i = 0; i < 501; ++i) tooMany.push_back(Session("many-" + std::to_string(i)));
   std::string padding(300 * 1024, 'x');
@@ -157,19 +217,6 @@ TEST_P(EventStores, RefusedBatchesStoreNothing) {
       {"not an object", "[1,2]", 400},
       {"no events list", json{{"app_key", APP_KEY}}.dump(), 400},
       {"an empty batch", Batch({}), 400},
-      {"an event that is not an object", Batch({good, 7}), 400},
-      {"an integer sent as text", Batch({good, wrongType}), 400},
-      {"a double sent as text", Batch({good, doubleAsText}), 400},
-      {"an unknown event name", Batch({good, unknownName}), 400},
-      {"an unknown kind", Batch({good, unknownKind}), 400},
-      {"a missing parameter", Batch({good, missingParam}), 400},
-      {"parameters out of order", Batch({good, reordered}), 400},
-      {"an attribution copy with a typed value", Batch({good, typedAttribution}), 400},
-      {"an attribution copy of a kind without one", Batch({good, sessionToAttribution}), 400},
-      {"the skin event as attribution", Batch({good, skinAsAttribution}), 400},
-      {"a time that is not UTC", Batch({good, badTime}), 400},
-      {"an id with spaces", Batch({good, badId}), 400},
-      {"no id", Batch({good, noId}), 400},
       {"no app key", json{{"events", json::array({good})}}.dump(), 401},
       {"a wrong app key", Batch({good}, "wrong-key-0123456789abc"), 401},
       {"501 events", Batch(tooMany.get<std::vector<json>>()), 413},
@@ -218,7 +265,7 @@ TEST_P(EventStores, EveryKindTheGameSendsIsAccepted) {
   };
   auto [status, body] = server.Post(Batch(batch.get<std::vector<json>>()));
   ASSERT_EQ(status, 200) << body;
-  EXPECT_EQ(body, (json{{"accepted", 14}, {"duplicate", 0}}));
+  EXPECT_EQ(body, (json{{"accepted", 14}, {"duplicate", 0}, {"refused", json::array()}}));
   EXPECT_EQ(server.Stored(), 14);
 }
 
@@ -226,14 +273,14 @@ TEST_P(EventStores, DuplicatesAreDroppedAndCounted) {
   EventServer server(*store);
   auto [s1, first] = server.Post(Batch({Session("d1"), Match("d2", 1, 1)}));
   ASSERT_EQ(s1, 200);
-  EXPECT_EQ(first, (json{{"accepted", 2}, {"duplicate", 0}}));
+  EXPECT_EQ(first, (json{{"accepted", 2}, {"duplicate", 0}, {"refused", json::array()}}));
   // A client that lost the answer sends the batch again, with one new event.
   auto [s2, again] = server.Post(Batch({Session("d1"), Match("d2", 1, 1), Match("d3", 1, 2)}));
   ASSERT_EQ(s2, 200);
-  EXPECT_EQ(again, (json{{"accepted", 1}, {"duplicate", 2}}));
+  EXPECT_EQ(again, (json{{"accepted", 1}, {"duplicate", 2}, {"refused", json::array()}}));
   auto [s3, twice] = server.Post(Batch({Match("d4", 1, 3), Match("d4", 1, 3)}));
   ASSERT_EQ(s3, 200);
-  EXPECT_EQ(twice, (json{{"accepted", 1}, {"duplicate", 1}}));
+  EXPECT_EQ(twice, (json{{"accepted", 1}, {"duplicate", 1}, {"refused", json::array()}}));
   EXPECT_EQ(server.Stored(), 4);
 }
 
@@ -248,23 +295,26 @@ TEST_P(EventStores, StatsCountPlayersPerDayAndLevelsReached) {
       // device-b: stage 1 level 1, stage 2 level 1, on the 24th.
       Match("s4", 1, 1, "device-b", "2026-12-24T09:00:00.000Z"),
       Match("s5", 2, 1, "device-b", "2026-12-24T09:30:00.000Z"),
-      // Long before the 30 days shown.
-      Match("s6", 3, 9, "device-c", "2026-01-02T09:30:00.000Z"),
+      // Earlier than the 7 days shown below, and tomorrow (a client clock a little ahead).
+      Match("s6", 3, 9, "device-c", "2026-12-10T09:30:00.000Z"),
+      Match("s7", 4, 1, "device-c", "2026-12-25T09:30:00.000Z"),
   };
-  ASSERT_EQ(server.Post(Batch(batch.get<std::vector<json>>())).first, 200);
-  json stats = server.Stats();
-  EXPECT_EQ(stats["since"], "2026-11-25");
+  auto [status, answer] = server.Post(Batch(batch.get<std::vector<json>>()));
+  ASSERT_EQ(status, 200);
+  ASSERT_EQ(answer["accepted"], 8) << answer;
+  json stats = server.Stats("?days=7");
+  EXPECT_EQ(stats["since"], "2026-12-18");
   EXPECT_EQ(stats["players"], (json{{{"day", "2026-12-23"}, {"players", 1}}, {{"day", "2026-12-24"}, {"players", 2}}}));
   EXPECT_EQ(stats["reached"], (json{{{"stage", 1}, {"level", 1}, {"players", 2}},
                                     {{"stage", 1}, {"level", 2}, {"players", 1}},
                                     {{"stage", 2}, {"level", 1}, {"players", 1}}}))
-      << "each player once per level; attribution copies and old days left out";
+      << "each player once per level; attribution copies, old days and tomorrow left out";
   EXPECT_EQ(stats["counts"], (json{{{"day", "2026-12-23"}, {"name", "match"}, {"sink", "analytics"}, {"count", 2}},
                                    {{"day", "2026-12-24"}, {"name", "match"}, {"sink", "analytics"}, {"count", 3}},
                                    {{"day", "2026-12-24"}, {"name", "match"}, {"sink", "attribution"}, {"count", 1}}}));
-  auto old = server.client->Get("/v1/stats?days=366");
-  ASSERT_TRUE(old && old->status == 200);
-  EXPECT_EQ(json::parse(old->body)["reached"].size(), 4u);
+  EXPECT_EQ(server.Stats("?days=30")["reached"].size(), 4u) << "the 10th is within 30 days";
+  server.now += 86'400'000;
+  EXPECT_EQ(server.Stats("?days=30")["reached"].size(), 5u) << "tomorrow's event counts once its day has come";
   auto bad = server.client->Get("/v1/stats?days=0");
   ASSERT_TRUE(bad);
   EXPECT_EQ(bad->status, 400);
@@ -285,7 +335,7 @@ TEST(EventStore, SqliteKeepsEventsAcrossARestartBesideTheBoards) {
   auto store = SqliteEventStore::Open(dir + "/boards.db", error);
   ASSERT_TRUE(store) << error;
   EventServer server(*store);
-  EXPECT_EQ(server.Post(Batch({Session("r1"), Session("r2")})).second, (json{{"accepted", 1}, {"duplicate", 1}}))
+  EXPECT_EQ(server.Post(Batch({Session("r1"), Session("r2")})).second, (json{{"accepted", 1}, {"duplicate", 1}, {"refused", json::array()}}))
       << "ids seen before the restart are still known";
   std::filesystem::remove_all(dir);
 }

@@ -131,15 +131,25 @@ TEST(ServerApi, LoginRunSubmitAndReadTheBoard) {
   EXPECT_NE(api.log.str().find("\"path\":\"/v1/boards/Distance Leaderboard/me\""), std::string::npos);
 }
 
-TEST(ServerApi, RefreshTokensRotateAndWorkOnce) {
+TEST(ServerApi, RefreshTokensRotateAndTheOldOneHoldsUntilTheNewOneIsUsed) {
   ApiServer api(Secure());
   json me = api.Login("device-0000000000000003");
   auto first = api.Call("POST", "/v1/auth/refresh", json{{"refresh", me["refresh"]}}.dump());
   ASSERT_EQ(first.status, 200) << first.body;
   EXPECT_NE(first.body["refresh"], me["refresh"]);
   EXPECT_EQ(api.Call("GET", "/v1/session", "", first.body["session"]).status, 200);
+  // The first answer may never have reached the client: the old token asks again.
+  auto lost = api.Call("POST", "/v1/auth/refresh", json{{"refresh", me["refresh"]}}.dump());
+  ASSERT_EQ(lost.status, 200) << lost.body;
+  auto second = api.Call("POST", "/v1/auth/refresh", json{{"refresh", lost.body["refresh"]}}.dump());
+  ASSERT_EQ(second.status, 200) << second.body;
+  // Once the new pair was used, the old token is spent; so is a pair issued before it.
   EXPECT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", me["refresh"]}}.dump()).status, 401);
-  EXPECT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", first.body["refresh"]}}.dump()).status, 200);
+  EXPECT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", second.body["refresh"]}}.dump()).status, 200);
+  EXPECT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", first.body["refresh"]}}.dump()).status, 401);
+  // A fresh login spends every refresh token issued before it.
+  api.Login("device-0000000000000003");
+  EXPECT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", second.body["refresh"]}}.dump()).status, 401);
   // Sessions end: an hour later the old one is refused.
   api.now += 3601'000;
   EXPECT_EQ(api.Call("GET", "/v1/session", "", me["session"]).status, 401);
@@ -164,7 +174,10 @@ TEST(ServerApi, BadInputTableChangesNothing) {
   std::string tampered = session;
   tampered[5] = tampered[5] == 'A' ? 'B' : 'A';
   std::string refreshUsed = me["refresh"];
-  ASSERT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", refreshUsed}}.dump()).status, 200);
+  auto renewed = api.Call("POST", "/v1/auth/refresh", json{{"refresh", refreshUsed}}.dump());
+  ASSERT_EQ(renewed.status, 200);
+  // Using the new pair spends the old token for good.
+  ASSERT_EQ(api.Call("POST", "/v1/auth/refresh", json{{"refresh", renewed.body["refresh"]}}.dump()).status, 200);
 
   auto submit = [](json _v) { return json{{"value", _v}}.dump(); };
   auto withRun = [](json _v, const std::string& _run) { return json{{"value", _v}, {"run_token", _run}}.dump(); };
@@ -195,6 +208,12 @@ TEST(ServerApi, BadInputTableChangesNothing) {
       {"bad utf-8 name", "POST", "/v1/auth/custom",
        json{{"app_key", APP_KEY}, {"custom_id", "device-0000000000000097"}, {"create", true}}.dump().insert(1,
             "\"display_name\":\"\xC3\x28\",") , "", 400},
+      {"right-to-left override in name", "POST", "/v1/auth/custom",
+       json{{"app_key", APP_KEY}, {"custom_id", "device-0000000000000095"}, {"create", true},
+            {"display_name", "Ana\u202Enoob"}}.dump(), "", 400},
+      {"zero-width joiner in name", "POST", "/v1/auth/custom",
+       json{{"app_key", APP_KEY}, {"custom_id", "device-0000000000000094"}, {"create", true},
+            {"display_name", "A\u200Dna"}}.dump(), "", 400},
       {"unknown account without create", "POST", "/v1/auth/custom",
        json{{"app_key", APP_KEY}, {"custom_id", "device-0000000000000096"}, {"create", false}}.dump(), "", 401},
       {"bad json", "PUT", DIST_PATH + "/me", "{\"value\": 40,", session, 400},
@@ -282,6 +301,17 @@ TEST(BoardPageText, NamesAreEscaped) {
   EXPECT_FALSE(IsCleanUtf8("\xC0\xAF", 32));  // over-long
   EXPECT_FALSE(IsCleanUtf8(std::string(33, 'a'), 32));
   EXPECT_TRUE(IsCleanUtf8("ééééééééééééééééééééééééééééééé", 32));  // 31 characters, 62 bytes
+}
+
+TEST(BoardPageText, DisplayNamesRefuseMarksThatHideOrReorderText) {
+  // Each range's ends refused, its neighbours kept.
+  const std::pair<const char*, bool> cases[] = {
+      {"Gécko 🦎", true},       {"a\u200Ab", true},  {"a\u200Bb", false}, {"a\u200Db", false},
+      {"a\u200Eb", true},       {"a\u2029b", true},  {"a\u202Ab", false}, {"a\u202Eb", false},
+      {"a\u202Fb", true},       {"a\u2065b", true},  {"a\u2066b", false}, {"a\u2069b", false},
+      {"a\u206Ab", true},       {"\uFEFFab", false}, {"ab\uFEFE", true},  {"a\x01", false},
+  };
+  for (const auto& [name, clean] : cases) EXPECT_EQ(IsCleanDisplayName(name, 32), clean) << name;
 }
 
 }  // namespace

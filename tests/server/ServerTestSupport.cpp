@@ -98,15 +98,58 @@ int ChildProcess::Signal(int _sig, double _seconds) {
   return -1;
 }
 
-RedisProcess::RedisProcess() {
+int RunToEnd(const std::vector<std::string>& _argv, std::string* _output, double _seconds) {
+  std::string dir = TempDir("run");
+  ChildProcess child;
+  int status = child.Start(_argv, dir + "/output.log") ? child.Signal(0, _seconds) : -1;  // signal 0: only wait
+  if (_output) *_output = ReadText(dir + "/output.log");
+  std::filesystem::remove_all(dir);
+  return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+RedisProcess::RedisProcess(const std::vector<std::string>& _extra) {
   std::string dir = TempDir("redis");
   for (int attempt = 0; attempt < 3 && m_address.empty(); ++attempt) {
     int port = FreeLoopbackPort();
-    m_process.Start({GECKO_REDIS_SERVER, "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
-                     "--appendonly", "no", "--dir", dir, "--daemonize", "no"},
-                    dir + "/redis.log");
-    if (m_process.WaitForLog("Ready to accept connections", 10.0)) m_address = "127.0.0.1:" + std::to_string(port);
-    else m_process.Signal(SIGKILL);
+    std::vector<std::string> argv{GECKO_REDIS_SERVER, "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
+                                  "--appendonly", "no", "--dir", dir, "--daemonize", "no"};
+    argv.insert(argv.end(), _extra.begin(), _extra.end());
+    m_process.Start(argv, dir + "/redis.log");
+    if (m_process.WaitForLog("Ready to accept connections", 10.0)) {
+      m_address = "127.0.0.1:" + std::to_string(port);
+      m_port = port;
+    } else {
+      m_process.Signal(SIGKILL);
+    }
+  }
+}
+
+RedisClusterProcess::RedisClusterProcess() {
+  std::vector<std::string> create{GECKO_REDIS_CLI, "--cluster", "create"};
+  for (int i = 0; i < 3; ++i) {
+    // The bus port has its own free port: the default (port + 10000) may be taken or too high.
+    m_nodes.push_back(std::make_unique<RedisProcess>(
+        std::vector<std::string>{"--cluster-enabled", "yes", "--cluster-config-file", "nodes.conf", "--cluster-node-timeout",
+                                 "2000", "--cluster-port", std::to_string(FreeLoopbackPort())}));
+    if (m_nodes.back()->Address().empty()) return;
+    create.push_back(m_nodes.back()->Address());
+  }
+  create.insert(create.end(), {"--cluster-replicas", "0", "--cluster-yes"});
+  std::string output;
+  if (RunToEnd(create, &output, 30.0) != 0) return;
+  // Every node must know every slot before the first command.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < until) {
+    bool ok = true;
+    for (const auto& n : m_nodes) {
+      RunToEnd({GECKO_REDIS_CLI, "-p", std::to_string(n->Port()), "cluster", "info"}, &output, 5.0);
+      ok = ok && output.find("cluster_state:ok") != std::string::npos;
+    }
+    if (ok) {
+      m_address = m_nodes.front()->Address();
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 }
 

@@ -263,11 +263,13 @@ TEST_F(AnalyticsFixture, AFailedLookUpIsLoggedAndSendsNoStartUpEvent) {
         int status;
         std::string reply;
         const char* logged;
+        LogLevel level;
     } cases[] = {
-        {"no address", "", 200, "", "Failed to get location information: no geolocation address is set"},
-        {"HTTP error", geo.Url(), 503, "{}", "Failed to get location information: HTTP 503"},
-        {"no country", geo.Url(), 200, "<html>", "names no country"},
-        {"nobody there", "http://127.0.0.1:9", 200, "", "Failed to get location information: "},
+        // Nothing to ask is no failure: one information line, no error.
+        {"no address", "", 200, "", "No geolocation address is set: the country look-up is skipped", LogLevel::Info},
+        {"HTTP error", geo.Url(), 503, "{}", "Failed to get location information: HTTP 503", LogLevel::Error},
+        {"no country", geo.Url(), 200, "<html>", "names no country", LogLevel::Error},
+        {"nobody there", "http://127.0.0.1:9", 200, "", "Failed to get location information: ", LogLevel::Error},
     };
     for (const auto& c : cases) {
         geo.AnswerCountry(c.status, c.reply);
@@ -275,8 +277,11 @@ TEST_F(AnalyticsFixture, AFailedLookUpIsLoggedAndSendsNoStartUpEvent) {
         LogCapture cap;
         SetupRun run{*this};
         run.Start();
-        ASSERT_TRUE(run.RunUntil([&] { return cap.Contains(LogLevel::Error, c.logged); })) << c.what;
+        ASSERT_TRUE(run.RunUntil([&] { return cap.Contains(c.level, c.logged); })) << c.what;
         run.RunUntil([] { return false; }, 5);
+        if (c.level != LogLevel::Error) {
+            EXPECT_FALSE(cap.Contains(LogLevel::Error, "location")) << c.what;
+        }
         EXPECT_TRUE(rec.logged.empty()) << c.what;
         EXPECT_TRUE(a.m_countryCode.empty()) << c.what;
     }

@@ -7,6 +7,7 @@
 #include "foundation/GameStateManager.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -138,7 +139,7 @@ TEST(Settings, FrenchChangesEveryLabelOfTheScreenAtOnceAndMarksTheChosenButton) 
     EXPECT_EQ(s.t.env.engine.Find("EnglishButton")->GetComponent<Image>()->sprite, "ui_button_secondary");
 }
 
-TEST(Settings, ResetGoesBackToStageOneAndKeepsEveryOtherSetting) {
+TEST(Settings, ResetAsksFirstThenGoesBackToStageOneAndKeepsEveryOtherSetting) {
     SettingsScreen s;
     PreferenceStore& prefs = PreferenceStore::Instance();
     prefs.SetInt("STAGE_INDEX", 3);
@@ -148,7 +149,22 @@ TEST(Settings, ResetGoesBackToStageOneAndKeepsEveryOtherSetting) {
     prefs.SetInt("HapticOn", 0);
     s.Open();
     ASSERT_EQ(s.builds, 1);
+    GameObject* ask = nullptr;  // built hidden, so found among all the canvases
+    for (Canvas* c : s.t.env.engine.FindObjectsOfType<Canvas>(true))
+        if (c->gameObject().Name() == "ResetProgressConfirm") ask = &c->gameObject();
+    ASSERT_TRUE(ask);
+    EXPECT_FALSE(ask->ActiveInHierarchy());
     s.Find("ResetProgressButton").Click();
+    EXPECT_TRUE(ask->ActiveInHierarchy()) << "the player is asked first";
+    EXPECT_EQ(prefs.GetInt("STAGE_INDEX"), 3) << "nothing wiped before the answer";
+    s.Find("ResetConfirmNoButton").Click();
+    EXPECT_FALSE(ask->ActiveInHierarchy());
+    s.t.env.Frames(2);
+    EXPECT_EQ(prefs.GetInt("STAGE_INDEX"), 3) << "no keeps the progress";
+    EXPECT_EQ(s.builds, 1);
+
+    s.Find("ResetProgressButton").Click();
+    s.Find("ResetConfirmYesButton").Click();
     EXPECT_EQ(prefs.GetInt("STAGE_INDEX"), 1);
     EXPECT_EQ(prefs.GetInt("LEVEL_INDEX"), 1);
     s.t.env.Frames(2);

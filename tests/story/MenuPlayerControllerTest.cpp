@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -70,6 +71,9 @@ struct DragCase {
     bool lastMoveSpins;
 };
 
+// The listing shows the case by its name, not its bytes (which differ between builds).
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
 class MenuPlayerDrag : public ::testing::TestWithParam<DragCase> {};
 
 TEST_P(MenuPlayerDrag, SpinsOnlyWhenItShould) {
@@ -106,12 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                                DragCase::MoveOntoButton, true},
                       DragCase{"released", false, true, DragCase::Release, false},
                       DragCase{"disabled and enabled", false, true, DragCase::DisableEnable, false}),
-    [](const ::testing::TestParamInfo<DragCase>& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    [](const ::testing::TestParamInfo<DragCase>& info) { return test::CaseName(info.param.name); });
 
 TEST(MenuPlayer, TouchDragSpinsWithoutDepthAndEndsWithTheTouch) {
     MenuViewer m;

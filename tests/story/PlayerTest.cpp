@@ -61,8 +61,15 @@ TEST(Player, TapSidePicksAmongTheFirstTwoOfferedNodes) {
         PlayerController& p = env.engine.CreateObject("Gecko").AddComponent<PlayerController>();
         std::vector<NodeController*> two{NodeAt(env, -2), NodeAt(env, 3)};
         p.SetTargets(&two);
-        EXPECT_EQ(two[0]->GetNodeColor(), (Color{0, 1, 0, 1})) << "the first of two is green";
-        EXPECT_EQ(two[1]->GetNodeColor(), (Color{226.f / 255.f, 78.f / 255.f, 4.f / 255.f, 1}));
+        // Green first, orange second, both soft: no channel so dark that an enemy on the disc
+        // drowns in the tint.
+        const Color first = two[0]->GetNodeColor(), second = two[1]->GetNodeColor();
+        EXPECT_GT(first.g, first.r) << "the first of two is green";
+        EXPECT_GT(first.g, first.b);
+        EXPECT_GT(second.r, second.g) << "the second is orange";
+        EXPECT_GT(second.g, second.b);
+        for (const Color& c : {first, second})
+            for (float channel : {c.r, c.g, c.b}) EXPECT_GE(channel, 0.45f);
     }
     GameTestEnv env;
     PlayerController& p = env.engine.CreateObject("Gecko").AddComponent<PlayerController>();
@@ -231,4 +238,89 @@ TEST(Player, PowerChargeWithNoNodeOfferedSpendsNothing) {
     EXPECT_FALSE(p->IsUsingPowerCharge());
     EXPECT_EQ(p->m_speed, speed);
     for (EnemyController* e : scene.Node(2002)->GetEnemies()) EXPECT_TRUE(e->m_sphereCollider->enabled);
+}
+
+// Stage 1's second fork (1009) has enemies on the left (1010) only. The charge pressed on the
+// HUD button, at the top right, must go where the player last chose (left), not to the
+// button's side: the right-hand node is empty and would waste the charge.
+TEST(Player, PowerChargeFromTheHudButtonGoesToTheSideLastChosen) {
+    StoryScene scene;
+    scene.Load();
+    PlayerController* p = scene.Player();
+    GameStateManager::UpgradeManager()->IncreasePowerCharge(1);
+    const int chain[] = {1002, 1003, 1004, 1006, 1007, 1008, 1009};
+    for (int next : chain)
+        for (int tries = 0; p->GetCurrentNode() != scene.Node(next); ++tries) {
+            ASSERT_LT(tries, 20) << "cannot reach " << next;
+            ASSERT_TRUE(scene.HopTo(next));
+        }
+    ASSERT_TRUE(p->IsLeftTap()) << "single offers are hopped to with a left tap";
+    NodeController* left = scene.Node(1010);
+    ASSERT_GT(left->GetNumberOfEnemies(), 0);
+    ASSERT_EQ(scene.Node(1011)->GetNumberOfEnemies(), 0);
+    ASSERT_TRUE(scene.TapButton("PowerChargeBox"));
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingPowerCharge(), 0);
+    EXPECT_TRUE(p->IsUsingPowerCharge());
+    EXPECT_EQ(p->GetTarget(), left) << "the charge runs through the node it was checked on";
+    for (EnemyController* e : left->GetEnemies()) EXPECT_FALSE(e->m_sphereCollider->enabled);
+    EXPECT_EQ(GameStateManager::SoundManager()->CountRequests("SFX_PLAYER_USES_POWER_CHARGE"), 1);
+    ASSERT_TRUE(scene.RunUntil([&] { return !p->IsGeckoMoving(); }, 300));
+    EXPECT_EQ(p->GetCurrentNode(), left);
+}
+
+// The charge's sound is the sign a charge went: a press that spends none plays none.
+TEST(Player, PowerChargeSoundOnlyWhenAChargeIsSpent) {
+    StoryScene scene;
+    PlayerController* p = StageTwoWithTwoCharges(scene);
+    SoundManager* sound = GameStateManager::SoundManager();
+    ASSERT_TRUE(scene.TapButton("PowerChargeBox"));  // 2001 -> 2002 has enemies: spent
+    EXPECT_EQ(sound->CountRequests("SFX_PLAYER_USES_POWER_CHARGE"), 1);
+    ASSERT_TRUE(p->IsGeckoMoving());
+    ASSERT_TRUE(scene.TapButton("PowerChargeBox"));  // while running: nothing is spent
+    EXPECT_EQ(sound->CountRequests("SFX_PLAYER_USES_POWER_CHARGE"), 1);
+    ASSERT_TRUE(scene.RunUntil([&] { return !p->IsGeckoMoving(); }, 300));
+    ASSERT_TRUE(scene.TapButton("PowerChargeBox"));  // 2002 -> 2003 is empty: a plain hop
+    EXPECT_TRUE(p->IsGeckoMoving());
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingPowerCharge(), 1);
+    EXPECT_EQ(sound->CountRequests("SFX_PLAYER_USES_POWER_CHARGE"), 1);
+}
+
+// A hit knocks the gecko back to its node; taps meanwhile (a player hammering the screen) do
+// not send it back into the enemies, and the enemies cannot hit it again before it lands.
+TEST(Player, KnockBackAfterAHitCostsOneShieldWhateverTheTaps) {
+    StoryScene scene;
+    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    scene.Load();
+    Shields(3);
+    PlayerController* p = scene.Player();
+    NodeController* start = p->GetCurrentNode();
+    NodeController* enemyNode = scene.Node(2002);
+    ASSERT_GT(enemyNode->GetNumberOfEnemies(), 0);
+    scene.Tap(false);
+    scene.env.Frames(12);
+    ASSERT_TRUE(p->IsGeckoMoving());
+    p->OnTriggerEnter(*FirstEnemy(enemyNode)->m_sphereCollider);
+    ASSERT_TRUE(p->HasReturnedToPreviousNode());
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingLife(), 2);
+    // The enemy touched again on the way back costs nothing.
+    p->OnTriggerEnter(*FirstEnemy(enemyNode)->m_sphereCollider);
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingLife(), 2);
+    int retaps = 0;
+    for (; retaps < 8 && p->HasReturnedToPreviousNode(); ++retaps) {
+        scene.Tap(false);
+        if (p->HasReturnedToPreviousNode()) {
+            EXPECT_EQ(p->GetTarget(), start) << "tap " << retaps << ": the knock-back keeps its way";
+        }
+    }
+    EXPECT_GE(retaps, 2);
+    ASSERT_TRUE(scene.RunUntil([&] { return !p->IsGeckoMoving(); }, 300));
+    EXPECT_EQ(p->GetCurrentNode(), start);
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingLife(), 2);
+    EXPECT_FALSE(scene.Level()->IsGameOver());
+    // Landed back, the next hit counts again.
+    scene.env.Frames(1);  // the last re-tap's release
+    scene.Tap(false);
+    ASSERT_TRUE(p->IsGeckoMoving());
+    p->OnTriggerEnter(*FirstEnemy(enemyNode)->m_sphereCollider);
+    EXPECT_EQ(GameStateManager::UpgradeManager()->GetRemainingLife(), 1);
 }

@@ -109,6 +109,8 @@ TEST(StageLoader, UnknownTemplateIsLoggedAndSkipped) {
     LogCapture cap;
     scene.Load();
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "NoSuchTemplate"));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "which " + (c.dir.Path() / "Enemies").generic_string() + " does not hold"))
+        << "the folder looked in, as resolved, with forward slashes";
     EXPECT_EQ(scene.Node(1), nullptr);
     EXPECT_NE(scene.Node(2), nullptr);
     scene.env.Frames(10);  // keeps running

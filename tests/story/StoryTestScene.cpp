@@ -1,5 +1,7 @@
 #include "story/StoryTestScene.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "story/LevelController.h"
 #include "story/NodeController.h"
 #include "story/PlayerController.h"
@@ -23,6 +25,22 @@ void StoryScene::Tap(bool left) {
     env.engine.Input().QueuePointerDown(x, 960.f);
     env.Frames(1);
     env.engine.Input().QueuePointerUp(x, 960.f);
+}
+
+bool StoryScene::TapButton(const std::string& name) {
+    for (Button* b : env.engine.FindObjectsOfType<Button>()) {
+        const RectTransform* rect = b->gameObject().GetComponent<RectTransform>();
+        if (b->gameObject().Name() != name || !rect) continue;
+        const PixelRect r = rect->ScreenRect();
+        const float x = r.x + r.width * 0.5f, y = r.y + r.height * 0.5f;
+        env.engine.Input().QueuePointerMove(x, y);
+        env.engine.Input().QueuePointerDown(x, y);
+        env.Frames(1);
+        env.engine.Input().QueuePointerUp(x, y);
+        env.Frames(1);
+        return true;
+    }
+    return false;
 }
 
 bool StoryScene::RunUntil(const std::function<bool()>& done, int maxFrames) {

@@ -46,6 +46,9 @@ struct StoryScene {
 
     // A press on the left or right half, released on the next frame.
     void Tap(bool left);
+    // A pointer press and release on the middle of the shown button of that name; false when
+    // there is none.
+    bool TapButton(const std::string& name);
     // Runs frames until the condition holds (checked after each frame); false after maxFrames.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     // Taps toward `node` (which must be offered) and runs until the gecko stands still again.

@@ -8,13 +8,26 @@
 
 namespace gecko::test {
 
-// Sixty taps at uneven gaps on both sides of the screen: on the fixture story they finish every
-// stage and take one hit on the way (two with no shield left: the run ends on stage 2).
+// Frame of the tap on stage 1's stage-complete screen (it comes on at frame 585), and where its
+// button lies on the reference screen.
+inline constexpr int kStageOneContinueFrame = 588;
+inline constexpr const char* kStageCompleteContinueTap = R"("x": 540, "y": 1282})";
+
+// Sixty taps at uneven gaps on both sides of the screen, and one on the stage-complete screen of
+// stage 1: on the fixture story they finish every stage and take one hit on the way (two with no
+// shield left: the run ends on stage 2).
 inline std::string UnevenFixtureTaps() {
     std::string script = "[";
-    for (int i = 0; i < 60; ++i)
-        script += (i ? "," : "") + std::string(R"({"frame": )") + std::to_string(40 + i * 23 + (i % 4) * 7) +
-                  R"(, "x": )" + (i % 3 == 1 ? "220" : "860") + R"(, "y": 1100})";
+    bool continued = false;
+    for (int i = 0; i < 60; ++i) {
+        const int frame = 40 + i * 23 + (i % 4) * 7;
+        if (!continued && frame > kStageOneContinueFrame) {
+            script += R"(,{"frame": )" + std::to_string(kStageOneContinueFrame) + ", " + kStageCompleteContinueTap;
+            continued = true;
+        }
+        script += (i ? "," : "") + std::string(R"({"frame": )") + std::to_string(frame) + R"(, "x": )" +
+                  (i % 3 == 1 ? "220" : "860") + R"(, "y": 1100})";
+    }
     return script + "]";
 }
 

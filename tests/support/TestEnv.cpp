@@ -1,5 +1,7 @@
 #include "support/TestEnv.h"
 
+#include <cctype>
+
 #include <unistd.h>
 
 #include <atomic>
@@ -38,6 +40,12 @@ ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
 ScopedEnv::~ScopedEnv() {
     if (m_old) ::setenv(m_name.c_str(), m_old->c_str(), 1);
     else ::unsetenv(m_name.c_str());
+}
+
+std::string CaseName(std::string description) {
+    for (char& c : description)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return description;
 }
 
 std::string ReadFile(const std::filesystem::path& p) {

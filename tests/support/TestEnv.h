@@ -49,6 +49,9 @@ private:
     std::optional<std::string> m_old;
 };
 
+// A case's description as a parameterised test's name: letters and digits kept, the rest '_'.
+std::string CaseName(std::string description);
+
 std::string ReadFile(const std::filesystem::path& p);
 void WriteFile(const std::filesystem::path& p, const std::string& text);
 

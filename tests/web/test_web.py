@@ -158,10 +158,17 @@ class PhoneCase(unittest.TestCase):
         self.fail("timed out waiting for " + what + ": screens " + str(s["screens"]) + ", scene " + s["scene"] +
                   "\n" + self.phone.console()[-1500:])
 
-    # The menu's Play button and the cutscene's Next button on this phone, in CSS pixels (where
-    # the screenshots show them).
-    PLAY_BUTTON = (206, 623)
-    NEXT_BUTTON = (301, 855)
+    def button(self, name, timeout=30.0):
+        """The centre of a button of the state dump, in CSS pixels of the page: where the player
+        sees it, so a tap there must press it."""
+        s = self.until(lambda s: any(b["name"] == name and b["reachable"] for b in s["buttons"]), timeout,
+                       "the button " + name)
+        b = next(b for b in s["buttons"] if b["name"] == name and b["reachable"])
+        scale = self.phone.js("return canvas.width / canvas.clientWidth")
+        return ((b["x"] + b["w"] / 2) / scale, (b["y"] + b["h"] / 2) / scale)
+
+    def tap_button(self, name):
+        self.phone.tap(*self.button(name))
 
 
 class ServedFiles(PhoneCase):
@@ -206,6 +213,12 @@ class MenuAndTouch(PhoneCase):
         self.assertEqual((w, h), (int(412 * 2.625), int(915 * 2.625)), "the canvas has the phone's real pixels")
         shot = self.phone.screenshot(os.path.join(SHOTS, "menu.png"))
         self.assertGreater(distinct_colours(shot), 200, "the menu is drawn, not a blank or flat canvas")
+        # The dump's Play button is where the picture shows it (the green button, not the forest).
+        play = next(b for b in s["buttons"] if b["name"] == "PlayButton")
+        _, _, ch, rows = png_pixels(shot)
+        px = play["x"] + play["w"] // 6  # beside the label, on the button's face
+        r, g, b = rows[play["y"] + play["h"] // 2][px * ch:px * ch + 3]
+        self.assertTrue(g > 140 and g > r + 30 and g > b + 30, "no Play button at the dump's place: %s" % ((r, g, b),))
         self.assertLess(first_frame, 10000, "first frame %.0f ms after navigation" % first_frame)
         self.assertFalse(self.phone.js("return document.scrollingElement.scrollHeight > innerHeight"))
         print("first frame %.0f ms after navigation (%.1f s to load in the test)" % (first_frame, time.time() - start))
@@ -214,7 +227,7 @@ class MenuAndTouch(PhoneCase):
         self.open()
         fresh = self.phone.state()["preferences"]
         # (Headless Chromium grants sound without a gesture; a phone's browser waits for the tap.)
-        self.phone.tap(*self.PLAY_BUTTON)
+        self.tap_button("PlayButton")
         self.assertEqual(self.phone.js("return geckoAudioState()"), "running", "Web Audio plays after the first tap")
         sound = self.phone.state()["sound"]
         self.assertNotEqual(sound["backend"], "null", "the game's sound goes to SDL_mixer on Web Audio")
@@ -226,7 +239,9 @@ class MenuAndTouch(PhoneCase):
         self.assertIn("CutscenePanel", s["screens"], "the first tap on Play opens the story's cutscene")
         while s["scene"] != "GameplayScene" or s["player"] is None:
             self.assertLess(time.time(), end, "no play after the cutscene: " + str(s["screens"]))
-            self.phone.tap(*self.NEXT_BUTTON)
+            nxt = [b for b in s["buttons"] if b["name"] == "CutsceneNextButton" and b["reachable"]]
+            if nxt:
+                self.phone.tap(*self.button("CutsceneNextButton"))
             time.sleep(0.7)
             s = self.phone.state()
         # Past any tutorial: taps on the right half until the gecko has left its start node and

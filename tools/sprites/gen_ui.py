@@ -138,6 +138,26 @@ def ui_slider_fill():
                                                                            opacity="0.4")], defs)
 
 
+def ui_meter_track():
+    # The endless progress meter: an upright tube, a tick every tenth, nine-sliced by its round ends.
+    w, h = 56, 900
+    body = [rect(2, 2, w - 4, h - 4, MOSS, rx=26), rect(9, 9, w - 18, h - 18, "#1c2614", rx=19),
+            rect(w - 22, 12, 8, h - 24, "#000000", rx=4, opacity="0.25")]
+    for i in range(1, 10):
+        y = h - 9 - (h - 18) * i / 10
+        body.append(rect(9, y - 2, 14, 4, CREAM_DARK, rx=2, opacity="0.55"))
+    return svg(w, h, body)
+
+
+def ui_meter_fill():
+    # Drawn inside the track from the bottom up to the distance run: leaf green, lighter at the top,
+    # with a highlight down its left side.
+    w, h = 56, 900
+    defs = [linear("meter", [(0, GREEN[0], 1), (1, GREEN[1], 1)])]  # top to bottom
+    return svg(w, h, [rect(9, 9, w - 18, h - 18, "url(#meter)", rx=19),
+                      rect(15, 24, 8, h - 48, "#ffffff", rx=4, opacity="0.4")], defs)
+
+
 def ui_slider_knob():
     S = 96
     defs = [linear("knob", [(0, "#ffffff", 1), (1, CREAM_DARK, 1)])]
@@ -362,6 +382,7 @@ PIECES = {
     "ui_button_secondary": ui_button_secondary, "ui_button_disabled": ui_button_disabled,
     "ui_tab_on": ui_tab_on, "ui_tab_off": ui_tab_off,
     "ui_slider_track": ui_slider_track, "ui_slider_fill": ui_slider_fill, "ui_slider_knob": ui_slider_knob,
+    "ui_meter_track": ui_meter_track, "ui_meter_fill": ui_meter_fill,
     "ui_toggle_on": ui_toggle_on, "ui_toggle_off": ui_toggle_off, "ui_heart": ui_heart,
 }
 

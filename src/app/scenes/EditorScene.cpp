@@ -482,12 +482,12 @@ void BuildEditorScene(Engine& engine) {
         if (LevelEditorController* c = self.Get()) c->AddEnemy();
     });
     if (ed.m_templates.empty()) {
-        Log::Error("Editor: no node templates in " + std::string(StageController::NODES_PATH));
+        Log::Error("Editor: no node templates in " + StageController::NodesFolder());
         return;
     }
     auto it = std::find(ed.m_templates.begin(), ed.m_templates.end(), StartTemplate());
     if (!StartTemplate().empty() && it == ed.m_templates.end())
-        Log::Error("Editor: no node template '" + StartTemplate() + "' in " + StageController::NODES_PATH + "; opening " +
+        Log::Error("Editor: no node template '" + StartTemplate() + "' in " + StageController::NodesFolder() + "; opening " +
                    ed.m_templates.front());
     const size_t first = it == ed.m_templates.end() ? 0 : static_cast<size_t>(it - ed.m_templates.begin());
     templates.SetValueWithoutNotify(static_cast<int>(first));

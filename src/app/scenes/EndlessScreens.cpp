@@ -1,5 +1,7 @@
 #include "app/scenes/EndlessScreens.h"
 
+#include "app/GameLinks.h"
+
 #include <string>
 
 #include "endless/CollectibleController.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
+#include "screens/LayoutKit.h"
 #include "services/LeaderboardManager.h"
 #include "screens/EndlessModeFailScreenUIController.h"
 #include "screens/EndlessModeGPUIController.h"
@@ -78,19 +81,20 @@ void FollowScore(Label& label, StringEvent* channel) {
 // The meter down the left edge, under the bar: the slider fills upwards; markers for your
 // best, the world best, the next distance to beat and the gecko ride along it.
 EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas) {
-    constexpr float kWidth = 36.f, kHeight = 900.f;
+    constexpr float kWidth = 44.f, kHeight = 900.f;
     GameObject& meter = UISystem::CreateElement(engine, "EndlessModeProgressMeter", &canvas);
     meter.GetComponent<RectTransform>()->Place({0.f, 1.f}, {0.f, 1.f}, {28.f, -GameplayTopBar::kBarHeight - 200.f},
                                                {kWidth + 120.f, kHeight});
     GameObject& sliderObj = Box(engine, meter.transform(), "DistanceSlider", {0.f, 0.5f}, {kWidth * 0.5f, 0.f},
                                 {kWidth, kHeight});
-    Image& track = Picture(sliderObj, "ui_slider_track");
-    track.preserveAspect = false;
+    // Upright sprites, nine-sliced by their round ends: the tube keeps its shape at any height.
+    Image& track = Picture(sliderObj, "ui_meter_track");
+    LayoutKit::NineSlice(track);
     GameObject& area = UISystem::CreateElement(engine, "FillArea", &sliderObj.transform());
     area.GetComponent<RectTransform>()->Stretch();
     GameObject& fill = UISystem::CreateElement(engine, "Fill", &area.transform());
-    Image& fillImg = Picture(fill, "ui_slider_fill");
-    fillImg.preserveAspect = false;
+    Image& fillImg = Picture(fill, "ui_meter_fill");
+    LayoutKit::NineSlice(fillImg);
     Slider& slider = sliderObj.AddComponent<Slider>();
     slider.direction = SliderDirection::BottomToTop;
     slider.interactable = false;  // a gauge, not a control
@@ -105,6 +109,11 @@ EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas)
         Picture(m, sprite);
         return r;
     };
+    // What the meter measures, over its top (clear of its markers), on the scenery.
+    Label& caption = AddText(engine, meter.transform(), "MeterLabel", "ENDLESS_METER_LABEL", 30, {0.f, 0.f}, {},
+                             {200.f, 44.f}, TextAlign::Left, kLightText);
+    caption.gameObject().GetComponent<RectTransform>()->Place({0.f, 1.f}, {0.f, 0.f}, {0.f, 40.f}, {200.f, 44.f});
+    caption.effect = TextEffect::OnScenery(caption.fontSize);
     RectTransform& yours = marker("YourBestProgressBox", "ui_icon_star", 64.f);
     RectTransform& world = marker("WorldBestProgressBox", "ui_icon_leaderboard", 64.f);
     RectTransform& gecko = marker("GeckoMarker", "hud_shield", 56.f);
@@ -130,24 +139,47 @@ EndlessModeGPUIController& BuildProgressMeter(Engine& engine, Transform& canvas)
 }
 
 void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
+    // The results, then the buttons, stacked by the kit: the card as tall as they are.
     ScreenOverlay s = BuildScreen(engine, ui, "EndlessRunEndOverlay", "RUN_OVER_TITLE", OverlayOrder::kLevelFail,
-                                  nullptr);
+                                  nullptr, Stacked());
     Transform& c = s.content->transform();
-    Label& stage = AddPlainText(engine, c, "StageText", 48, kTop, {0.f, -60.f}, {760.f, 80.f});
-    Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {0.f, -190.f}, {760.f, 110.f});
-    Label& score = AddPlainText(engine, c, "ScoreText", 56, kTop, {0.f, -320.f}, {760.f, 90.f});
-    // Stacked as on the level-fail screen: side by side they spilled over the card.
-    Button& retry = AddTextButton(engine, c, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kBottom,
-                                  {0.f, 445.f}, {560.f, 160.f});
-    Button& menu = AddTextButton(engine, c, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kBottom,
-                                 {0.f, 280.f}, {480.f, 135.f});
-    Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary,
-                                  kBottom, {0.f, 130.f}, {480.f, 135.f});
+    Label& stage = AddPlainText(engine, c, "StageText", 44, kTop, {}, {760.f, 64.f});
+    Label& distance = AddPlainText(engine, c, "DistanceText", 72, kTop, {}, {760.f, 100.f});
+    // The record's moment: a gold ribbon between two stars that pops in under the distance.
+    GameObject& record = Box(engine, c, "NewRecord", kTop, {}, {680.f, 90.f});
+    GameObject& ribbon = Box(engine, record.transform(), "Ribbon", {0.5f, 0.5f}, {}, {520.f, 90.f});
+    Picture(ribbon, "ui_button_secondary").preserveAspect = false;
+    for (float x : {-300.f, 300.f})
+        Picture(Box(engine, record.transform(), "Star", {0.5f, 0.5f}, {x, 0.f}, {80.f, 80.f}), "ui_icon_star");
+    Label& recordText = AddText(engine, record.transform(), "NewRecordText", "NEW_RECORD", 50, {0.5f, 0.5f}, {},
+                                {500.f, 80.f}, TextAlign::Center, kLightText);
+    recordText.effect = TextEffect::OnScenery(recordText.fontSize);
+    record.SetActive(false);
+    Label& best = AddPlainText(engine, c, "BestText", 44, kTop, {}, {760.f, 60.f});
+    Label& score = AddPlainText(engine, c, "ScoreText", 52, kTop, {}, {760.f, 76.f});
+    Label& coins = AddPlainText(engine, c, "CoinsText", 44, kTop, {}, {760.f, 60.f});
+    Button& retry = AddTextButton(engine, c, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {},
+                                  {560.f, 160.f});
+    Button& menu = AddTextButton(engine, c, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {},
+                                 {480.f, 140.f});
+    Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary, kTop,
+                                  {}, {480.f, 140.f});
+    LayoutKit::LayoutNow(*s.root);
 
     auto& end = s.root->AddComponent<EndlessModeFailScreenUIController>();
     end.m_distanceText = &distance;
     end.m_scoreText = &score;
     end.m_stageText = &stage;
+    end.m_bestText = &best;
+    end.m_coinsText = &coins;
+    end.m_newRecord = &record;
+    // Built with the run's scene, before the run moves the best or pays a bug.
+    end.RememberRunStart();
+    if (const GameStoryLink* link = GameStoryLink::Current())
+        end.m_coinsEarned = [from = link->BugsPaid().size()] {
+            const GameStoryLink* l = GameStoryLink::Current();
+            return l ? l->PaidSince(from).coins : 0;
+        };
     end.m_leaderboardButton = &board;
     end.m_isNetworkReachable = ui.m_isNetworkReachable;
     Ref<EndlessModeFailScreenUIController> ref(&end);
@@ -225,7 +257,7 @@ void ApplyEndlessPickupGain(const CollectibleInfo& _info) {
 }
 
 std::vector<std::string> EndlessScreenKeys() {
-    return {"RUN_OVER_TITLE", "CLOSE_BUTTON"};
+    return {"RUN_OVER_TITLE", "CLOSE_BUTTON", "ENDLESS_METER_LABEL"};
 }
 
 void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverlay& panel) {
@@ -234,19 +266,21 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
     picker.m_isNetworkReachable = ui.m_isNetworkReachable;
     Ref<EndlessModeUIController> ref(&picker);
     for (int stage = 1; stage <= EndlessModeManager::kStageCount; ++stage) {
-        GameObject& obj = Box(engine, c, "StageButton" + std::to_string(stage), kTop,
-                              {0.f, -180.f - static_cast<float>(stage - 1) * 165.f}, {780.f, 150.f});
+        GameObject& obj = Box(engine, c, "StageButton" + std::to_string(stage), kTop, {}, {780.f, 150.f});
         Image& img = obj.AddComponent<Image>();
         img.sprite = "ui_button_secondary";
+        LayoutKit::NineSlice(img);
         Button& b = obj.AddComponent<Button>();
-        AddPlainText(engine, obj.transform(), "StageNumber", 56, {0.f, 0.5f}, {160.f, 0.f},
-                                  {280.f, 100.f}, TextAlign::Center, kLightText);
+        // The picker tints it white or locked grey: the dark rim keeps either readable on the button.
+        AddPlainText(engine, obj.transform(), "StageNumber", 56, {0.f, 0.5f}, {160.f, 0.f}, {280.f, 100.f},
+                     TextAlign::Center, kLightText)
+            .OutlineForScenery();
         GameObject& best = Box(engine, obj.transform(), "BestDistanceBox", {1.f, 0.5f}, {-190.f, 28.f}, {340.f, 60.f});
         AddPlainText(engine, best.transform(), "BestDistance", 38, {0.5f, 0.5f}, {}, {340.f, 60.f}, TextAlign::Left,
-                  kLightText);
+                  kPanelText);
         GameObject& last = Box(engine, obj.transform(), "LastDistanceBox", {1.f, 0.5f}, {-190.f, -30.f}, {340.f, 56.f});
         AddPlainText(engine, last.transform(), "LastDistance", 32, {0.5f, 0.5f}, {}, {340.f, 56.f}, TextAlign::Left,
-                  kLightText);
+                  kPanelText);
         GameObject& clock = Box(engine, obj.transform(), "Clock", {1.f, 0.5f}, {-110.f, 0.f}, {96.f, 96.f});
         Picture(clock, "ui_icon_lock");
         OnClick(b, picker, [ref, stage] {
@@ -255,7 +289,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
         picker.m_stageButtons.push_back(&b);
     }
     Button& board = AddTextButton(engine, c, "LeaderboardButton", "LEADERBOARD_BUTTON", ButtonStyle::Secondary,
-                                  kBottom, {0.f, 80.f}, {440.f, 130.f});
+                                  kTop, {}, {440.f, 136.f});
     OnClickUI(board, ui, &UIController::ShowLeaderboardPanel);
     picker.m_leaderboardButton = &board;
 
@@ -264,6 +298,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
                              {820.f, 420.f});
     Image& bg = notice.AddComponent<Image>();
     bg.sprite = "ui_panel";
+    LayoutKit::NineSlice(bg);
     Label& text = AddPlainText(engine, notice.transform(), "EndlessModeFeedbackText", 44, kTop, {0.f, -130.f},
                             {700.f, 180.f});
     Button& ok = AddTextButton(engine, notice.transform(), "CloseButton", "CLOSE_BUTTON", ButtonStyle::Primary,
@@ -274,6 +309,7 @@ void BuildEndlessStagePicker(Engine& engine, UIController& ui, const ScreenOverl
     notice.SetActive(false);
     picker.m_endlessModeFeedbackPanel = &notice;
     picker.m_endlessModeFeedbackText = &text;
+    LayoutKit::LayoutNow(*panel.root);
 }
 
 void BuildEndlessGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar, Camera& canvasCamera) {

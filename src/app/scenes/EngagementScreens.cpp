@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "screens/LayoutKit.h"
 #include "screens/LevelFailUIController.h"
 #include "screens/QuizUI.h"
 #include "screens/UIController.h"
@@ -35,17 +36,33 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
     manager.m_quizSO = questions;
     auto& quizUI = host.AddComponent<QuizUI>();
 
-    Label& question = AddText(engine, qc, "QuestionText", "", 46, kTop, {0.f, -250.f}, {760.f, 260.f});
+    // Stacked by the kit: the message, the question, the two answers, the verdict's place.
+    Label& question = AddText(engine, qc, "QuestionText", "", 46, kTop, {}, {760.f, 240.f});
+    LayoutKit::WrapText(question);
     quizUI.m_questionText = &question;
-    Label& verdict = AddText(engine, qc, "AnswerVerdict", "", 60, kTop, {0.f, -930.f}, {760.f, 100.f});
+    GameObject& answers = UISystem::CreateElement(engine, "Answers", &qc);
+    answers.GetComponent<RectTransform>()->sizeDelta = {760.f, 0.f};
+    LayoutKit::VerticalLayout& answerStack = answers.AddComponent<LayoutKit::VerticalLayout>();
+    answerStack.stretchWidth = false;
+    answerStack.fitHeight = true;
+    // The verdict (and after a wrong answer the right one) comes and goes in a place kept for
+    // it, so the card does not jump.
+    GameObject& verdictRow = UISystem::CreateElement(engine, "VerdictRow", &qc);
+    verdictRow.GetComponent<RectTransform>()->sizeDelta = {760.f, 200.f};
+    Label& verdict = AddText(engine, verdictRow.transform(), "AnswerVerdict", "", 60, kTop, {0.f, -45.f}, {760.f, 90.f});
     verdict.effect = TextEffect::OnScenery(verdict.fontSize);
+    verdict.effect.color = Color{0.f, 0.f, 0.f, 1.f};  // pure red and green read only on a black rim
     verdict.gameObject().SetActive(false);
+    Label& rightAnswer = AddText(engine, verdictRow.transform(), "RightAnswer", "", 34, kTop, {0.f, -145.f},
+                                 {700.f, 110.f});
+    LayoutKit::WrapText(rightAnswer);
+    rightAnswer.gameObject().SetActive(false);
 
     auto& verdictFeedback = ui.gameObject().AddComponent<FeedbackSequence>();
     verdictFeedback.AddStep<ActivateStep>().target = &verdict.gameObject();
     for (int i = 1; i <= 2; ++i) {
-        Button& b = AddTextButton(engine, qc, "AnswerButton" + std::to_string(i), "", ButtonStyle::Secondary, kTop,
-                                  {0.f, -330.f - 200.f * i}, {740.f, 180.f});
+        Button& b = AddTextButton(engine, answers.transform(), "AnswerButton" + std::to_string(i), "",
+                                  ButtonStyle::Secondary, kTop, {}, {740.f, 180.f});
         Label& text = ButtonLabel(b);
         text.fontSize = 40;
         (i == 1 ? quizUI.m_answer1Text : quizUI.m_answer2Text) = &text;
@@ -53,6 +70,7 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
         auto& answer = b.gameObject().AddComponent<AnswerUI>();
         answer.m_answerIndex = i;
         answer.m_answerTextFeedback = &verdict;
+        answer.m_rightAnswerText = &rightAnswer;
         answer.m_answerFeedback = &verdictFeedback;
         Ref<AnswerUI> ref(&answer);
         OnClick(b, answer, [ref] {
@@ -67,9 +85,11 @@ void BuildQuizContent(Engine& engine, UIController& ui, ScreenOverlay& quiz, Qui
         }
     };
     // A new question comes without the last verdict.
-    auto& hideVerdict = quiz.show->AddStep<ActivateStep>();
-    hideVerdict.target = &verdict.gameObject();
-    hideVerdict.active = false;
+    for (Label* l : {&verdict, &rightAnswer}) {
+        auto& hide = quiz.show->AddStep<ActivateStep>();
+        hide.target = &l->gameObject();
+        hide.active = false;
+    }
 
     // A right answer: the verdict a moment, then the quiz slides away.
     auto wait = std::make_unique<WaitStep>();
@@ -82,20 +102,30 @@ void BuildFactCarousel(Engine& engine, UIController& ui, GameObject& failRoot, G
                        Transform& content) {
     GameObject& card = UISystem::CreateElement(engine, "FactCard", &container.transform());
     // Between the paging arrows.
-    card.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {660.f, 300.f});
+    card.GetComponent<RectTransform>()->Stretch();
     GameObject& image = UISystem::CreateElement(engine, LevelFailUIController::FACT_IMAGE, &card.transform());
-    image.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {170.f, 170.f});
+    image.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
     image.AddComponent<Image>().preserveAspect = true;
-    AddText(engine, card.transform(), LevelFailUIController::FACT_TEXT, "", 32, {0.f, 0.5f},
-                          {180.f + 240.f, 0.f}, {480.f, 300.f}, TextAlign::Left);
+    Label& fact = AddText(engine, card.transform(), LevelFailUIController::FACT_TEXT, "", 32, {0.f, 0.5f},
+                          {0.f, 0.f}, {100.f, 100.f}, TextAlign::Left);
+    // The rest of the card beside the picture.
+    RectTransform& factRect = *fact.gameObject().GetComponent<RectTransform>();
+    factRect.Stretch();
+    factRect.anchoredPosition = {85.f, 0.f};
+    factRect.sizeDelta = {-170.f, 0.f};
+    LayoutKit::WrapText(fact);
 
     auto& carousel = failRoot.AddComponent<LevelFailUIController>();
     carousel.m_infoItemsContainer = &container;
     Ref<LevelFailUIController> ref(&carousel);
-    OnClick(AddIconButton(engine, content, "PrevFactButton", "arrow_left", kTop, {-400.f, -370.f}, 90.f), ui, [ref] {
+    // The arrows at the row's ends, the facts between them.
+    constexpr float arrow = LayoutKit::kMinTarget + 10.f;
+    OnClick(AddIconButton(engine, content, "PrevFactButton", "arrow_left", {0.f, 0.5f}, {arrow * 0.5f, 0.f}, arrow), ui,
+            [ref] {
         if (LevelFailUIController* c = ref.Get()) c->PrevInfo();
     });
-    OnClick(AddIconButton(engine, content, "NextFactButton", "arrow_right", kTop, {400.f, -370.f}, 90.f), ui, [ref] {
+    OnClick(AddIconButton(engine, content, "NextFactButton", "arrow_right", {1.f, 0.5f}, {-arrow * 0.5f, 0.f}, arrow), ui,
+            [ref] {
         if (LevelFailUIController* c = ref.Get()) c->NextInfo();
     });
 }

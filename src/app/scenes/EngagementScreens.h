@@ -9,6 +9,8 @@ class QuizSO;
 
 // How long a quiz verdict stays on screen before the quiz leaves.
 inline constexpr float kQuizVerdictSeconds = 0.7f;
+// A wrong answer stays longer: time to read the right one.
+inline constexpr float kQuizWrongVerdictSeconds = 2.2f;
 
 // The quiz overlay's question, two answers and verdict, its managers, and the sequences that
 // leave the verdict on screen a moment before the quiz goes.

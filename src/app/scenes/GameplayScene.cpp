@@ -1,6 +1,8 @@
 #include <string>
+#include <memory>
 #include <vector>
 
+#include "app/GameLinks.h"
 #include "app/GameplayAssets.h"
 #include "app/LeaderboardSetup.h"
 #include "app/scenes/EndlessGenerator.h"
@@ -24,8 +26,10 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UISystem.h"
 #include "progression/UpgradeManager.h"
+#include "screens/GameCompleteUIController.h"
 #include "screens/GameplayTopBar.h"
 #include "screens/GameplayUIController.h"
+#include "screens/StageCompleteUIController.h"
 #include "platform/render/scene/Renderer.h"
 #include "endless/EndlessModeStageManager.h"
 #include "app/scenes/EngagementScreens.h"
@@ -38,6 +42,8 @@
 #include "story/LevelController.h"
 #include "story/LevelsManager.h"
 #include "story/PlayerController.h"
+#include "platform/render/scene/ParticleBurst.h"
+#include "screens/CTAPopupController.h"
 #include "story/StageController.h"
 #include "world/BackdropFollow.h"
 #include "world/CameraFollow.h"
@@ -91,6 +97,9 @@ public:
     std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<CanvasCameraFit>(*this); }
     const char* TypeName() const override { return "CanvasCameraFit"; }
 };
+
+// How far round the bug the coin copies start, canvas units (a canvas camera unit is one).
+constexpr float kCoinScatter = 110.f;
 
 // The canvas camera of the coin flight: its world is the HUD canvas, one unit per canvas
 // unit from the bottom-left. It renders nothing (disabled), so no world object is ever
@@ -200,15 +209,22 @@ void BuildGameplayScene(Engine& engine) {
     GameplayTopBar& topBar = BuildGameplayTopBar(engine, &level);
     ui.m_EnergyBox = topBar.m_coinBox;
     fx.m_CollectibleEffectIcon = topBar.m_collectibleIcon;
+    // The icon's coins: eight copies that scatter round the bug and fly with the number.
+    auto& coinCopies = topBar.gameObject().AddComponent<ParticleBurst>();
+    coinCopies.m_template = topBar.m_collectibleIcon;
+    fx.m_collectibleBurst = &coinCopies;
+    fx.m_CollectibleEffectIconSpread = kCoinScatter;
     fx.m_CollectibleText = topBar.m_collectibleText;
+    // The counter shows a flight's coins as it lands.
+    topBar.m_effects = &fx;
+    fx.m_onCollectibleLanded.AddListener(topBar, [bar = Ref<GameplayTopBar>(&topBar)] {
+        if (GameplayTopBar* b = bar.Get()) b->RefreshCoins();
+    });
     fx.m_canvasCamera = &MakeCanvasCamera(engine);
     if (Button* power = topBar.m_powerChargeButton.Get()) {
         Ref<UIController> uiRef(&ui);
-        Ref<PlayerController> playerRef(&player);
-        // The sound first: it asks whether a charge is left before the charge is used.
-        power->onClick.AddListener(ui, [uiRef, playerRef] {
+        power->onClick.AddListener(ui, [uiRef] {
             if (UIController* u = uiRef.Get()) u->OnPowerChargeButtonClick();
-            if (PlayerController* p = playerRef.Get()) p->UsePowerCharge();
         });
     }
 
@@ -224,7 +240,7 @@ void BuildGameplayScene(Engine& engine) {
         });
     }
 
-    BuildGameplayScreens(engine, ui, topBar, level);
+    BuildGameplayScreens(engine, ui, topBar);
     BuildEndlessGameplayScreens(engine, ui, topBar, *fx.m_canvasCamera.Get());
     HookLeaderboardIntoGameplay(topBar.gameObject());
     BuildTutorialPanels(engine, ui, tutorials, topBar.transform());
@@ -279,26 +295,48 @@ void BuildGameplayScene(Engine& engine) {
             ui.m_backButtons.push_back(ok);  // Escape leads on as well
         }
     }
-    BuildCTAPopup(engine, ui, nullptr);
+    BuildCTAPopup(engine, ui, nullptr).m_tapGrace = CTAPopupController::PLAY_TAP_GRACE;
     BuildFeedbackScreens(engine, ui);
-    // A finished stage: the next one loads behind the stage-end sequence (skin notices, the endless
-    // notice, the next stage's cutscene, whose closing completes the game after the last stage).
+    // A finished stage: the next one loads behind the stage-end sequence (the stage-complete
+    // screen, skin notices, the endless notice, the next stage's cutscene, whose closing completes
+    // the game after the last stage).
+    StageCompleteUIController* stageEnd = engine.FindObjectOfType<StageCompleteUIController>(true);
+    Ref<GameplayUIController> hudRef(hud);
+    auto leadOn = [hudRef] {
+        LevelsManager* m = GameStateManager::LevelsManager();
+        LevelController* c = LevelController::Instance();
+        if (GameplayUIController* h = hudRef.Get())
+            h->DisplayUnlockedSkinsNotification();
+        else if (c && m && c->GetCurrentStage() > m->m_numberOfStages && m->m_onGameCompleted)
+            m->m_onGameCompleted->Raise();
+    };
+    if (stageEnd) stageEnd->m_onContinue = leadOn;
+    // The bugs of the stage: those paid since the scene started or the last stage ended.
+    auto bugsMark = std::make_shared<size_t>(0);
+    if (const GameStoryLink* link = GameStoryLink::Current()) *bugsMark = link->BugsPaid().size();
     if (lm && lm->m_onStageCompleted) {
         auto& l = levelObj.AddComponent<GameEventListener>();
         l.SetGameEvent(lm->m_onStageCompleted);
         Ref<LevelController> lc(&level);
-        Ref<GameplayUIController> hudRef(hud);
-        l.ResponseList().AddListener(level, [lc, hudRef] {
+        Ref<StageCompleteUIController> stageEndRef(stageEnd);
+        l.ResponseList().AddListener(level, [lc, leadOn, stageEndRef, bugsMark] {
             LevelController* c = lc.Get();
             LevelsManager* m = GameStateManager::LevelsManager();
             if (!c) return;
-            const bool last = m && c->GetCurrentStage() > m->m_numberOfStages;
+            const int stages = m ? m->m_numberOfStages : 0;
+            const bool last = c->GetCurrentStage() > stages;
             if (!last) c->LoadNextStage();
-            if (GameplayUIController* h = hudRef.Get()) {
-                h->DisplayUnlockedSkinsNotification();
-            } else if (last && m->m_onGameCompleted) {
-                m->m_onGameCompleted->Raise();
+            StageTally tally;
+            if (const GameStoryLink* link = GameStoryLink::Current()) {
+                const GameStoryLink::BugTotals paid = link->PaidSince(*bugsMark);
+                tally = {paid.bugs, paid.coins};
+                GameCompleteUIController::AddStageToStory(paid.bugs, paid.coins);
+                *bugsMark = link->BugsPaid().size();
             }
+            if (StageCompleteUIController* s = stageEndRef.Get())
+                s->Show(c->GetCurrentStage() - 1, stages, tally, c->GetRemainingShields());
+            else
+                leadOn();
         });
     }
     if (lm && lm->m_onNewLevelReached) {

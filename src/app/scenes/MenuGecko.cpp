@@ -1,11 +1,14 @@
 #include "app/scenes/MenuGecko.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "app/GameplayAssets.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/ui/UISystem.h"
 #include "platform/render/scene/CreatureAnimator.h"
 #include "platform/render/scene/CreatureMeshRenderer.h"
 #include "platform/render/scene/Renderer.h"
@@ -71,7 +74,12 @@ GameObject& BuildMenuGecko(Engine& engine) {
     if (!camObj || !camObj->GetComponent<Camera>()) AddOwnCamera(engine);
 
     GameObject& gecko = engine.CreateObject("Menu Gecko");
-    gecko.transform().SetPosition({0.f, 0.f, kGeckoAboveMiddle});
+    // The camera keeps the screen's width: a shorter screen loses height around the middle, so
+    // the gecko moves down toward it to stay between the title and the buttons (3:4: a quarter unit).
+    const Vector2 screen = UISystem::ScreenSize(engine);
+    const float height = screen.x > 0.f ? screen.y * float(kReferenceWidth) / screen.x : float(kReferenceHeight);
+    const float shortBy = std::clamp((float(kReferenceHeight) - height) / 480.f, 0.f, 1.f);
+    gecko.transform().SetPosition({0.f, 0.f, kGeckoAboveMiddle - 0.6f * shortBy});
     gecko.transform().SetLocalScale({kGeckoScale, kGeckoScale, kGeckoScale});
     // Turned a little so the first look shows its side as well as its back.
     gecko.transform().SetEulerAngles({0.f, 0.f, -12.f});

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/scenes/StoryPromptScreens.h"
 #include "app/scenes/MenuGecko.h"
 #include "app/scenes/SceneBuilders.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "screens/LayoutKit.h"
 #include "screens/CTAPopupController.h"
 #include "screens/CutsceneUIController.h"
 #include "screens/GameMenuUIController.h"
@@ -30,6 +33,30 @@ namespace {
 constexpr Vector2 kBottom{0.5f, 0.f};
 constexpr float kRoundButton = 150.f;
 
+// The menu's bottom stack as tall as its content, up to the lower part of the screen under the
+// gecko (which sits in the middle fifth): past that its gaps shrink.
+class MenuWaysFit : public Behaviour {
+public:
+    Ref<LayoutKit::VerticalLayout> m_stack;
+    void LateUpdate() override { Fit(); }
+    void Fit() {
+        LayoutKit::VerticalLayout* stack = m_stack.Get();
+        RectTransform* r = gameObject().GetComponent<RectTransform>();
+        const Transform* parent = transform().Parent();
+        if (!stack || !r || !parent) return;
+        const GameObject& root = parent->gameObject();
+        const float height =
+            RectTransform::ContentLayout(RectTransform::RootLayout(root), root).local.height;
+        // Never tighter than its gaps allow: the buttons stay on the screen.
+        const size_t n = static_cast<size_t>(transform().ChildCount());
+        const float tightest =
+            stack->PreferredHeight() - (n > 1 ? float(n - 1) * (stack->spacing - stack->minSpacing) : 0.f);
+        r->sizeDelta.y = std::min(stack->PreferredHeight(), std::max(tightest, height * 0.4f));
+        stack->Apply();
+    }
+    const char* TypeName() const override { return "MenuWaysFit"; }
+};
+
 // A round icon with its caption under it (the caption is the button's label).
 Button& CaptionedIcon(Engine& engine, Transform& parent, const std::string& name, const std::string& icon,
                       const std::string& captionKey, float x, float y) {
@@ -44,27 +71,31 @@ Button& CaptionedIcon(Engine& engine, Transform& parent, const std::string& name
 void BuildShopTabs(Engine& engine, RectTransform& content) {
     Transform& c = content.transform();
     GameObject& buttons = UISystem::CreateElement(engine, "TabsButtons", &c);
-    buttons.GetComponent<RectTransform>()->Place({0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {680.f, 120.f});
+    buttons.GetComponent<RectTransform>()->Place({0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {680.f, 132.f});
     GameObject& pages = UISystem::CreateElement(engine, "Tabs", &c);
     RectTransform& pagesRect = *pages.GetComponent<RectTransform>();
     pagesRect.Stretch();
-    pagesRect.sizeDelta = {0.f, -140.f};
-    pagesRect.anchoredPosition = {0.f, -70.f};
+    // Right under the tabs.
+    pagesRect.sizeDelta = {0.f, -132.f};
+    pagesRect.anchoredPosition = {0.f, -66.f};
 
     SubMenuUIController& tabs = content.gameObject().AddComponent<SubMenuUIController>();
     tabs.m_tabsButtonsContainer = &buttons;
     tabs.m_tabsContainer = &pages;
+    // The inactive tab's own grey face tells it apart; a further tint would sink its text.
+    tabs.m_defaultTabColor = Color::White();
     const char* names[] = {"UpgradesTab", "SkinsTab"};
     const char* keys[] = {"UPGRADES_TITLE", "SKINS_TITLE"};
     Ref<SubMenuUIController> ref(&tabs);
     for (int i = 0; i < 2; ++i) {
         GameObject& tab = UISystem::CreateElement(engine, names[i], &buttons.transform());
-        tab.GetComponent<RectTransform>()->Place({i == 0 ? 0.25f : 0.75f, 0.5f}, {0.5f, 0.5f}, {}, {320.f, 120.f});
+        tab.GetComponent<RectTransform>()->Place({i == 0 ? 0.25f : 0.75f, 0.5f}, {0.5f, 0.5f}, {}, {330.f, 132.f});
         tab.AddComponent<Image>().sprite = "ui_tab_off";
+        LayoutKit::NineSlice(*tab.GetComponent<Image>());
         OnClick(tab.AddComponent<Button>(), tabs, [ref, i] {
             if (SubMenuUIController* t = ref.Get()) t->OpenTab(i);
         });
-        AddText(engine, tab.transform(), "Text", keys[i], 40, {0.5f, 0.5f}, {0.f, 4.f}, {280.f, 90.f});
+        LayoutKit::WrapText(AddText(engine, tab.transform(), "Text", keys[i], 40, {0.5f, 0.5f}, {0.f, 4.f}, {300.f, 96.f}));
 
         GameObject& page = UISystem::CreateElement(engine, std::string(names[i]) + "Page", &pages.transform());
         page.GetComponent<RectTransform>()->Stretch();
@@ -88,8 +119,13 @@ void BuildMenuScene(Engine& engine) {
     // (BuildMenuGecko), so the gecko shows and a drag on the background spins it.
     Transform& m = main.transform();
     // The game's name reads the same in every language: a plain label.
+    // On a screen shorter than 9:16 the title and tagline rise toward the top, leaving the gecko room.
+    const Vector2 screen = UISystem::ScreenSize(engine);
+    const float canvasHeight = screen.x > 0.f ? screen.y * float(kReferenceWidth) / screen.x : float(kReferenceHeight);
+    const float shortBy = std::clamp(float(kReferenceHeight) - canvasHeight, 0.f, 480.f);
     GameObject& titleObj = UISystem::CreateElement(engine, "Title", &m);
-    titleObj.GetComponent<RectTransform>()->Place({0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -330.f}, {1000.f, 220.f});
+    titleObj.GetComponent<RectTransform>()->Place({0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -330.f + 0.12f * shortBy},
+                                                  {1000.f, 220.f});
     Label& title = titleObj.AddComponent<Label>();
     title.text = "Gecko Run";
     title.fontSize = 150;
@@ -97,41 +133,67 @@ void BuildMenuScene(Engine& engine) {
     title.color = kLightText;
     title.raycastTarget = false;
     title.OutlineForScenery();
-    AddText(engine, m, "Tagline", "MENU_TAGLINE", 48, {0.5f, 1.f}, {0.f, -480.f}, {960.f, 90.f}, TextAlign::Center,
+    AddText(engine, m, "Tagline", "MENU_TAGLINE", 48, {0.5f, 1.f}, {0.f, -480.f + 0.16f * shortBy}, {960.f, 90.f},
+            TextAlign::Center,
             kLightText)
         .OutlineForScenery();
 
+    // Play, the endless mode and the round buttons stacked up from the bottom; on a short screen
+    // their gaps give way first, so the gecko between them and the title stays in view.
+    GameObject& ways = UISystem::CreateElement(engine, "Ways", &m);
+    RectTransform& waysRect = *ways.GetComponent<RectTransform>();
+    waysRect.Place({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 0.f}, {1080.f, 0.f});
+    LayoutKit::VerticalLayout& waysStack = ways.AddComponent<LayoutKit::VerticalLayout>();
+    waysStack.stretchWidth = false;
+    waysStack.spacing = 40.f;
+    waysStack.minSpacing = 10.f;
+    waysStack.padding.bottom = 20.f;
+    MenuWaysFit& fit = ways.AddComponent<MenuWaysFit>();
+    fit.m_stack = &waysStack;
+    Transform& w = ways.transform();
+
     Ref<GameMenuUIController> menuRef(&menu);
-    OnClick(AddTextButton(engine, m, "PlayButton", "PLAY_BUTTON", ButtonStyle::Primary, kBottom, {0.f, 760.f},
-                          {600.f, 200.f}),
+    OnClick(AddTextButton(engine, w, "PlayButton", "PLAY_BUTTON", ButtonStyle::Primary, kBottom, {}, {600.f, 180.f}),
             menu, [menuRef] {
                 if (GameMenuUIController* g = menuRef.Get()) g->ToggleCutscenePanel(true);
             });
     EndlessModeManager* em = GameStateManager::EndlessModeManager();
     const bool endlessOpen = em && em->IsEndlessModeStageUnlocked(1);
-    Button& endless = AddTextButton(engine, m, "EndlessModeButton", "ENDLESS_MODE_BUTTON",
-                                    endlessOpen ? ButtonStyle::Secondary : ButtonStyle::Disabled, kBottom,
-                                    {0.f, 560.f}, {520.f, 160.f});
+    Button& endless = AddTextButton(engine, w, "EndlessModeButton", "ENDLESS_MODE_BUTTON",
+                                    endlessOpen ? ButtonStyle::Secondary : ButtonStyle::Disabled, kBottom, {},
+                                    {520.f, 150.f});
     OnClickUI(endless, ui, &UIController::ShowEndlessModePanel);
     if (!endlessOpen) {
+        // The label moves right of the lock.
+        if (Label* l = endless.gameObject().GetComponentInChildren<Label>(true)) {
+            RectTransform& lr = *l->gameObject().GetComponent<RectTransform>();
+            lr.anchoredPosition.x += 50.f;
+            lr.sizeDelta.x -= 100.f;
+        }
         GameObject& lock = UISystem::CreateElement(engine, "Lock", &endless.transform());
-        lock.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.5f, 0.5f}, {10.f, 6.f}, {90.f, 90.f});
+        // Inside the button's left end, clear of its label.
+        lock.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.5f, 0.5f}, {78.f, 6.f}, {84.f, 84.f});
         Image& lockImg = lock.AddComponent<Image>();
         lockImg.sprite = "ui_icon_lock";
         lockImg.preserveAspect = true;
         lockImg.raycastTarget = false;
     }
-    const float row = 250.f, gap = 235.f;
-    OnClickUI(CaptionedIcon(engine, m, "ShopButton", "shop", "SHOP_BUTTON", -1.5f * gap, row), ui,
+    // The round buttons with their captions under them.
+    GameObject& icons = UISystem::CreateElement(engine, "IconRow", &w);
+    icons.GetComponent<RectTransform>()->sizeDelta = {1000.f, kRoundButton + 60.f};
+    Transform& ir = icons.transform();
+    const float row = 60.f + kRoundButton * 0.5f, gap = 235.f;
+    OnClickUI(CaptionedIcon(engine, ir, "ShopButton", "shop", "SHOP_BUTTON", -1.5f * gap, row), ui,
               &UIController::ShowUpgradeOverlay);
-    OnClickUI(CaptionedIcon(engine, m, "LeaderboardButton", "leaderboard", "LEADERBOARD_BUTTON", -0.5f * gap, row), ui,
+    OnClickUI(CaptionedIcon(engine, ir, "LeaderboardButton", "leaderboard", "LEADERBOARD_BUTTON", -0.5f * gap, row), ui,
               &UIController::ShowLeaderboardPanel);
-    OnClickUI(CaptionedIcon(engine, m, "CreditsButton", "info", "CREDITS_BUTTON", 0.5f * gap, row), ui,
+    OnClickUI(CaptionedIcon(engine, ir, "CreditsButton", "info", "CREDITS_BUTTON", 0.5f * gap, row), ui,
               &UIController::ShowCreditOverlay);
-    OnClick(CaptionedIcon(engine, m, "SettingsButton", "settings", "SETTINGS_BUTTON", 1.5f * gap, row), menu,
+    OnClick(CaptionedIcon(engine, ir, "SettingsButton", "settings", "SETTINGS_BUTTON", 1.5f * gap, row), menu,
             [menuRef] {
                 if (GameMenuUIController* g = menuRef.Get()) g->ShowSettingOverlay();
             });
+    fit.Fit();
     ui.m_normalModeOverlay = &main;
     GameObject& gecko = BuildMenuGecko(engine);
     ui.m_geckoPlayer = &gecko;
@@ -141,6 +203,7 @@ void BuildMenuScene(Engine& engine) {
     ScreenOverlay settings = BuildSettingsOverlay(engine, ui);
     menu.m_settingOverlay = settings.root;
     settings.close->onClick.RemoveAllListeners();
+    AddClickSound(*settings.close);
     OnClick(*settings.close, menu, [menuRef] {
         if (GameMenuUIController* g = menuRef.Get()) g->HideSettingOverlay();
     });
@@ -159,9 +222,9 @@ void BuildMenuScene(Engine& engine) {
 
     // The endless panel: the stage picker goes in its content. Showing it puts the menu away.
     ScreenOverlay endlessPanel = BuildScreen(engine, ui, "EndlessModeOverlay", "ENDLESS_MODE_TITLE",
-                                             OverlayOrder::kEndlessMode, &UIController::HideEndlessModePanel);
+                                             OverlayOrder::kEndlessMode, &UIController::HideEndlessModePanel, Stacked());
     AddText(engine, endlessPanel.content->transform(), "ChooseStage", "ENDLESS_MODE_CHOOSE_STAGE", 48, {0.5f, 1.f},
-            {0.f, -50.f}, {760.f, 90.f});
+            {}, {760.f, 80.f});
     ui.m_endlessModeOverlay = endlessPanel.root;
     BuildEndlessStagePicker(engine, ui, endlessPanel);
     auto& menuOff = endlessPanel.show->AddStep<ActivateStep>();
@@ -169,6 +232,8 @@ void BuildMenuScene(Engine& engine) {
     menuOff.active = false;
     auto& menuOn = endlessPanel.hide->AddStep<ActivateStep>();
     menuOn.target = &main;
+    // The panel opened from the play put the gecko away too (DisplayEndlessModePanel).
+    endlessPanel.hide->AddStep<ActivateStep>().target = &gecko;
     ui.m_showEndlessModeFeedback = endlessPanel.show;
     ui.m_hideEndlessModeFeedback = endlessPanel.hide;
     // The opening cutscene leads into the story; a call-to-action popup may stand before it.

@@ -4,14 +4,24 @@
 
 #include "foundation/GameStateManager.h"
 #include "screens/AppLifecycleController.h"
+#include "screens/OverlayKit.h"
 #include "services/SoundManager.h"
 
 namespace gecko {
 
+namespace {
+// Every scene's buttons press and click alike, however their builder made them.
+template <void (*Build)(Engine&)>
+void BuildWithPresses(Engine& engine) {
+    Build(engine);
+    OverlayKit::GiveEveryButtonItsPress(engine);
+}
+}  // namespace
+
 void RegisterGameScenes(Engine& engine) {
-    engine.RegisterScene(kMenuScene, 0, BuildMenuScene);
-    engine.RegisterScene(kGameplayScene, 1, BuildGameplayScene);
-    engine.RegisterScene(kEditorScene, 2, BuildEditorScene);
+    engine.RegisterScene(kMenuScene, 0, BuildWithPresses<BuildMenuScene>);
+    engine.RegisterScene(kGameplayScene, 1, BuildWithPresses<BuildGameplayScene>);
+    engine.RegisterScene(kEditorScene, 2, BuildWithPresses<BuildEditorScene>);
 }
 
 void AddStartupObject(Engine& engine) {

@@ -14,13 +14,19 @@
 #include "platform/core/GameObject.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "platform/render/scene/ParticleBurst.h"
+#include "screens/GameCompleteUIController.h"
 #include "screens/GameplayTopBar.h"
+#include "screens/LayoutKit.h"
 #include "screens/GameplayUIController.h"
 #include "screens/SkinUIOverlayController.h"
+#include "screens/StageCompleteUIController.h"
 #include "screens/UIController.h"
+#include "screens/UpgradesUIController.h"
 #include "story/LevelController.h"
 
 namespace gecko {
@@ -39,15 +45,20 @@ constexpr const char* kSceneKeys[] = {
     "LEADERBOARD_TITLE", "SKINS_TITLE", "UPGRADES_TITLE", "MENU_TAGLINE", "STAGE_TEXT",
     "LEVEL_OF_TEXT",
     "LEADERBOARD_DISTANCE_TAB", "LEADERBOARD_SCORE_TAB", "LEADERBOARD_DISTANCE_HEADER", "LEADERBOARD_SCORE_HEADER",
-    "LEADERBOARD_TOP_BUTTON", "LEADERBOARD_MY_RANK_BUTTON",
+    "LEADERBOARD_TOP_BUTTON", "LEADERBOARD_MY_RANK_BUTTON", "STAGE_COMPLETE_MESSAGE", "STAGE_COMPLETE_BUGS",
+    "STAGE_COMPLETE_COINS", "STAGE_COMPLETE_SHIELDS", "STAGE_COMPLETE_NEXT", "STAGE_NAME_1", "STAGE_NAME_2",
+    "STAGE_NAME_3", "STAGE_NAME_4", "STAGE_NAME_END", "QUIZ_RIGHT_ANSWER", "NEW_RECORD", "LEADERBOARD_EMPTY", "GAME_COMPLETE_STAGES", "GAME_COMPLETE_SKINS",
 };
 
 // The content area's centre column, from its top.
 constexpr Vector2 kTop{0.5f, 1.f};
 
-Label& Message(Engine& engine, RectTransform& content, const std::string& key, float y = -60.f) {
-    return AddText(engine, content.transform(), "Message", key, 42, kTop, {0.f, y}, {660.f, 150.f});
+Label& Message(Engine& engine, RectTransform& content, const std::string& key, float y = -60.f, float height = 150.f) {
+    Label& l = AddText(engine, content.transform(), "Message", key, 42, kTop, {0.f, y}, {700.f, height});
+    LayoutKit::WrapText(l);
+    return l;
 }
+
 
 }  // namespace
 
@@ -105,8 +116,10 @@ void ListenForAppRequests(UIController& ui) {
 
 ScreenOverlay BuildSettingsOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay s = BuildScreen(engine, ui, "SettingsOverlay", "SETTINGS_TITLE", OverlayOrder::kSettings,
-                                  &UIController::HideSettingOverlay);
-    BuildSettingsPanel(engine, *s.content);
+                                  &UIController::HideSettingOverlay, Stacked(920.f));
+    // Escape on the reset question answers no.
+    if (Button* no = BuildSettingsPanel(engine, *s.content)) ui.m_backButtons.push_back(no);
+    LayoutKit::LayoutNow(*s.root);
     ui.m_settingsOverlay = s.root;
     ui.m_showSettingFeedback = s.show;
     ui.m_hideSettingFeedback = s.hide;
@@ -115,8 +128,9 @@ ScreenOverlay BuildSettingsOverlay(Engine& engine, UIController& ui) {
 
 ScreenOverlay BuildCreditsOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay s = BuildScreen(engine, ui, "CreditsOverlay", "CREDITS_TITLE", OverlayOrder::kCredits,
-                                  &UIController::HideCreditOverlay);
+                                  &UIController::HideCreditOverlay, Stacked(920.f));
     BuildCreditsPanel(engine, *s.content);
+    LayoutKit::LayoutNow(*s.root);
     ui.m_creditOverlay = s.root;
     ui.m_showCreditFeedback = s.show;
     ui.m_hideCreditFeedback = s.hide;
@@ -125,28 +139,29 @@ ScreenOverlay BuildCreditsOverlay(Engine& engine, UIController& ui) {
 
 ScreenOverlay BuildLeaderboardOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay s = BuildScreen(engine, ui, "LeaderboardOverlay", "LEADERBOARD_TITLE", OverlayOrder::kLeaderboard,
-                                  &UIController::HideLeaderboardPanel);
+                                  &UIController::HideLeaderboardPanel, Stacked());
     ui.m_leaderboardPanel = s.root;
     ui.m_leaderboardContent = s.content;
     // One panel serves both scenes; the rows are the leaderboard's own.
     ui.m_showLeaderboardPanelFeedback = ui.m_showGameplayLeaderboardPanelFeedback = s.show;
     ui.m_hideLeaderboardPanelFeedback = ui.m_hideGameplayLeaderboardPanelFeedback = s.hide;
     BuildLeaderboardPanel(engine, ui, s);
+    LayoutKit::LayoutNow(*s.root);
     return s;
 }
 
 ScreenOverlay BuildNotUnlockedOverlay(Engine& engine, UIController& ui) {
-    OverlayStyle style;
-    style.panelSize = {860.f, 640.f};
+    const OverlayStyle style = Stacked(860.f, 560.f);
     ScreenOverlay s = BuildScreen(engine, ui, "EndlessModeNotUnlockedOverlay", "ENDLESS_MODE_NOT_UNLOCKED_TITLE",
                                   OverlayOrder::kNotUnlocked, &UIController::HideEndlessModeNotUnlockedOverlay, style);
-    Message(engine, *s.content, "ENDLESS_MODE_NOT_UNLOCKED_MESSAGE", -120.f);
+    Message(engine, *s.content, "ENDLESS_MODE_NOT_UNLOCKED_MESSAGE", -120.f, 240.f);
+    LayoutKit::LayoutNow(*s.root);
     // Shown and hidden at once (activation), so the panel rests in place.
     ui.m_endlessModeNotUnlockedOverlay = s.root;
     return s;
 }
 
-void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar, LevelController& level) {
+void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar) {
     engine.BeginConstruction();
     Ref<GameplayUIController> hud(topBar.m_controller);
 
@@ -171,93 +186,143 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     if (Button* pause = topBar.m_pauseButton.Get()) OnClickUI(*pause, ui, &UIController::RequestPause);
 
     // Pause: resume, settings, skins, the endless panel, credits, the menu.
-    OverlayStyle pauseStyle;
-    pauseStyle.panelSize = {880.f, 1260.f};
-    ScreenOverlay pause =
-        BuildScreen(engine, ui, "PauseOverlay", "PAUSE_TITLE", OverlayOrder::kPause, &UIController::Resume, pauseStyle);
+    ScreenOverlay pause = BuildScreen(engine, ui, "PauseOverlay", "PAUSE_TITLE", OverlayOrder::kPause,
+                                      &UIController::Resume, Stacked(880.f));
     ui.m_pauseOverlay = pause.root;
     ui.m_showPauseFeedback = pause.show;
     ui.m_hidePauseFeedback = pause.hide;
     Transform& pc = pause.content->transform();
-    Message(engine, *pause.content, "PAUSE_MESSAGE", -50.f);
-    OnClickUI(AddTextButton(engine, pc, "ResumeButton", "RESUME_BUTTON", ButtonStyle::Primary, kTop, {0.f, -230.f}),
-              ui, &UIController::Resume);
-    OnClickUI(AddTextButton(engine, pc, "SettingsButton", "SETTINGS_BUTTON", ButtonStyle::Secondary, kTop,
-                            {0.f, -400.f}, {480.f, 140.f}),
+    Message(engine, *pause.content, "PAUSE_MESSAGE", 0.f, 110.f);
+    OnClickUI(AddTextButton(engine, pc, "ResumeButton", "RESUME_BUTTON", ButtonStyle::Primary, kTop, {}), ui,
+              &UIController::Resume);
+    OnClickUI(AddTextButton(engine, pc, "SettingsButton", "SETTINGS_BUTTON", ButtonStyle::Secondary, kTop, {},
+                            {480.f, 140.f}),
               ui, &UIController::ShowSettingOverlay);
-    OnClickUI(AddTextButton(engine, pc, "SkinsButton", "SKINS_BUTTON", ButtonStyle::Secondary, kTop, {0.f, -550.f},
-                            {480.f, 140.f}),
+    OnClickUI(AddTextButton(engine, pc, "SkinsButton", "SKINS_BUTTON", ButtonStyle::Secondary, kTop, {}, {480.f, 140.f}),
               ui, &UIController::ShowSkinOverlay);
-    OnClickUI(AddTextButton(engine, pc, "EndlessModeButton", "ENDLESS_MODE_BUTTON", ButtonStyle::Secondary, kTop,
-                            {0.f, -700.f}, {480.f, 140.f}),
-              ui, &UIController::ShowEndlessModePanel);
-    OnClickUI(AddTextButton(engine, pc, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {0.f, -850.f},
+    OnClickUI(AddTextButton(engine, pc, "EndlessModeButton", "ENDLESS_MODE_BUTTON", ButtonStyle::Secondary, kTop, {},
                             {480.f, 140.f}),
+              ui, &UIController::ShowEndlessModePanel);
+    // The menu button with the credits' round button beside it, centred as one row.
+    GameObject& menuRow = UISystem::CreateElement(engine, "MenuRow", &pc);
+    menuRow.GetComponent<RectTransform>()->sizeDelta = {480.f + 2.f * (LayoutKit::kGap + 140.f), 140.f};
+    OnClickUI(AddTextButton(engine, menuRow.transform(), "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, {0.5f, 0.5f},
+                            {}, {480.f, 140.f}),
               ui, &UIController::LoadMainMenu);
-    OnClickUI(AddIconButton(engine, pc, "CreditsButton", "info", kTop, {318.f, -850.f}, 110.f), ui,
+    OnClickUI(AddIconButton(engine, menuRow.transform(), "CreditsButton", "info", {1.f, 0.5f}, {-70.f, 0.f}, 140.f), ui,
               &UIController::ShowCreditOverlay);
+    LayoutKit::LayoutNow(*pause.root);
 
     // Quiz: the question and its two answers.
-    OverlayStyle quizStyle;
-    quizStyle.panelSize = {920.f, 1320.f};
-    ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr, quizStyle);
-    Message(engine, *quiz.content, "QUIZ_MESSAGE", -40.f);
+    ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr, Stacked());
+    Message(engine, *quiz.content, "QUIZ_MESSAGE", -40.f, 130.f);
     const std::vector<QuizSO*> quizzes = engine.Assets().FindAll<QuizSO>();
     BuildQuizContent(engine, ui, quiz, quizzes.empty() ? nullptr : quizzes.front());
+    LayoutKit::LayoutNow(*quiz.root);
     ui.m_quizOverlay = quiz.root;
     ui.m_showQuizFeedback = quiz.show;
 
     // Level fail: the fact carousel goes under "Did you know?".
-    OverlayStyle failStyle;
-    failStyle.panelSize = {920.f, 1320.f};
     ScreenOverlay fail = BuildScreen(engine, ui, "LevelFailOverlay", "LEVEL_FAILED_TITLE", OverlayOrder::kLevelFail,
-                                     nullptr, failStyle);
+                                     nullptr, Stacked(920.f));
     Transform& fc = fail.content->transform();
-    Message(engine, *fail.content, "LEVEL_FAILED_MESSAGE", -40.f);
-    AddText(engine, fc, "DidYouKnow", "DID_YOU_KNOW", 48, kTop, {0.f, -170.f}, {760.f, 80.f});
-    GameObject& facts = UISystem::CreateElement(engine, "InfoItemsContainer", &fc);
-    facts.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, -220.f}, {760.f, 300.f});
-    BuildFactCarousel(engine, ui, *fail.root, facts, fc);
-    OnClick(AddTextButton(engine, fc, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {0.f, -600.f}), ui, [] {
+    Message(engine, *fail.content, "LEVEL_FAILED_MESSAGE", 0.f, 100.f);
+    AddText(engine, fc, "DidYouKnow", "DID_YOU_KNOW", 48, kTop, {}, {760.f, 70.f});
+    GameObject& factRow = UISystem::CreateElement(engine, "FactRow", &fc);
+    factRow.GetComponent<RectTransform>()->sizeDelta = {800.f, 300.f};
+    GameObject& facts = UISystem::CreateElement(engine, "InfoItemsContainer", &factRow.transform());
+    RectTransform& factsRect = *facts.GetComponent<RectTransform>();
+    factsRect.Stretch();
+    factsRect.sizeDelta = {-2.f * (LayoutKit::kMinTarget + 10.f + 12.f), 0.f};
+    BuildFactCarousel(engine, ui, *fail.root, facts, factRow.transform());
+    OnClick(AddTextButton(engine, fc, "RetryButton", "RETRY_BUTTON", ButtonStyle::Primary, kTop, {}), ui, [] {
         if (ApplicationManager* app = GameStateManager::ApplicationManager()) app->LoadSceneByName(UIController::GAMEPLAY_SCENE);
     });
-    OnClickUI(AddTextButton(engine, fc, "UpgradesButton", "UPGRADES_BUTTON", ButtonStyle::Secondary, kTop,
-                            {0.f, -770.f}, {480.f, 140.f}),
+    // Upgrades and the menu side by side: the facts keep their room on a short screen.
+    GameObject& failRow = UISystem::CreateElement(engine, "ButtonsRow", &fc);
+    failRow.GetComponent<RectTransform>()->sizeDelta = {800.f, 140.f};
+    failRow.AddComponent<LayoutKit::HorizontalLayout>().stretchHeight = true;
+    OnClickUI(AddTextButton(engine, failRow.transform(), "UpgradesButton", "UPGRADES_BUTTON", ButtonStyle::Secondary,
+                            kTop, {}, {380.f, 140.f}),
               ui, &UIController::ShowUpgradeOverlay);
-    OnClickUI(AddTextButton(engine, fc, "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {0.f, -920.f},
-                            {480.f, 140.f}),
+    OnClickUI(AddTextButton(engine, failRow.transform(), "MenuButton", "MENU_BUTTON", ButtonStyle::Secondary, kTop, {},
+                            {380.f, 140.f}),
               ui, &UIController::LoadMainMenu);
+    LayoutKit::LayoutNow(*fail.root);
     ui.m_levelFailOverlay = fail.root;
     ui.m_showLevelFailFeedback = fail.show;
 
-    // Stage complete: built for the stage-end sequence; the story goes straight on for now.
-    OverlayStyle smallStyle;
-    smallStyle.panelSize = {880.f, 900.f};
+    // Stage complete: the first screen of the stage end; its button leads on to the notices.
+    const OverlayStyle stageStyle = Stacked(880.f, 700.f);
     ScreenOverlay stageDone = BuildScreen(engine, ui, "StageCompleteOverlay", "STAGE_COMPLETE_TITLE",
-                                          OverlayOrder::kStageComplete, nullptr, smallStyle);
-    Ref<LevelController> levelRef(&level);
-    Ref<GameObject> stageRoot(stageDone.root);
-    OnClick(AddTextButton(engine, stageDone.content->transform(), "NextStageButton", "NEXT_STAGE_BUTTON",
-                          ButtonStyle::Primary, kTop, {0.f, -200.f}),
-            ui, [levelRef, stageRoot] {
-                if (GameObject* o = stageRoot.Get()) o->SetActive(false);
-                if (LevelController* l = levelRef.Get()) l->LoadNextStage();
-            });
-    OnClickUI(AddTextButton(engine, stageDone.content->transform(), "UpgradesButton", "UPGRADES_BUTTON",
-                            ButtonStyle::Secondary, kTop, {0.f, -380.f}, {480.f, 140.f}),
+                                          OverlayOrder::kStageComplete, nullptr, stageStyle);
+    Transform& sc = stageDone.content->transform();
+    auto& stageEnd = stageDone.root->AddComponent<StageCompleteUIController>();
+    stageEnd.m_overlay = stageDone.root;
+    stageEnd.m_messageText = &Message(engine, *stageDone.content, "STAGE_COMPLETE_MESSAGE", 0.f, 80.f);
+    // One row a figure: its icon, then its text.
+    auto statRow = [&](const std::string& name, const std::string& icon) -> Label& {
+        GameObject& row = UISystem::CreateElement(engine, name + "Row", &sc);
+        row.GetComponent<RectTransform>()->sizeDelta = {600.f, 80.f};
+        GameObject& iconObj = UISystem::CreateElement(engine, name + "Icon", &row.transform());
+        iconObj.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.5f, 0.5f}, {40.f, 0.f}, {80.f, 80.f});
+        Image& img = iconObj.AddComponent<Image>();
+        img.sprite = icon;
+        img.preserveAspect = true;
+        img.raycastTarget = false;
+        return AddText(engine, row.transform(), name, "", 44, {0.f, 0.5f}, {350.f, 0.f}, {500.f, 80.f}, TextAlign::Left);
+    };
+    stageEnd.m_bugsText = &statRow("BugsText", "bug_ant_1");
+    stageEnd.m_coinsText = &statRow("CoinsText", "hud_coin");
+    stageEnd.m_shieldsText = &statRow("ShieldsText", "hud_shield");
+    AddText(engine, sc, "NextStageLabel", "STAGE_COMPLETE_NEXT", 36, kTop, {}, {700.f, 56.f});
+    stageEnd.m_nextStageName = &AddText(engine, sc, "NextStageName", "", 52, kTop, {}, {740.f, 76.f});
+    Ref<StageCompleteUIController> stageEndRef(&stageEnd);
+    Button& nextStage = AddTextButton(engine, sc, "NextStageButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop, {});
+    OnClick(nextStage, ui, [stageEndRef] {
+        if (StageCompleteUIController* c = stageEndRef.Get()) c->Continue();
+    });
+    ui.m_backButtons.push_back(&nextStage);  // Escape leads on as well
+    OnClickUI(AddTextButton(engine, sc, "UpgradesButton", "UPGRADES_BUTTON", ButtonStyle::Secondary, kTop, {},
+                            {480.f, 140.f}),
               ui, &UIController::ShowUpgradeOverlay);
     ui.m_stageCompleteOverlay = stageDone.root;
+    LayoutKit::LayoutNow(*stageDone.root);
 
-    // Game complete: after the last stage; its button forgets the story progress.
+    // Game complete: after the last stage, a burst of stars and the story's totals; its button
+    // forgets the story progress.
+    const OverlayStyle doneStyle = Stacked(880.f, 700.f);
     ScreenOverlay done = BuildScreen(engine, ui, "GameCompleteOverlay", "GAME_COMPLETE_TITLE",
-                                     OverlayOrder::kGameComplete, nullptr, smallStyle);
-    Message(engine, *done.content, "GAME_COMPLETE_MESSAGE", -80.f);
-    OnClick(AddTextButton(engine, done.content->transform(), "GameCompleteButton", "BACK_TO_MENU_BUTTON",
-                          ButtonStyle::Primary, kTop, {0.f, -420.f}, {560.f, 160.f}),
+                                     OverlayOrder::kGameComplete, nullptr, doneStyle);
+    Transform& dc = done.content->transform();
+    Message(engine, *done.content, "GAME_COMPLETE_MESSAGE", 0.f, 130.f);
+    auto& celebration = done.root->AddComponent<GameCompleteUIController>();
+    celebration.m_stagesText = &AddText(engine, dc, "StoryStagesText", "", 48, kTop, {}, {700.f, 70.f});
+    celebration.m_bugsText = &AddText(engine, dc, "StoryBugsText", "", 40, kTop, {}, {700.f, 56.f});
+    celebration.m_coinsText = &AddText(engine, dc, "StoryCoinsText", "", 40, kTop, {}, {700.f, 56.f});
+    celebration.m_skinsText = &AddText(engine, dc, "StorySkinsText", "", 40, kTop, {}, {700.f, 56.f});
+    // The stars fly from the ribbon, over the card (the overlay's last children draw on top).
+    GameObject& centre = UISystem::CreateElement(engine, "CelebrationCentre", &done.root->transform());
+    centre.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 420.f}, {10.f, 10.f});
+    GameObject& star = UISystem::CreateElement(engine, "CelebrationStar", &done.root->transform());
+    star.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {70.f, 70.f});
+    Image& starImg = star.AddComponent<Image>();
+    starImg.sprite = "hud_star";
+    starImg.raycastTarget = false;
+    star.SetActive(false);
+    auto& burst = done.root->AddComponent<ParticleBurst>();
+    burst.m_template = &star;
+    celebration.m_burst = &burst;
+    celebration.m_burstCentre = &centre;
+    OnClick(AddTextButton(engine, dc, "GameCompleteButton", "BACK_TO_MENU_BUTTON", ButtonStyle::Primary, kTop, {},
+                          {560.f, 160.f}),
             ui, [hud] {
+                // The next story counts its totals afresh.
+                GameCompleteUIController::ForgetStory();
                 if (GameplayUIController* c = hud.Get()) c->GameCompleteBtn();
             });
     ui.m_gameCompleteOverlay = done.root;
+    LayoutKit::LayoutNow(*done.root);
 
     // Skins and upgrades: frames their screens fill.
     ScreenOverlay skins = BuildScreen(engine, ui, "SkinsOverlay", "SKINS_TITLE", OverlayOrder::kShop,
@@ -308,9 +373,9 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ui.m_hideUpgradeInFailedScreenFeedback = &backTo(fail.panel);
     ui.m_hideUpgradeInStageCompleteFeedback = &backTo(stageDone.panel);
 
-    // A wrong answer: the verdict a moment, then the quiz goes and the level-fail screen comes.
+    // A wrong answer: the verdict and the right answer a moment, then the quiz goes and the level-fail screen comes.
     auto& afterQuiz = ui.gameObject().AddComponent<FeedbackSequence>();
-    afterQuiz.AddStep<WaitStep>().duration = kQuizVerdictSeconds;
+    afterQuiz.AddStep<WaitStep>().duration = kQuizWrongVerdictSeconds;
     auto& quizOff = afterQuiz.AddStep<ActivateStep>();
     quizOff.target = quiz.root;
     quizOff.active = false;
@@ -334,7 +399,16 @@ void BuildShopPages(Engine& engine, const ScreenOverlay& shop) {
     Transform* pages = shop.content ? shop.content->transform().Find("Tabs") : nullptr;
     if (!pages) return;
     if (shop.panel) AddCoinBalance(engine, *shop.panel);
-    if (Transform* up = pages->Find("UpgradesTabPage")) BuildUpgradesTab(engine, *up, true);
+    if (Transform* up = pages->Find("UpgradesTabPage")) {
+        UpgradesUIController& tab = BuildUpgradesTab(engine, *up, true);
+        // Switching tabs only fades the pages: coins spent on a skin must show when coming back.
+        Transform* tabButton = shop.content->transform().Find("TabsButtons");
+        tabButton = tabButton ? tabButton->Find("UpgradesTab") : nullptr;
+        if (Button* b = tabButton ? tabButton->gameObject().GetComponent<Button>() : nullptr)
+            OnClick(*b, tab, [t = Ref<UpgradesUIController>(&tab)] {
+                if (UpgradesUIController* c = t.Get()) c->LoadUpgradesContainer();
+            });
+    }
     Transform* sk = pages->Find("SkinsTabPage");
     if (!sk || !shop.close) return;
     SkinUIOverlayController& gallery = BuildSkinsTab(engine, *sk);

@@ -65,7 +65,7 @@ void ListenUI(UIController& ui, GameEvent* channel, std::function<void(UIControl
 void ListenForAppRequests(UIController& ui);
 
 // The play scene's overlays around its top bar.
-void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar, LevelController& level);
+void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar);
 
 // The localisation keys the scene builders put on screen, for the table check.
 std::vector<std::string> SceneLocalizationKeys();

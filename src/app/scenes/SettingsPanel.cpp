@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
+#include "screens/LayoutKit.h"
 #include "screens/OutsideLinks.h"
 #include "screens/OverlayKit.h"
 #include "services/AnalyticsManager.h"
@@ -25,6 +26,9 @@ namespace gecko {
 using namespace OverlayKit;
 
 namespace {
+
+// Over the settings screen, under the credits (opened from elsewhere, never over this question).
+constexpr int kResetConfirmOrder = 145;
 
 // The settings' view of the sound: the volume groups of the mixer and the music chooser.
 class SoundSettingsLink : public Behaviour, public SettingsSound {
@@ -68,8 +72,13 @@ public:
     void LateUpdate() override {
         const bool on = m_slider && m_slider->Value() != 0.f;
         if (Image* s = m_switch.Get()) s->sprite = on ? "ui_toggle_on" : "ui_toggle_off";
-        if (Image* i = m_icon.Get()) i->sprite = on ? m_iconOn : m_iconOff;
+        if (Image* i = m_icon.Get()) {
+            i->sprite = on ? m_iconOn : m_iconOff;
+            // An icon with no crossed-out face of its own (the vibration) greys out instead.
+            i->color = on || m_iconOff != m_iconOn ? Color::White() : kOffIconColour;
+        }
     }
+    static constexpr Color kOffIconColour{0.5f, 0.5f, 0.5f, 0.55f};
     const char* TypeName() const override { return "SwitchLook"; }
 };
 
@@ -107,14 +116,10 @@ private:
 
 RectTransform& Rect(GameObject& o) { return *o.GetComponent<RectTransform>(); }
 
-// A row of the content: a horizontal band between two fractions of its height (from the top).
-GameObject& Row(Engine& engine, RectTransform& content, const std::string& name, float top, float bottom) {
+// A row of the stack, as tall as a button.
+GameObject& Row(Engine& engine, RectTransform& content, const std::string& name, float height = LayoutKit::kMinTarget + 2.f) {
     GameObject& row = UISystem::CreateElement(engine, name, &content.transform());
-    RectTransform& r = Rect(row);
-    r.anchorMin = {0.f, 1.f - bottom};
-    r.anchorMax = {1.f, 1.f - top};
-    r.anchoredPosition = {};
-    r.sizeDelta = {};
+    Rect(row).sizeDelta = {800.f, height};
     return row;
 }
 
@@ -135,24 +140,32 @@ struct SwitchRow {
     Label* onOff;
 };
 
-SwitchRow AddSwitchRow(Engine& engine, RectTransform& content, const std::string& name, const std::string& titleKey,
-                       const std::string& icon, float top, float bottom) {
-    GameObject& row = Row(engine, content, name + "Row", top, bottom);
-    Image& iconImg = Icon(engine, row.transform(), "Icon", "ui_icon_" + icon, {0.f, 0.5f}, {76.f, 0.f}, 108.f);
+SwitchRow AddSwitchRow(Engine& engine, Transform& grid, const std::string& name, const std::string& titleKey,
+                       const std::string& icon) {
+    // A cell of the switches' grid: icon and title above, the switch under them.
+    GameObject& row = UISystem::CreateElement(engine, name + "Row", &grid);
+    Image& iconImg = Icon(engine, row.transform(), "Icon", "ui_icon_" + icon, {0.f, 1.f}, {32.f, -40.f}, 64.f);
     iconImg.raycastTarget = false;
-    AddText(engine, row.transform(), "Title", titleKey, 44, {0.f, 0.5f}, {280.f, 0.f}, {280.f, 90.f}, TextAlign::Left);
+    Label& title = AddText(engine, row.transform(), "Title", titleKey, 38, {0.f, 1.f}, {}, {100.f, 80.f},
+                           TextAlign::Left);
+    RectTransform& titleRect = Rect(title.gameObject());
+    titleRect.SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    titleRect.pivot = {0.5f, 1.f};
+    titleRect.anchoredPosition = {36.f, 0.f};
+    titleRect.sizeDelta = {-72.f, 96.f};  // room for a third line in French
+    LayoutKit::WrapText(title);
 
     // The tap area: the "On"/"Off" text and the switch, so the dump lists it as a button.
     GameObject& tap = UISystem::CreateElement(engine, name + "Switch", &row.transform());
-    Rect(tap).Place({1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 0.f}, {340.f, 110.f});
+    Rect(tap).Place({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 0.f}, {340.f, LayoutKit::kMinTarget + 2.f});
     Image& area = tap.AddComponent<Image>();
     area.color = Color{1.f, 1.f, 1.f, 0.f};
     Button& flip = tap.AddComponent<Button>();
     Label& onOff = AddText(engine, tap.transform(), "OnOff", SettingController::ON_TEXT, 36, {0.f, 0.5f},
-                        {76.f, 0.f}, {152.f, 80.f}, TextAlign::Right);
+                        {70.f, 0.f}, {140.f, 80.f}, TextAlign::Right);
 
     GameObject& sw = UISystem::CreateElement(engine, name + "Slider", &tap.transform());
-    Rect(sw).Place({1.f, 0.5f}, {1.f, 0.5f}, {0.f, 0.f}, {180.f, 100.f});
+    Rect(sw).Place({1.f, 0.5f}, {1.f, 0.5f}, {0.f, 0.f}, {180.f, 96.f});
     Image& swImg = sw.AddComponent<Image>();
     swImg.sprite = "ui_toggle_on";
     swImg.raycastTarget = false;
@@ -162,7 +175,7 @@ SwitchRow AddSwitchRow(Engine& engine, RectTransform& content, const std::string
 
     Ref<Slider> s(&slider);
     // Clicks like every button of the screens (silent once the effects are off).
-    flip.onClick.AddListener(flip, [] { PlaySfx("SFX_GENERIC_CLICK"); });
+    OverlayKit::AddClickSound(flip);
     flip.onClick.AddListener(flip, [s] {
         if (Slider* sl = s.Get()) sl->SetValue(sl->Value() != 0.f ? 0.f : 1.f);
     });
@@ -173,18 +186,6 @@ SwitchRow AddSwitchRow(Engine& engine, RectTransform& content, const std::string
     look.m_iconOn = "ui_icon_" + icon;
     look.m_iconOff = icon == "haptics" || icon == "info" ? "ui_icon_" + icon : "ui_icon_" + icon + "_off";
     return {&slider, &onOff};
-}
-
-// Breaks a title at the blank nearest its middle, so a long one keeps a readable size on two lines.
-std::string TwoLines(std::string text) {
-    const size_t middle = text.size() / 2;
-    size_t best = std::string::npos;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == ' ' && (best == std::string::npos || (i > middle ? i - middle : middle - i) <
-                                                              (best > middle ? best - middle : middle - best)))
-            best = i;
-    if (best != std::string::npos) text[best] = '\n';
-    return text;
 }
 
 // "Share anonymous statistics": shows the stored choice and hands a flip to the analytics.
@@ -205,7 +206,7 @@ public:
         ShowState(on);
     }
     void OnLanguageChanged() override {
-        if (Label* t = m_title.Get()) t->SetText(TwoLines(LocalizationManager::Translate(SHARE_STATISTICS)));
+        if (Label* t = m_title.Get()) t->SetText(LocalizationManager::Translate(SHARE_STATISTICS));
     }
     void OnValueChanged(float value) {
         if (AnalyticsManager* a = GameStateManager::AnalyticsManager()) a->SetSharingStatistics(value != 0.f);
@@ -230,11 +231,12 @@ private:
 std::vector<std::string> SettingsPanelKeys() {
     return {"MUSIC_VOLUME", "SFX_VOLUME", "HAPTICS", "SHARE_STATISTICS", SettingController::ON_TEXT, SettingController::OFF_TEXT,
             "MUSIC_TRACK", "LANGUAGE", "LANGUAGE_ENGLISH", "LANGUAGE_FRENCH", "RESET_PROGRESS_BUTTON",
+            "RESET_PROGRESS_CONFIRM",  // its Yes and No are the prompts' YES_BUTTON and NO_BUTTON
             "CREDITS_STUDIO", "CREDITS_TEAM", "CREDITS_FONT", "CREDITS_THANKS", "CREDITS_LINKS",
             "SUPPORT_US_BUTTON", "WEBSITE_BUTTON", "MORE_GAMES_BUTTON", "PRIVACY_POLICY_BUTTON"};
 }
 
-void BuildSettingsPanel(Engine& engine, RectTransform& content) {
+Button* BuildSettingsPanel(Engine& engine, RectTransform& content) {
     GameObject& root = content.gameObject();
     SettingController& settings = root.AddComponent<SettingController>();
     // A reset ends the rating and review prompts' rest periods too.
@@ -245,10 +247,16 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
     settings.m_sound = &sound;
     Ref<SettingController> ctl(&settings);
 
-    // Bands from the top: four switches, the music track, the language, the reset.
-    const SwitchRow music = AddSwitchRow(engine, content, "Music", "MUSIC_VOLUME", "music", 0.f, 0.11f);
-    const SwitchRow sfx = AddSwitchRow(engine, content, "Sfx", "SFX_VOLUME", "sound", 0.11f, 0.22f);
-    const SwitchRow haptic = AddSwitchRow(engine, content, "Haptic", "HAPTICS", "haptics", 0.22f, 0.33f);
+    // From the top: the four switches two by two, the music track, the language, the reset.
+    GameObject& switches = UISystem::CreateElement(engine, "Switches", &content.transform());
+    Rect(switches).sizeDelta = {800.f, 0.f};
+    LayoutKit::GridLayout& grid = switches.AddComponent<LayoutKit::GridLayout>();
+    grid.columns = 2;
+    grid.cellSize = {388.f, 96.f + LayoutKit::kMinTarget + 2.f};
+    grid.spacing = {LayoutKit::kGap, 12.f};
+    const SwitchRow music = AddSwitchRow(engine, switches.transform(), "Music", "MUSIC_VOLUME", "music");
+    const SwitchRow sfx = AddSwitchRow(engine, switches.transform(), "Sfx", "SFX_VOLUME", "sound");
+    const SwitchRow haptic = AddSwitchRow(engine, switches.transform(), "Haptic", "HAPTICS", "haptics");
     settings.m_musicSlider = music.slider;
     settings.m_sfxSlider = sfx.slider;
     settings.m_hapticSlider = haptic.slider;
@@ -265,22 +273,16 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->OnHapticSliderValueChanged();
     });
 
-    const SwitchRow statistics = AddSwitchRow(engine, content, "Statistics", StatisticsSwitchLink::SHARE_STATISTICS,
-                                              "info", 0.33f, 0.44f);
+    const SwitchRow statistics =
+        AddSwitchRow(engine, switches.transform(), "Statistics", StatisticsSwitchLink::SHARE_STATISTICS, "info");
     StatisticsSwitchLink& statisticsLink = root.AddComponent<StatisticsSwitchLink>();
     statisticsLink.m_slider = statistics.slider;
     statisticsLink.m_onOff = statistics.onOff;
-    // The longest title of the panel: two lines of a smaller size, written by the link.
-    if (Transform* row = content.transform().Find("StatisticsRow")) {
+    // The longest title of the panel: the link writes its translation (the label wraps it).
+    if (Transform* row = switches.transform().Find("StatisticsRow")) {
         if (Transform* t = row->Find("Title")) {
-            Label* title = t->gameObject().GetComponent<Label>();
             if (LocalizedText* lt = t->gameObject().GetComponent<LocalizedText>()) engine.Destroy(lt);
-            if (title) {
-                title->fontSize = 34;
-                title->autoShrink = true;
-                Rect(t->gameObject()).sizeDelta = {300.f, 100.f};
-                statisticsLink.m_title = title;
-            }
+            statisticsLink.m_title = t->gameObject().GetComponent<Label>();
         }
     }
     Ref<StatisticsSwitchLink> stats(&statisticsLink);
@@ -288,21 +290,24 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (StatisticsSwitchLink* l = stats.Get()) l->OnValueChanged(v);
     });
 
-    GameObject& track = Row(engine, content, "MusicTrackRow", 0.45f, 0.62f);
-    AddText(engine, track.transform(), "Title", "MUSIC_TRACK", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
-         TextAlign::Center);
+    // The track between its arrows, its caption over its name.
+    GameObject& track = Row(engine, content, "MusicTrackRow");
+    const float arrow = LayoutKit::kMinTarget + 2.f;
+    AddText(engine, track.transform(), "Title", "MUSIC_TRACK", 32, {0.5f, 1.f}, {0.f, -24.f}, {500.f, 48.f},
+            TextAlign::Center);
     Button& prev = AddIconButton(engine, track.transform(), "PrevMusicButton", "arrow_left", {0.f, 0.5f},
-                              {76.f, -36.f}, 110.f);
+                                 {arrow * 0.5f, 0.f}, arrow);
     Button& next = AddIconButton(engine, track.transform(), "NextMusicButton", "arrow_right", {1.f, 0.5f},
-                              {-76.f, -36.f}, 110.f);
+                                 {-arrow * 0.5f, 0.f}, arrow);
     // The track's title is a name: a plain label, no key.
     GameObject& trackObj = UISystem::CreateElement(engine, "SelectedMusic", &track.transform());
-    Rect(trackObj).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -36.f}, {520.f, 80.f});
+    Rect(trackObj).Place({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {500.f, 72.f});
     Label& trackName = trackObj.AddComponent<Label>();
     trackName.fontSize = 42;
     trackName.alignment = TextAlign::Center;
     trackName.color = kPanelText;
     trackName.autoShrink = true;
+    trackName.minFontSize = LayoutKit::kMinFontSize;
     trackName.raycastTarget = false;
     settings.m_selectedMusicText = &trackName;
     prev.onClick.AddListener(settings, [ctl] {
@@ -312,13 +317,19 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->NextMusic();
     });
 
-    GameObject& language = Row(engine, content, "LanguageRow", 0.63f, 0.80f);
-    AddText(engine, language.transform(), "Title", "LANGUAGE", 40, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 60.f},
-         TextAlign::Center);
-    Button& en = AddTextButton(engine, language.transform(), "EnglishButton", "LANGUAGE_ENGLISH", ButtonStyle::Secondary,
-                            {0.27f, 0.5f}, {0.f, -36.f}, {340.f, 116.f});
-    Button& fr = AddTextButton(engine, language.transform(), "FrenchButton", "LANGUAGE_FRENCH", ButtonStyle::Secondary,
-                            {0.73f, 0.5f}, {0.f, -36.f}, {340.f, 116.f});
+    // The language's icon, then its two buttons side by side.
+    GameObject& language = Row(engine, content, "LanguageRow");
+    Icon(engine, language.transform(), "Icon", "ui_icon_language", {0.f, 0.5f}, {40.f, 0.f}, 76.f).raycastTarget = false;
+    GameObject& choices = UISystem::CreateElement(engine, "Choices", &language.transform());
+    RectTransform& choicesRect = Rect(choices);
+    choicesRect.Stretch();
+    choicesRect.anchoredPosition = {46.f, 0.f};
+    choicesRect.sizeDelta = {-92.f, 0.f};
+    choices.AddComponent<LayoutKit::HorizontalLayout>().stretchHeight = true;
+    Button& en = AddTextButton(engine, choices.transform(), "EnglishButton", "LANGUAGE_ENGLISH", ButtonStyle::Secondary,
+                               {0.5f, 0.5f}, {}, {340.f, arrow});
+    Button& fr = AddTextButton(engine, choices.transform(), "FrenchButton", "LANGUAGE_FRENCH", ButtonStyle::Secondary,
+                               {0.5f, 0.5f}, {}, {340.f, arrow});
     LanguageButtonsLook& look = language.AddComponent<LanguageButtonsLook>();
     look.m_english = &en;
     look.m_french = &fr;
@@ -329,44 +340,78 @@ void BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->SetLanguage(LANGUAGE::French);
     });
 
-    GameObject& reset = Row(engine, content, "ResetRow", 0.81f, 0.94f);
+    GameObject& reset = Row(engine, content, "ResetRow");
     Button& resetButton = AddTextButton(engine, reset.transform(), "ResetProgressButton", "RESET_PROGRESS_BUTTON",
-                                        ButtonStyle::Secondary, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 124.f});
-    resetButton.onClick.AddListener(settings, [ctl] {
+                                        ButtonStyle::Secondary, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, arrow});
+
+    // The story is wiped only once the player says yes: the question, then No and Yes side by side.
+    OverlayStyle askStyle = Stacked(860.f, 520.f);
+    askStyle.closeSprite.clear();
+    Overlay ask = BuildOverlay(engine, "ResetProgressConfirm", "RESET_PROGRESS_BUTTON", kResetConfirmOrder, askStyle);
+    Transform& a = ask.content->transform();
+    LayoutKit::WrapText(AddText(engine, a, "Message", "RESET_PROGRESS_CONFIRM", 44, {0.5f, 1.f}, {}, {700.f, 210.f}));
+    GameObject& answers = UISystem::CreateElement(engine, "Answers", &a);
+    Rect(answers).sizeDelta = {700.f, arrow};
+    answers.AddComponent<LayoutKit::HorizontalLayout>().stretchHeight = true;
+    Button& yes = AddTextButton(engine, answers.transform(), "ResetConfirmYesButton", "YES_BUTTON",
+                                ButtonStyle::Secondary, {0.5f, 0.5f}, {}, {320.f, arrow});
+    Button& no = AddTextButton(engine, answers.transform(), "ResetConfirmNoButton", "NO_BUTTON", ButtonStyle::Primary,
+                               {0.5f, 0.5f}, {}, {320.f, arrow});
+    LayoutKit::LayoutNow(*ask.root);
+    Ref<GameObject> askRoot(ask.root);
+    resetButton.onClick.AddListener(settings, [askRoot] {
+        if (GameObject* r = askRoot.Get()) r->SetActive(true);
+    });
+    no.onClick.AddListener(settings, [askRoot] {
+        if (GameObject* r = askRoot.Get()) r->SetActive(false);
+    });
+    yes.onClick.AddListener(settings, [askRoot, ctl] {
+        if (GameObject* r = askRoot.Get()) r->SetActive(false);
         if (SettingController* c = ctl.Get()) c->ResetAllProgress();
     });
+    return &no;
 }
 
 void BuildCreditsPanel(Engine& engine, RectTransform& content) {
     Transform& parent = content.transform();
-    // The credits text in the top half; lines shrink to fit rather than wrap.
-    Label& studio = AddText(engine, parent, "Studio", "CREDITS_STUDIO", 56, {0.5f, 1.f}, {0.f, -60.f},
-                         {700.f, 90.f}, TextAlign::Center);
+    // The credits text, each paragraph wrapping in its own box, then the links; the content is a
+    // kit stack (the overlay's style), so the card is as tall as they are.
+    auto text = [&](const char* name, const char* key, int size, float height) -> Label& {
+        Label& l = AddText(engine, parent, name, key, size, {0.5f, 1.f}, {}, {760.f, height}, TextAlign::Center);
+        LayoutKit::WrapText(l);
+        return l;
+    };
+    Label& studio = text("Studio", "CREDITS_STUDIO", 56, 80.f);
     studio.color = Color{0.16f, 0.36f, 0.12f, 1.f};
-    AddText(engine, parent, "Team", "CREDITS_TEAM", 36, {0.5f, 1.f}, {0.f, -150.f}, {700.f, 70.f}, TextAlign::Center);
-    AddText(engine, parent, "Font", "CREDITS_FONT", 32, {0.5f, 1.f}, {0.f, -215.f}, {700.f, 60.f}, TextAlign::Center);
-    AddText(engine, parent, "Thanks", "CREDITS_THANKS", 42, {0.5f, 1.f}, {0.f, -300.f}, {700.f, 70.f},
-         TextAlign::Center);
-    AddText(engine, parent, "LinksTitle", "CREDITS_LINKS", 36, {0.5f, 1.f}, {0.f, -390.f}, {700.f, 60.f},
-         TextAlign::Center);
+    text("Team", "CREDITS_TEAM", 34, 100.f);
+    text("Font", "CREDITS_FONT", 30, 100.f);
+    text("Thanks", "CREDITS_THANKS", 38, 80.f);
+    text("LinksTitle", "CREDITS_LINKS", 34, 50.f);
 
     // The outside links, two by two under the text.
-    auto link = [&](const char* name, const char* key, Vector2 anchor, bool primary, auto open) {
-        Button& b = AddTextButton(engine, parent, name, key, primary ? ButtonStyle::Primary : ButtonStyle::Secondary,
-                                  anchor, {0.f, 0.f}, {340.f, 124.f});
+    GameObject& links = UISystem::CreateElement(engine, "Links", &parent);
+    Rect(links).sizeDelta = {760.f, 0.f};
+    LayoutKit::GridLayout& grid = links.AddComponent<LayoutKit::GridLayout>();
+    grid.columns = 2;
+    grid.cellSize = {360.f, LayoutKit::kMinTarget + 4.f};
+    grid.spacing = {LayoutKit::kGap, 16.f};
+    auto link = [&](const char* name, const char* key, bool primary, auto open) {
+        Button& b = AddTextButton(engine, links.transform(), name, key,
+                                  primary ? ButtonStyle::Primary : ButtonStyle::Secondary, {0.5f, 0.5f}, {},
+                                  grid.cellSize);
         b.onClick.AddListener(b, open);
     };
     // Through the checked opener: only https: and mailto: addresses leave the game.
-    link("SupportButton", "SUPPORT_US_BUTTON", {0.27f, 0.38f}, true, [] {
+    link("SupportButton", "SUPPORT_US_BUTTON", true, [] {
         if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenSupportLink();
     });
-    link("WebsiteButton", "WEBSITE_BUTTON", {0.73f, 0.38f}, false, [] {
+    link("WebsiteButton", "WEBSITE_BUTTON", false, [] {
         if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenSylvarinLink();
     });
-    link("MoreGamesButton", "MORE_GAMES_BUTTON", {0.27f, 0.18f}, false, [] {
+    link("MoreGamesButton", "MORE_GAMES_BUTTON", false, [] {
         if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenMoreGamesLink();
     });
-    link("PrivacyPolicyButton", "PRIVACY_POLICY_BUTTON", {0.73f, 0.18f}, false, [] {
+    link("PrivacyPolicyButton", "PRIVACY_POLICY_BUTTON", false, [] {
         if (const OutsideLinks* l = OutsideLinks::Current()) l->OpenPrivacyPolicyLink();
     });
 }

@@ -1,5 +1,11 @@
 #include "app/scenes/ShopScreens.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/tween/Tweens.h"
+
 #include "app/GameplayAssets.h"
 #include "app/scenes/SceneScreens.h"
 #include "foundation/GameStateManager.h"
@@ -15,6 +21,7 @@
 #include "progression/SkinsManager.h"
 #include "progression/UpgradeManager.h"
 #include "screens/GeckoPreview.h"
+#include "screens/LayoutKit.h"
 #include "screens/OverlayKit.h"
 #include "screens/SkinUIOverlayController.h"
 #include "screens/UpgradeItemUIController.h"
@@ -29,8 +36,8 @@ namespace {
 
 constexpr Vector2 kTop{0.5f, 1.f};
 constexpr Vector2 kMid{0.5f, 0.5f};
-constexpr float kRowHeight = 215.f, kRowGap = 15.f;
-constexpr float kSlotSpacing = 245.f;
+constexpr float kRowHeight = 190.f, kRowGap = 12.f;  // three rows and the balance under them in the card
+constexpr float kSlotSpacing = 195.f;  // the side geckos clear of the 48 dp arrows
 
 GameObject& Element(Engine& engine, Transform& parent, const std::string& name, Vector2 anchor, Vector2 pos,
                     Vector2 size) {
@@ -79,6 +86,23 @@ std::string RowIcon(UPGRADE_TYPE t) {
     return t == UPGRADE_TYPE::LIFE ? "hud_shield" : t == UPGRADE_TYPE::POWER_CHARGE ? "hud_power_charge" : "hud_star";
 }
 
+// A bought row lights up and fades back to its own colour.
+void FlashRow(Image& row, Color base) {
+    Ref<Image> ref(&row);
+    auto get = [ref] { return ref ? ref->color : Color::White(); };
+    auto set = [ref](Color c) {
+        if (Image* i = ref.Get()) i->color = c;
+    };
+    set(base);
+    Tweens::To(get, set, Color{1.f, 0.95f, 0.55f, 1.f}, 0.12f)
+        ->SetUpdate(true)
+        .SetLink(row.gameObject().LifeToken())
+        .OnComplete([get, set, base, token = row.gameObject().LifeToken()] {
+            if (token.expired()) return;
+            Tweens::To(get, set, base, 0.4f)->SetEase(Ease::OutSine).SetUpdate(true).SetLink(token);
+        });
+}
+
 void BuildRow(Engine& engine, Transform& container, UpgradesUIController& tab, UPGRADE_TYPE type, int index,
               bool onMainMenu) {
     const char* names[] = {"SpeedRow", "LifeRow", "PowerChargeRow"};
@@ -121,8 +145,12 @@ void BuildRow(Engine& engine, Transform& container, UpgradesUIController& tab, U
     item.m_button = &buy;
     Ref<UpgradeItemUIController> itemRef(&item);
     Ref<UpgradesUIController> tabRef(&tab);
-    OnClick(buy, item, [itemRef, tabRef, onMainMenu] {
+    const Color rowColour = bg.color;
+    OnClick(buy, item, [itemRef, tabRef, onMainMenu, bgRef = Ref<Image>(&bg), rowColour] {
+        EconomyManager* economy = GameStateManager::EconomyManager();
+        const double before = economy ? economy->Money() : 0.0;
         if (UpgradeItemUIController* i = itemRef.Get()) i->BuyUpgrade(onMainMenu);
+        if (Image* row = bgRef.Get(); row && economy && economy->Money() < before) FlashRow(*row, rowColour);
         // The rows show the new levels, counts and balance at once.
         if (UpgradesUIController* t = tabRef.Get()) t->LoadUpgradesContainer();
     });
@@ -139,22 +167,44 @@ GameObject& PreviewMesh(Engine& engine, const std::string& name) {
 }
 
 // The wallet under the shop's pages: what the prices are weighed against.
+// The balance under a shop page: it opens on the amount, then counts to each new amount (a
+// purchase counts down), on real time since the pause's shop runs at time scale 0.
 class CoinBalanceLabel : public Behaviour {
 public:
+    static constexpr float kCountSeconds = 0.6f;
     Ref<Label> m_label;
-    void OnEnable() override { m_shown = -1.0; LateUpdate(); }
+    void OnEnable() override {
+        EconomyManager* e = GameStateManager::EconomyManager();
+        m_from = m_to = m_shown = e ? e->Money() : 0.0;
+        m_time = kCountSeconds;
+        Show();
+    }
     void LateUpdate() override {
         EconomyManager* e = GameStateManager::EconomyManager();
-        Label* l = m_label.Get();
-        if (!e || !l || e->Money() == m_shown) return;
-        m_shown = e->Money();
-        l->SetText(e->GetFormattedMoney(m_shown, false, false));
+        if (!e) return;
+        if (e->Money() != m_to) {
+            m_from = m_shown;
+            m_to = e->Money();
+            m_time = 0.f;
+        }
+        if (m_time >= kCountSeconds && m_shown == m_to) return;
+        m_time = std::min(kCountSeconds, m_time + Time::UnscaledDeltaTime());
+        const double t = m_time / kCountSeconds;
+        m_shown = m_time >= kCountSeconds ? m_to : std::round(m_from + (m_to - m_from) * t);
+        Show();
     }
+    double Shown() const { return m_shown; }
     const char* TypeName() const override { return "CoinBalanceLabel"; }
 
 private:
-    double m_shown = -1.0;
+    void Show() {
+        EconomyManager* e = GameStateManager::EconomyManager();
+        if (Label* l = m_label.Get(); l && e) l->SetText(e->GetFormattedMoney(m_shown, false, false));
+    }
+    double m_from = 0.0, m_to = 0.0, m_shown = 0.0;
+    float m_time = 0.f;
 };
+
 
 template <class T>
 void Bind(Button& b, T& owner, void (T::*op)()) {
@@ -167,24 +217,22 @@ void Bind(Button& b, T& owner, void (T::*op)()) {
 }  // namespace
 
 void AddCoinBalance(Engine& engine, GameObject& panel) {
-    // In the panel's foot, under the page.
-    GameObject& box = Element(engine, panel.transform(), "CoinBalance", {0.5f, 0.f}, {0.f, 95.f}, {360.f, 70.f});
+    // In the card's foot, under the page, on the paper (clear of the rim).
+    GameObject& box = Element(engine, panel.transform(), "CoinBalance", {0.5f, 0.f}, {0.f, 80.f}, {360.f, 70.f});
     Picture(engine, box.transform(), "Coin", "hud_coin", {-90.f, 0.f}, {60.f, 60.f});
-    Label& amount = Plain(engine, box.transform(), "Amount", 46, {50.f, 0.f}, {220.f, 64.f}, TextAlign::Left,
-                          kLightText);
-    amount.OutlineForScenery();
+    Label& amount = Plain(engine, box.transform(), "Amount", 46, {50.f, 0.f}, {220.f, 64.f}, TextAlign::Left);
     box.AddComponent<CoinBalanceLabel>().m_label = &amount;
 }
 
 std::vector<std::string> ShopLocalizationKeys() {
     return {"UPGRADE_SPEED", "UPGRADE_SHIELD", "UPGRADE_POWER_CHARGE", "UPGRADE_CURRENT", "UPGRADE_OWNED",
             "MAXIMUM_TEXT", "NOT_ENOUGH_COINS", "SKIN_SELECT", "SKIN_SELECTED", "SKIN_UNLOCKED_TITLE", "CONTINUE_BUTTON",
-            "SKIN_LOCKED_STORY", "SKIN_LOCKED_ENDLESS_DISTANCE", "SKIN_LOCKED_ENDLESS_PERFECT"};
+            "SKIN_LOCKED_STORY", "SKIN_LOCKED_ENDLESS_DISTANCE", "SKIN_LOCKED_ENDLESS_PERFECT", "SKIN_NOTICE_PRICE", "SKIN_NOTICE_FREE"};
 }
 
 UpgradesUIController& BuildUpgradesTab(Engine& engine, Transform& page, bool onMainMenu) {
     GameObject& rows = UISystem::CreateElement(engine, "UpgradesButtonContainer", &page);
-    rows.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, -10.f}, {780.f, 3 * kRowHeight + 2 * kRowGap});
+    rows.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, 0.f}, {780.f, 3 * kRowHeight + 2 * kRowGap});
     auto& tab = page.gameObject().AddComponent<UpgradesUIController>();
     tab.m_upgradesButtonContainer = &rows;
     const UPGRADE_TYPE order[] = {UPGRADE_TYPE::MOVEMENT_SPEED, UPGRADE_TYPE::LIFE, UPGRADE_TYPE::POWER_CHARGE};
@@ -230,16 +278,16 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
     gallery.m_nextLockState = &Picture(engine, c, "NextLock", "ui_icon_lock", {kSlotSpacing, 0.f}, {90.f, 90.f})
                                    .gameObject();
     // The right arrow brings the next skin in from the right.
-    Bind(AddIconButton(engine, page, "PreviousSkinButton", "arrow_left", kTop, {-350.f, -235.f}, 100.f), gallery,
+    Bind(AddIconButton(engine, page, "PreviousSkinButton", "arrow_left", kTop, {-372.f, -235.f}, 136.f), gallery,
          &SkinUIOverlayController::NextSkin);
-    Bind(AddIconButton(engine, page, "NextSkinButton", "arrow_right", kTop, {350.f, -235.f}, 100.f), gallery,
+    Bind(AddIconButton(engine, page, "NextSkinButton", "arrow_right", kTop, {372.f, -235.f}, 136.f), gallery,
          &SkinUIOverlayController::PrevSkin);
 
     Label& desc = Plain(engine, page, "SkinDescription", 30, {}, {740.f, 130.f});
     desc.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -445.f}, {740.f, 130.f});
     gallery.m_skinDescriptionText = &desc;
 
-    GameObject& buttons = Element(engine, page, "SkinButtonsContainer", kTop, {0.f, -600.f}, {780.f, 150.f});
+    GameObject& buttons = Element(engine, page, "SkinButtonsContainer", kTop, {0.f, -580.f}, {780.f, 150.f});
     gallery.m_skinButtonsContainer = &buttons;
     Transform& bt = buttons.transform();
     GameObject& locked = Element(engine, bt, "SkinLockStateContainer", kMid, {}, {780.f, 180.f});
@@ -249,7 +297,7 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
     GameObject& unlocked = Element(engine, bt, "SkinUnlockStateContainer", kMid, {}, {780.f, 180.f});
     gallery.m_skinUnlockStateContainer = &unlocked;
     Transform& u = unlocked.transform();
-    Button& buy = BareButton(engine, u, "BuySkinButton", "ui_button_primary", {0.f, 10.f}, {340.f, 130.f});
+    Button& buy = BareButton(engine, u, "BuySkinButton", "ui_button_primary", {0.f, 10.f}, {340.f, 136.f});
     Label& price = Plain(engine, buy.transform(), "Price", 54, {-50.f, 6.f}, {200.f, 80.f}, TextAlign::Right,
                          kLightText);
     price.effect = TextEffect::OnScenery(price.fontSize);
@@ -260,7 +308,7 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
     gallery.m_cantAffordText =
         &AddText(engine, u, "NotEnoughCoins", "NOT_ENOUGH_COINS", 30, kMid, {0.f, -75.f}, {400.f, 40.f}).gameObject();
     Button& equip = AddTextButton(engine, u, "EquipSkinButton", "SKIN_SELECT", ButtonStyle::Primary, kMid,
-                                  {0.f, 10.f}, {340.f, 130.f});
+                                  {0.f, 10.f}, {340.f, 136.f});
     gallery.m_equipButton = &equip.gameObject();
     Bind(equip, gallery, &SkinUIOverlayController::EquipSkin);
     Image& circle = Picture(engine, u, "CircleEffect", "fx_ripple_ring", {0.f, 10.f}, {120.f, 120.f});
@@ -271,13 +319,15 @@ SkinUIOverlayController& BuildSkinsTab(Engine& engine, Transform& page) {
 
 void BuildSkinUnlockNotice(Engine& engine) {
     engine.BeginConstruction();
+    OverlayStyle style = Stacked(860.f, 700.f);
+    style.closeSprite.clear();
     Overlay notice = BuildOverlay(engine, "SkinUnlockedOverlay", "SKIN_UNLOCKED_TITLE", OverlayOrder::kStageComplete + 1,
-                                  OverlayStyle{{860.f, 900.f}, "", true});
+                                  style);
     Transform& c = notice.content->transform();
     auto& gallery = notice.root->AddComponent<SkinUIOverlayController>();
     gallery.m_isNotification = true;
     gallery.m_materialFor = [](const std::string& name) { return GeckoMaterial(name); };
-    GameObject& carousel = Element(engine, c, "GeckoUIContainer", kTop, {0.f, -200.f}, {740.f, 340.f});
+    GameObject& carousel = Element(engine, c, "GeckoUIContainer", kTop, {}, {740.f, 340.f});
     gallery.m_geckoUIContainer = &carousel;
     // Only the middle slot shows in the notice; the outer two keep the lists whole.
     for (int i = 0; i < 3; ++i) {
@@ -291,14 +341,22 @@ void BuildSkinUnlockNotice(Engine& engine) {
         gallery.m_geckoRotationFeedbacks.emplace_back(&preview);
         gallery.m_geckoMeshRenderers.emplace_back(mesh.GetComponent<CreatureMeshRenderer>());
     }
+    Label& name = Plain(engine, c, "SkinNotificationName", 54, {}, {700.f, 80.f});
+    name.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {}, {700.f, 80.f});
+    gallery.m_skinNotificationNameText = &name;
     Label& desc = Plain(engine, c, "SkinNotificationDescription", 36, {}, {700.f, 140.f});
-    desc.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {0.f, -440.f}, {700.f, 140.f});
+    desc.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {}, {700.f, 140.f});
     gallery.m_skinNotificationDescText = &desc;
+    Label& price = Plain(engine, c, "SkinNotificationPrice", 36, {}, {700.f, 110.f});
+    price.gameObject().GetComponent<RectTransform>()->Place(kTop, {0.5f, 0.5f}, {}, {700.f, 110.f});
+    price.color = {0.47f, 0.26f, 0.03f, 1.f};  // the coin's amber, darkened to read on the cream
+    gallery.m_skinNotificationPriceText = &price;
     Ref<GameObject> root(notice.root);
-    OnClick(AddTextButton(engine, c, "SkinUnlockedOkButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop, {0.f, -620.f}),
+    OnClick(AddTextButton(engine, c, "SkinUnlockedOkButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop, {}),
             gallery, [root] {
                 if (GameObject* r = root.Get()) r->SetActive(false);
             });
+    LayoutKit::LayoutNow(*notice.root);
     engine.EndConstruction();
 }
 

@@ -20,7 +20,7 @@
 #include "screens/FeedbackController.h"
 #include "screens/GameMenuUIController.h"
 #include "screens/GameplayUIController.h"
-#include "screens/LabelWrap.h"
+#include "screens/LayoutKit.h"
 #include "screens/UIController.h"
 #include "services/TextEventInvoker.h"
 
@@ -35,7 +35,7 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kBottom{0.5f, 0.f};
 
 constexpr const char* kKeys[] = {
-    "CUTSCENE_NEXT", "CUTSCENE_START", "CUTSCENE_BACK", "CTA_TITLE", "RATING_TITLE", "RATING_QUESTION",
+    "CUTSCENE_NEXT", "CUTSCENE_START", "CUTSCENE_BACK", "CUTSCENE_SKIP", "CTA_TITLE", "RATING_TITLE", "RATING_QUESTION",
     "RATING_YES", "RATING_NO", "RATING_DISMISS", "RATING_CONTENT", "REVIEW_CONTENT", "RATING_STORE_BUTTON",
     "REVIEW_STORE_BUTTON", "FEEDBACK_TITLE", "FEEDBACK_SEND_QUESTION", "YES_BUTTON", "NO_BUTTON",
 };
@@ -125,6 +125,13 @@ CutsceneUIController& BuildCutscenePanel(Engine& engine, UIController& ui, std::
     });
     // Escape (a phone's back button) on a slide is the back button.
     ui.m_backButtons.push_back(&previous);
+    Button& skip = AddTextButton(engine, root.transform(), "CutsceneSkipButton", "CUTSCENE_SKIP",
+                                 ButtonStyle::Secondary, {1.f, 1.f}, {-170.f, -150.f}, {260.f, 130.f});
+    OnClick(skip, player, [ref] {
+        if (CutsceneUIController* c = ref.Get()) c->Skip();
+    });
+    skip.gameObject().SetActive(false);
+    player.m_skipButton = &skip.gameObject();
 
     auto& hide = ui.gameObject().AddComponent<FeedbackSequence>();
     auto& off = hide.AddStep<ActivateStep>();
@@ -138,52 +145,53 @@ CutsceneUIController& BuildCutscenePanel(Engine& engine, UIController& ui, std::
 }
 
 GameObject& BuildEndlessUnlockedNotice(Engine& engine, UIController& ui, GameplayUIController& hud) {
-    OverlayStyle style;
-    style.panelSize = {860.f, 760.f};
     ScreenOverlay s = BuildScreen(engine, ui, "EndlessStageUnlockedOverlay", "ENDLESS_MODE_TITLE",
-                                  OverlayOrder::kStageComplete + 1, nullptr, style);
+                                  OverlayOrder::kStageComplete + 1, nullptr, Stacked(860.f, 600.f));
     engine.BeginConstruction();
     Transform& c = s.content->transform();
     // "... endless mode for stage N", N the stage just finished, written each time it shows.
-    Label& text = AddPlainText(engine, c, "EndlessStageUnlockedText", 48, kTop, {0.f, -170.f}, {720.f, 300.f});
+    Label& text = AddPlainText(engine, c, "EndlessStageUnlockedText", 48, kTop, {}, {720.f, 240.f});
     text.gameObject().AddComponent<TextEventInvoker>().m_parameterToDisplay =
         TextEventInvoker::Parameters::ENDLESS_MODE_STAGE;
-    text.gameObject().AddComponent<LabelWrap>().m_columns = 26;
+    LayoutKit::WrapText(text);
     Button& ok = AddTextButton(engine, c, "EndlessStageUnlockedOkButton", "CONTINUE_BUTTON", ButtonStyle::Primary, kTop,
-                               {0.f, -420.f});
+                               {});
     Ref<GameplayUIController> ref(&hud);
     OnClick(ok, hud, [ref] {
         if (GameplayUIController* h = ref.Get()) h->InitCutscene();
     });
     // Escape leads on as well: the notice has no other way out.
     ui.m_backButtons.push_back(&ok);
+    LayoutKit::LayoutNow(*s.root);
     engine.EndConstruction();
     return *s.root;
 }
 
 CTAPopupController& BuildCTAPopup(Engine& engine, UIController& ui, GameMenuUIController* menu) {
-    OverlayStyle style;
-    style.panelSize = {920.f, 1300.f};
+    OverlayStyle style = Stacked();
+    style.cornerButton = true;  // its close button
     ScreenOverlay s = BuildScreen(engine, ui, "CTAPopup", "CTA_TITLE", StoryPromptOrder::kCTAPopup, nullptr, style);
     engine.BeginConstruction();
     Transform& c = s.content->transform();
     auto& ctl = ui.gameObject().AddComponent<CTAPopupController>();
     GameObject& picture = UISystem::CreateElement(engine, "CTAPopupImage", &c);
-    picture.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {0.f, -10.f}, {620.f, 465.f});
+    picture.GetComponent<RectTransform>()->Place(kTop, {0.5f, 1.f}, {}, {590.f, 440.f});
     Image& img = picture.AddComponent<Image>();
     img.preserveAspect = true;
     ctl.m_CTAPopupImage = &img;
     ctl.m_CTAPopupImageButton = &picture.AddComponent<Button>();
-    ctl.m_CTAPopupDescriptionText = &AddText(engine, c, "CTAPopupDescription", "", 42, kTop, {0.f, -600.f},
-                                             {740.f, 230.f});
-    Button& go = AddTextButton(engine, c, "CTAPopupButton", "", ButtonStyle::Primary, kTop, {0.f, -830.f},
-                               {600.f, 170.f});
+    Label& description = AddText(engine, c, "CTAPopupDescription", "", 42, kTop, {}, {740.f, 230.f});
+    LayoutKit::WrapText(description);
+    ctl.m_CTAPopupDescriptionText = &description;
+    Button& go = AddTextButton(engine, c, "CTAPopupButton", "", ButtonStyle::Primary, kTop, {}, {600.f, 170.f});
     ctl.m_CTAPopupButton = &go;
     ctl.m_CTAPopupButtonText = go.gameObject().GetComponentInChildren<Label>(true);
     // Closing is the panel's round button, named for the tap scripts.
-    const float size = 130.f;
+    // Inside the card's corner; the card may be scaled down on a short screen, so a size to spare.
+    const float size = 152.f;
     Button& close = AddIconButton(engine, s.panel->transform(), "CTACloseButton", "close", {1.f, 1.f},
-                                  {-24.f - size * 0.25f, -24.f - size * 0.25f}, size);
+                                  {-18.f - size * 0.5f, -18.f - size * 0.5f}, size);
+    ctl.m_CTAPopupCloseButton = &close;
     Ref<CTAPopupController> ref(&ctl);
     OnClick(close, ctl, [ref] {
         if (CTAPopupController* p = ref.Get()) p->CloseCTAPopup();
@@ -192,6 +200,7 @@ CTAPopupController& BuildCTAPopup(Engine& engine, UIController& ui, GameMenuUICo
     ctl.m_showScreenFeedback = s.show;
     ctl.m_hideScreenFeedback = s.hide;
     ctl.m_gameMenuUIController = menu;
+    LayoutKit::LayoutNow(*s.root);
     engine.EndConstruction();
     return ctl;
 }
@@ -206,18 +215,17 @@ FeedbackController& BuildFeedbackScreens(Engine& engine, UIController& ui) {
     };
 
     // The question, with the three answers of the phones' alert.
-    OverlayStyle dialogStyle;
-    dialogStyle.panelSize = {880.f, 1000.f};
+    const OverlayStyle dialogStyle = Stacked(880.f);
     ScreenOverlay dialog =
         BuildScreen(engine, ui, "RatingDialog", "RATING_TITLE", StoryPromptOrder::kRatingDialog, nullptr, dialogStyle);
     engine.BeginConstruction();
     Transform& dc = dialog.content->transform();
-    AddText(engine, dc, "RatingQuestion", "RATING_QUESTION", 50, kTop, {0.f, -70.f}, {700.f, 140.f});
+    LayoutKit::WrapText(AddText(engine, dc, "RatingQuestion", "RATING_QUESTION", 50, kTop, {}, {700.f, 140.f}));
     const char* answers[] = {"RatingYesButton", "RatingNoButton", "RatingDismissButton"};
     const char* answerKeys[] = {"RATING_YES", "RATING_NO", "RATING_DISMISS"};
     for (int i = 0; i < 3; ++i) {
         Button& b = AddTextButton(engine, dc, answers[i], answerKeys[i], i == 0 ? ButtonStyle::Primary : ButtonStyle::Secondary,
-                                  kTop, {0.f, -250.f - 175.f * i}, {600.f, i == 0 ? 160.f : 140.f});
+                                  kTop, {}, {600.f, i == 0 ? 160.f : 140.f});
         OnClick(b, ctl, [ref, i] {
             if (FeedbackController* c = ref.Get()) c->ClickedAlert(i);
         });
@@ -226,49 +234,57 @@ FeedbackController& BuildFeedbackScreens(Engine& engine, UIController& ui) {
     if (Transform* no = dc.Find("RatingNoButton"))
         OnClick(*no->gameObject().GetComponent<Button>(), ctl, call(&FeedbackController::DisplaySendFeedbackPrompt));
     ctl.m_nativeDialog = dialog.root;
+    LayoutKit::LayoutNow(*dialog.root);
     engine.EndConstruction();
 
     // Rate or review in the store.
+    OverlayStyle contentStyle = dialogStyle;
+    contentStyle.cornerButton = true;  // its close button
     ScreenOverlay content = BuildScreen(engine, ui, "RatingContentPanel", "RATING_TITLE",
-                                        StoryPromptOrder::kRatingDialog, nullptr, dialogStyle);
+                                        StoryPromptOrder::kRatingDialog, nullptr, contentStyle);
     engine.BeginConstruction();
     Transform& cc = content.content->transform();
     auto group = [&](const char* name, const char* textKey, const char* buttonKey) -> GameObject& {
+        // One of the two shows at a time; each stacks its message over its button.
         GameObject& g = UISystem::CreateElement(engine, name, &cc);
-        g.GetComponent<RectTransform>()->Stretch();
-        AddText(engine, g.transform(), "Message", textKey, 46, kTop, {0.f, -120.f}, {700.f, 240.f});
+        g.GetComponent<RectTransform>()->sizeDelta = {760.f, 0.f};
+        LayoutKit::VerticalLayout& stack = g.AddComponent<LayoutKit::VerticalLayout>();
+        stack.stretchWidth = false;
+        stack.fitHeight = true;
+        LayoutKit::WrapText(AddText(engine, g.transform(), "Message", textKey, 46, kTop, {}, {700.f, 240.f}));
         OnClick(AddTextButton(engine, g.transform(), "FeedbackStoreButton", buttonKey, ButtonStyle::Primary, kTop,
-                              {0.f, -420.f}, {600.f, 170.f}),
+                              {}, {600.f, 170.f}),
                 ctl, call(&FeedbackController::OpenFeedbackPanel));
         return g;
     };
     ctl.m_ratingPanel = &group("RatingContent", "RATING_CONTENT", "RATING_STORE_BUTTON");
     ctl.m_reviewPanel = &group("ReviewContent", "REVIEW_CONTENT", "REVIEW_STORE_BUTTON");
-    const float size = 130.f;
+    const float size = 134.f;
     OnClick(AddIconButton(engine, content.panel->transform(), "FeedbackCloseButton", "close", {1.f, 1.f},
-                          {-24.f - size * 0.25f, -24.f - size * 0.25f}, size),
+                          {-18.f - size * 0.5f, -18.f - size * 0.5f}, size),
             ctl, call(&FeedbackController::ClosePanel));
     ctl.m_contentPanel = content.root;
     ctl.m_showQuestionsFeedback = content.show;
     ctl.m_showReviewFeedback = content.show;
     ctl.m_hideRatingPanel = content.hide;
     ctl.m_hideReviewPanel = content.hide;
+    LayoutKit::LayoutNow(*content.root);
     engine.EndConstruction();
 
     // Send us feedback?
-    OverlayStyle promptStyle;
-    promptStyle.panelSize = {860.f, 760.f};
     ScreenOverlay prompt = BuildScreen(engine, ui, "FeedbackPrompt", "FEEDBACK_TITLE", StoryPromptOrder::kFeedbackPrompt,
-                                       nullptr, promptStyle);
+                                       nullptr, Stacked(860.f));
     engine.BeginConstruction();
     Transform& pc = prompt.content->transform();
-    ctl.m_preRatingText = &AddText(engine, pc, "FeedbackQuestion", "FEEDBACK_SEND_QUESTION", 50, kTop, {0.f, -70.f},
+    ctl.m_preRatingText = &AddText(engine, pc, "FeedbackQuestion", "FEEDBACK_SEND_QUESTION", 50, kTop, {},
                                    {680.f, 140.f});
+    LayoutKit::WrapText(*ctl.m_preRatingText.Get());
     ctl.m_preRatingYesBtn = &AddTextButton(engine, pc, "FeedbackYesButton", "YES_BUTTON", ButtonStyle::Primary, kTop,
-                                           {0.f, -240.f}, {480.f, 150.f});
+                                           {}, {480.f, 150.f});
     ctl.m_preRatingNoBtn = &AddTextButton(engine, pc, "FeedbackNoButton", "NO_BUTTON", ButtonStyle::Secondary, kTop,
-                                          {0.f, -410.f}, {480.f, 140.f});
+                                          {}, {480.f, 140.f});
     ctl.m_preRatingQuestionPanel = prompt.root;
+    LayoutKit::LayoutNow(*prompt.root);
     // Shown by activation, so it goes the same way and is in place the next time.
     auto& promptOff = ui.gameObject().AddComponent<FeedbackSequence>();
     auto& promptOffStep = promptOff.AddStep<ActivateStep>();

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/analytics/AnalyticsRecord.h"
 #include "platform/analytics/HttpTransfer.h"
 #include "platform/core/Log.h"
@@ -43,23 +45,30 @@ EventCollector::EventCollector(Config config) : m_config(std::move(config)) {
     m_config.maxSpooled = std::max<size_t>(m_config.maxSpooled, 1);
 }
 
-void EventCollector::LoadSpool() {
-    std::ifstream in(m_config.spoolFile, std::ios::binary);
-    if (!in) return;
+std::vector<std::string> EventCollector::ReadSpool(std::istream& _in, const std::string& _name, int* _skipped) {
+    std::vector<std::string> lines;
     std::string line;
     int number = 0, skipped = 0;
-    while (std::getline(in, line)) {
+    while (std::getline(_in, line)) {
         ++number;
         if (line.empty()) continue;
         std::string why;
         if (!ParseJsonLine(line, &why)) {
             ++skipped;
-            Log::Warning("Skipped corrupt line " + std::to_string(number) + " of the event spool " +
-                         m_config.spoolFile.string() + ": " + why);
+            Log::Warning("Skipped corrupt line " + std::to_string(number) + " of the event spool " + _name + ": " + why);
             continue;
         }
-        m_spool.push_back(std::move(line));
+        lines.push_back(std::move(line));
     }
+    if (_skipped) *_skipped = skipped;
+    return lines;
+}
+
+void EventCollector::LoadSpool() {
+    std::ifstream in(m_config.spoolFile, std::ios::binary);
+    if (!in) return;
+    int skipped = 0;
+    for (std::string& l : ReadSpool(in, m_config.spoolFile.string(), &skipped)) m_spool.push_back(std::move(l));
     if (!m_spool.empty())
         Log::Info("Event spool: " + std::to_string(m_spool.size()) + " events from an earlier run to send");
     // Lines left by a killed run and the bound both apply now.
@@ -129,22 +138,44 @@ HttpRequest EventCollector::NextBatch(size_t& count) const {
 }
 
 bool EventCollector::BatchAnswered(const HttpRequest& request, size_t n, const HttpResult& result) {
-    if (result.Ok()) {
+    if (result.transferred && (result.Ok() || result.status == 400 || result.status == 413)) {
+        // The collector stores a batch's valid events and lists the others with the reason; only
+        // those are dropped. A refusal without that list is for the whole batch.
+        const nlohmann::json reply = nlohmann::json::parse(result.body, nullptr, false);
+        std::vector<bool> refused(n, !result.Ok());
+        const bool listed = reply.is_object() && reply.contains("refused") && reply["refused"].is_array();
+        if (listed) {
+            refused.assign(n, false);
+            for (const auto& r : reply["refused"]) {
+                if (!r.is_object() || !r.contains("index") || !r["index"].is_number_unsigned()) continue;
+                const size_t i = r["index"].get<size_t>();
+                if (i >= n || refused[i]) continue;
+                refused[i] = true;
+                const nlohmann::json event = nlohmann::json::parse(m_spool[i], nullptr, false);
+                const std::string id = event.is_object() ? event.value("id", std::string("?")) : std::string("?");
+                Log::Error("The event collector refused event " + id + ": " +
+                           (r.contains("reason") && r["reason"].is_string() ? r["reason"].get<std::string>()
+                                                                            : std::string("no reason given")));
+            }
+        }
+        // After a refusal of the whole batch nothing was stored: events it did not list are sent again.
+        std::deque<std::string> kept;
+        size_t dropped = 0, delivered = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (refused[i]) ++dropped;
+            else if (result.Ok()) ++delivered;
+            else kept.push_back(std::move(m_spool[i]));
+        }
         m_spool.erase(m_spool.begin(), m_spool.begin() + static_cast<std::ptrdiff_t>(n));
-        m_delivered += n;
+        m_spool.insert(m_spool.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+        m_delivered += delivered;
+        m_dropped += dropped;
         m_pending = m_spool.size();
         RewriteSpool();
-        return true;
-    }
-    // A batch the collector says it will never take would block every later event.
-    if (result.transferred && (result.status == 400 || result.status == 413)) {
-        m_spool.erase(m_spool.begin(), m_spool.begin() + static_cast<std::ptrdiff_t>(n));
-        m_dropped += n;
-        m_pending = m_spool.size();
-        RewriteSpool();
-        Log::Error("The event collector refused a batch of " + std::to_string(n) + " events (" + result.error +
-                   "): " + result.body.substr(0, 200));
-        return true;
+        if (!result.Ok() && !listed)
+            Log::Error("The event collector refused a batch of " + std::to_string(n) + " events (" + result.error +
+                       "): " + result.body.substr(0, 200));
+        return kept.size() < n;
     }
     // A refused key is a setting to fix, not a passing fault: said once, and the events wait in
     // the spool for the right key.
@@ -156,6 +187,9 @@ bool EventCollector::BatchAnswered(const HttpRequest& request, size_t n, const H
                        "collector's app key");
         return false;
     }
+    // Stopped mid-send (the game is closing): nothing failed, the batch simply waits for the next
+    // launch.
+    if (m_cancel) return false;
     Log::Warning("Cannot send events to " + request.url + " (" + result.error + "); " +
                  std::to_string(m_spool.size()) + " kept for later");
     return false;

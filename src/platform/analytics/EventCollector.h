@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <istream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +55,9 @@ public:
     size_t Attempts() const { return m_attempts.load(); }
     // Waits (tests) until nothing is pending or in hand, or the timeout passes.
     bool WaitUntilIdle(std::chrono::milliseconds timeout) const;
+
+    // The usable lines of a spool (each a whole event); corrupt ones are logged and counted.
+    static std::vector<std::string> ReadSpool(std::istream& _in, const std::string& _name, int* _skipped);
 
 private:
     void Run();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,13 @@ struct HttpResult {
     long status = 0;           // HTTP status, 0 without a reply
     std::string body;
     std::string error;         // the transfer's error text, or "HTTP <status>"
+    int retryAfterSeconds = -1;  // the reply's Retry-After in seconds, -1 without one
     bool Ok() const { return transferred && status >= 200 && status < 300; }
 };
+
+// One reply header line ("Retry-After: 5"): true, with `seconds` set, when it is a Retry-After in
+// its seconds form. Both transports read it.
+bool ReadRetryAfter(const char* line, size_t n, int& seconds);
 
 struct HttpRequest {
     std::string method = "GET";  // "GET", "POST" or "PUT"

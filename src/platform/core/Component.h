@@ -59,9 +59,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The plain hooks note that the behaviour has nothing to do there, so the engine stops
+    // calling them (an override that calls these base versions would lose its calls).
+    virtual void Update() { m_idleHooks |= 1u << 1; }
+    virtual void FixedUpdate() { m_idleHooks |= 1u << 0; }
+    virtual void LateUpdate() { m_idleHooks |= 1u << 2; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -81,8 +83,9 @@ private:
     bool m_everActive = false;
     bool m_registered = false;
     bool m_startQueued = false;
-    bool m_running = false;       // in the engine's list of started, enabled behaviours
-    long long m_serial = -1;      // registration order, which the passes follow
+    unsigned m_running = 0;    // bit per pass: in the engine's list of that pass
+    unsigned m_idleHooks = 0;  // bit per pass: the hook is the plain one, nothing to call
+    long long m_serial = -1;   // registration order, which the passes follow
 };
 
 // Copyable behaviours opt into cloning with this base: class X : public Cloneable<X> {}.

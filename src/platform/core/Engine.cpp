@@ -77,7 +77,9 @@ Engine::~Engine() {
     m_timers.CancelAll();
     // Free objects without lifecycle calls: the process (or test) is ending.
     m_behaviours.clear();
-    m_running.clear();
+    for (auto& list : m_running) list.clear();
+    m_queries.clear();
+    m_bucketOrder.clear();
     m_byType.clear();
     for (auto& o : m_objects) {
         o->ExpireLife();
@@ -177,7 +179,8 @@ void Engine::CloneInto(const GameObject& src, GameObject& dst) {
         if (auto* b = dynamic_cast<Behaviour*>(copy.get())) {
             bool enabled = b->m_enabled;
             b->m_awoken = b->m_started = b->m_onEnableCalled = b->m_everActive = b->m_registered = false;
-            b->m_startQueued = b->m_running = false;
+            b->m_startQueued = false;
+            b->m_running = b->m_idleHooks = 0;
             b->m_serial = -1;
             b->m_enabled = enabled;
         }
@@ -239,7 +242,7 @@ void Engine::FlushDestroyed() {
     auto sweep = [&] {
         if (gone.empty()) return;
         std::erase_if(m_behaviours, [&](Behaviour* b) { return gone.count(b) > 0; });
-        std::erase_if(m_running, [&](Behaviour* b) { return gone.count(b) > 0; });
+        for (auto& list : m_running) std::erase_if(list, [&](Behaviour* b) { return gone.count(b) > 0; });
         std::erase_if(m_startQueue, [&](Behaviour* b) { return gone.count(b) > 0; });
         gone.clear();
     };
@@ -325,7 +328,9 @@ void Engine::RegisterBehaviour(Behaviour& b, GameObject&) {
 }
 
 void Engine::IndexComponent(Component& c) {
-    TypeBucket& bucket = m_byType[std::type_index(typeid(c))];
+    auto [it, added] = m_byType.try_emplace(std::type_index(typeid(c)));
+    TypeBucket& bucket = it->second;
+    if (added) m_bucketOrder.push_back(&bucket);
     c.m_typeBucket = &bucket;
     c.m_typeSlot = bucket.items.size();
     c.m_attachSerial = m_nextAttachSerial++;
@@ -355,12 +360,15 @@ void Engine::CollectOfType(const std::type_info& type, bool (*isA)(const Compone
         const long long oa = a->m_gameObject->m_serial, ob = b->m_gameObject->m_serial;
         return oa != ob ? oa < ob : a->m_attachSerial < b->m_attachSerial;
     };
-    for (auto& [exact, bucket] : m_byType) {
-        if (bucket.items.empty()) continue;
-        auto known = bucket.isA.find(key);
-        if (known == bucket.isA.end()) known = bucket.isA.emplace(key, isA(bucket.items.front())).first;
-        if (!known->second) continue;
-        for (Component* c : bucket.items) {
+    TypeQuery& q = m_queries[key];
+    for (; q.examined < m_bucketOrder.size(); ++q.examined) q.undecided.push_back(m_bucketOrder[q.examined]);
+    std::erase_if(q.undecided, [&](TypeBucket* b) {
+        if (b->items.empty()) return false;
+        if (isA(b->items.front())) q.matching.push_back(b);
+        return true;
+    });
+    for (const TypeBucket* bucket : q.matching) {
+        for (Component* c : bucket->items) {
             if (!usable(c)) continue;
             if (firstOnly) {
                 if (out.empty())
@@ -376,15 +384,21 @@ void Engine::CollectOfType(const std::type_info& type, bool (*isA)(const Compone
 }
 
 void Engine::UpdateRunning(Behaviour& b) {
-    bool want = b.m_started && b.m_onEnableCalled && b.m_registered;
-    if (want == b.m_running) return;
-    b.m_running = want;
-    auto at = std::lower_bound(m_running.begin(), m_running.end(), b.m_serial,
-        [](const Behaviour* x, long long serial) { return x->m_serial < serial; });
-    if (want)
-        m_running.insert(at, &b);
-    else if (at != m_running.end() && *at == &b)
-        m_running.erase(at);
+    const bool live = b.m_started && b.m_onEnableCalled && b.m_registered;
+    for (int p = 0; p < PASS_COUNT; ++p) {
+        const unsigned bit = 1u << p;
+        const bool want = live && !(b.m_idleHooks & bit);
+        if (want == bool(b.m_running & bit)) continue;
+        b.m_running ^= bit;
+        std::vector<Behaviour*>& list = m_running[p];
+        auto at = std::lower_bound(list.begin(), list.end(), b.m_serial,
+            [](const Behaviour* x, long long serial) { return x->m_serial < serial; });
+        if (want)
+            list.insert(at, &b);
+        else if (at != list.end() && *at == &b)
+            list.erase(at);
+        ++m_runningEdits[p];
+    }
 }
 
 void Engine::ActivateBehaviour(Behaviour& b) {
@@ -457,24 +471,28 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunPass(void (Behaviour::*hook)()) {
+void Engine::RunPass(Pass pass, void (Behaviour::*hook)()) {
     // Registration order, as if walking every behaviour; ones registered during the pass wait
-    // for the next. The list may change under a hook, so each step finds its place again.
+    // for the next. A hook may change the list: then the next place is found again.
+    std::vector<Behaviour*>& list = m_running[pass];
+    const unsigned bit = 1u << pass;
     const long long limit = m_nextSerial;
-    long long last = -1;
     size_t i = 0;
-    for (;;) {
-        if (i < m_running.size() && m_running[i]->m_serial == last)
+    while (i < list.size() && list[i]->m_serial < limit) {
+        Behaviour* b = list[i];
+        const long long serial = b->m_serial;
+        const unsigned long long edits = m_runningEdits[pass];
+        if (b->m_started && b->m_onEnableCalled && !b->IsDestroyed()) {
+            (b->*hook)();
+            if (b->m_idleHooks & bit) UpdateRunning(*b);
+        }
+        if (edits == m_runningEdits[pass] && i < list.size() && list[i] == b) {
             ++i;
-        else
-            i = size_t(std::lower_bound(m_running.begin(), m_running.end(), last + 1,
-                           [](const Behaviour* x, long long serial) { return x->m_serial < serial; }) -
-                       m_running.begin());
-        if (i >= m_running.size() || m_running[i]->m_serial >= limit) break;
-        Behaviour* b = m_running[i];
-        last = b->m_serial;
-        if (!b->m_started || !b->m_onEnableCalled || b->IsDestroyed()) continue;
-        (b->*hook)();
+            continue;
+        }
+        i = size_t(std::lower_bound(list.begin(), list.end(), serial + 1,
+                       [](const Behaviour* x, long long s) { return x->m_serial < s; }) -
+                   list.begin());
     }
 }
 
@@ -520,7 +538,7 @@ void Engine::Step(float realDelta) {
             c.inFixedStep = true;
             c.deltaTime = c.fixedDeltaTime;
             RunStarts();
-            RunPass(&Behaviour::FixedUpdate);
+            RunPass(FIXED_PASS, &Behaviour::FixedUpdate);
             for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->PhysicsStep();
             c.fixedTime += c.fixedDeltaTime;
             c.inFixedStep = false;
@@ -529,11 +547,11 @@ void Engine::Step(float realDelta) {
     }
 
     RunStarts();
-    RunPass(&Behaviour::Update);
+    RunPass(UPDATE_PASS, &Behaviour::Update);
     m_routines.Tick();
     m_timers.Tick(c.time, c.unscaledTime);
     for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->AfterRoutines();
-    RunPass(&Behaviour::LateUpdate);
+    RunPass(LATE_PASS, &Behaviour::LateUpdate);
     for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->AfterLateUpdate();
     for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->Draw();
     RunStarts();

@@ -208,8 +208,10 @@ private:
     void CollectOfType(const std::type_info& type, bool (*isA)(const Component*), bool includeInactive,
         bool firstOnly, std::vector<Component*>& out) const;
     void RunStarts();
-    void RunPass(void (Behaviour::*hook)());
-    // Keeps b in m_running exactly while it is started and enabled.
+    // The frame's passes, in the order of the bits of Behaviour::m_running.
+    enum Pass { FIXED_PASS = 0, UPDATE_PASS = 1, LATE_PASS = 2, PASS_COUNT = 3 };
+    void RunPass(Pass pass, void (Behaviour::*hook)());
+    // Keeps b in each pass's list exactly while it is started and enabled and has that hook.
     void UpdateRunning(Behaviour& b);
     void FlushDestroyed();
     void DoLoadScene(const std::string& name);
@@ -220,14 +222,22 @@ private:
     std::vector<Behaviour*> m_behaviours;
     // The started, enabled behaviours in registration order: what the passes visit, so a
     // frame costs what is active, not what exists.
-    std::vector<Behaviour*> m_running;
+    std::vector<Behaviour*> m_running[PASS_COUNT];
+    unsigned long long m_runningEdits[PASS_COUNT] = {};
     long long m_nextSerial = 0;
-    // Components by their exact type; whether a type is a T is learnt once per pair.
+    // Components by their exact type, the types in order of first appearance.
     struct TypeBucket {
         std::vector<Component*> items;
-        mutable std::unordered_map<std::type_index, bool> isA;
     };
     std::unordered_map<std::type_index, TypeBucket> m_byType;
+    std::vector<TypeBucket*> m_bucketOrder;
+    // Per type asked for: the exact types known to be one, learnt from a live instance of each;
+    // types seen only while they had no instance wait in `undecided`.
+    struct TypeQuery {
+        std::vector<TypeBucket*> matching, undecided;
+        size_t examined = 0;
+    };
+    mutable std::unordered_map<std::type_index, TypeQuery> m_queries;
     long long m_nextObjectSerial = 0;
     long long m_nextAttachSerial = 0;
     std::vector<Behaviour*> m_startQueue;

@@ -4,6 +4,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <string>
+#include <set>
+#include <mutex>
 
 namespace gecko {
 namespace {
@@ -41,6 +44,16 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::ErrorOnce(std::string_view message) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> seen;
+    {
+        std::lock_guard lock(mutex);
+        if (!seen.emplace(message).second) return;
+    }
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     {

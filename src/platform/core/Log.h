@@ -21,6 +21,8 @@ public:
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
+    // Once per process for the same text: data read again at every scene load reports its faults once.
+    static void ErrorOnce(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
     // Lowest level printed to the console (everything is still captured).

@@ -2,15 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 
 namespace gecko {
 
+namespace {
+// Setting what is already there keeps the cached matrices (scenery is re-placed every step).
+// Compared bit for bit, so -0 and NaN still count as changes.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Transform::MarkDirty() {
+    m_inverseDirty = true;
     if (m_dirty) return;  // children of a dirty transform are already dirty
     m_dirty = true;
     for (Transform* c : m_children) c->MarkDirty();
+}
+
+const Matrix4x4& Transform::WorldToLocal() const {
+    const Matrix4x4& m = LocalToWorld();
+    if (m_inverseDirty) {
+        m_worldToLocal = m.Inverse();
+        m_inverseDirty = false;
+    }
+    return m_worldToLocal;
 }
 
 const Matrix4x4& Transform::LocalToWorld() const {
@@ -23,20 +43,24 @@ const Matrix4x4& Transform::LocalToWorld() const {
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
+    if (Same(p, m_localPosition)) return;
     m_localPosition = p;
-    m_dirty = true;
+    m_dirty = m_inverseDirty = true;
     for (Transform* c : m_children) c->MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
-    m_localRotation = q.Normalized();
-    m_dirty = true;
+    q = q.Normalized();
+    if (Same(q, m_localRotation)) return;
+    m_localRotation = q;
+    m_dirty = m_inverseDirty = true;
     for (Transform* c : m_children) c->MarkDirty();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
+    if (Same(s, m_localScale)) return;
     m_localScale = s;
-    m_dirty = true;
+    m_dirty = m_inverseDirty = true;
     for (Transform* c : m_children) c->MarkDirty();
 }
 
@@ -91,12 +115,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
         m_localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
-        m_dirty = true;
+        m_dirty = m_inverseDirty = true;
         for (Transform* c : m_children) c->MarkDirty();
         SetRotation(wr);
         SetPosition(wp);
     } else {
-        m_dirty = true;
+        m_dirty = m_inverseDirty = true;
         for (Transform* c : m_children) c->MarkDirty();
     }
     m_gameObject->OnParentChanged();
@@ -112,6 +136,14 @@ void Transform::SetAsLastSibling() {
     if (!m_parent) return;
     m_parent->RemoveChild(this);
     m_parent->m_children.push_back(this);
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!m_parent) return;
+    m_parent->RemoveChild(this);
+    auto& c = m_parent->m_children;
+    const auto at = static_cast<std::ptrdiff_t>(std::clamp(index, 0, static_cast<int>(c.size())));
+    c.insert(c.begin() + at, this);
 }
 
 Transform* Transform::Find(const std::string& childName) const {

@@ -29,6 +29,8 @@ public:
     Transform* GetChild(int i) const { return m_children.at(static_cast<size_t>(i)); }
     int GetSiblingIndex() const;
     void SetAsLastSibling();
+    // Moves it among its siblings (clamped to the list); siblings draw in this order.
+    void SetSiblingIndex(int index);
     Transform* Find(const std::string& childName) const;  // direct children by name
     Transform* Root();
 
@@ -59,7 +61,7 @@ public:
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::Up());
 
     const Matrix4x4& LocalToWorld() const;
-    Matrix4x4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    const Matrix4x4& WorldToLocal() const;
     Vector3 TransformPoint(Vector3 p) const { return LocalToWorld().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return WorldToLocal().MultiplyPoint(p); }
     // Directions ignore scale and position.
@@ -79,7 +81,9 @@ private:
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
     mutable Matrix4x4 m_localToWorld;
+    mutable Matrix4x4 m_worldToLocal;
     mutable bool m_dirty = true;
+    mutable bool m_inverseDirty = true;
 };
 
 }  // namespace gecko

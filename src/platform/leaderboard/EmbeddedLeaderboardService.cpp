@@ -1,5 +1,7 @@
+#include <limits>
 #include <random>
 
+#include "platform/core/Log.h"
 #include "platform/leaderboard/LeaderboardDelivery.h"
 #include "platform/leaderboard/LeaderboardService.h"
 #include "server/board/SqliteBoardStore.h"
@@ -21,11 +23,12 @@ int64_t NowMs() {
         .count();
 }
 
-std::vector<LeaderboardEntry> ToEntries(const std::vector<board::BoardEntry>& rows) {
+std::vector<LeaderboardEntry> ToEntries(const std::vector<board::BoardEntry>& rows, const std::string& source) {
     std::vector<LeaderboardEntry> out;
     out.reserve(rows.size());
     for (const board::BoardEntry& r : rows)
-        out.push_back({static_cast<int>(r.position), r.player_id, r.display_name, static_cast<int>(r.value)});
+        if (LeaderboardRowInRange(r.position, r.value, r.player_id, source))
+            out.push_back({static_cast<int>(r.position), r.player_id, r.display_name, static_cast<int>(r.value)});
     return out;
 }
 
@@ -33,8 +36,8 @@ std::vector<LeaderboardEntry> ToEntries(const std::vector<board::BoardEntry>& ro
 // on the next frame like a remote service would.
 class EmbeddedLeaderboardService : public LeaderboardService {
 public:
-    EmbeddedLeaderboardService(Engine& engine, std::unique_ptr<board::SqliteBoardStore> store)
-        : m_delivery(engine), m_store(std::move(store)) {}
+    EmbeddedLeaderboardService(Engine& engine, std::unique_ptr<board::SqliteBoardStore> store, const std::string& dbPath)
+        : m_delivery(engine), m_store(std::move(store)), m_source("The local board " + dbPath) {}
 
     void LoginWithCustomId(const std::string& customId, bool createAccount, Done ok, Failed error) override {
         m_delivery.Sent();
@@ -78,7 +81,7 @@ public:
             m_delivery.Deliver([error, statisticName] { error("Bad board request for \"" + statisticName + "\""); });
             return;
         }
-        std::vector<LeaderboardEntry> rows = ToEntries(m_store->Top(statisticName, startPosition, maxResults));
+        std::vector<LeaderboardEntry> rows = ToEntries(m_store->Top(statisticName, startPosition, maxResults), m_source);
         m_delivery.Deliver([ok, rows = std::move(rows)] { ok(rows); });
     }
 
@@ -89,7 +92,7 @@ public:
             m_delivery.Deliver([error, statisticName] { error("Bad board request for \"" + statisticName + "\""); });
             return;
         }
-        std::vector<LeaderboardEntry> rows = ToEntries(m_store->Around(statisticName, m_playerId, maxResults).entries);
+        std::vector<LeaderboardEntry> rows = ToEntries(m_store->Around(statisticName, m_playerId, maxResults).entries, m_source);
         m_delivery.Deliver([ok, rows = std::move(rows)] { ok(rows); });
     }
 
@@ -100,15 +103,24 @@ private:
     LeaderboardDelivery m_delivery;
     std::unique_ptr<board::SqliteBoardStore> m_store;
     std::string m_playerId;
+    std::string m_source;  // names the file in refusals
 };
 
 }  // namespace
+
+bool LeaderboardRowInRange(int64_t position, int64_t value, const std::string& playerId, const std::string& _source) {
+    constexpr int64_t kMax = std::numeric_limits<int>::max();
+    if (position >= 0 && position <= kMax && value >= 0 && value <= kMax) return true;
+    Log::Error(_source + ": refused the row of player \"" + playerId + "\" (position " + std::to_string(position) +
+               ", value " + std::to_string(value) + "): out of range (0 to " + std::to_string(kMax) + ")");
+    return false;
+}
 
 std::unique_ptr<LeaderboardService> MakeEmbeddedLeaderboardService(Engine& engine, const std::string& dbPath,
                                                                    std::string& error) {
     std::unique_ptr<board::SqliteBoardStore> store = board::SqliteBoardStore::Open(dbPath, error, 1);
     if (!store) return nullptr;
-    return std::make_unique<EmbeddedLeaderboardService>(engine, std::move(store));
+    return std::make_unique<EmbeddedLeaderboardService>(engine, std::move(store), dbPath);
 }
 
 }  // namespace gecko

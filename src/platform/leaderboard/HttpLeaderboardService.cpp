@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <condition_variable>
 #include <deque>
@@ -40,12 +42,11 @@ public:
         json body = {{"app_key", m_settings.appKey}, {"custom_id", customId}, {"create", createAccount}};
         Send([this, body = body.dump(), ok, error]() -> std::function<void()> {
             HttpReply r = Request("POST", "/v1/auth/custom", body, false);
-            json j = json::parse(r.body, nullptr, false);
-            if (r.status != 200 || !j.is_object() || !j.contains("session") || !j.contains("player_id"))
-                return [error, report = ReplyReport(r)] { error(report); };
-            m_session = j.value("session", std::string());
-            m_refresh = j.value("refresh", std::string());
-            return [this, id = j.value("player_id", std::string()), ok] {
+            LeaderboardSession s;
+            if (r.status != 200 || !ParseSessionReply(r.body, s, true)) return [error, report = ReplyReport(r)] { error(report); };
+            m_session = s.session;
+            m_refresh = s.refresh;
+            return [this, id = s.playerId, ok] {
                 m_playerId = id;
                 ok();
             };
@@ -140,23 +141,37 @@ private:
         HttpReply r = Request("GET", path, "", true);
         std::vector<LeaderboardEntry> rows;
         if (r.status != 200) return [error, report = ReplyReport(r)] { error(report); };
-        if (!ParseEntries(r.body, rows)) return [error] { error("The leaderboard server sent an unreadable board"); };
+        if (!ParseLeaderboardEntries(r.body, rows)) return [error] { error("The leaderboard server sent an unreadable board"); };
         return [ok, rows = std::move(rows)] { ok(rows); };
     }
 
-    // One request; an expired session is renewed once with the refresh token.
+    // One request; an expired session is renewed once with the refresh token. A 503 is the
+    // server's store being away for a moment, not a bad session: asked again after Retry-After.
     HttpReply Request(const std::string& method, const std::string& path, const std::string& body,
                       bool authorised) {
         if (authorised && m_session.empty()) return {0, "", "Not logged in"};
-        HttpReply r = Perform(method, path, body, authorised);
+        HttpReply r = Patiently(method, path, body, authorised);
         if (authorised && r.status == 401 && !m_refresh.empty()) {
-            HttpReply renewed = Perform("POST", "/v1/auth/refresh", json{{"refresh", m_refresh}}.dump(), false);
-            json j = json::parse(renewed.body, nullptr, false);
-            if (renewed.status == 200 && j.is_object() && j.contains("session")) {
-                m_session = j.value("session", std::string());
-                m_refresh = j.value("refresh", std::string());
-                r = Perform(method, path, body, authorised);
+            HttpReply renewed = Patiently("POST", "/v1/auth/refresh", json{{"refresh", m_refresh}}.dump(), false);
+            LeaderboardSession s;
+            if (renewed.status == 200 && ParseSessionReply(renewed.body, s, false)) {
+                m_session = s.session;
+                m_refresh = s.refresh;
+                r = Patiently(method, path, body, authorised);
             }
+        }
+        return r;
+    }
+
+    HttpReply Patiently(const std::string& method, const std::string& path, const std::string& body,
+                        bool authorised) {
+        HttpReply r = Perform(method, path, body, authorised);
+        for (int attempt = 0; r.status == 503 && attempt < m_settings.unavailableRetries; ++attempt) {
+            const float wait = UnavailableRetryWait(m_settings, r);
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_wake.wait_for(lock, std::chrono::duration<float>(wait), [this] { return m_stopping; })) break;
+            lock.unlock();
+            r = Perform(method, path, body, authorised);
         }
         return r;
     }
@@ -180,6 +195,7 @@ private:
         }
         r.status = result.status;
         r.body = std::move(result.body);
+        r.retryAfterSeconds = result.retryAfterSeconds;
         return r;
     }
 

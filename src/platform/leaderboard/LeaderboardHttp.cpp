@@ -1,5 +1,6 @@
 #include "platform/leaderboard/LeaderboardHttp.h"
 
+#include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
 
@@ -35,16 +36,45 @@ std::string ReplyReport(const HttpReply& r) {
     return out;
 }
 
-bool ParseEntries(const std::string& body, std::vector<LeaderboardEntry>& out) {
+float UnavailableRetryWait(const HttpLeaderboardSettings& settings, const HttpReply& reply) {
+    return reply.retryAfterSeconds >= 0
+               ? std::min(static_cast<float>(reply.retryAfterSeconds), settings.longestRetryWaitSeconds)
+               : settings.defaultRetryWaitSeconds;
+}
+
+bool ParseSessionReply(const std::string& body, LeaderboardSession& out, bool needPlayer) {
+    json j = json::parse(body, nullptr, false);
+    // Texts only: reading another type would throw on the worker and end the game.
+    auto text = [&j](const char* key, std::string& to, bool needed) {
+        if (!j.contains(key)) return !needed;
+        if (!j[key].is_string()) return false;
+        to = j[key].get<std::string>();
+        return true;
+    };
+    return j.is_object() && text("session", out.session, true) && text("refresh", out.refresh, false) &&
+           text("player_id", out.playerId, needPlayer);
+}
+
+bool ParseLeaderboardEntries(const std::string& body, std::vector<LeaderboardEntry>& out) {
     json j = json::parse(body, nullptr, false);
     if (!j.is_object() || !j.contains("entries") || !j["entries"].is_array()) return false;
     for (const json& e : j["entries"]) {
         if (!e.is_object()) return false;
+        const json* position = e.contains("position") ? &e["position"] : nullptr;
+        const json* value = e.contains("value") ? &e["value"] : nullptr;
+        if ((position && !position->is_number_integer()) || (value && !value->is_number_integer())) return false;
+        const json* id = e.contains("player_id") ? &e["player_id"] : nullptr;
+        const json* name = e.contains("display_name") ? &e["display_name"] : nullptr;
+        if ((id && !id->is_string()) || (name && !name->is_string())) return false;
+        // Unsigned beyond int64 reads as negative here and is refused with the rest.
+        const int64_t p = position ? position->get<int64_t>() : 0;
+        const int64_t v = value ? value->get<int64_t>() : 0;
         LeaderboardEntry row;
-        row.position = e.value("position", 0);
-        row.playerId = e.value("player_id", std::string());
-        row.displayName = e.value("display_name", std::string());
-        row.value = static_cast<int>(e.value("value", int64_t{0}));
+        row.playerId = id ? id->get<std::string>() : std::string();
+        if (!LeaderboardRowInRange(p, v, row.playerId, "The leaderboard server")) continue;
+        row.position = static_cast<int>(p);
+        row.displayName = name ? name->get<std::string>() : std::string();
+        row.value = static_cast<int>(v);
         out.push_back(std::move(row));
     }
     return true;

@@ -12,13 +12,15 @@ struct HttpReply {
     long status = 0;  // 0: no answer at all (see transportError)
     std::string body;
     std::string transportError;
+    int retryAfterSeconds = -1;  // the reply's Retry-After in seconds, -1 without one
 };
 
 // Board names in a path: everything but the unreserved characters percent-encoded.
 std::string UrlEncode(const std::string& s);
 // What went wrong, in one line for the log: the server's own code and message when it sent one.
 std::string ReplyReport(const HttpReply& r);
-// The rows of a /top or /around answer; false when the body is not a board.
-bool ParseEntries(const std::string& body, std::vector<LeaderboardEntry>& out);
+// How long to wait before asking again after a 503: the reply's Retry-After (at most the
+// longest wait) or the default wait. Both clients ask again settings.unavailableRetries times.
+float UnavailableRetryWait(const HttpLeaderboardSettings& settings, const HttpReply& reply);
 
 }  // namespace gecko

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,20 @@ struct LeaderboardEntry {
     std::string displayName;
     int value = 0;
 };
+
+// A stored or received row whose position or value does not fit the game's int is refused
+// (logged under _source, left out): a cast would show it as a negative number ranked first.
+bool LeaderboardRowInRange(int64_t position, int64_t value, const std::string& playerId, const std::string& _source);
+
+// A gecko-server login or refresh reply: the session, the refresh token and (on a login) the
+// player id, each a text; false when any is missing or of another type.
+struct LeaderboardSession {
+    std::string session, refresh, playerId;
+};
+bool ParseSessionReply(const std::string& body, LeaderboardSession& out, bool needPlayer);
+
+// A gecko-server board reply ({"entries": [...]}) as rows; false when it is no board at all.
+bool ParseLeaderboardEntries(const std::string& body, std::vector<LeaderboardEntry>& out);
 
 struct StatisticUpdate {
     std::string statisticName;
@@ -62,6 +77,11 @@ struct HttpLeaderboardSettings {
     std::string baseUrl;  // "http://127.0.0.1:8080"
     std::string appKey;
     float timeoutSeconds = 4.f;  // a whole request; connecting gets half
+    // A 503 (the server's store away) is sent again this many times, after the reply's
+    // Retry-After (at most the longest wait) or the default wait when it gives none.
+    int unavailableRetries = 3;
+    float defaultRetryWaitSeconds = 2.f;
+    float longestRetryWaitSeconds = 30.f;
 };
 
 // gecko-server over HTTP (libcurl on a worker thread; the browser's fetch in a page).

@@ -114,6 +114,14 @@ public:
 
     // Writes the last finished frame as a PNG; false (logged) when it cannot.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+
+    // What the last finished frame cost the device, for the frame figures.
+    struct FrameReport {
+        int calls = 0;           // draw calls the frame was made of
+        int reusedCalls = 0;     // of them, taken from a kept picture instead of drawn
+        bool presented = false;  // a new picture reached the screen
+    };
+    virtual FrameReport LastFrameReport() const { return {}; }
 };
 
 }  // namespace gecko

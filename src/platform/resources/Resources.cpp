@@ -156,7 +156,7 @@ std::vector<TextAsset> Resources::LoadAllText(std::string_view folder) {
     if (!parts) return assets;
     fs::path dir = LocateFolder(*parts, parts->size());
     if (dir.empty()) {
-        Log::Warning("Resources: no folder \"" + std::string(folder) + "\" under " + Root().string());
+        Log::Warning("Resources: no folder " + LogPath(folder));
         return assets;
     }
     for (const fs::path& file : FilesIn(dir)) {
@@ -178,6 +178,15 @@ fs::path Resources::Resolve(std::string_view path) {
         p = found.empty() ? p / part : found;
     }
     return p;
+}
+
+std::string Resources::LogPath(std::string_view path) {
+    const fs::path resolved = Resolve(path);
+    if (!resolved.empty()) return resolved.generic_string();
+    std::string shown(path);
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    return shown;
 }
 
 std::vector<fs::path> Resources::ListFiles(std::string_view folder, std::string_view extension) {

@@ -34,6 +34,9 @@ public:
     // The file for a resource path as given (sprites and other files); empty
     // when the path is refused. The file need not exist.
     static std::filesystem::path Resolve(std::string_view path);
+    // A resource path for a log line: the resolved file or folder with forward slashes (the
+    // path as given, with '/' for '\', when it is refused).
+    static std::string LogPath(std::string_view path);
     // Regular files directly in the folder whose extension matches (".svg" or
     // "svg"; empty for all), in byte-wise file-name order.
     static std::vector<std::filesystem::path> ListFiles(std::string_view folder, std::string_view extension = "");

@@ -101,13 +101,28 @@ std::filesystem::path DataFolder::DefaultRoot() {
     return std::filesystem::path("GeckoRun");
 }
 
+namespace {
+
+// Paths under the root are built from it: a relative root would be taken relative twice.
+std::filesystem::path Anchored(const std::filesystem::path& root) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(root, ec);
+    if (ec) {
+        Log::Warning("DataFolder: cannot resolve " + root.string() + ": " + ec.message());
+        return root.lexically_normal();
+    }
+    return full.lexically_normal();
+}
+
+}  // namespace
+
 std::filesystem::path DataFolder::Root() {
     std::filesystem::path& root = RootStorage();
-    if (root.empty()) root = DefaultRoot();
+    if (root.empty()) root = Anchored(DefaultRoot());
     return root;
 }
 
-void DataFolder::SetRoot(const std::filesystem::path& root) { RootStorage() = root; }
+void DataFolder::SetRoot(const std::filesystem::path& root) { RootStorage() = root.empty() ? root : Anchored(root); }
 
 std::filesystem::path DataFolder::Full(const std::filesystem::path& path) {
     return path.is_absolute() ? path : Root() / path;

@@ -14,7 +14,8 @@ class DataFolder {
 public:
     // $XDG_DATA_HOME/GeckoRun, else ~/.local/share/GeckoRun.
     static std::filesystem::path DefaultRoot();
-    // Root() is DefaultRoot() until SetRoot is called (--data-dir).
+    // Root() is DefaultRoot() until SetRoot is called (--data-dir); either is made absolute
+    // against the working folder of that moment, so every file resolves once, to one place.
     static std::filesystem::path Root();
     static void SetRoot(const std::filesystem::path& root);
 

@@ -206,7 +206,10 @@ int PreferenceStore::GetInt(const std::string& key, int def) const {
 
 float PreferenceStore::GetFloat(const std::string& key, float def) const {
     auto it = m_cache.find(key);
-    return it != m_cache.end() && it->second.type == Entry::Type::Float ? it->second.f : def;
+    if (it == m_cache.end()) return def;
+    // A whole number stored for a float key ("--pref VolumeGroupLevel_sfx=1") is that number.
+    if (it->second.type == Entry::Type::Int) return static_cast<float>(it->second.i);
+    return it->second.type == Entry::Type::Float ? it->second.f : def;
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& def) const {

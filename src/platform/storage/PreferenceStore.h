@@ -48,7 +48,8 @@ public:
     const std::filesystem::path& File() const { return m_file; }
 
     bool HasKey(const std::string& key) const;
-    // Absent, or stored with another type: the default.
+    // Absent, or stored with another type: the default; except that GetFloat reads an integer
+    // entry as that number.
     int GetInt(const std::string& key, int def = 0) const;
     float GetFloat(const std::string& key, float def = 0.f) const;
     std::string GetString(const std::string& key, const std::string& def = "") const;

@@ -15,6 +15,15 @@ class Image : public Cloneable<Image, Graphic> {
 public:
     std::string sprite;
     bool preserveAspect = false;  // fit the sprite inside the rectangle without stretching
+    // Nine-slice: the sprite's corners keep their size (border, in the sprite's own pixels, drawn
+    // at borderScale canvas units a pixel), its edges stretch one way and its centre both ways.
+    // All zero: the whole sprite stretches.
+    struct Border {
+        float left = 0.f, top = 0.f, right = 0.f, bottom = 0.f;
+        constexpr bool Any() const { return left > 0.f || top > 0.f || right > 0.f || bottom > 0.f; }
+    };
+    Border border;
+    float borderScale = 1.f;
 
     // The sprite shown now: a control's pressed or disabled sprite when it has one, else sprite.
     const std::string& DisplayedSprite() const;
@@ -24,6 +33,8 @@ public:
     const char* TypeName() const override { return "Image"; }
 
 private:
+    void DrawSliced(RenderDevice& device, SpriteLibrary& sprites, const std::string& name, const PixelRect& rect,
+                    Color c, float scale);
     friend class Selectable;
     Ref<Selectable> m_transitionOwner;  // a control elsewhere that swaps this image's sprite
 };

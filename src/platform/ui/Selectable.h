@@ -31,7 +31,12 @@ public:
     const std::string& SwapSprite() const;
 
     // Called by the event system.
-    virtual void OnPointerDown(Vector2 /*screenPoint*/) { m_pressed = true; }
+    virtual void OnPointerDown(Vector2 /*screenPoint*/) {
+        m_pressed = true;
+        ++m_pressCount;
+    }
+    // Pointer presses so far: a press and release within one frame still counts one.
+    int PressCount() const { return m_pressCount; }
     virtual void OnDrag(Vector2 /*screenPoint*/) {}
     virtual void OnPointerUp(Vector2 /*screenPoint*/) { m_pressed = false; }
     // Released over the control it was pressed on.
@@ -42,6 +47,7 @@ public:
 
 protected:
     bool m_pressed = false;
+    int m_pressCount = 0;
 
 private:
     Ref<Image> m_targetGraphic;

@@ -2,11 +2,18 @@
 // Where boards and accounts live. Every implementation passes the same conformance suite
 // (tests/server/BoardConformanceTest.cpp); callers validate board names, ids and values first.
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "server/board/BoardTypes.h"
 
 namespace gecko::board {
+
+// Thrown by a store that cannot answer now (unreachable, timed out, not replicated): callers
+// answer "try again later", never "no such player" or an empty board.
+struct StoreUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 class BoardStore {
  public:
@@ -19,9 +26,9 @@ class BoardStore {
                                                          const std::string& _displayName) = 0;
   virtual std::optional<PlayerRecord> GetPlayer(const std::string& _playerId) = 0;
 
-  // Refresh tokens carry a generation; only the current one may be exchanged, once.
-  // Moves the generation on and returns the new one when `_expected` is the current one
-  // (or is -1, for a fresh login); none otherwise.
+  // Refresh tokens carry a generation. The current one moves the generation on and returns the
+  // new one; the one before it still returns the current one (its answer may never have
+  // arrived) until the current one is used; -1 (a fresh login) skips past both. None otherwise.
   virtual std::optional<int64_t> RotateRefresh(const std::string& _playerId, int64_t _expected) = 0;
 
   // Operator "best". A non-empty `_runToken` is single use: a replay with the same value

@@ -27,8 +27,11 @@ std::optional<int64_t> MemoryBoardStore::RotateRefresh(const std::string& _playe
   std::unique_lock lock(m_mutex);
   auto it = m_accounts.find(_playerId);
   if (it == m_accounts.end()) return std::nullopt;
-  if (_expected != -1 && _expected != it->second.refresh_generation) return std::nullopt;
-  return ++it->second.refresh_generation;
+  int64_t& gen = it->second.refresh_generation;
+  if (_expected == -1) return gen += 2;
+  if (_expected == gen) return ++gen;
+  if (_expected == gen - 1) return gen;
+  return std::nullopt;
 }
 
 SubmitResult MemoryBoardStore::Submit(const std::string& _board, const std::string& _playerId, int64_t _value,

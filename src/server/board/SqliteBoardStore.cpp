@@ -174,8 +174,9 @@ std::optional<PlayerRecord> SqliteBoardStore::GetPlayer(const std::string& _play
 std::optional<int64_t> SqliteBoardStore::RotateRefresh(const std::string& _playerId, int64_t _expected) {
   std::lock_guard lock(m_writeMutex);
   Statement bump(m_writer,
-                 "UPDATE players SET refresh_gen = refresh_gen + 1 WHERE player_id = ?1 AND (?2 = -1 OR refresh_gen = ?2)"
-                 " RETURNING refresh_gen");
+                 "UPDATE players SET refresh_gen = CASE WHEN ?2 = -1 THEN refresh_gen + 2"
+                 " WHEN refresh_gen = ?2 THEN refresh_gen + 1 ELSE refresh_gen END"
+                 " WHERE player_id = ?1 AND (?2 = -1 OR refresh_gen = ?2 OR refresh_gen = ?2 + 1) RETURNING refresh_gen");
   bump.Bind(1, _playerId).Bind(2, _expected);
   if (bump.Step() != SQLITE_ROW) return std::nullopt;
   return bump.Int(0);

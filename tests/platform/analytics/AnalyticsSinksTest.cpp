@@ -224,11 +224,16 @@ TEST(EventCollector, ARefusedAppKeyIsLoggedOnceAndTheEventsWaitInTheSpool) {
     std::atomic<int> requests{0};
     refusing.Post("/v1/events", [&](const httplib::Request&, httplib::Response& res) {
         ++requests;
+        // No connection reuse: a retry racing the server's close of a kept-alive connection is a
+        // transport warning, not what this test is about.
+        res.set_header("Connection", "close");
         res.status = 401;
         res.set_content("{\"code\":\"unauthorized\",\"message\":\"wrong app key\"}", "application/json");
     });
     const int port = refusing.bind_to_any_port("127.0.0.1");
     std::thread t([&] { refusing.listen_after_bind(); });
+    // Bound is not yet listening: a first send before that would be refused, a different fault.
+    while (!refusing.is_running()) std::this_thread::sleep_for(1ms);
     TempDir dir;
     LogCapture cap;
     {
@@ -236,7 +241,7 @@ TEST(EventCollector, ARefusedAppKeyIsLoggedOnceAndTheEventsWaitInTheSpool) {
         for (int i = 0; i < 3; ++i) collector.Enqueue(ToJsonLine(Sample()));
         collector.Start();
         const auto until = std::chrono::steady_clock::now() + 10s;
-        while (collector.Attempts() < 3 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+        while (requests.load() < 3 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
         EXPECT_GE(requests.load(), 3) << "still retried, in case the key is fixed on the server";
         EXPECT_EQ(collector.Delivered(), 0u);
         EXPECT_EQ(collector.Dropped(), 0u);
@@ -261,6 +266,7 @@ TEST(EventCollector, StoppingWhileTheCollectorHangsDoesNotWaitForIt) {
     });
     const int port = slow.bind_to_any_port("127.0.0.1");
     std::thread t([&] { slow.listen_after_bind(); });
+    while (!slow.is_running()) std::this_thread::sleep_for(1ms);
     TempDir dir;
     auto start = std::chrono::steady_clock::now();
     {

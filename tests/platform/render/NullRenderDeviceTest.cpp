@@ -87,7 +87,8 @@ TEST(NullRenderDevice, CachesTexturesByFileAndSvgSize) {
     const TextureId b = device.LoadTexture(svg, 128, 64);
     EXPECT_NE(b, a);
     EXPECT_EQ(device.TextureSize(b), (PixelSize{128, 64}));
-    EXPECT_EQ(device.TextureSize(device.LoadTexture(svg, 0, 0)), NullRenderDevice::kUnsizedTexture);
+    // Unsized: the SVG's own size, as the real device rasterises it.
+    EXPECT_EQ(device.TextureSize(device.LoadTexture(svg, 0, 0)), (PixelSize{32, 32}));
     EXPECT_EQ(device.Counts().textureLoads, 3);
     EXPECT_EQ(device.TextureFile(a), svg);
 

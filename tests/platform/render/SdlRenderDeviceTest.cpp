@@ -194,6 +194,95 @@ TEST_F(OffscreenRender, SameTextureDrawsBatchIntoOneCall) {
     d.DrawRect({20, 0, 10, 10}, Color::White());
     d.EndFrame();
     EXPECT_EQ(d.LastFrameBatches(), 11);
+
+    // Sprites wholly off the picture cost no call; one reaching in by a pixel is drawn.
+    d.BeginFrame(kClear);
+    d.DrawSprite(red, MakeQuad({-60, 500}, {100, 100}), Color::White());
+    d.DrawSprite(blue, MakeQuad({500, 1975}, {100, 100}), Color::White());
+    d.DrawSprite(red, MakeQuad({1129, 500}, {100, 100}), Color::White());
+    d.EndFrame();
+    EXPECT_EQ(d.LastFrameBatches(), 1);
+}
+
+// An idle screen costs nothing and a still scene under a moving overlay is drawn once, with
+// the same pixels as drawing everything.
+TEST_F(OffscreenRender, UnchangedFramesAreNotDrawnAgainAndAStillBeginningIsReused) {
+    SdlRenderDevice& d = m_video.SdlDevice();
+    const TextureId red = d.LoadTexture(kFixtures / "red_square.svg", 64, 64);
+    const TextureId blue = d.LoadTexture(kFixtures / "blue_tall.svg", 32, 64);
+    // Two full-screen layers (the scenery), then a small sprite that may move (the overlay).
+    auto frame = [&](float overlayX) {
+        d.BeginFrame(kClear);
+        d.DrawSprite(red, MakeQuad({540, 960}, {1080, 1920}), Color::White());
+        d.DrawSprite(blue, MakeQuad({540, 960}, {1080, 1920}), Color{1, 1, 1, 0.5f});
+        d.DrawText("PAUSE", 96, {540, 300}, Color::White(), TextAlign::Center);
+        d.DrawSprite(red, MakeQuad({overlayX, 1500}, {100, 100}), Color::White());
+        d.EndFrame();
+    };
+    frame(100);
+    EXPECT_TRUE(d.LastFramePresented());
+    frame(100);
+    EXPECT_FALSE(d.LastFramePresented()) << "the same picture again is not presented";
+    EXPECT_EQ(d.LastFrameReport().reusedCalls, d.LastFrameBatches());
+    // A drift far below a pixel (a camera settling) shows nothing new, until it adds up.
+    int presented = 0;
+    for (int i = 1; i <= 10; ++i) {
+        frame(100.f + float(i) * 0.01f);
+        presented += d.LastFramePresented() ? 1 : 0;
+    }
+    EXPECT_EQ(presented, 2) << "drawn again at +0.04 and +0.08 px, each time the drift from the picture on screen passed 1/32 px";
+
+    // The overlay moves every frame: after three frames sharing the scenery, it is kept.
+    int reused = 0;
+    for (int i = 1; i <= 4; ++i) {
+        frame(100.f + float(i) * 40.f);
+        EXPECT_TRUE(d.LastFramePresented());
+        reused = d.LastFrameReport().reusedCalls;
+    }
+    EXPECT_EQ(reused, d.LastFrameBatches() - 1) << "all but the moving sprite come from the kept picture";
+    std::vector<std::uint8_t> kept, drawn;
+    ASSERT_TRUE(d.ReadPixels(kept));
+    d.Invalidate();
+    frame(100.f + 4 * 40.f);
+    EXPECT_EQ(d.LastFrameReport().reusedCalls, 0);
+    ASSERT_TRUE(d.ReadPixels(drawn));
+    EXPECT_TRUE(kept == drawn) << "the kept picture gives the same pixels as drawing it all";
+
+    // The scenery changes: everything is drawn again, and the moved sprite shows.
+    d.BeginFrame(kClear);
+    d.DrawSprite(blue, MakeQuad({540, 960}, {1080, 1920}), Color::White());
+    d.EndFrame();
+    EXPECT_EQ(d.LastFrameReport().reusedCalls, 0);
+    Picture pic = Shoot();
+    EXPECT_EQ(pic.At(540, 1500), (Rgba{0, 0, 255, 255}));
+}
+
+// Past the budget, a texture unused for a while is let go, and made again when drawn.
+TEST_F(OffscreenRender, UnusedTexturesAreLetGoPastTheBudgetAndComeBackWhenDrawn) {
+    SdlRenderDevice& d = m_video.SdlDevice();
+    d.SetTextureBudget(1);
+    const TextureId red = d.LoadTexture(kFixtures / "red_square.svg", 64, 64);
+    const TextureId blue = d.LoadTexture(kFixtures / "blue_tall.svg", 32, 64);
+    const std::size_t both = d.TextureBytes();
+    auto frame = [&](bool withRed) {
+        d.BeginFrame(kClear);
+        d.DrawSprite(blue, MakeQuad({100, 100}, {100, 200}), Color::White());
+        if (withRed) d.DrawSprite(red, MakeQuad({500, 500}, {200, 200}), Color::White());
+        d.EndFrame();
+    };
+    frame(true);
+    for (int i = 1; i < SdlRenderDevice::kIdleFrames; ++i) frame(false);
+    EXPECT_EQ(d.TextureBytes(), both) << "nothing goes before it has been unused for kIdleFrames frames";
+    frame(false);
+    EXPECT_LT(d.TextureBytes(), both);
+    EXPECT_GT(d.TextureBytes(), 0u) << "the texture in use stays";
+    EXPECT_EQ(d.TextureSize(red), (PixelSize{64, 64})) << "its id and size stay good";
+
+    frame(true);
+    EXPECT_EQ(d.TextureBytes(), both);
+    Picture pic = Shoot();
+    EXPECT_EQ(pic.At(500, 500), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pic.At(100, 100), (Rgba{0, 0, 255, 255}));
 }
 
 TEST_F(OffscreenRender, RepeatedTextIsRasterisedOnceAndMeasuredByLines) {
@@ -347,6 +436,8 @@ TEST_F(WindowRender, DrawsAtReferenceSizeAndSavesTheFullPicture) {
     d.BeginFrame(kClear);
     d.DrawSprite(red, MakeQuad({1000, 1850}, {100, 100}), Color::White());
     d.EndFrame();  // presents into the 540x960 window
+    // The rasteriser fills the window's pixels only; the picture's coordinates stay the same.
+    EXPECT_EQ(m_video.SdlDevice().DrawSize(), (PixelSize{540, 960}));
     const auto shot = std::filesystem::temp_directory_path() / ("gecko_window_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(d.SaveScreenshot(shot));
     Picture pic(shot);
@@ -355,6 +446,53 @@ TEST_F(WindowRender, DrawsAtReferenceSizeAndSavesTheFullPicture) {
     EXPECT_EQ(pic.At(1000, 1850), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(pic.At(10, 10), kClearPixel);
     std::filesystem::remove(shot);
+}
+
+// The window's picture drawn at the window's own size looks as the full picture scaled down.
+TEST_F(WindowRender, APictureDrawnAtTheWindowsSizeMatchesTheFullOneScaledDown) {
+    auto scene = [](RenderDevice& d) {
+        const TextureId red = d.LoadTexture(kFixtures / "red_square.svg", 256, 256);
+        const TextureId blue = d.LoadTexture(kFixtures / "blue_tall.svg", 128, 256);
+        const TextureId halves = d.LoadTexture(kFixtures / "halves.svg", 512, 512);
+        d.BeginFrame(kClear);
+        d.DrawSprite(halves, MakeQuad({540, 960}, {900, 900}, 10.f), Color::White());
+        d.DrawSprite(red, MakeQuad({300, 400}, {250, 250}, 25.f), Color{1, 1, 1, 0.6f});
+        d.DrawSprite(blue, MakeQuad({800, 1500}, {120, 240}), Color::White());
+        d.DrawText("Gecko Run 42", 72, {540, 200}, Color::White(), TextAlign::Center, TextEffect::OnScenery(72));
+        d.EndFrame();
+    };
+    scene(m_video.Device());
+    SDL_Renderer* window = m_video.Renderer();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(window, &w, &h);
+    ASSERT_EQ(w, 540);
+    ASSERT_EQ(h, 960);
+    std::vector<Uint8> shown(size_t(w) * size_t(h) * 4);
+    ASSERT_EQ(SDL_RenderReadPixels(window, nullptr, SDL_PIXELFORMAT_RGBA32, shown.data(), w * 4), 0) << SDL_GetError();
+
+    SdlVideo full;
+    VideoOptions options;
+    options.offscreen = true;
+    ASSERT_TRUE(full.Open(options)) << full.LastError();
+    scene(full.Device());
+    std::vector<std::uint8_t> big;
+    ASSERT_TRUE(full.SdlDevice().ReadPixels(big));
+    double sum = 0;
+    long far = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int mean = 0;  // the 2x2 block of the full picture
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) mean += big[(size_t(y * 2 + dy) * 1080 + size_t(x * 2 + dx)) * 4 + c];
+                const int diff = std::abs(mean / 4 - shown[(size_t(y) * size_t(w) + size_t(x)) * 4 + c]);
+                sum += diff;
+                far += diff > 48 ? 1 : 0;
+            }
+    EXPECT_LT(sum / (3.0 * w * h), 1.0) << "mean difference per channel";
+    // SDL's software renderer samples the nearest texel when shrinking, so thin glyph strokes
+    // land a little differently: a few edge pixels, nothing more.
+    EXPECT_LT(double(far) / (3.0 * w * h), 0.01) << "share of channels far off";
 }
 
 TEST_F(WindowRender, EventsArriveInReferencePixels) {

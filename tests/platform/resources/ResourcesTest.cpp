@@ -106,6 +106,10 @@ TEST_F(ResourcesTest, ResolveAndListFiles) {
     EXPECT_EQ(Resources::Resolve("sprites/gecko.svg"), root / "Sprites" / "Gecko.svg");
     EXPECT_EQ(Resources::Resolve("Sprites/New.svg"), root / "Sprites" / "New.svg") << "need not exist";
     EXPECT_EQ(Resources::Resolve("Stages\\"), root / "Stages");
+    // Log lines name what was looked at, resolved, with forward slashes.
+    EXPECT_EQ(Resources::LogPath("Stages\\"), (root / "Stages").generic_string());
+    EXPECT_EQ(Resources::LogPath("stages\\Stage2"), (root / "Stages" / "Stage2").generic_string());
+    EXPECT_EQ(Resources::LogPath("Enemies\\"), (root / "Enemies").generic_string()) << "need not exist";
 
     EXPECT_EQ(Resources::ListFiles("Sprites", ".svg"),
               (std::vector<fs::path>{root / "Sprites" / "Ant.SVG", root / "Sprites" / "Gecko.svg"}));

@@ -66,7 +66,7 @@ TEST(PreferenceStore, DefaultsAndTypeMismatchGiveTheDefault) {
     store.SetInt("Money", 42);
     EXPECT_TRUE(store.HasKey("Money"));
     EXPECT_EQ(store.GetInt("Money", 7), 42);
-    EXPECT_EQ(store.GetFloat("Money", 2.5f), 2.5f);
+    EXPECT_EQ(store.GetFloat("Money", 2.5f), 42.f) << "a float key read from a whole number";
     EXPECT_EQ(store.GetString("Money", "none"), "none");
 
     // A later set of another type replaces the entry and its type.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "UITestSupport.h"
+#include "support/TestEnv.h"
 
 namespace gecko {
 namespace {
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"stretch fills the parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {40, 100, 1000, 800}},
         RectCase{"stretch with insets (negative sizeDelta)", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {60, 110, 960, 780}},
         RectCase{"top strip: stretched across, fixed height", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 140}, {40, 100, 1000, 140}},
-        RectCase{"pivot moves with anchoredPosition", {0, 0}, {0, 0}, {1, 1}, {300, 300}, {100, 100}, {240, 600, 100, 100}}));
+        RectCase{"pivot moves with anchoredPosition", {0, 0}, {0, 0}, {1, 1}, {300, 300}, {100, 100}, {240, 600, 100, 100}}),
+    [](const ::testing::TestParamInfo<RectCase>& info) { return test::CaseName(info.param.what); });
 
 TEST_F(UITest, RectTransformGetRectIsAroundThePivot) {
     GameObject& canvas = Canvas();

@@ -191,5 +191,101 @@ TEST_F(UIDraw, LabelsShrinkToFitAndFollowTheCanvasScale) {
     EXPECT_FLOAT_EQ(half.LastFrame().texts[0].effect.shadowOffset.y, 3.f);
 }
 
+TEST_F(UIDraw, SlicedImagesKeepTheirCornersWhateverTheirSize) {
+    GameObject& canvas = Canvas();
+    Image& panel = Panel(canvas, "Card", {0, 0}, {900, 1200});
+    panel.sprite = "ui_panel";  // 256 x 256
+    panel.border = {64.f, 64.f, 64.f, 64.f};
+    Frame();
+    const auto& sprites = device.LastFrame().sprites;
+    ASSERT_EQ(sprites.size(), 9u);
+    // Each corner is drawn at its own 64 canvas units, from the sprite's own corner.
+    for (size_t i : {0u, 2u, 6u, 8u}) {
+        EXPECT_FLOAT_EQ(sprites[i].corners[2].x - sprites[i].corners[0].x, 64.f) << i;
+        EXPECT_FLOAT_EQ(sprites[i].corners[2].y - sprites[i].corners[0].y, 64.f) << i;
+        ASSERT_TRUE(sprites[i].source.has_value());
+    }
+    const PixelSize tex = device.TextureSize(sprites[0].id);
+    EXPECT_FLOAT_EQ(sprites[0].source->width, 64.f * float(tex.width) / 256.f);
+    // The centre takes the rest, from the sprite's middle.
+    EXPECT_FLOAT_EQ(sprites[4].corners[2].x - sprites[4].corners[0].x, 900.f - 128.f);
+    EXPECT_FLOAT_EQ(sprites[4].corners[2].y - sprites[4].corners[0].y, 1200.f - 128.f);
+    // The nine pieces cover the rectangle exactly: first top-left, last bottom-right.
+    EXPECT_EQ(sprites[0].corners[0], (Vector2{0.f, 720.f}));
+    EXPECT_EQ(sprites[8].corners[2], (Vector2{900.f, 1920.f}));
+
+    // Smaller than two corners: they shrink together and still meet.
+    panel.gameObject().GetComponent<RectTransform>()->sizeDelta = {100.f, 1200.f};
+    Frame();
+    const auto& small = device.LastFrame().sprites;
+    ASSERT_GE(small.size(), 6u);
+    EXPECT_FLOAT_EQ(small[0].corners[2].x - small[0].corners[0].x, 50.f);
+}
+
+TEST_F(UIDraw, WrappedLabelsBreakBetweenWordsAndShrinkNoFurtherThanTheFloor) {
+    GameObject& canvas = Canvas();
+    Label& l = Box(canvas, "Message", {0, 0}, {400, 200}).AddComponent<Label>();
+    l.text = "The gecko has crossed the whole forest today";
+    l.fontSize = 40;
+    l.wordWrap = true;
+    Frame();
+    const auto& lines = device.LastFrame().texts;
+    ASSERT_GT(lines.size(), 1u);
+    std::string joined;
+    for (const auto& t : lines) {
+        EXPECT_LE(device.MeasureText(t.text, t.fontPixelSize).x, 400.f) << t.text;
+        EXPECT_EQ(t.fontPixelSize, 40);
+        EXPECT_NE(t.text.front(), ' ');
+        joined += (joined.empty() ? "" : " ") + t.text;
+    }
+    EXPECT_EQ(joined, l.text) << "every word kept, in order, broken only at blanks";
+
+    // Too tall for the box: it shrinks until it fits...
+    l.autoShrink = true;
+    l.minFontSize = 20;
+    l.gameObject().GetComponent<RectTransform>()->sizeDelta = {400.f, 120.f};
+    Frame();
+    float total = 0.f;
+    for (const auto& t : device.LastFrame().texts) total += device.MeasureText(t.text, t.fontPixelSize).y;
+    EXPECT_LE(total, 120.f);
+    EXPECT_GE(device.LastFrame().texts[0].fontPixelSize, 20);
+    EXPECT_LT(device.LastFrame().texts[0].fontPixelSize, 40);
+    // ...but never under its floor, even when it then overflows.
+    l.minFontSize = 36;
+    l.gameObject().GetComponent<RectTransform>()->sizeDelta = {400.f, 40.f};
+    Frame();
+    EXPECT_EQ(device.LastFrame().texts[0].fontPixelSize, 36);
+
+    // Breaks typed for another box are blanks; an empty line still parts two paragraphs.
+    l.softLineBreaks = true;
+    l.shrinkBeforeWrap = false;
+    l.autoShrink = false;
+    l.text = "How do geckos climb\nup glass?\n\nThey grip it";
+    l.gameObject().GetComponent<RectTransform>()->sizeDelta = {1000.f, 400.f};
+    Frame();
+    std::vector<std::string> drawn;
+    for (const auto& t : device.LastFrame().texts) drawn.push_back(t.text);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"How do geckos climb up glass?", "They grip it"}));
+    l.autoShrink = true;
+
+    // A button's label: one shrunk line while the floor allows it, two lines past that.
+    l.shrinkBeforeWrap = true;
+    l.minFontSize = 20;
+    struct Case {
+        const char* text;
+        bool wraps;
+    };
+    for (const Case& c : {Case{"Endless mode runs", false}, Case{"Plus longues courses du monde entier", true}}) {
+        l.text = c.text;
+        l.gameObject().GetComponent<RectTransform>()->sizeDelta = {240.f, 120.f};
+        Frame();
+        EXPECT_EQ(device.LastFrame().texts.size() > 1, c.wraps) << c.text;
+        for (const auto& t : device.LastFrame().texts) {
+            EXPECT_GE(t.fontPixelSize, 20) << c.text;
+            EXPECT_LE(device.MeasureText(t.text, t.fontPixelSize).x, 240.f) << t.text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gecko

@@ -28,6 +28,16 @@ struct AsyncHttpRequest::Backend {
         r.status = f->status;
         r.transferred = f->status != 0;
         if (f->numBytes > 0) r.body.assign(f->data, static_cast<size_t>(f->numBytes));
+        if (r.transferred) {
+            std::string headers(emscripten_fetch_get_response_headers_length(f) + 1, '\0');
+            emscripten_fetch_get_response_headers(f, headers.data(), headers.size());
+            for (size_t start = 0; start < headers.size();) {
+                size_t end = headers.find('\n', start);
+                if (end == std::string::npos) end = headers.size();
+                ReadRetryAfter(headers.data() + start, end - start, r.retryAfterSeconds);
+                start = end + 1;
+            }
+        }
         if (!r.transferred)
             r.error = f->statusText[0] ? f->statusText : "the browser could not reach the server";
         else if (!r.Ok())

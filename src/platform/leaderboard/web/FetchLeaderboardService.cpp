@@ -1,6 +1,7 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -35,12 +36,12 @@ public:
             json{{"app_key", m_settings.appKey}, {"custom_id", customId}, {"create", createAccount}}.dump();
         Queue([=, this](Finish finish) {
             Request("POST", "/v1/auth/custom", body, false, [=, this](const HttpReply& r) {
-                json j = json::parse(r.body, nullptr, false);
-                if (r.status != 200 || !j.is_object() || !j.contains("session") || !j.contains("player_id"))
+                LeaderboardSession s;
+                if (r.status != 200 || !ParseSessionReply(r.body, s, true))
                     return finish([error, report = ReplyReport(r)] { error(report); });
-                m_session = j.value("session", std::string());
-                m_refresh = j.value("refresh", std::string());
-                finish([this, id = j.value("player_id", std::string()), ok] {
+                m_session = s.session;
+                m_refresh = s.refresh;
+                finish([this, id = s.playerId, ok] {
                     m_playerId = id;
                     ok();
                 });
@@ -134,14 +135,15 @@ private:
             Request("GET", path, "", true, [=](const HttpReply& r) {
                 std::vector<LeaderboardEntry> rows;
                 if (r.status != 200) return finish([error, report = ReplyReport(r)] { error(report); });
-                if (!ParseEntries(r.body, rows))
+                if (!ParseLeaderboardEntries(r.body, rows))
                     return finish([error] { error("The leaderboard server sent an unreadable board"); });
                 finish([ok, rows = std::move(rows)] { ok(rows); });
             });
         });
     }
 
-    // One request; an expired session is renewed once with the refresh token.
+    // One request; an expired session is renewed once with the refresh token. A 503 is the
+    // server's store away for a moment: asked again after Retry-After, waited out between polls.
     void Request(const std::string& method, const std::string& path, const std::string& body, bool authorised,
                  Then then) {
         if (authorised && m_session.empty()) return then({0, "", "Not logged in"});
@@ -149,10 +151,10 @@ private:
             if (!(authorised && r.status == 401 && !m_refresh.empty())) return then(r);
             Perform("POST", "/v1/auth/refresh", json{{"refresh", m_refresh}}.dump(), false,
                     [=, this](const HttpReply& renewed) {
-                        json j = json::parse(renewed.body, nullptr, false);
-                        if (renewed.status != 200 || !j.is_object() || !j.contains("session")) return then(r);
-                        m_session = j.value("session", std::string());
-                        m_refresh = j.value("refresh", std::string());
+                        LeaderboardSession s;
+                        if (renewed.status != 200 || !ParseSessionReply(renewed.body, s, false)) return then(r);
+                        m_session = s.session;
+                        m_refresh = s.refresh;
                         Perform(method, path, body, authorised, then);
                     });
         });
@@ -166,15 +168,21 @@ private:
         request.body = body;
         request.timeoutMs = static_cast<long>(m_settings.timeoutSeconds * 1000.f);
         if (authorised) request.headers.push_back("Authorization: Bearer " + m_session);
-        m_inFlight = std::make_unique<AsyncHttpRequest>(std::move(request));
+        m_request = std::move(request);
         m_then = std::move(then);
+        m_attempt = 0;
+        m_inFlight = std::make_unique<AsyncHttpRequest>(m_request);
     }
 
     void Poll() {
-        if (!m_inFlight || !m_inFlight->Done()) return;
+        if (!m_inFlight) {
+            if (!m_then || std::chrono::steady_clock::now() < m_retryAt) return;
+            m_inFlight = std::make_unique<AsyncHttpRequest>(m_request);  // the 503's wait is over
+            return;
+        }
+        if (!m_inFlight->Done()) return;
         const HttpResult result = m_inFlight->Result();
         m_inFlight.reset();
-        Then then = std::move(m_then);
         m_unreachable = !result.transferred;
         HttpReply r;
         if (!result.transferred) {
@@ -182,7 +190,17 @@ private:
         } else {
             r.status = result.status;
             r.body = result.body;
+            r.retryAfterSeconds = result.retryAfterSeconds;
         }
+        if (r.status == 503 && m_attempt < m_settings.unavailableRetries) {
+            ++m_attempt;
+            m_retryAt = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<float>(UnavailableRetryWait(m_settings, r)));
+            return;
+        }
+        Then then = std::move(m_then);
+        m_then = nullptr;
         then(r);
     }
 
@@ -193,8 +211,12 @@ private:
     std::deque<Job> m_jobs;
     bool m_busy = false;
     bool m_unreachable = false;
+    // The one request on its way (or waiting out a 503) and what continues from its answer.
+    HttpRequest m_request;
     std::unique_ptr<AsyncHttpRequest> m_inFlight;
     Then m_then;
+    int m_attempt = 0;
+    std::chrono::steady_clock::time_point m_retryAt;
     long m_timer = 0;
 };
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 #include "platform/core/Log.h"
@@ -32,6 +36,22 @@ void NullRenderDevice::EndFrame() {
     ++m_counts.frames;
 }
 
+namespace {
+// An SVG's own size from its root's width and height, as the real device would rasterise it.
+PixelSize SvgSize(const std::filesystem::path& file) {
+    if (file.extension() != ".svg") return {};
+    std::ifstream in(file);
+    std::string head(512, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    auto number = [&](const char* attr) {
+        const size_t at = head.find(attr);
+        return at == std::string::npos ? 0 : std::atoi(head.c_str() + at + std::strlen(attr));
+    };
+    return {number(" width=\""), number(" height=\"")};
+}
+}  // namespace
+
 TextureId NullRenderDevice::LoadTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
     const std::string key = TextureCacheKey(file, pixelWidth, pixelHeight);
     if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
@@ -43,6 +63,7 @@ TextureId NullRenderDevice::LoadTexture(const std::filesystem::path& file, int p
     } else {
         PixelSize size = kUnsizedTexture;
         if (pixelWidth > 0 && pixelHeight > 0) size = {pixelWidth, pixelHeight};
+        else if (PixelSize own = SvgSize(file); own.width > 0 && own.height > 0) size = own;
         m_textures.push_back({file, size});
         id = TextureId{std::uint32_t(m_textures.size())};
         ++m_counts.textureLoads;

@@ -74,7 +74,8 @@ public:
     bool LastFrameHasText(std::string_view text) const;  // substring of any text drawn
     std::filesystem::path TextureFile(TextureId id) const;
 
-    // Size given to an SVG loaded without a size (the file is not parsed headless).
+    // Size given to an image loaded without a size whose own size is unknown (an SVG gives its
+    // root's width and height).
     static constexpr PixelSize kUnsizedTexture{64, 64};
 
 private:

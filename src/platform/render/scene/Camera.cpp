@@ -86,19 +86,31 @@ Bounds Camera::ViewBounds() const {
     return b;
 }
 
-bool Camera::SeesBounds(const Bounds& b) const {
-    // In camera space the view is an axis-aligned box; the world box becomes
-    // the box around its rotated self (exact for the game's top-down camera).
+bool Camera::SeesBounds(const Bounds& b) const { return View().Sees(b); }
+
+Camera::ViewBox Camera::View() const {
+    // In camera space the view is an axis-aligned box; a world box becomes the box around its
+    // rotated self (exact for the game's top-down camera).
     const Transform& t = transform();
-    const Quaternion inv = Quaternion::Inverse(t.Rotation());
-    const Vector3 c = inv * (b.center - t.Position());
-    const Vector3 ax = inv * Vector3::Right(), ay = inv * Vector3::Up(), az = inv * Vector3::Forward();
+    ViewBox v;
+    v.inverse = Quaternion::Inverse(t.Rotation());
+    v.position = t.Position();
+    v.ax = v.inverse * Vector3::Right();
+    v.ay = v.inverse * Vector3::Up();
+    v.az = v.inverse * Vector3::Forward();
+    v.hw = std::fabs(HalfWidth());
+    v.hh = std::fabs(HalfHeight());
+    v.zn = std::min(nearClipPlane, farClipPlane);
+    v.zf = std::max(nearClipPlane, farClipPlane);
+    return v;
+}
+
+bool Camera::ViewBox::Sees(const Bounds& b) const {
+    const Vector3 c = inverse * (b.center - position);
     const Vector3 e = b.extents;
     const Vector3 ext(std::fabs(ax.x) * e.x + std::fabs(ay.x) * e.y + std::fabs(az.x) * e.z,
                       std::fabs(ax.y) * e.x + std::fabs(ay.y) * e.y + std::fabs(az.y) * e.z,
                       std::fabs(ax.z) * e.x + std::fabs(ay.z) * e.y + std::fabs(az.z) * e.z);
-    const float hw = std::fabs(HalfWidth()), hh = std::fabs(HalfHeight());
-    const float zn = std::min(nearClipPlane, farClipPlane), zf = std::max(nearClipPlane, farClipPlane);
     return c.x - ext.x <= hw && c.x + ext.x >= -hw && c.y - ext.y <= hh && c.y + ext.y >= -hh &&
            c.z - ext.z <= zf && c.z + ext.z >= zn;
 }

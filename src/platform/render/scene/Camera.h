@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Bounds.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
 
 namespace gecko {
@@ -50,6 +51,14 @@ public:
     // World-space box of what the camera sees (between near and far planes).
     Bounds ViewBounds() const;
     bool SeesBounds(const Bounds& b) const;
+    // What SeesBounds needs of the camera, worked out once for many boxes (a frame's pass).
+    struct ViewBox {
+        Vector3 position, ax, ay, az;
+        Quaternion inverse;
+        float hw = 0, hh = 0, zn = 0, zf = 0;
+        bool Sees(const Bounds& b) const;
+    };
+    ViewBox View() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -12,7 +12,8 @@ VisibilitySystem::VisibilitySystem(Engine& engine) : m_engine(engine) { m_engine
 VisibilitySystem::~VisibilitySystem() { m_engine.RemoveSystem(this); }
 
 void VisibilitySystem::AfterLateUpdate() {
-    const std::vector<Camera*> cameras = Camera::AllEnabled(m_engine);
+    std::vector<Camera::ViewBox> views;
+    for (const Camera* c : Camera::AllEnabled(m_engine)) views.push_back(c->View());
 
     // Decide every change first, then notify: callbacks may create, destroy
     // or move renderers without disturbing this pass.
@@ -26,8 +27,8 @@ void VisibilitySystem::AfterLateUpdate() {
         bool visible = false;
         if (r->IsActiveAndEnabled()) {
             const Bounds b = r->GetBounds();
-            for (const Camera* c : cameras)
-                if (c->SeesBounds(b)) {
+            for (const Camera::ViewBox& v : views)
+                if (v.Sees(b)) {
                     visible = true;
                     break;
                 }

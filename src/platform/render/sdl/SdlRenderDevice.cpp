@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -64,15 +66,45 @@ std::string ReadSvg(const std::filesystem::path& file, std::string& reason) {
     return text;
 }
 
+// Screen pixels covered by a triangle, either winding.
+float TriangleArea(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c) {
+    return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+}
+
+std::size_t Bytes(PixelSize s) { return std::size_t(s.width) * std::size_t(s.height) * 4; }
+
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
 }  // namespace
 
+void SdlRenderDevice::Frame::Clear() {
+    vertices.clear();
+    indices.clear();
+    batches.clear();
+}
+
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, FontSearch fonts, PixelSize size)
-    : m_renderer(renderer), m_window(window), m_size(size) {
-    m_vertices.reserve(4096);
-    m_indices.reserve(6144);
+    : m_renderer(renderer), m_window(window), m_size(size), m_drawSize(size) {
+    for (Frame* f : {&m_frame, &m_last}) {
+        f->vertices.reserve(4096);
+        f->indices.reserve(6144);
+    }
     m_text = std::make_unique<SdlTextCache>(renderer, std::move(fonts));
-    m_target = MakeTarget(size);
+    m_drawSize = WantedDrawSize(size);
+    m_scale = float(m_drawSize.width) / float(std::max(1, size.width));
+    m_target = MakeTarget(m_drawSize);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+PixelSize SdlRenderDevice::WantedDrawSize(PixelSize picture) const {
+    if (!m_window) return picture;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
+    const float scale = Letterbox::Fit(picture, float(outW), float(outH)).scale;
+    // A minimised window has no size; a larger one gains nothing from more pixels than the picture.
+    if (!(scale > 0.f) || scale >= 1.f) return picture;
+    return {std::max(1, int(std::lround(float(picture.width) * scale))),
+            std::max(1, int(std::lround(float(picture.height) * scale)))};
 }
 
 SDL_Texture* SdlRenderDevice::MakeTarget(PixelSize size) {
@@ -93,57 +125,172 @@ SDL_Texture* SdlRenderDevice::MakeTarget(PixelSize size) {
     return target;
 }
 
+void SdlRenderDevice::DropKept() {
+    if (m_kept) SDL_DestroyTexture(m_kept);
+    m_kept = nullptr;
+    m_keptBatches = 0;
+}
+
 bool SdlRenderDevice::Resize(PixelSize size) {
     if (size == m_size) return true;
     if (m_inFrame || size.width <= 0 || size.height <= 0) return false;
-    SDL_Texture* target = MakeTarget(size);
+    const PixelSize drawn = WantedDrawSize(size);
+    SDL_Texture* target = MakeTarget(drawn);
     if (!target) {
         Log::Error("Cannot change the picture to " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                    ": " + m_error);
         return false;
     }
     if (m_target) SDL_DestroyTexture(m_target);
+    DropKept();
     m_target = target;
     m_size = size;
+    m_drawSize = drawn;
+    m_scale = float(drawn.width) / float(size.width);
     m_hasFrame = false;
     return true;
+}
+
+void SdlRenderDevice::FitToWindow() {
+    const PixelSize drawn = WantedDrawSize(m_size);
+    if (drawn == m_drawSize) return;
+    SDL_Texture* target = MakeTarget(drawn);
+    if (!target) return;  // keep drawing at the old size
+    if (m_target) SDL_DestroyTexture(m_target);
+    DropKept();
+    m_target = target;
+    m_drawSize = drawn;
+    m_scale = float(drawn.width) / float(std::max(1, m_size.width));
+    m_hasFrame = false;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
     m_text.reset();
     for (Texture& t : m_textures)
         if (t.texture) SDL_DestroyTexture(t.texture);
-    if (m_target) {
-        SDL_SetRenderTarget(m_renderer, nullptr);
-        SDL_DestroyTexture(m_target);
-    }
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    DropKept();
+    if (m_target) SDL_DestroyTexture(m_target);
 }
 
 void SdlRenderDevice::BeginFrame(Color clear) {
     if (!m_target) return;
-    m_vertices.clear();
-    m_indices.clear();
+    if (m_window) FitToWindow();
+    m_frameStart = std::chrono::steady_clock::now();
+    m_frame.Clear();
+    m_frame.clear = clear;
+    m_open = {};
     m_batchTexture = nullptr;
-    m_batches = 0;
     m_inFrame = true;
-    SDL_SetRenderTarget(m_renderer, m_target);
-    const SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(m_renderer);
+}
+
+size_t SdlRenderDevice::SamePrefix(const Frame& a, const Frame& b) const {
+    if (!SameColor(ToSdl(a.clear), ToSdl(b.clear))) return 0;
+    const size_t n = std::min(a.batches.size(), b.batches.size());
+    size_t i = 0;
+    for (; i < n; ++i) {
+        const Batch& x = a.batches[i];
+        if (!x.SameCall(b.batches[i])) break;
+        // Same ranges in both: compare what they hold.
+        if (std::memcmp(&a.indices[size_t(x.firstIndex)], &b.indices[size_t(x.firstIndex)],
+                        size_t(x.indexCount) * sizeof(int)) != 0)
+            break;
+        const SDL_Vertex* va = &a.vertices[size_t(x.firstVertex)];
+        const SDL_Vertex* vb = &b.vertices[size_t(x.firstVertex)];
+        if (std::memcmp(va, vb, size_t(x.vertexCount) * sizeof(SDL_Vertex)) == 0) continue;
+        bool close = true;
+        for (int v = 0; v < x.vertexCount && close; ++v)
+            close = std::fabs(va[v].position.x - vb[v].position.x) <= kStillPixels &&
+                    std::fabs(va[v].position.y - vb[v].position.y) <= kStillPixels && SameColor(va[v].color, vb[v].color) &&
+                    va[v].tex_coord.x == vb[v].tex_coord.x && va[v].tex_coord.y == vb[v].tex_coord.y;
+        if (!close) break;
+    }
+    return i;
+}
+
+void SdlRenderDevice::Replay(const Frame& frame, SDL_Texture* target, size_t from, size_t to, float scale,
+                             bool clear) const {
+    SDL_SetRenderTarget(m_renderer, target);
+    if (clear) {
+        const SDL_Color c = ToSdl(frame.clear);
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(m_renderer);
+    }
+    for (size_t i = from; i < to && i < frame.batches.size(); ++i) {
+        const Batch& b = frame.batches[i];
+        const SDL_Vertex* v = &frame.vertices[size_t(b.firstVertex)];
+        if (scale != 1.f) {
+            m_scaled.assign(v, v + b.vertexCount);
+            for (SDL_Vertex& s : m_scaled) s.position = {s.position.x * scale, s.position.y * scale};
+            v = m_scaled.data();
+        }
+        SDL_RenderGeometry(m_renderer, b.texture, v, b.vertexCount, &frame.indices[size_t(b.firstIndex)],
+                           b.indexCount);
+    }
 }
 
 void SdlRenderDevice::EndFrame() {
     if (!m_inFrame) return;
     m_inFrame = false;
     Flush();
-    m_lastBatches = m_batches;
-    m_batches = 0;
+    const size_t count = m_frame.batches.size();
+    m_lastBatches = int(count);
+    const size_t prefix = m_hasFrame ? SamePrefix(m_frame, m_last) : 0;
+    if (m_hasFrame && prefix == count && count == m_last.batches.size()) {
+        // Nothing changed: the window keeps showing the last picture.
+        m_lastPresented = false;
+        m_lastReused = int(count);
+        m_lastPrefix = prefix;
+        m_text->EndFrame();
+        LetGoOfUnused();
+        return;
+    }
+    // The kept beginning holds the last frame's first m_keptBatches batches; still good while
+    // this frame begins the same way.
+    size_t reuse = m_keptBatches > 0 && prefix >= m_keptBatches ? m_keptBatches : 0;
+    bool keptNow = false;
+    if (reuse == 0 && m_keptBatches > 0) DropKept();
+    if (prefix > reuse && prefix == m_lastPrefix) {
+        // The same beginning three frames running: keep it when redrawing it costs more than
+        // copying it.
+        float area = 0.f;
+        for (size_t i = 0; i < prefix; ++i) area += m_frame.batches[i].area;
+        if (area > kKeepAboveScreens * float(m_size.width) * float(m_size.height)) {
+            if (!m_kept) {
+                m_kept = MakeTarget(m_drawSize);
+                m_keptBatches = 0;
+            }
+            if (m_kept) {
+                Replay(m_frame, m_kept, 0, prefix, m_scale, true);
+                m_keptBatches = reuse = prefix;
+                keptNow = true;
+            }
+        }
+    }
+    if (reuse > 0) {
+        SDL_SetRenderTarget(m_renderer, m_target);
+        SDL_RenderCopy(m_renderer, m_kept, nullptr, nullptr);
+        Replay(m_frame, m_target, reuse, count, m_scale, false);
+    } else {
+        Replay(m_frame, m_target, 0, count, m_scale, true);
+    }
+    m_lastReused = int(reuse);
+    m_lastPrefix = prefix;
+    if (reuse > 0 && !keptNow) {
+        // What is on screen is the kept picture's, not this frame's nearly equal copy: later
+        // frames are compared with it, so a slow drift cannot pile up unseen.
+        const Batch& end = m_last.batches[reuse - 1];
+        std::copy_n(m_last.vertices.begin(), end.firstVertex + end.vertexCount, m_frame.vertices.begin());
+    }
+    std::swap(m_frame, m_last);
     m_hasFrame = true;
+    m_lastPresented = true;
     if (m_window) Present();
     // Between frames the window is the target: SDL maps pointer events through the current
     // target's viewport, and they must come out in window pixels.
     SDL_SetRenderTarget(m_renderer, nullptr);
     m_text->EndFrame();
+    LetGoOfUnused();
 }
 
 void SdlRenderDevice::Present() {
@@ -169,19 +316,18 @@ void SdlRenderDevice::Present() {
     SDL_RenderPresent(m_renderer);
 }
 
-TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
-    const std::string key = TextureCacheKey(file, pixelWidth, pixelHeight);
-    if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
-
-    TextureId id;
+SDL_Texture* SdlRenderDevice::Rasterise(const std::filesystem::path& file, int pixelWidth, int pixelHeight,
+                                        PixelSize& size, std::size_t& bytes, std::string& reason) {
     SDL_Surface* surface = nullptr;
     std::error_code ec;
-    std::string reason;
     if (!std::filesystem::is_regular_file(file, ec)) {
         reason = "file not found";
     } else if (IsSvgFile(file)) {
-        const int w = std::min(std::max(pixelWidth, 0), kMaxTextureSide);
-        const int h = std::min(std::max(pixelHeight, 0), kMaxTextureSide);
+        // Drawn smaller for the window: rasterised at the size it is drawn, not larger.
+        const bool scaled = m_scale < 1.f && pixelWidth > 0 && pixelHeight > 0;
+        const auto drawn = [&](int n) { return scaled ? std::max(1, int(std::ceil(float(n) * m_scale))) : n; };
+        const int w = std::min(std::max(drawn(pixelWidth), 0), kMaxTextureSide);
+        const int h = std::min(std::max(drawn(pixelHeight), 0), kMaxTextureSide);
         const std::string text = ReadSvg(file, reason);
         if (!text.empty()) {
             if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()))) {
@@ -207,12 +353,34 @@ TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& file, int pi
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        m_textures.push_back({texture, {surface->w, surface->h}});
+        size = {surface->w, surface->h};
+        bytes = Bytes(size);
+        if (IsSvgFile(file) && m_scale < 1.f && pixelWidth > 0 && pixelHeight > 0) {
+            // Its size in the picture's pixels, as callers measure it.
+            size = {std::max(1, int(std::lround(float(surface->w) / m_scale))),
+                    std::max(1, int(std::lround(float(surface->h) / m_scale)))};
+        }
+    }
+    if (surface) SDL_FreeSurface(surface);
+    return texture;
+}
+
+TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
+    const std::string key = TextureCacheKey(file, pixelWidth, pixelHeight);
+    if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
+
+    TextureId id;
+    PixelSize size;
+    std::size_t bytes = 0;
+    std::string reason;
+    if (SDL_Texture* texture = Rasterise(file, pixelWidth, pixelHeight, size, bytes, reason)) {
+        m_textures.push_back({texture, size, file, pixelWidth, pixelHeight, m_frameNumber, m_frameStart, false, m_scale,
+                              bytes});
+        m_textureBytes += bytes;
         id = TextureId{std::uint32_t(m_textures.size())};
     } else {
         Log::Error("Cannot load texture " + file.string() + ": " + (reason.empty() ? "unknown error" : reason));
     }
-    if (surface) SDL_FreeSurface(surface);
     m_cache.emplace(key, id);
     return id;
 }
@@ -222,6 +390,53 @@ SDL_Texture* SdlRenderDevice::Resolve(TextureId id, PixelSize* size) const {
     const Texture& t = m_textures[id.value - 1];
     if (size) *size = t.size;
     return t.texture;
+}
+
+SDL_Texture* SdlRenderDevice::Resident(TextureId id, PixelSize* size) {
+    if (!id.IsValid() || id.value > m_textures.size()) return nullptr;
+    Texture& t = m_textures[id.value - 1];
+    if (t.texture && t.madeAt < m_scale && t.askWidth > 0 && t.askHeight > 0) {
+        // The window grew: made again at the size it is drawn now.
+        SDL_DestroyTexture(t.texture);
+        t.texture = nullptr;
+        m_textureBytes -= t.bytes;
+    }
+    if (!t.texture && !t.lost) {
+        // Let go while unused: made again from its file, at the same size.
+        PixelSize again;
+        std::string reason;
+        t.texture = Rasterise(t.file, t.askWidth, t.askHeight, again, t.bytes, reason);
+        t.madeAt = m_scale;
+        if (t.texture) {
+            m_textureBytes += t.bytes;
+        } else {
+            t.lost = true;
+            Log::Error("Cannot load texture " + t.file.string() + ": " + (reason.empty() ? "unknown error" : reason));
+        }
+    }
+    t.lastUsed = m_frameNumber;
+    t.lastUsedAt = m_frameStart;
+    if (size) *size = t.size;
+    return t.texture;
+}
+
+void SdlRenderDevice::LetGoOfUnused() {
+    ++m_frameNumber;
+    if (m_textureBytes <= m_textureBudget) return;
+    std::vector<Texture*> idle;
+    // Unused for kIdleFrames, or for kIdleSeconds when frames are rare (screens drawn on demand);
+    // never one the frame on screen uses.
+    for (Texture& t : m_textures)
+        if (t.texture && t.lastUsed + 1 < m_frameNumber &&
+            (t.lastUsed + kIdleFrames < m_frameNumber || m_frameStart - t.lastUsedAt > kIdleSeconds))
+            idle.push_back(&t);
+    std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastUsed < b->lastUsed; });
+    for (Texture* t : idle) {
+        if (m_textureBytes <= m_textureBudget) break;
+        SDL_DestroyTexture(t->texture);
+        t->texture = nullptr;
+        m_textureBytes -= t->bytes;
+    }
 }
 
 PixelSize SdlRenderDevice::TextureSize(TextureId id) const {
@@ -239,29 +454,36 @@ void SdlRenderDevice::Use(SDL_Texture* texture) {
 
 void SdlRenderDevice::PushQuad(const Quad& q, Color color, float u0, float v0, float u1, float v1) {
     const SDL_Color c = ToSdl(color);
-    const int base = int(m_vertices.size());
-    m_vertices.push_back({{q[0].x, q[0].y}, c, {u0, v0}});
-    m_vertices.push_back({{q[1].x, q[1].y}, c, {u1, v0}});
-    m_vertices.push_back({{q[2].x, q[2].y}, c, {u1, v1}});
-    m_vertices.push_back({{q[3].x, q[3].y}, c, {u0, v1}});
+    auto& vs = m_frame.vertices;
+    const int base = int(vs.size()) - m_open.firstVertex;
+    vs.push_back({{q[0].x, q[0].y}, c, {u0, v0}});
+    vs.push_back({{q[1].x, q[1].y}, c, {u1, v0}});
+    vs.push_back({{q[2].x, q[2].y}, c, {u1, v1}});
+    vs.push_back({{q[3].x, q[3].y}, c, {u0, v1}});
     const int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-    m_indices.insert(m_indices.end(), idx, idx + 6);
+    m_frame.indices.insert(m_frame.indices.end(), idx, idx + 6);
+    const SDL_Vertex* v = &vs[vs.size() - 4];
+    m_open.area += TriangleArea(v[0].position, v[1].position, v[2].position) +
+                   TriangleArea(v[0].position, v[2].position, v[3].position);
+    m_open.vertexCount += 4;
+    m_open.indexCount += 6;
 }
 
 void SdlRenderDevice::Flush() {
-    if (!m_indices.empty()) {
-        SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), int(m_vertices.size()), m_indices.data(),
-                           int(m_indices.size()));
-        ++m_batches;
+    if (m_open.indexCount > 0) {
+        m_open.texture = m_batchTexture;
+        m_frame.batches.push_back(m_open);
     }
-    m_vertices.clear();
-    m_indices.clear();
+    m_open = {};
+    m_open.firstVertex = int(m_frame.vertices.size());
+    m_open.firstIndex = int(m_frame.indices.size());
 }
 
 void SdlRenderDevice::DrawSprite(TextureId id, const Quad& corners, Color tint, std::optional<PixelRect> source) {
+    if (!m_inFrame || OffPicture(corners)) return;
     PixelSize size;
-    SDL_Texture* texture = Resolve(id, &size);
-    if (!texture || !m_inFrame) return;
+    SDL_Texture* texture = Resident(id, &size);
+    if (!texture) return;
     float u0 = 0.f, v0 = 0.f, u1 = 1.f, v1 = 1.f;
     if (source && size.width > 0 && size.height > 0) {
         u0 = source->x / float(size.width);
@@ -273,16 +495,30 @@ void SdlRenderDevice::DrawSprite(TextureId id, const Quad& corners, Color tint, 
     PushQuad(corners, tint, u0, v0, u1, v1);
 }
 
+bool SdlRenderDevice::OffPicture(const Quad& q) const {
+    const float w = float(m_size.width), h = float(m_size.height);
+    auto all = [&](auto beyond) { return beyond(q[0]) && beyond(q[1]) && beyond(q[2]) && beyond(q[3]); };
+    return all([](Vector2 p) { return p.x <= 0.f; }) || all([w](Vector2 p) { return p.x >= w; }) ||
+           all([](Vector2 p) { return p.y <= 0.f; }) || all([h](Vector2 p) { return p.y >= h; });
+}
+
 void SdlRenderDevice::DrawTriangles(std::span<const Vertex> vertices) {
     const size_t whole = vertices.size() / 3 * 3;
     if (whole == 0 || !m_inFrame) return;
     Use(nullptr);
-    int index = int(m_vertices.size());
+    auto& vs = m_frame.vertices;
+    int index = int(vs.size()) - m_open.firstVertex;
     for (size_t i = 0; i < whole; ++i) {
         const Vertex& v = vertices[i];
-        m_vertices.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {0.f, 0.f}});
-        m_indices.push_back(index++);
+        vs.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {0.f, 0.f}});
+        m_frame.indices.push_back(index++);
+        if (i % 3 == 2) {
+            const SDL_Vertex* t = &vs[vs.size() - 3];
+            m_open.area += TriangleArea(t[0].position, t[1].position, t[2].position);
+        }
     }
+    m_open.vertexCount += int(whole);
+    m_open.indexCount += int(whole);
 }
 
 void SdlRenderDevice::DrawRect(const PixelRect& r, Color color) {
@@ -307,7 +543,9 @@ void SdlRenderDevice::DrawText(std::string_view utf8, int fontPixelSize, Vector2
         PushQuad({Vector2{x, y}, Vector2{x + w, y}, Vector2{x + w, y + h}, Vector2{x, y + h}}, tint, 0.f, 0.f, 1.f,
                  1.f);
     };
-    float y = std::round(position.y);
+    // Whole target pixels keep glyph edges crisp, also in a target smaller than the picture.
+    const auto snap = [this](float v) { return std::round(v * m_scale) / m_scale; };
+    float y = snap(position.y);
     size_t start = 0;
     while (true) {
         const size_t end = utf8.find('\n', start);
@@ -316,7 +554,7 @@ void SdlRenderDevice::DrawText(std::string_view utf8, int fontPixelSize, Vector2
             float x = position.x;
             if (align == TextAlign::Center) x -= float(l->width) * 0.5f;
             if (align == TextAlign::Right) x -= float(l->width);
-            x = std::round(x);  // whole pixels keep glyph edges crisp
+            x = snap(x);
             if (drawRim) {
                 // Shadow, then rim, then the glyphs: the rim texture is the glyphs grown by the
                 // outline on every side, so it sits that much up and left of them.
@@ -359,14 +597,24 @@ Vector2 SdlRenderDevice::MeasureText(std::string_view utf8, int fontPixelSize) {
     return {float(widest), float(height)};
 }
 
+SDL_Texture* SdlRenderDevice::FullSizeCopy() const {
+    SDL_Texture* full =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_size.width, m_size.height);
+    if (full) Replay(m_last, full, 0, m_last.batches.size(), 1.f, true);
+    return full;
+}
+
 bool SdlRenderDevice::ReadPixels(std::vector<std::uint8_t>& rgba) const {
     if (!m_target || !m_hasFrame) return false;
     rgba.assign(static_cast<size_t>(m_size.width) * static_cast<size_t>(m_size.height) * 4, 0);
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
-    SDL_SetRenderTarget(m_renderer, m_target);
-    const bool ok =
-        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), m_size.width * 4) == 0;
+    // A picture drawn smaller for the window is drawn again at its full size to be read.
+    SDL_Texture* full = m_drawSize == m_size ? nullptr : FullSizeCopy();
+    SDL_SetRenderTarget(m_renderer, full ? full : m_target);
+    const bool ok = (m_drawSize == m_size || full) &&
+                    SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), m_size.width * 4) == 0;
     SDL_SetRenderTarget(m_renderer, previous);
+    if (full) SDL_DestroyTexture(full);
     return ok;
 }
 
@@ -386,9 +634,12 @@ bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file) {
         return false;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
-    SDL_SetRenderTarget(m_renderer, m_target);
-    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) == 0;
+    SDL_Texture* full = m_drawSize == m_size ? nullptr : FullSizeCopy();
+    SDL_SetRenderTarget(m_renderer, full ? full : m_target);
+    bool ok = (m_drawSize == m_size || full) &&
+              SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) == 0;
     SDL_SetRenderTarget(m_renderer, previous);
+    if (full) SDL_DestroyTexture(full);
     std::string reason = ok ? "" : SDL_GetError();
 
     std::error_code ec;

@@ -308,9 +308,14 @@ bool SdlVideo::Translate(const SDL_Event& e, PlatformEvent& out) {
                     m_minimized = true;
                     out.type = PlatformEventType::Minimized;
                     return true;
+                // The desktop lost the window's picture: an unchanged frame is presented again.
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (m_device) m_device->Invalidate();
+                    return false;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (m_device) m_device->Invalidate();
                     if (!m_minimized) return false;
                     m_minimized = false;
                     out.type = PlatformEventType::Restored;

@@ -70,6 +70,7 @@ public:
     // Valid while open.
     RenderDevice& Device();
     SdlRenderDevice& SdlDevice();
+    SDL_Renderer* Renderer() const { return m_renderer; }  // tests read the window back through it
 
     // Everything that happened since the last call.
     std::vector<PlatformEvent> PollEvents();
