@@ -22,6 +22,7 @@
 #include "platform/resources/JsonRecord.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -81,7 +82,10 @@ std::vector<NullRenderDevice::TextDraw> DrawTexts(GameApp& app, NullRenderDevice
 }
 
 nlohmann::ordered_json Texts(GameApp& app) {
-    NullRenderDevice recorder;
+    // The recorder has the screen's size: drawing sets the UI's screen from its device, and the
+    // buttons after it and the next frame's taps lay out on that screen.
+    const Vector2 screen = UISystem::ScreenSize(app.GetEngine());
+    NullRenderDevice recorder({static_cast<int>(screen.x), static_cast<int>(screen.y)});
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const NullRenderDevice::TextDraw& t : DrawTexts(app, recorder)) {
         Vector2 size = recorder.MeasureText(t.text, t.fontPixelSize);
@@ -109,6 +113,17 @@ bool UnderShownCanvas(const GameObject& obj) {
     return false;
 }
 
+// A button inside a group faded out or passing taps through (a hidden tab page) is not drawn or
+// not reached: a tap script must not aim at it.
+bool UnderHiddenGroup(const GameObject& obj) {
+    for (const Transform* t = &obj.transform(); t; t = t->Parent()) {
+        const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
+        if (g && g->Enabled() && (g->alpha <= 0.f || !g->blocksRaycasts)) return true;
+        if (g && g->Enabled() && g->ignoreParentGroups) return false;
+    }
+    return false;
+}
+
 // Buttons on screen that a tap could reach, in object order.
 nlohmann::ordered_json Buttons(GameApp& app) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
@@ -119,7 +134,7 @@ nlohmann::ordered_json Buttons(GameApp& app) {
         const Label* label = obj.GetComponentInChildren<Label>();
         nlohmann::ordered_json o{{"name", obj.Name()}, {"text", label ? label->PlainText() : std::string()}};
         o = Rect(std::move(o), RectTransform::LayoutOf(obj).ToDevice(screenHeight));
-        o["interactable"] = b->IsInteractable();
+        o["interactable"] = b->IsInteractable() && !UnderHiddenGroup(obj);
         o["screen"] = UIReach::ScreenOf(obj);
         o["reachable"] = UIReach::IsReachable(app.GetEngine(), *b);
         out.push_back(std::move(o));
@@ -179,7 +194,7 @@ nlohmann::ordered_json CollectState(GameApp& app) {
                      {"nodeSpeed", json_record::FloatForJson(s.m_nodeSpeed)}};
     }
     nlohmann::ordered_json bugs = nlohmann::ordered_json::array();
-    if (const auto* link = dynamic_cast<const GameStoryLink*>(&StoryLink::Current()))
+    if (const GameStoryLink* link = GameStoryLink::Current())
         for (const GameStoryLink::BugPaid& b : link->BugsPaid())
             bugs.push_back({{"value", json_record::FloatForJson(b.value)},
                             {"multiplier", json_record::FloatForJson(b.multiplier)},
