@@ -14,7 +14,7 @@
 #include "server/EventStore.h"
 #include "server/RateLimiter.h"
 #include "server/TokenSigner.h"
-#include "server/board/BoardStore.h"
+#include "board/BoardStore.h"
 
 namespace httplib {
 struct Request;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "server/board/BoardTypes.h"
+#include "board/BoardTypes.h"
 
 namespace gecko::board {
 
