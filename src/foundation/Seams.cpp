@@ -1,11 +1,13 @@
 #include "foundation/Seams.h"
 
+#include <atomic>
+
 #include "foundation/GameStateManager.h"
 
 namespace gecko::seams_detail {
 
 size_t NextId() {
-    static size_t next = 0;
+    static std::atomic<size_t> next{0};
     return next++;
 }
 

@@ -34,8 +34,8 @@ private:
 };
 
 // A typed channel a lower layer raises and higher layers subscribe to. Handlers run at once,
-// on the raising thread, in the order they subscribed, so a raise stands exactly where a
-// direct call stood. A handler added during a raise waits for the next one; one removed
+// on the raising thread, in the order they subscribed, so their side effects fall exactly
+// where the raise is, in the raiser's order. A handler added during a raise waits for the next one; one removed
 // during a raise is not called by it.
 template <class... Args>
 class Signal {

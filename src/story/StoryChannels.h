@@ -23,8 +23,8 @@ struct BugPayment {
 };
 
 // What the story announces to the layers above it (endless mode, progression, engagement,
-// services, the HUD). The scene builders subscribe the game's managers; each raise stands
-// where the story used to call them, so the order within a frame is the story's order.
+// services, the HUD). The scene builders subscribe the game's managers; they act at the
+// raise, so the order of side effects within a frame is the story's order.
 class StoryChannels : public RegistrySlot<StoryChannels> {
 public:
     // --- endless mode
