@@ -6,9 +6,9 @@
 # Lowest first. Keep docs/ARCHITECTURE.md in step with this list.
 set(GECKO_SUBSYSTEMS foundation world hazards story endless progression services engagement screens editor)
 
-# Everything else under src/ (app, server) is above the stack and may not be included by it;
-# the game may use only the server's board library (src/server/board/), which itself includes
-# nothing of the game.
+# Everything else under src/ (app, server) is above the stack and may not be included by it.
+# The board library (src/board/) is the lowest layer, below the platform: the platform's
+# embedded leaderboard and gecko-server both link it, and it includes nothing but itself.
 
 include(${CMAKE_CURRENT_LIST_DIR}/GeckoLayerCheck.cmake)
 set(GECKO_LAYER_CHECK_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/GeckoLayerCheck.cmake")
@@ -34,13 +34,13 @@ function(gecko_layer_rule name folder)
   add_custom_target(gecko_layer_check_${name} ALL DEPENDS "${stamp}")
 endfunction()
 
-# What a subsystem may include: the platform, its board library, itself and the subsystems below.
+# What a subsystem may include: the platform, the board library under it, itself and the subsystems below.
 function(gecko_check_layer name)
   list(FIND GECKO_SUBSYSTEMS ${name} level)
   if(level LESS 0)
     message(FATAL_ERROR "gecko_check_layer: '${name}' is not in GECKO_SUBSYSTEMS")
   endif()
-  set(allowed platform server/board ${name})
+  set(allowed platform board ${name})
   if(level GREATER 0)
     math(EXPR last "${level} - 1")
     foreach(i RANGE 0 ${last})
@@ -67,13 +67,19 @@ function(gecko_add_subsystem name)
   endif()
 endfunction()
 
-# The board library stays free of the game, so both the server and the game can link it.
+# The board library stays free of the game and the platform, so both the server and the
+# game can link it.
 function(gecko_check_board_library)
-  gecko_layer_rule(board server/board server/board)
+  gecko_layer_rule(board board board)
 endfunction()
 
-# The engine layer includes nothing of the game (only its own board library, which the
+# The engine layer includes nothing of the game (only the board library below it, which the
 # embedded leaderboard links).
 function(gecko_check_platform_library)
-  gecko_layer_rule(platform platform platform server/board)
+  gecko_layer_rule(platform platform platform board)
+endfunction()
+
+# gecko-server stands beside the game, not on it: itself and the board library only.
+function(gecko_check_server_library)
+  gecko_layer_rule(server server server board)
 endfunction()

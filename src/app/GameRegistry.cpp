@@ -47,11 +47,23 @@ void RunStartUpSequence(GameStateManager& _registry) {
 }
 
 void RegisterGameLinks(AssetDatabase& _db, GameStateManager& _registry) {
-    auto world = std::make_shared<GameWorldPlayLink>(_registry);
-    auto story = std::make_shared<GameStoryLink>(_registry);
-    _registry.m_worldPlayLink = world.get();
-    _registry.m_storyLink = story.get();
-    _registry.m_ownedLinks = {world, story};
+    // What the world, the hazards and the story ask of the layers above them.
+    RegisterSeam<WorldPlayLink>(_registry, std::make_shared<GameWorldPlayLink>(_registry));
+    RegisterSeam<WorldEndlessLink>(_registry, std::make_shared<GameWorldEndlessLink>(_registry));
+    RegisterSeam<WorldSkinLink>(_registry, std::make_shared<GameWorldSkinLink>(_registry));
+    RegisterSeam<WorldHudLink>(_registry, std::make_shared<GameWorldHudLink>());
+    RegisterSeam<StoryEndlessLink>(_registry, std::make_shared<GameStoryEndlessLink>(_registry));
+    RegisterSeam<StoryProgressionLink>(_registry, std::make_shared<GameStoryProgressionLink>(_registry));
+    RegisterSeam<StoryHudLink>(_registry, std::make_shared<GameStoryHudLink>());
+    // What they announce, and who listens.
+    auto worldChannels = std::make_shared<WorldChannels>();
+    auto storyChannels = std::make_shared<StoryChannels>();
+    auto listeners = std::make_shared<GameChannelListeners>();
+    SubscribeToWorld(*worldChannels, *listeners);
+    SubscribeToStory(*storyChannels, _registry, *listeners);
+    RegisterSeam<WorldChannels>(_registry, worldChannels);
+    RegisterSeam<StoryChannels>(_registry, storyChannels);
+    RegisterSeam<GameChannelListeners>(_registry, listeners);
 
     StringEvent& sfx = _db.Create<StringEvent>("OnSfxRequested");
     sfx.OnRaise = std::make_shared<ResponseEvent<std::string>>();

@@ -194,11 +194,11 @@ nlohmann::ordered_json CollectState(GameApp& app) {
                      {"nodeSpeed", json_record::FloatForJson(s.m_nodeSpeed)}};
     }
     nlohmann::ordered_json bugs = nlohmann::ordered_json::array();
-    if (const GameStoryLink* link = GameStoryLink::Current())
-        for (const GameStoryLink::BugPaid& b : link->BugsPaid())
-            bugs.push_back({{"value", json_record::FloatForJson(b.value)},
-                            {"multiplier", json_record::FloatForJson(b.multiplier)},
-                            {"paid", b.paid}});
+    if (const GameChannelListeners* link = GameChannelListeners::Current())
+        for (const BugPayment& b : link->m_bugsPaid)
+            bugs.push_back({{"value", json_record::FloatForJson(b.m_value)},
+                            {"multiplier", json_record::FloatForJson(b.m_multiplier)},
+                            {"paid", b.m_coins}});
     j["bugsPaid"] = bugs;
     LevelController* lc = LevelController::Instance();
     // Past the last stage the run's counter reads one more (game complete); the dump names the

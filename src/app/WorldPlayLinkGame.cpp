@@ -3,7 +3,6 @@
 #include "endless/EndlessModeController.h"
 #include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
-#include "foundation/SoundRequests.h"
 #include "platform/core/Engine.h"
 #include "progression/SkinsManager.h"
 #include "screens/UIController.h"
@@ -13,7 +12,7 @@
 #include "story/PlayerController.h"
 
 // The world's and the hazards' answers from the story scene's node graph and gecko,
-// the endless switch, the skin, the HUD and the sound service.
+// the endless switch, the skin and the HUD, and what the story does on the world's channels.
 namespace gecko {
 
 namespace {
@@ -75,34 +74,33 @@ bool GameWorldPlayLink::HasPlayerTransitionNode() const {
     return lc && lc->HasPlayerTransitionNode();
 }
 
-void GameWorldPlayLink::SetPlayerTransitionNode(bool value) {
-    if (LevelController* lc = LevelController::Instance()) lc->SetPlayerTransitionNode(value);
+void SubscribeToWorld(WorldChannels& _channels, GameChannelListeners& _listeners) {
+    _listeners.m_subscriptions.push_back(_channels.m_onPlayerTransitionNodeChanged.Subscribe([](bool _value) {
+        if (LevelController* lc = LevelController::Instance()) lc->SetPlayerTransitionNode(_value);
+    }));
+    _listeners.m_subscriptions.push_back(_channels.m_onTargetNodeFoundInactive.Subscribe([] {
+        if (LevelController* lc = LevelController::Instance()) lc->EnableCloseNodes();
+    }));
 }
 
-void GameWorldPlayLink::EnableCloseNodes() {
-    if (LevelController* lc = LevelController::Instance()) lc->EnableCloseNodes();
-}
-
-bool GameWorldPlayLink::IsEndlessMode() const {
+bool GameWorldEndlessLink::IsEndlessMode() const {
     EndlessModeStageManager* m = m_registry.m_endlessModeStageManager;
     return m && m->m_isEndlessModeEnabled;
 }
 
-int GameWorldPlayLink::CurrentChunkIndex() const { return EndlessModeController::CurrentChunkIndex(); }
+int GameWorldEndlessLink::CurrentChunkIndex() const { return EndlessModeController::CurrentChunkIndex(); }
 
-GameObject* GameWorldPlayLink::CoinBox() const {
+GameObject* GameWorldHudLink::CoinBox() const {
     UIController* ui = UIController::FindInScene();
     return ui ? ui->m_EnergyBox.Get() : nullptr;
 }
-
-void GameWorldPlayLink::PlaySfx(const std::string& sfxName) { gecko::PlaySfx(sfxName); }
 
 bool GameWorldPlayLink::IsPlayerUsingPowerCharge() const {
     PlayerController* p = PlayerController::FindInScene();
     return p && p->IsUsingPowerCharge();
 }
 
-float GameWorldPlayLink::SkinNodeSpeed() const {
+float GameWorldSkinLink::SkinNodeSpeed() const {
     SkinsManager* s = m_registry.m_skinsManager;
     return s ? s->GetCurrentSkinSO().m_nodeSpeed : 0.f;
 }

@@ -30,8 +30,6 @@ class EndlessModeScoreManager;
 class EndlessModeManager;
 class EndlessModeStageManager;
 class SkinsManager;
-class WorldPlayLink;
-class StoryLink;
 
 // The registry of manager assets. It owns none of them; it points at assets the build holds.
 // It knows the managers only by name: the scene builders (src/app) create them, register
@@ -66,12 +64,10 @@ public:
 
     // Sound effect requests by name (PlaySfx); the sound service listens.
     StringEvent* m_onSfxRequested = nullptr;
-    // What the world and the hazards ask of the play, and what the story asks of the
-    // layers above it; null until the scene builders register them.
-    gecko::WorldPlayLink* m_worldPlayLink = nullptr;
-    gecko::StoryLink* m_storyLink = nullptr;
-    // Keeps the registered links alive as long as the registry.
-    std::vector<std::shared_ptr<void>> m_ownedLinks;
+    // The seams upward (foundation/Seams.h): the links lower layers ask through and the
+    // channels they raise, with the higher layers' subscriptions; by seam id, empty until the
+    // scene builders register them, and gone with the registry.
+    std::vector<std::shared_ptr<void>> m_seams;
     // The managers' start-up steps in their fixed order, set by the scene builders.
     std::function<void(GameStateManager&)> m_startUpSequence;
 

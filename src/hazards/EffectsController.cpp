@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "foundation/SoundRequests.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
@@ -115,7 +116,7 @@ void EffectsController::PlayCollectibleEffect(Transform& collectiblePosition, do
     const Vector3 start(p.x, p.y, canvasZ);
     icon->transform().SetPosition(start);
 
-    GameObject* coinBox = WorldPlayLink::Current().CoinBox();
+    GameObject* coinBox = WorldHudLink::Current().CoinBox();
     const Vector3 goal = coinBox ? CanvasPointOf(*coinBox, canvasCam, canvasZ) : start;
     const float duration = m_CollectibleEffectIconDuration;
     Ref<EffectsController> self(this);
@@ -168,9 +169,8 @@ void EffectsController::PlayCollectibleEffect(Transform& collectiblePosition, do
 
 void EffectsController::PlayArrivalFeedback() {
     ++m_arrivalCount;
-    WorldPlayLink& play = WorldPlayLink::Current();
-    play.PlaySfx(ENERGY_SOUND);
-    GameObject* box = play.CoinBox();
+    PlaySfx(ENERGY_SOUND);
+    GameObject* box = WorldHudLink::Current().CoinBox();
     if (!box) return;
     // A flight landing while the last shake runs: that shake ends at once where it began, so
     // the new one starts from the box's resting place, not from a shaken offset.

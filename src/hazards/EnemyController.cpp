@@ -69,7 +69,7 @@ void EnemyController::OnPathUpdated() {
 
 void EnemyController::FixedUpdate() {
     if (PathCreator* p = m_path.Get()) {
-        float nodeSpeed = WorldPlayLink::Current().SkinNodeSpeed();
+        float nodeSpeed = WorldSkinLink::Current().SkinNodeSpeed();
         float dt = Time::DeltaTime();
         m_distanceTravelled += dt * (m_speed + std::fabs(m_speed) * Mathf::Sign(m_speed) * nodeSpeed / 100.f);
         transform().SetPosition(p->GetPointAtDistance(m_distanceTravelled, m_endOfPathInstruction));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "server/board/BoardTypes.h"
+#include "board/BoardTypes.h"
 
 namespace gecko::server {
 

@@ -15,7 +15,7 @@
 #include "server/RateLimiter.h"
 #include "server/TokenSigner.h"
 #include "server/WebFiles.h"
-#include "server/board/BoardStore.h"
+#include "board/BoardStore.h"
 
 namespace httplib {
 struct Request;

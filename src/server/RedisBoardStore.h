@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "server/RedisLink.h"
-#include "server/board/BoardStore.h"
+#include "board/BoardStore.h"
 
 struct redisReply;
 

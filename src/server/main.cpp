@@ -15,7 +15,7 @@
 #include "server/GameServer.h"
 #include "server/RedisBoardStore.h"
 #include "server/ServerSecrets.h"
-#include "server/board/SqliteBoardStore.h"
+#include "board/SqliteBoardStore.h"
 
 int main(int argc, char** argv) {
   using namespace gecko;

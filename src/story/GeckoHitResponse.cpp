@@ -16,7 +16,8 @@
 #include "story/NodeController.h"
 #include "story/PlayerController.h"
 #include "story/PlayerManager.h"
-#include "story/StoryLink.h"
+#include "story/StoryChannels.h"
+#include "world/WorldPlayLink.h"
 #include "world/CameraFollow.h"
 
 namespace gecko {
@@ -56,11 +57,11 @@ void GeckoHitResponse::OnEnemyHit(Collider& _other) {
     // Knocked back by a hit: no second hit until the gecko has landed back, or a few frames
     // in the enemies' sweep would take every shield at once.
     if (m_hasReturnedToPreviousNode) return;
-    StoryLink& link = StoryLink::Current();
-    link.ResetPerfectDistance();
+    StoryChannels& channels = StoryChannels::Current();
+    channels.m_onGeckoHit.Raise();
     m_hasEnemyTouchedPlayer = true;
     ChangeGeckoColor();
-    bool endless = StoryLink::Current().IsEndlessMode();
+    bool endless = WorldEndlessLink::Current().IsEndlessMode();
     bool stageOne = !endless && lc && lc->GetCurrentStage() == 1;
     if ((lc && lc->UsedShield()) || stageOne) {
         if (stageOne && lc) lc->UpdateRemainingShields(+1);
@@ -71,18 +72,18 @@ void GeckoHitResponse::OnEnemyHit(Collider& _other) {
         m_owner.m_target = m_owner.m_previousTarget;
         return;
     }
-    link.OnPlayerFailed();
+    channels.m_onPlayerFailed.Raise();
     EnemyController* enemy = _other.gameObject().GetComponent<EnemyController>();
     if (lc) lc->SetEnemyTypeKilledPlayer(enemy ? enemy->GetEnemy().m_enemyType : ENEMY_TYPE::NONE);
     if (!LevelController::InLevelEditor()) Haptic(EFFECT_INTENSITY::HARD);
     if (lc) lc->SetGameOver(true);
-    link.DisableShopButton();
+    channels.m_onGameOverEntered.Raise();
     if (endless) {
-        link.TriggerEndlessRunLost();
+        channels.m_onEndlessRunLost.Raise();
     } else {
         NodeController* prev = m_owner.m_previousTarget.Get();
-        link.TriggerMatchEvent("loss", lc ? lc->GetCurrentStage() : 1, lc ? lc->GetCurrentLevel() : 1,
-                               prev ? prev->GetNodeIndex() : 0);
+        channels.m_onMatchEnded.Raise({"loss", lc ? lc->GetCurrentStage() : 1, lc ? lc->GetCurrentLevel() : 1,
+                                       prev ? prev->GetNodeIndex() : 0});
     }
     if (CreatureAnimator* anim = m_owner.m_geckoCharacter.Get()) {
         anim->Move(0, 0);
@@ -136,7 +137,7 @@ void GeckoHitResponse::Fall() {
         if (!pc) return;
         PlaySfx("SFX_PLAYER_HITS_ENEMY_AND_DIES");
         Tweens::Move(pc->transform(), fallPoint, PlayerManager::Tuning().m_fallDuration)->SetEase(Ease::InQuad);
-        bool endless = StoryLink::Current().IsEndlessMode();
+        bool endless = WorldEndlessLink::Current().IsEndlessMode();
         auto raise = [endless] {
             GameStateManager* g = GameStateManager::Instance();
             if (!g) return;

@@ -14,7 +14,7 @@
 #include "story/PlayerController.h"
 #include "story/PlayerManager.h"
 #include "story/StageController.h"
-#include "story/StoryLink.h"
+#include "world/WorldPlayLink.h"
 #include "world/ParalaxEffect.h"
 
 namespace gecko {
@@ -33,7 +33,7 @@ void LevelController::OnDestroy() {
     if (s_instance.Raw() == this) s_instance.Reset();
 }
 
-bool LevelController::IsEndless() const { return StoryLink::Current().IsEndlessMode(); }
+bool LevelController::IsEndless() const { return WorldEndlessLink::Current().IsEndlessMode(); }
 
 PlayerController* LevelController::GetPlayerController() const { return m_playerController.Get(); }
 
@@ -116,7 +116,7 @@ void LevelController::ReportLinkProblems(const NodeGraph& _graph, size_t _linked
 
 void LevelController::LinkNodeManually(const std::vector<NodeController*>& _children, bool _initCameraPos,
                                        bool _clearFirstNode) {
-    int chunk = StoryLink::Current().CurrentChunkIndex();
+    int chunk = WorldEndlessLink::Current().CurrentChunkIndex();
     std::vector<NodeController*> chunkNodes;
     for (NodeController* n : _children)
         if (n->m_chunkIndex == chunk) chunkNodes.push_back(n);

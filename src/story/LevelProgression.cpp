@@ -10,12 +10,15 @@
 #include "story/NodeController.h"
 #include "story/PlayerController.h"
 #include "story/StageController.h"
+#include "story/StoryChannels.h"
 #include "story/StoryLink.h"
+#include "world/WorldPlayLink.h"
 
 namespace gecko {
 
 namespace {
-bool IsEndless() { return StoryLink::Current().IsEndlessMode(); }
+bool IsEndless() { return WorldEndlessLink::Current().IsEndlessMode(); }
+StoryChannels& Channels() { return StoryChannels::Current(); }
 }  // namespace
 
 LevelProgression::LevelProgression(LevelController& _owner) : m_owner(_owner) {}
@@ -32,9 +35,8 @@ int LevelProgression::PreviousNodeNumber() const {
 }
 
 void LevelProgression::InitLevel() {
-    StoryLink& link = StoryLink::Current();
     if (IsEndless()) {
-        m_currentStage = link.EndlessStage();
+        m_currentStage = StoryEndlessLink::Current().EndlessStage();
     } else {
         int persisted = PreferenceStore::Instance().GetInt(StageController::STAGE_INDEX, 1);
         if (!PreferenceStore::Instance().HasKey(StageController::STAGE_INDEX)) persisted = 1;
@@ -47,11 +49,11 @@ void LevelProgression::InitLevel() {
     if (m_currentStage != 1) {
         if (GameObject* p = m_owner.m_GameplayParticle.Get()) p->SetActive(true);
     } else if (!IsEndless()) {
-        link.DisplayTutoByLevel(m_currentLevel);
+        Channels().m_onTutorialLevelShown.Raise(m_currentLevel);
     }
     if (IsEndless()) {
         BeginEndlessModeCountdown();
-        link.StartEndlessRun();
+        Channels().m_onEndlessRunStarted.Raise();
     }
 }
 
@@ -64,9 +66,9 @@ void LevelProgression::IncreaseNode(NodeController* _node) {
     PlayerController* player = m_owner.m_playerController.Get();
     bool returning = player && player->HasReturnedToPreviousNode();
     bool endless = IsEndless();
-    StoryLink& link = StoryLink::Current();
-    if (endless) link.CheckEndlessSkinUnlocks(m_currentStage);
-    link.LogMatchEvent("win", m_currentStage, m_currentLevel, PreviousNodeNumber());
+    StoryChannels& channels = Channels();
+    if (endless) channels.m_onEndlessLanding.Raise(m_currentStage);
+    channels.m_onMatchProgress.Raise({"win", m_currentStage, m_currentLevel, PreviousNodeNumber()});
 
     if (_node->IsLevelStart() && !returning && !endless) {
         PlaySfx("SFX_PLAYER_MAKES_IT_TO_THE_NEXT_LEVEL");
@@ -76,9 +78,9 @@ void LevelProgression::IncreaseNode(NodeController* _node) {
     } else if (_node->GetTargets() || returning || endless) {
         if (!returning) {
             if (m_currentStage == 1 && m_currentLevel == 4)
-                link.HideChooseDirectionTuto();
+                channels.m_onDirectionTutorialDone.Raise();
             if (endless) {
-                link.AddEndlessScore(m_countdown);
+                channels.m_onEndlessScoreBanked.Raise(m_countdown);
                 BeginEndlessModeCountdown();
             }
             if (EffectsController* fx = EffectsController::Instance()) fx->PlayHapticEffect(EFFECT_INTENSITY::VERY_SOFT);
@@ -89,19 +91,19 @@ void LevelProgression::IncreaseNode(NodeController* _node) {
         if (m_currentStage == 1 && player) {
             NodeController* target = player->GetTarget();
             if (target && (target->IsLevelStart() || !target->GetTargets()))
-                link.HideTutoByLevel(m_currentLevel);
+                channels.m_onTutorialLevelDone.Raise(m_currentLevel);
         }
         if (endless) {
             const std::vector<NodeController*>* targets = _node->GetTargets();
-            if (targets && !targets->empty() && !targets->front()->GetTargets()) link.ExtendEndlessCourse();
+            if (targets && !targets->empty() && !targets->front()->GetTargets()) channels.m_onCourseEndNear.Raise();
             const std::vector<int>& next = _node->GetNextNodeIndexes();
-            if (!next.empty() && next.front() == 1) link.InitCurrentChunkParallax();
+            if (!next.empty() && next.front() == 1) channels.m_onChunkEntered.Raise();
         }
     } else if (m_lastNode.Get() == &_node->gameObject()) {
         // Landing again on the last node of a stage already completed (a tap on the node the
         // gecko stands on): the stage is not completed a second time.
     } else {
-        link.TriggerMatchEvent("win", m_currentStage, m_currentLevel, PreviousNodeNumber());
+        channels.m_onMatchEnded.Raise({"win", m_currentStage, m_currentLevel, PreviousNodeNumber()});
         PlaySfx("SFX_STAGE_COMPLETE");
         m_currentLevel = 1;
         if (StageController* s = m_owner.m_stageController.Get())
@@ -118,8 +120,8 @@ void LevelProgression::IncreaseLevel(NodeController* _node) {
     LevelsManager* lm = GameStateManager::LevelsManager();
     int levels = lm ? lm->m_numberOfLevels : 0;
     if (m_currentLevel >= levels) return;
-    StoryLink& link = StoryLink::Current();
-    link.TriggerMatchEvent("win", m_currentStage, m_currentLevel, PreviousNodeNumber());
+    StoryChannels& channels = Channels();
+    channels.m_onMatchEnded.Raise({"win", m_currentStage, m_currentLevel, PreviousNodeNumber()});
     m_currentLevel += 1;
     if (m_currentStage != 1) {
         if (StageController* s = m_owner.m_stageController.Get())
@@ -131,14 +133,14 @@ void LevelProgression::IncreaseLevel(NodeController* _node) {
     if (EffectsController* fx = EffectsController::Instance()) fx->PlayHapticEffect(EFFECT_INTENSITY::HARD);
     if (lm && lm->m_onGameplayUIUpdated) lm->m_onGameplayUIUpdated->Raise();
     if (lm && lm->m_onNewLevelReached) lm->m_onNewLevelReached->Raise();
-    if (m_currentStage == 1) link.DisplayTutoByLevel(m_currentLevel);
+    if (m_currentStage == 1) channels.m_onTutorialLevelShown.Raise(m_currentLevel);
 }
 
 void LevelProgression::IncreaseStage(Transform* _node) {
     LevelsManager* lm = GameStateManager::LevelsManager();
     int stages = lm ? lm->m_numberOfStages : 0;
-    StoryLink& link = StoryLink::Current();
-    link.CheckStorySkinUnlock(m_currentStage);
+    StoryChannels& channels = Channels();
+    channels.m_onStageCleared.Raise(m_currentStage);
     StageController* sc = m_owner.m_stageController.Get();
     auto persistStage = [&](int v) {
         if (sc)
@@ -148,7 +150,7 @@ void LevelProgression::IncreaseStage(Transform* _node) {
     };
     m_lastNode = _node ? &_node->gameObject() : nullptr;
     if (m_currentStage < stages) {
-        link.UnlockEndlessStage(m_currentStage);
+        channels.m_onStoryStageFinished.Raise(m_currentStage);
         m_currentStage += 1;
         // Persisted before the channel is raised: its listener may load the next stage at once.
         persistStage(m_currentStage);
@@ -164,7 +166,7 @@ void LevelProgression::IncreaseStage(Transform* _node) {
             PreferenceStore::Instance().SetInt(StageController::GAME_COMPLETE, 1);
         if (lm && lm->m_onStageCompleted) lm->m_onStageCompleted->Raise();
     }
-    link.OnStageCompleted();
+    channels.m_onStageCompleted.Raise();
 }
 
 void LevelProgression::LoadNextStage() {
@@ -178,11 +180,11 @@ void LevelProgression::LoadNextStage() {
 }
 
 void LevelProgression::UpdateRemainingShields(int _value) {
-    StoryLink::Current().UpdateRemainingShields(_value);
+    Channels().m_onShieldsChanged.Raise(_value);
 }
 
 int LevelProgression::GetRemainingShields() const {
-    return StoryLink::Current().RemainingShields();
+    return StoryProgressionLink::Current().RemainingShields();
 }
 
 bool LevelProgression::UsedShield() {
@@ -195,7 +197,7 @@ void LevelProgression::BeginEndlessModeCountdown() {
     TimerScheduler& timers = Engine::Current().Timers();
     if (m_countdownTimer) timers.Cancel(m_countdownTimer);
     m_countdownTimer = 0;
-    StoryLink& link = StoryLink::Current();
+    StoryEndlessLink& link = StoryEndlessLink::Current();
     m_countdown = link.EndlessMaxScore(m_currentStage) + 1;
     CountDown();
     if (m_countdown <= 0) return;
@@ -215,12 +217,12 @@ void LevelProgression::CountDown() {
         return;
     }
     m_countdown -= 1;
-    StoryLink::Current().RaiseEndlessCountdown(m_countdown);
+    Channels().m_onEndlessCountdownTick.Raise(m_countdown);
 }
 
 void LevelProgression::OnApplicationQuit() {
     if (IsEndless()) return;
-    StoryLink::Current().TriggerMatchEvent("disconnect", m_currentStage, m_currentLevel, PreviousNodeNumber());
+    Channels().m_onMatchEnded.Raise({"disconnect", m_currentStage, m_currentLevel, PreviousNodeNumber()});
 }
 
 }  // namespace gecko

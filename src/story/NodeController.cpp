@@ -15,12 +15,14 @@
 #include "platform/render/scene/Renderer.h"
 #include "platform/tween/Tweens.h"
 #include "world/TextLabel.h"
+#include "story/StoryChannels.h"
 #include "story/StoryLink.h"
+#include "world/WorldPlayLink.h"
 
 namespace gecko {
 namespace {
 
-bool IsEndless() { return StoryLink::Current().IsEndlessMode(); }
+bool IsEndless() { return WorldEndlessLink::Current().IsEndlessMode(); }
 
 void Play(const Ref<FeedbackSequence>& f) {
     if (FeedbackSequence* s = f.Get()) {
@@ -238,12 +240,12 @@ void NodeController::CollectCollectible() {
     CollectiblesManager* cm = GameStateManager::CollectiblesManager();
     const CollectibleSO* def = cm ? cm->Find(m_collectible) : nullptr;
     float value = def ? def->m_value : 0.f;
-    StoryLink& link = StoryLink::Current();
-    const float multiplier = link.CurrentSkin().m_energyMultiplier;
+    const float multiplier = StoryProgressionLink::Current().CurrentSkin().m_energyMultiplier;
     int amount = BugPayout(value, multiplier);
-    link.OnBugPaid(value, multiplier, amount);
+    StoryChannels& channels = StoryChannels::Current();
+    channels.m_onBugPaid.Raise({value, multiplier, amount});
     if (EffectsController* fx = EffectsController::Instance()) fx->PlayCollectibleEffect(holder->transform(), amount);
-    link.AddMoney(static_cast<double>(amount));
+    channels.m_onCoinsEarned.Raise(static_cast<double>(amount));
 }
 
 void NodeController::PlayWobbleAnimation() { Play(m_nodeFeedbackPlayer); }
@@ -297,7 +299,7 @@ void NodeController::DisplayEndlessModeUI() {
 
 void NodeController::ShootStarToScoreBox() {
     if (!IsEndless()) return;
-    StoryLink& link = StoryLink::Current();
+    StoryHudLink& link = StoryHudLink::Current();
     GameObject* marker = m_endlessModeUI.Get();
     GameObject* starTemplate = link.ScoreStarTemplate();
     GameObject* scoreBox = link.ScoreBox();
@@ -310,7 +312,7 @@ void NodeController::ShootStarToScoreBox() {
     auto t = Tweens::Move(star->transform(), scoreBox->transform().Position(), 0.4f);
     t->SetEase(Ease::Linear);
     t->OnComplete([starRef, markerRef] {
-        StoryLink::Current().OnScoreStarReachedScoreBox();
+        StoryChannels::Current().m_onScoreStarArrived.Raise();
         if (GameObject* m = markerRef.Get()) m->SetActive(false);
         if (GameObject* s = starRef.Get()) {
             s->SetActive(false);

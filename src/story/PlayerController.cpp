@@ -20,7 +20,9 @@
 #include "story/NodeController.h"
 #include "story/PlayerManager.h"
 #include "story/StageController.h"
+#include "story/StoryChannels.h"
 #include "story/StoryLink.h"
+#include "world/WorldPlayLink.h"
 #include "world/CameraFollow.h"
 #include "world/EnvironmentArtManager.h"
 
@@ -32,7 +34,7 @@ PlayerManager& PlayerManager::Tuning() {
     return p ? *p : fallback;
 }
 
-int PlayerManager::GetRemainingPowerCharge() const { return StoryLink::Current().RemainingPowerCharge(); }
+int PlayerManager::GetRemainingPowerCharge() const { return StoryProgressionLink::Current().RemainingPowerCharge(); }
 
 PlayerController* PlayerController::FindInScene() {
     if (!Engine::HasCurrent()) return nullptr;
@@ -50,7 +52,7 @@ void PlayerController::Start() {
 }
 
 float PlayerController::CurrentSpeed() const {
-    return m_speed + StoryLink::Current().CurrentSkin().m_speed;
+    return m_speed + StoryProgressionLink::Current().CurrentSkin().m_speed;
 }
 
 void PlayerController::Update() {
@@ -76,7 +78,7 @@ void PlayerController::Land() {
     m_isMoved = false;
     if (!LevelController::InLevelEditor())
         if (StageController* sc = Engine::Current().FindObjectOfType<StageController>()) {
-            if (StoryLink::Current().IsEndlessMode())
+            if (WorldEndlessLink::Current().IsEndlessMode())
                 sc->EnableEndlessCloseArts();
             else
                 sc->EnableCloseArts();
@@ -87,7 +89,7 @@ void PlayerController::Land() {
     ResetPowerCharge();
     if (target != m_previousTarget.Get() && !LevelController::InLevelEditor()) {
         target->ShootStarToScoreBox();
-        StoryLink::Current().IncreaseEndlessDistance();
+        StoryChannels::Current().m_onNewNodeReached.Raise();
         if (lc) lc->DisableNodesOnUnchosenPath(target, m_targets);
         for (auto it = m_targets.begin(); it != m_targets.end(); ++it)
             if (*it != target) {
@@ -215,7 +217,7 @@ bool PlayerController::IsPointerOverUIElement() const {
 void PlayerController::TapDirection(float _x) { m_isLeftTap = _x < static_cast<float>(Input::ScreenWidth()) * 0.5f; }
 
 void PlayerController::InitGeckoSpeed() {
-    m_speed = StoryLink::Current().MovementSpeed();
+    m_speed = StoryProgressionLink::Current().MovementSpeed();
 }
 
 void PlayerController::ResetPowerCharge() {
@@ -233,12 +235,12 @@ void PlayerController::InitPlayerPosition() {
 }
 
 void PlayerController::InitGeckoSkin() {
-    std::string material = StoryLink::Current().CurrentSkinMaterial();
+    std::string material = StoryProgressionLink::Current().CurrentSkinMaterial();
     if (!material.empty()) m_geckoMaterials = {material};
 }
 
 void PlayerController::InitSkinSize() {
-    float s = StoryLink::Current().CurrentSkin().m_size;
+    float s = StoryProgressionLink::Current().CurrentSkin().m_size;
     transform().SetLocalScale({s, s, s});
 }
 
@@ -246,8 +248,7 @@ void PlayerController::OnTriggerEnter(Collider& other) { m_hitResponse.OnEnemyHi
 
 bool PlayerController::UsePowerCharge() {
     LevelController* lc = LevelController::Instance();
-    StoryLink& link = StoryLink::Current();
-    if ((lc && lc->IsGameOver()) || link.RemainingPowerCharge() <= 0 || m_isMoved) return false;
+    if ((lc && lc->IsGameOver()) || StoryProgressionLink::Current().RemainingPowerCharge() <= 0 || m_isMoved) return false;
     NodeController* next = GetTargetRing(m_isLeftTap);
     // With no node offered there is nowhere to run: spending a charge would leave the gecko
     // "moving" with no target.
@@ -258,7 +259,7 @@ bool PlayerController::UsePowerCharge() {
     }
     m_speed *= 1.5f;
     m_hasUsedPowerCharge = true;
-    link.SpendPowerCharge();
+    StoryChannels::Current().m_onPowerChargeUsed.Raise();
     if (StageController* sc = Engine::Current().FindObjectOfType<StageController>()) sc->ToggleEnemiesCollider(false);
     // The node checked above, on the side the player last chose: the pointer is on the HUD
     // button now, and its side says nothing about where the player means to go.

@@ -16,14 +16,15 @@
 #include "story/NodeController.h"
 #include "story/PathController.h"
 #include "story/PlayerController.h"
-#include "story/StoryLink.h"
+#include "story/StoryChannels.h"
+#include "world/WorldPlayLink.h"
 #include "world/CameraFollow.h"
 #include "world/EnvironmentArtManager.h"
 
 namespace gecko {
 namespace {
 
-bool IsEndless() { return StoryLink::Current().IsEndlessMode(); }
+bool IsEndless() { return WorldEndlessLink::Current().IsEndlessMode(); }
 
 float GameplayHeight() {
     EnvironmentArtManager* a = GameStateManager::EnvironmentArtManager();
@@ -303,7 +304,7 @@ void StageController::LoadNextStage(Transform* _lastNode) {
     if (!lc) return;
     const Stage* next = StageAt(lc->GetCurrentStage(), "the next stage");
     if (!next) return;
-    StoryLink::Current().StartStageAmbiance();
+    StoryChannels::Current().m_onStageLoading.Raise();
     InitCameraPosition();
     SetStageStartZPos();
     Arts().SetArtStartZPos();

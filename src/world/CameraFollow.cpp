@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/scene/Camera.h"
+#include "world/WorldChannels.h"
 #include "world/WorldPlayLink.h"
 
 namespace gecko {
@@ -55,14 +56,14 @@ float CameraFollow::GetGreatestDistance() const {
 }
 
 void CameraFollow::IsTargetNodeDisabled() {
-    WorldPlayLink& play = WorldPlayLink::Current();
-    if (play.IsPlayerTargetNodeInactive()) play.EnableCloseNodes();
+    if (WorldPlayLink::Current().IsPlayerTargetNodeInactive())
+        WorldChannels::Current().m_onTargetNodeFoundInactive.Raise();
 }
 
 void CameraFollow::InitCameraSpeed() {
     CameraManager* cm = GameStateManager::CameraManager();
     if (!cm) return;
-    m_cameraSpeed = WorldPlayLink::Current().IsEndlessMode() ? cm->m_endlessModeCameraSpeed : cm->m_storyModeCameraSpeed;
+    m_cameraSpeed = WorldEndlessLink::Current().IsEndlessMode() ? cm->m_endlessModeCameraSpeed : cm->m_storyModeCameraSpeed;
 }
 
 void CameraFollow::ResetCameraXPos() {
@@ -155,7 +156,7 @@ void CameraFollow::Start() {
     m_minCameraZPos = p.z;
     m_minCameraXPos = p.x;
     if (!m_isLevelArtEditor) {
-        WorldPlayLink::Current().SetPlayerTransitionNode(true);
+        WorldChannels::Current().m_onPlayerTransitionNodeChanged.Raise(true);
         if (Camera* cam = m_mainCamera.Get()) cam->transparencySortAxis = TRANSPARENCY_SORT_AXIS;
     }
 }
@@ -173,10 +174,9 @@ void CameraFollow::FixedUpdate() {
     const bool inPlay = !m_isLevelArtEditor && !m_isLevelEditor;
     const bool editorWithGecko = !m_isLevelArtEditor && m_isLevelEditor && player && player->ActiveInHierarchy();
     if (inPlay || editorWithGecko) {
-        WorldPlayLink& play = WorldPlayLink::Current();
-        if (play.HasPlayerTransitionNode() && player &&
+        if (WorldPlayLink::Current().HasPlayerTransitionNode() && player &&
             Vector3::Distance(transform().Position(), GetCenterPoint()) <= TRANSITION_SETTLE_DIST)
-            play.SetPlayerTransitionNode(false);
+            WorldChannels::Current().m_onPlayerTransitionNodeChanged.Raise(false);
         return;
     }
     m_inputZ = Input::GetAxis("Vertical");

@@ -52,9 +52,8 @@ void ParalaxEffect::Init(bool _isEditor, bool _isFirstChunk) {
     if (!_isFirstChunk) m_parallaxValue = m_layer.m_parallaxValue;
     m_startPosition = transform().Position();
 
-    WorldPlayLink& play = WorldPlayLink::Current();
     std::optional<Vector3> firstNode;
-    if (!_isEditor && !play.IsEndlessMode()) firstNode = play.FirstNodePosition();
+    if (!_isEditor && !WorldEndlessLink::Current().IsEndlessMode()) firstNode = WorldPlayLink::Current().FirstNodePosition();
     // Story parallax is measured from the stage's first node; before the graph
     // has any node there is nothing better than the camera.
     m_startCameraPosition = firstNode ? *firstNode : CameraPosition();
@@ -88,7 +87,7 @@ bool ParalaxEffect::IsBackgroundLayer() const {
 
 void ParalaxEffect::FixedUpdate() {
     WorldPlayLink& play = WorldPlayLink::Current();
-    const bool endless = play.IsEndlessMode();
+    const bool endless = WorldEndlessLink::Current().IsEndlessMode();
     if (m_isValueSet) {
         if (endless && m_checkParalaxChunk) {
             std::optional<int> geckoChunk = play.PlayerPreviousTargetChunkIndex();

@@ -95,7 +95,7 @@ std::vector<ParalaxEffect*> StageArts::PlaceLevelArts(const ArtStruct& layout, f
                    "\" is not configured");
     }
 
-    const bool endless = WorldPlayLink::Current().IsEndlessMode();
+    const bool endless = WorldEndlessLink::Current().IsEndlessMode();
     Engine& engine = Engine::Current();
     for (size_t i = 0; i < layout.m_artInfos.size(); ++i) {
         const ArtInfo& info = layout.m_artInfos[i];
@@ -186,7 +186,7 @@ void StageArts::EnableCloseArts() {
 void StageArts::EnableEndlessCloseArts() {
     float camZ = 0.f;
     if (!CameraZ(camZ)) return;
-    const int chunk = WorldPlayLink::Current().CurrentChunkIndex();
+    const int chunk = WorldEndlessLink::Current().CurrentChunkIndex();
     std::vector<ParalaxEffect*> selected;
     for (const Ref<ParalaxEffect>& ref : m_artsObj) {
         ParalaxEffect* p = ref.Get();
@@ -214,7 +214,7 @@ void StageArts::DisableEndlessFarArts() {
     EnvironmentArtManager* manager = GameStateManager::EnvironmentArtManager();
     float camZ = 0.f;
     if (!manager || !CameraZ(camZ)) return;
-    const int chunk = WorldPlayLink::Current().CurrentChunkIndex();
+    const int chunk = WorldEndlessLink::Current().CurrentChunkIndex();
     std::vector<ParalaxEffect*> selected;
     for (const Ref<ParalaxEffect>& ref : m_artsObj)
         if (ParalaxEffect* p = ref.Get())

@@ -11,7 +11,7 @@
 
 #include "server/EventStore.h"
 #include "server/GameServer.h"
-#include "server/board/MemoryBoardStore.h"
+#include "board/MemoryBoardStore.h"
 
 namespace {
 

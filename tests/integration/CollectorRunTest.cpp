@@ -21,7 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 #include "server/GameServer.h"
-#include "server/board/MemoryBoardStore.h"
+#include "board/MemoryBoardStore.h"
 #include "services/AnalyticsManager.h"
 #include "support/CountryWait.h"
 #include "support/FixtureTaps.h"

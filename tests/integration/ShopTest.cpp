@@ -145,7 +145,7 @@ TEST(Shop, BuysUpgradesAndASkinThenPlaysALevelWithItsModifiers) {
     ASSERT_TRUE(player);
     EXPECT_FLOAT_EQ(player->transform().LocalScale().x, 1.1f) << "the skin's size";
     EXPECT_FLOAT_EQ(player->CurrentSpeed(), 7.5f) << "bought speed plus the skin's";
-    EXPECT_FLOAT_EQ(WorldPlayLink::Current().SkinNodeSpeed(), 5.f) << "the enemies' extra speed";
+    EXPECT_FLOAT_EQ(WorldSkinLink::Current().SkinNodeSpeed(), 5.f) << "the enemies' extra speed";
     for (int f = 0; f < 60 * 60 && LevelController::Instance()->GetCurrentLevel() < 2; ++f) run.Step(1);
     ordered_json played = run.Dump();
     EXPECT_EQ(played["level"], 2) << "the bot finished a level";
@@ -322,7 +322,7 @@ TEST(Shop, InRunShopAndGalleryReachTheRunningGecko) {
     EXPECT_EQ(run.Dump()["player"]["look"]["materials"], ordered_json::array({Material(2)}));
     EXPECT_FLOAT_EQ(player->transform().LocalScale().x, 1.1f);
     EXPECT_FLOAT_EQ(player->CurrentSpeed(), 7.5f);
-    EXPECT_FLOAT_EQ(WorldPlayLink::Current().SkinNodeSpeed(), 5.f);
+    EXPECT_FLOAT_EQ(WorldSkinLink::Current().SkinNodeSpeed(), 5.f);
 }
 
 // The stage end's notice of a newly unlocked skin: that skin alone, its name, its description and

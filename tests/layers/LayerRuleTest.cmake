@@ -19,6 +19,7 @@ project(layer_rule_tree NONE)
 include(\"${GECKO_ROOT}/cmake/GeckoLayers.cmake\")
 gecko_check_platform_library()
 gecko_check_board_library()
+gecko_check_server_library()
 foreach(s IN LISTS GECKO_SUBSYSTEMS)
   gecko_check_layer(\${s})
 endforeach()
@@ -26,8 +27,11 @@ endforeach()
   file(WRITE "${dir}/src/platform/core/Engine.h" "#pragma once\n#include <vector>\n")
   file(WRITE "${dir}/src/platform/core/Engine.cpp" "#include \"platform/core/Engine.h\"\n#include \"Engine.h\"\n")
   file(WRITE "${dir}/src/platform/render/sdl/SdlRenderDevice.cpp" "#include <SDL.h>\n#include <SDL_image.h>\n")
-  file(WRITE "${dir}/src/platform/leaderboard/Embedded.cpp" "#include \"server/board/BoardStore.h\"\n")
-  file(WRITE "${dir}/src/server/board/BoardStore.h" "#pragma once\n#include <string>\n")
+  file(WRITE "${dir}/src/platform/leaderboard/Embedded.cpp" "#include \"board/BoardStore.h\"\n")
+  file(WRITE "${dir}/src/board/BoardStore.h" "#pragma once\n#include <string>\n#include \"board/BoardTypes.h\"\n")
+  file(WRITE "${dir}/src/board/BoardTypes.h" "#pragma once\n")
+  file(WRITE "${dir}/src/server/GameServer.cpp" "#include \"server/GameServer.h\"\n#include \"board/BoardStore.h\"\n#include <httplib.h>\n")
+  file(WRITE "${dir}/src/server/GameServer.h" "#pragma once\n")
   file(WRITE "${dir}/src/foundation/GameEvents.h" "#pragma once\n#include \"platform/core/Engine.h\"\n")
   file(WRITE "${dir}/src/story/NodeController.cpp"
     "#include \"foundation/GameEvents.h\"\n#include <foundation/GameEvents.h>\n#include \"../foundation/GameEvents.h\"\n#include <nlohmann/json.hpp>\n")
@@ -71,8 +75,12 @@ set(cases
   "platform/core/Engine.cpp|#include \"screens/UIController.h\""
   "platform/core/Engine.cpp|#include \"../../story/NodeController.h\""
   "platform/core/Engine.cpp|#include <foundation/GameEvents.h>"
-  "server/board/BoardStore.h|#include \"platform/core/Engine.h\""
-  "server/board/BoardStore.h|#include \"../../foundation/GameEvents.h\"")
+  "platform/core/Engine.cpp|#include \"server/GameServer.h\""
+  "board/BoardStore.h|#include \"platform/core/Engine.h\""
+  "board/BoardStore.h|#include \"../foundation/GameEvents.h\""
+  "board/BoardStore.h|#include <server/GameServer.h>"
+  "server/GameServer.cpp|#include \"platform/core/Engine.h\""
+  "server/GameServer.cpp|#include \"../story/NodeController.h\"")
 foreach(c IN LISTS cases)
   string(REPLACE "|" ";" parts "${c}")
   list(GET parts 0 file)

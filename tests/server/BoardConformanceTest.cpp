@@ -14,8 +14,8 @@
 
 #include "ServerTestSupport.h"
 #include "server/RedisBoardStore.h"
-#include "server/board/MemoryBoardStore.h"
-#include "server/board/SqliteBoardStore.h"
+#include "board/MemoryBoardStore.h"
+#include "board/SqliteBoardStore.h"
 
 namespace gecko::server::test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "ServerTestSupport.h"
 #include "server/GameServer.h"
-#include "server/board/MemoryBoardStore.h"
+#include "board/MemoryBoardStore.h"
 
 namespace gecko::server::test {
 namespace {

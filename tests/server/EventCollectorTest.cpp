@@ -9,7 +9,7 @@
 
 #include "ServerTestSupport.h"
 #include "server/GameServer.h"
-#include "server/board/MemoryBoardStore.h"
+#include "board/MemoryBoardStore.h"
 
 namespace gecko::server::test {
 namespace {

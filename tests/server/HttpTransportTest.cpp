@@ -19,7 +19,7 @@
 #include "ServerTestSupport.h"
 #include "server/GameServer.h"
 #include "server/HttpTransport.h"
-#include "server/board/MemoryBoardStore.h"
+#include "board/MemoryBoardStore.h"
 
 namespace gecko::server::test {
 namespace {

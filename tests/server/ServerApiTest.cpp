@@ -8,7 +8,7 @@
 
 #include "server/BoardPage.h"
 #include "server/GameServer.h"
-#include "server/board/MemoryBoardStore.h"
+#include "board/MemoryBoardStore.h"
 
 namespace gecko::server::test {
 namespace {

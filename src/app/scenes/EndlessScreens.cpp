@@ -175,9 +175,9 @@ void BuildRunEndScreen(Engine& engine, UIController& ui, GameObject& host) {
     end.m_newRecord = &record;
     // Built with the run's scene, before the run moves the best or pays a bug.
     end.RememberRunStart();
-    if (const GameStoryLink* link = GameStoryLink::Current())
-        end.m_coinsEarned = [from = link->BugsPaid().size()] {
-            const GameStoryLink* l = GameStoryLink::Current();
+    if (const GameChannelListeners* link = GameChannelListeners::Current())
+        end.m_coinsEarned = [from = link->m_bugsPaid.size()] {
+            const GameChannelListeners* l = GameChannelListeners::Current();
             return l ? l->PaidSince(from).coins : 0;
         };
     end.m_leaderboardButton = &board;

@@ -313,7 +313,7 @@ void BuildGameplayScene(Engine& engine) {
     if (stageEnd) stageEnd->m_onContinue = leadOn;
     // The bugs of the stage: those paid since the scene started or the last stage ended.
     auto bugsMark = std::make_shared<size_t>(0);
-    if (const GameStoryLink* link = GameStoryLink::Current()) *bugsMark = link->BugsPaid().size();
+    if (const GameChannelListeners* link = GameChannelListeners::Current()) *bugsMark = link->m_bugsPaid.size();
     if (lm && lm->m_onStageCompleted) {
         auto& l = levelObj.AddComponent<GameEventListener>();
         l.SetGameEvent(lm->m_onStageCompleted);
@@ -327,11 +327,11 @@ void BuildGameplayScene(Engine& engine) {
             const bool last = c->GetCurrentStage() > stages;
             if (!last) c->LoadNextStage();
             StageTally tally;
-            if (const GameStoryLink* link = GameStoryLink::Current()) {
-                const GameStoryLink::BugTotals paid = link->PaidSince(*bugsMark);
+            if (const GameChannelListeners* link = GameChannelListeners::Current()) {
+                const GameChannelListeners::BugTotals paid = link->PaidSince(*bugsMark);
                 tally = {paid.bugs, paid.coins};
                 GameCompleteUIController::AddStageToStory(paid.bugs, paid.coins);
-                *bugsMark = link->BugsPaid().size();
+                *bugsMark = link->m_bugsPaid.size();
             }
             if (StageCompleteUIController* s = stageEndRef.Get())
                 s->Show(c->GetCurrentStage() - 1, stages, tally, c->GetRemainingShields());

@@ -4,7 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/leaderboard/LeaderboardDelivery.h"
 #include "platform/leaderboard/LeaderboardService.h"
-#include "server/board/SqliteBoardStore.h"
+#include "board/SqliteBoardStore.h"
 
 namespace gecko {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "server/board/MemoryBoardStore.h"
+#include "board/MemoryBoardStore.h"
 
 struct sqlite3;
 

@@ -1,4 +1,4 @@
-#include "server/board/BoardIndex.h"
+#include "board/BoardIndex.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "server/board/MemoryBoardStore.h"
+#include "board/MemoryBoardStore.h"
 
 #include <mutex>
 

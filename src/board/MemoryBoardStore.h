@@ -5,8 +5,8 @@
 #include <shared_mutex>
 #include <unordered_map>
 
-#include "server/board/BoardIndex.h"
-#include "server/board/BoardStore.h"
+#include "board/BoardIndex.h"
+#include "board/BoardStore.h"
 
 namespace gecko::board {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "server/board/BoardTypes.h"
+#include "board/BoardTypes.h"
 
 namespace gecko::board {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "server/board/BoardTypes.h"
+#include "board/BoardTypes.h"
 
 #if __has_include(<ext/pb_ds/assoc_container.hpp>)
 #include <ext/pb_ds/assoc_container.hpp>

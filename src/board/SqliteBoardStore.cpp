@@ -1,4 +1,4 @@
-#include "server/board/SqliteBoardStore.h"
+#include "board/SqliteBoardStore.h"
 
 #include <sqlite3.h>
 
