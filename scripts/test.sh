@@ -17,13 +17,11 @@ JOBS="$(nproc)"
 echo "== tests"
 ctest --test-dir build --output-on-failure -j"$JOBS"
 
-echo "== content self-check"
-python3 tools/sprites/check_content.py
+echo "== content validator"
+build/tools/gecko-validate data
 
-if [ -x build/tools/gecko-validate ]; then
-  echo "== content validator"
-  build/tools/gecko-validate data
-fi
+echo "== timing report"
+python3 tools/sprites/check_content.py --validator build/tools/gecko-validate
 
 if [ "${GECKO_SKIP_FUZZ:-0}" != "1" ]; then
   # Bounded as a whole: the targets share GECKO_FUZZ_BUDGET seconds (20 s each at most).
