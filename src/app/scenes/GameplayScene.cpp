@@ -118,6 +118,163 @@ Camera& MakeCanvasCamera(Engine& engine) {
 
 }  // namespace
 
+namespace {
+
+// The top bar beside the HUD: its coin box, the coin flight and its copies, the power
+// charge button, and shield labels that follow every change of the count.
+void WireGameplayTopBar(Engine& engine, UIController& ui, EffectsController& fx, GameplayTopBar& topBar, GameStateManager* registry) {
+    ui.m_EnergyBox = topBar.m_coinBox;
+    fx.m_CollectibleEffectIcon = topBar.m_collectibleIcon;
+    // The icon's coins: eight copies that scatter round the bug and fly with the number.
+    auto& coinCopies = topBar.gameObject().AddComponent<ParticleBurst>();
+    coinCopies.m_template = topBar.m_collectibleIcon;
+    fx.m_collectibleBurst = &coinCopies;
+    fx.m_CollectibleEffectIconSpread = kCoinScatter;
+    fx.m_CollectibleText = topBar.m_collectibleText;
+    // The counter shows a flight's coins as it lands.
+    topBar.m_effects = &fx;
+    fx.m_onCollectibleLanded.AddListener(topBar, [bar = Ref<GameplayTopBar>(&topBar)] {
+        if (GameplayTopBar* b = bar.Get()) b->RefreshCoins();
+    });
+    fx.m_canvasCamera = &MakeCanvasCamera(engine);
+    if (Button* power = topBar.m_powerChargeButton.Get()) {
+        Ref<UIController> uiRef(&ui);
+        power->onClick.AddListener(ui, [uiRef] {
+            if (UIController* u = uiRef.Get()) u->OnPowerChargeButtonClick();
+        });
+    }
+
+    // The shield labels follow every change of the count (a hit, a bought shield), not only
+    // the level changes that raise the gameplay-UI event.
+    UpgradeManager* upgrades = registry ? registry->m_upgradeManager : nullptr;
+    if (upgrades && upgrades->m_onRemainingLifeUpdated) {
+        auto& l = topBar.gameObject().AddComponent<StringEventListener>();
+        l.SetGameEvent(upgrades->m_onRemainingLifeUpdated);
+        Ref<GameplayUIController> hud(topBar.m_controller);
+        l.ResponseList().AddListener(topBar, [hud](const std::string&) {
+            if (GameplayUIController* c = hud.Get()) c->UpdateGameplayUI();
+        });
+    }
+}
+
+void WireStoryTutorials(UIController& ui, TutoPopupController& tutorials, GameStateManager* registry) {
+    // Stage 1's tutorials: each announced level shows its panel; level 7 closes the tutorial.
+    if (TutoPopupManager* tuto = registry ? registry->m_TutoPopupManager : nullptr) {
+        Ref<TutoPopupController> tc(&tutorials);
+        if (tuto->m_onDisplayTutoPopup) {
+            auto& l = tutorials.gameObject().AddComponent<GameEventListener>();
+            l.SetGameEvent(tuto->m_onDisplayTutoPopup);
+            l.ResponseList().AddListener(tutorials, [tc] {
+                if (TutoPopupController* c = tc.Get()) c->InitContent();
+            });
+        }
+        if (LevelsManager* levels = registry->m_levelsManager; levels && levels->m_onNewLevelReached) {
+            auto& l = tutorials.gameObject().AddComponent<GameEventListener>();
+            l.SetGameEvent(levels->m_onNewLevelReached);
+            l.ResponseList().AddListener(tutorials, [] {
+                if (TutoPopupManager* m = GameStateManager::TutoPopupManager()) m->EndFTUE();
+            });
+        }
+        // The tutorial's end leaves the level and shield boxes hidden; the next stage plays in
+        // the same scene and needs them back.
+        GameEvent* stageDone = registry->m_levelsManager ? registry->m_levelsManager->m_onStageCompleted : nullptr;
+        ListenUI(ui, stageDone, [](UIController& u) {
+            for (GameObject* box : {u.m_LevelInfoBox.Get(), u.m_LifeBox.Get()})
+                if (box) box->SetActive(true);
+            if (GameObject* story = u.m_levelInfoContainerNormalMode.Get())
+                if (Transform* count = story->transform().Find("NumberOfShieldsText"))
+                    count->gameObject().SetActive(true);
+        });
+    }
+}
+
+// The cutscenes between the stages, the endless notice and the skin notices of the HUD.
+void BuildStageNotices(Engine& engine, UIController& ui, GameplayUIController* hud) {
+    CutsceneUIController& cutscene = BuildCutscenePanel(engine, ui, [] {
+        if (CutsceneUIController* c = Engine::Current().FindObjectOfType<CutsceneUIController>(true)) c->DisableCutscenePanel();
+    });
+    if (hud) {
+        hud->m_cutscenePanel = &cutscene;
+        hud->m_endlessModeStageUnlockedPanel = &BuildEndlessUnlockedNotice(engine, ui, *hud);
+        // The skins unlocked by the stage come first, one notice each; its button leads on.
+        for (Button* ok : engine.FindObjectsOfType<Button>(true)) {
+            if (ok->gameObject().Name() != "SkinUnlockedOkButton") continue;
+            for (Transform* t = &ok->transform(); t; t = t->Parent())
+                if (t->gameObject().Name() == "SkinUnlockedOverlay") hud->m_unlockedSkinNotification = &t->gameObject();
+            hud->m_presentSkinNotification = [](int _skinId) { ShowSkinUnlockNotice(Engine::Current(), _skinId); };
+            Ref<GameplayUIController> h(hud);
+            ok->onClick.AddListener(*hud, [h] {
+                if (GameplayUIController* c = h.Get()) c->NextUnlockedSkinNotification();
+            });
+            ui.m_backButtons.push_back(ok);  // Escape leads on as well
+        }
+    }
+}
+
+void WireStageEnd(Engine& engine, UIController& ui, LevelController& level, GameplayUIController* hud, GameStateManager* registry) {
+    LevelsManager* lm = registry ? registry->m_levelsManager : nullptr;
+    GameObject& levelObj = level.gameObject();
+    // A finished stage: the next one loads behind the stage-end sequence (the stage-complete
+    // screen, skin notices, the endless notice, the next stage's cutscene, whose closing completes
+    // the game after the last stage).
+    StageCompleteUIController* stageEnd = engine.FindObjectOfType<StageCompleteUIController>(true);
+    Ref<GameplayUIController> hudRef(hud);
+    auto leadOn = [hudRef] {
+        LevelsManager* m = GameStateManager::LevelsManager();
+        LevelController* c = LevelController::Instance();
+        if (GameplayUIController* h = hudRef.Get())
+            h->DisplayUnlockedSkinsNotification();
+        else if (c && m && c->GetCurrentStage() > m->m_numberOfStages && m->m_onGameCompleted)
+            m->m_onGameCompleted->Raise();
+    };
+    if (stageEnd) stageEnd->m_onContinue = leadOn;
+    // The bugs of the stage: those paid since the scene started or the last stage ended.
+    auto bugsMark = std::make_shared<size_t>(0);
+    if (const GameStoryLink* link = GameStoryLink::Current()) *bugsMark = link->BugsPaid().size();
+    if (lm && lm->m_onStageCompleted) {
+        auto& l = levelObj.AddComponent<GameEventListener>();
+        l.SetGameEvent(lm->m_onStageCompleted);
+        Ref<LevelController> lc(&level);
+        Ref<StageCompleteUIController> stageEndRef(stageEnd);
+        l.ResponseList().AddListener(level, [lc, leadOn, stageEndRef, bugsMark] {
+            LevelController* c = lc.Get();
+            LevelsManager* m = GameStateManager::LevelsManager();
+            if (!c) return;
+            const int stages = m ? m->m_numberOfStages : 0;
+            const bool last = c->GetCurrentStage() > stages;
+            if (!last) c->LoadNextStage();
+            StageTally tally;
+            if (const GameStoryLink* link = GameStoryLink::Current()) {
+                const GameStoryLink::BugTotals paid = link->PaidSince(*bugsMark);
+                tally = {paid.bugs, paid.coins};
+                GameCompleteUIController::AddStageToStory(paid.bugs, paid.coins);
+                *bugsMark = link->BugsPaid().size();
+            }
+            if (StageCompleteUIController* s = stageEndRef.Get())
+                s->Show(c->GetCurrentStage() - 1, stages, tally, c->GetRemainingShields());
+            else
+                leadOn();
+        });
+    }
+    if (lm && lm->m_onNewLevelReached) {
+        auto& l = levelObj.AddComponent<GameEventListener>();
+        l.SetGameEvent(lm->m_onNewLevelReached);
+        l.ResponseList().AddListener(level, [] {
+            if (CTAPopupManager* cta = GameStateManager::CTAPopupManager()) cta->VerifiedOnXLevelReached();
+        });
+    }
+    if (lm) {
+        ListenUI(ui, lm->m_onGameCompleted, [](UIController& u) {
+            u.HideUI();
+            u.ShowGameCompleteOverlay();
+        });
+    }
+    // The end of a fatal fall: the quiz or the level-fail screen.
+    if (registry) ListenUI(ui, registry->m_onGameOver, [](UIController& u) { u.ShowQuizOverlay(); });
+}
+
+}  // namespace
+
 void BuildGameplayScene(Engine& engine) {
     AddStartupObject(engine);
     GameStateManager* registry = GameStateManager::Instance();
@@ -207,153 +364,20 @@ void BuildGameplayScene(Engine& engine) {
 
     EventSystem::Ensure(engine);
     GameplayTopBar& topBar = BuildGameplayTopBar(engine, &level);
-    ui.m_EnergyBox = topBar.m_coinBox;
-    fx.m_CollectibleEffectIcon = topBar.m_collectibleIcon;
-    // The icon's coins: eight copies that scatter round the bug and fly with the number.
-    auto& coinCopies = topBar.gameObject().AddComponent<ParticleBurst>();
-    coinCopies.m_template = topBar.m_collectibleIcon;
-    fx.m_collectibleBurst = &coinCopies;
-    fx.m_CollectibleEffectIconSpread = kCoinScatter;
-    fx.m_CollectibleText = topBar.m_collectibleText;
-    // The counter shows a flight's coins as it lands.
-    topBar.m_effects = &fx;
-    fx.m_onCollectibleLanded.AddListener(topBar, [bar = Ref<GameplayTopBar>(&topBar)] {
-        if (GameplayTopBar* b = bar.Get()) b->RefreshCoins();
-    });
-    fx.m_canvasCamera = &MakeCanvasCamera(engine);
-    if (Button* power = topBar.m_powerChargeButton.Get()) {
-        Ref<UIController> uiRef(&ui);
-        power->onClick.AddListener(ui, [uiRef] {
-            if (UIController* u = uiRef.Get()) u->OnPowerChargeButtonClick();
-        });
-    }
-
-    // The shield labels follow every change of the count (a hit, a bought shield), not only
-    // the level changes that raise the gameplay-UI event.
-    UpgradeManager* upgrades = registry ? registry->m_upgradeManager : nullptr;
-    if (upgrades && upgrades->m_onRemainingLifeUpdated) {
-        auto& l = topBar.gameObject().AddComponent<StringEventListener>();
-        l.SetGameEvent(upgrades->m_onRemainingLifeUpdated);
-        Ref<GameplayUIController> hud(topBar.m_controller);
-        l.ResponseList().AddListener(topBar, [hud](const std::string&) {
-            if (GameplayUIController* c = hud.Get()) c->UpdateGameplayUI();
-        });
-    }
+    WireGameplayTopBar(engine, ui, fx, topBar, registry);
 
     BuildGameplayScreens(engine, ui, topBar);
     BuildEndlessGameplayScreens(engine, ui, topBar, *fx.m_canvasCamera.Get());
     HookLeaderboardIntoGameplay(topBar.gameObject());
     BuildTutorialPanels(engine, ui, tutorials, topBar.transform());
-    // Stage 1's tutorials: each announced level shows its panel; level 7 closes the tutorial.
-    if (TutoPopupManager* tuto = registry ? registry->m_TutoPopupManager : nullptr) {
-        Ref<TutoPopupController> tc(&tutorials);
-        if (tuto->m_onDisplayTutoPopup) {
-            auto& l = tutorials.gameObject().AddComponent<GameEventListener>();
-            l.SetGameEvent(tuto->m_onDisplayTutoPopup);
-            l.ResponseList().AddListener(tutorials, [tc] {
-                if (TutoPopupController* c = tc.Get()) c->InitContent();
-            });
-        }
-        if (LevelsManager* levels = registry->m_levelsManager; levels && levels->m_onNewLevelReached) {
-            auto& l = tutorials.gameObject().AddComponent<GameEventListener>();
-            l.SetGameEvent(levels->m_onNewLevelReached);
-            l.ResponseList().AddListener(tutorials, [] {
-                if (TutoPopupManager* m = GameStateManager::TutoPopupManager()) m->EndFTUE();
-            });
-        }
-        // The tutorial's end leaves the level and shield boxes hidden; the next stage plays in
-        // the same scene and needs them back.
-        GameEvent* stageDone = registry->m_levelsManager ? registry->m_levelsManager->m_onStageCompleted : nullptr;
-        ListenUI(ui, stageDone, [](UIController& u) {
-            for (GameObject* box : {u.m_LevelInfoBox.Get(), u.m_LifeBox.Get()})
-                if (box) box->SetActive(true);
-            if (GameObject* story = u.m_levelInfoContainerNormalMode.Get())
-                if (Transform* count = story->transform().Find("NumberOfShieldsText"))
-                    count->gameObject().SetActive(true);
-        });
-    }
+    WireStoryTutorials(ui, tutorials, registry);
 
-    LevelsManager* lm = registry ? registry->m_levelsManager : nullptr;
     // The story between the stages, and the prompts over the play.
     GameplayUIController* hud = topBar.m_controller.Get();
-    CutsceneUIController& cutscene = BuildCutscenePanel(engine, ui, [] {
-        if (CutsceneUIController* c = Engine::Current().FindObjectOfType<CutsceneUIController>(true)) c->DisableCutscenePanel();
-    });
-    if (hud) {
-        hud->m_cutscenePanel = &cutscene;
-        hud->m_endlessModeStageUnlockedPanel = &BuildEndlessUnlockedNotice(engine, ui, *hud);
-        // The skins unlocked by the stage come first, one notice each; its button leads on.
-        for (Button* ok : engine.FindObjectsOfType<Button>(true)) {
-            if (ok->gameObject().Name() != "SkinUnlockedOkButton") continue;
-            for (Transform* t = &ok->transform(); t; t = t->Parent())
-                if (t->gameObject().Name() == "SkinUnlockedOverlay") hud->m_unlockedSkinNotification = &t->gameObject();
-            hud->m_presentSkinNotification = [](int _skinId) { ShowSkinUnlockNotice(Engine::Current(), _skinId); };
-            Ref<GameplayUIController> h(hud);
-            ok->onClick.AddListener(*hud, [h] {
-                if (GameplayUIController* c = h.Get()) c->NextUnlockedSkinNotification();
-            });
-            ui.m_backButtons.push_back(ok);  // Escape leads on as well
-        }
-    }
+    BuildStageNotices(engine, ui, hud);
     BuildCTAPopup(engine, ui, nullptr).m_tapGrace = CTAPopupController::PLAY_TAP_GRACE;
     BuildFeedbackScreens(engine, ui);
-    // A finished stage: the next one loads behind the stage-end sequence (the stage-complete
-    // screen, skin notices, the endless notice, the next stage's cutscene, whose closing completes
-    // the game after the last stage).
-    StageCompleteUIController* stageEnd = engine.FindObjectOfType<StageCompleteUIController>(true);
-    Ref<GameplayUIController> hudRef(hud);
-    auto leadOn = [hudRef] {
-        LevelsManager* m = GameStateManager::LevelsManager();
-        LevelController* c = LevelController::Instance();
-        if (GameplayUIController* h = hudRef.Get())
-            h->DisplayUnlockedSkinsNotification();
-        else if (c && m && c->GetCurrentStage() > m->m_numberOfStages && m->m_onGameCompleted)
-            m->m_onGameCompleted->Raise();
-    };
-    if (stageEnd) stageEnd->m_onContinue = leadOn;
-    // The bugs of the stage: those paid since the scene started or the last stage ended.
-    auto bugsMark = std::make_shared<size_t>(0);
-    if (const GameStoryLink* link = GameStoryLink::Current()) *bugsMark = link->BugsPaid().size();
-    if (lm && lm->m_onStageCompleted) {
-        auto& l = levelObj.AddComponent<GameEventListener>();
-        l.SetGameEvent(lm->m_onStageCompleted);
-        Ref<LevelController> lc(&level);
-        Ref<StageCompleteUIController> stageEndRef(stageEnd);
-        l.ResponseList().AddListener(level, [lc, leadOn, stageEndRef, bugsMark] {
-            LevelController* c = lc.Get();
-            LevelsManager* m = GameStateManager::LevelsManager();
-            if (!c) return;
-            const int stages = m ? m->m_numberOfStages : 0;
-            const bool last = c->GetCurrentStage() > stages;
-            if (!last) c->LoadNextStage();
-            StageTally tally;
-            if (const GameStoryLink* link = GameStoryLink::Current()) {
-                const GameStoryLink::BugTotals paid = link->PaidSince(*bugsMark);
-                tally = {paid.bugs, paid.coins};
-                GameCompleteUIController::AddStageToStory(paid.bugs, paid.coins);
-                *bugsMark = link->BugsPaid().size();
-            }
-            if (StageCompleteUIController* s = stageEndRef.Get())
-                s->Show(c->GetCurrentStage() - 1, stages, tally, c->GetRemainingShields());
-            else
-                leadOn();
-        });
-    }
-    if (lm && lm->m_onNewLevelReached) {
-        auto& l = levelObj.AddComponent<GameEventListener>();
-        l.SetGameEvent(lm->m_onNewLevelReached);
-        l.ResponseList().AddListener(level, [] {
-            if (CTAPopupManager* cta = GameStateManager::CTAPopupManager()) cta->VerifiedOnXLevelReached();
-        });
-    }
-    if (lm) {
-        ListenUI(ui, lm->m_onGameCompleted, [](UIController& u) {
-            u.HideUI();
-            u.ShowGameCompleteOverlay();
-        });
-    }
-    // The end of a fatal fall: the quiz or the level-fail screen.
-    if (registry) ListenUI(ui, registry->m_onGameOver, [](UIController& u) { u.ShowQuizOverlay(); });
+    WireStageEnd(engine, ui, level, hud, registry);
 }
 
 }  // namespace gecko
