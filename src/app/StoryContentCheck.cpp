@@ -182,12 +182,27 @@ std::vector<RecordProblem> CheckStageCourse(const Stage& s, const std::map<std::
     auto cellOf = [](float v) { return static_cast<long long>(std::floor(v / kMinNodeGap)); };
     std::map<std::pair<long long, long long>, std::vector<size_t>> grid;
     for (size_t i = 0; i < nodes.size(); ++i) grid[{cellOf(nodes[i].m_position.x), cellOf(nodes[i].m_position.z)}].push_back(i);
+    // A pile of nodes on one spot (positions left out, say) is one problem, not one per pair.
+    constexpr size_t kCrowd = 64;
+    for (auto it = grid.begin(); it != grid.end();) {
+        if (it->second.size() <= kCrowd) {
+            ++it;
+            continue;
+        }
+        out.push_back({NodesAt(it->second.front()) + "/m_position",
+                       std::to_string(it->second.size()) + " nodes from node " + name(it->second.front()) + " on lie within " +
+                           Number(kMinNodeGap) + " units of each other"});
+        it = grid.erase(it);
+    }
     auto near = [&](float x0, float z0, float x1, float z1, float margin) {
         std::vector<size_t> found;
         const long long cx0 = cellOf(std::min(x0, x1) - margin), cx1 = cellOf(std::max(x0, x1) + margin);
         const long long cz0 = cellOf(std::min(z0, z1) - margin), cz1 = cellOf(std::max(z0, z1) + margin);
         if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) > static_cast<long long>(grid.size())) {
-            for (size_t i = 0; i < nodes.size(); ++i) found.push_back(i);  // a run across the whole stage
+            // A run across much of the stage: every cell it may pass.
+            for (const auto& [cell, in] : grid)
+                if (cell.first >= cx0 && cell.first <= cx1 && cell.second >= cz0 && cell.second <= cz1)
+                    found.insert(found.end(), in.begin(), in.end());
             return found;
         }
         for (long long cx = cx0; cx <= cx1; ++cx)

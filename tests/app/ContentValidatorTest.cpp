@@ -207,6 +207,11 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
          }, "Stages: (folder): cannot be read: Too many levels of symbolic links"},
         {"chain of 160,000 nodes that loops", [](auto& r) { test::WriteFile(r / "Stages" / "Stage1.json", ChainStage(160000)); },
          "Stage1.json: /m_nodes: the links loop back through node 0"},
+        {"chain of 100,000 nodes on one spot", [](auto& r) {
+             std::string nodes = N(0, 0, 0, "1", kStart);
+             for (int i = 1; i < 100000; ++i) nodes += "," + N(i, 0, 0, i + 1 < 100000 ? std::to_string(i + 1) : "");
+             WriteStage(r, nodes);
+         }, "Stage1.json: /m_nodes/0/m_position: 100000 nodes from node 0 on lie within 4 units of each other"},
         {"stage number at the int limit", [](auto& r) { ReplaceIn(r / "Stages" / "Stage1.json", "\"m_stageIndex\": 1", "\"m_stageIndex\": 2147483647"); },
          "/m_stageIndex: value 2147483647 is beyond what the game can use"},
         {"text table with a number past the double range", [](auto& r) {
