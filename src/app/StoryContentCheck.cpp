@@ -179,7 +179,8 @@ std::vector<RecordProblem> CheckStageCourse(const Stage& s, const std::map<std::
 
     // Nodes apart and runs clear of other nodes, through a grid of cells one gap wide:
     // a valid stage may hold many thousand nodes.
-    auto cellOf = [](float v) { return static_cast<long long>(std::floor(v / kMinNodeGap)); };
+    // Positions past what the game can use are reported on their own; clamped, their cells stay countable.
+    auto cellOf = [](float v) { return static_cast<long long>(std::floor(std::clamp(v, -1e6f, 1e6f) / kMinNodeGap)); };
     std::map<std::pair<long long, long long>, std::vector<size_t>> grid;
     for (size_t i = 0; i < nodes.size(); ++i) grid[{cellOf(nodes[i].m_position.x), cellOf(nodes[i].m_position.z)}].push_back(i);
     // A pile of nodes on one spot (positions left out, say) is one problem, not one per pair.
