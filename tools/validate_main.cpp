@@ -24,7 +24,8 @@ starting with "warning: ". Exit status 0 when there is no error (warnings allowe
 
 What it checks:
   files       valid JSON of the right types, values within what the game can use,
-              members no field reads (Stages, Enemies, LevelArts), links to nothing
+              links to nothing; in Stages, Enemies and LevelArts members no field
+              reads, and fields left out (a warning: the game takes its default)
   Config      every designer config a manager reads: types, safe values, skins, enemy
               table, endless tables, outside links, analytics, leaderboard settings
   Enemies     Bezier point counts, one normal angle per anchor, paths flat on the node

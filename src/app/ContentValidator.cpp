@@ -109,10 +109,12 @@ struct Validator {
     // Every value the file gives that the game reads, against what the game
     // can use. The record is written back out and walked beside the source, so
     // that only members the game reads and the file sets are looked at.
-    // With unknownMembers, a member of the file the record has no field for is named too
-    // (the game ignores it: most often a misspelt field).
+    // With spelledOut, a member of the file the record has no field for is named too (the game
+    // ignores it: most often a misspelt field), and a field the file leaves out is a warning (the
+    // game takes its default, for a vector often zero), unless it is one of mayLeaveOut.
     template <class T>
-    void CheckRanges(const fs::path& file, const nlohmann::json& source, const T& record, bool unknownMembers) {
+    void CheckRanges(const fs::path& file, const nlohmann::json& source, const T& record, bool spelledOut,
+                     const std::set<std::string>& mayLeaveOut = {}) {
         struct Item {
             const nlohmann::ordered_json* value;
             const nlohmann::json* source;
@@ -130,9 +132,13 @@ struct Validator {
             // Coin amounts are doubles that may be large and still fine.
             const double maxFloat = item.member == "maxMoney" || item.member == "startingMoney" ? 1e15 : kMaxFloat;
             if (v.is_object() && src.is_object()) {
-                if (unknownMembers)
+                if (spelledOut) {
                     for (auto it = src.begin(); it != src.end(); ++it)
                         if (!v.contains(it.key())) Add(file, item.at + "/" + it.key(), "unknown member (the game ignores it)");
+                    for (auto it = v.begin(); it != v.end(); ++it)
+                        if (!src.contains(it.key()) && !(item.at.empty() && mayLeaveOut.count(it.key())))
+                            Add(file, item.at + "/" + it.key(), "missing: the game takes " + it.value().dump(), true);
+                }
                 for (auto it = v.begin(); it != v.end(); ++it) {
                     auto from = src.find(it.key());
                     if (from != src.end()) stack.push_back({&it.value(), &*from, item.at + "/" + it.key(), it.key()});
@@ -171,13 +177,13 @@ struct Validator {
 
     // Reads a record with the game's reader; every error it logs becomes a problem of this file.
     template <class T>
-    bool Read(const fs::path& file, T& out, bool unknownMembers = false) {
+    bool Read(const fs::path& file, T& out, bool spelledOut = false, const std::set<std::string>& mayLeaveOut = {}) {
         LogCapture cap;
         const std::string text = ReadAll(file);
         bool ok = ParseRecord(text, out, file.generic_string());
         AddLogged(file, cap);
         const nlohmann::json source = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (!source.is_discarded()) CheckRanges(file, source, out, unknownMembers);
+        if (!source.is_discarded()) CheckRanges(file, source, out, spelledOut, mayLeaveOut);
         return ok;
     }
 
@@ -407,7 +413,8 @@ struct Validator {
             }
         for (const fs::path& f : JsonFiles("LevelArts")) {
             ArtStruct art;
-            if (!Read(f, art, /*unknownMembers=*/true)) continue;
+            // Story layouts; the endless chunk fields may be left out.
+            if (!Read(f, art, /*spelledOut=*/true, {"m_nodes", "m_startLimit", "m_endLimit"})) continue;
             if (!layouts.insert(art.m_artName).second)
                 Add(f, "/m_artName", "art name \"" + art.m_artName + "\" is used by another layout; the first one wins");
             if (!haveConfigFolder) continue;  // said once already
@@ -430,7 +437,7 @@ struct Validator {
     void CheckTemplates() {
         for (const fs::path& f : JsonFiles("Enemies")) {
             NodeStruct ns;
-            if (!Read(f, ns, /*unknownMembers=*/true)) continue;
+            if (!Read(f, ns, /*spelledOut=*/true)) continue;
             std::string name = f.stem().string();
             // The same checks the level editor runs before it saves a template.
             for (const TemplateProblem& p : CheckNodeTemplate(ns)) Add(f, p.field, p.message);
@@ -448,7 +455,7 @@ struct Validator {
         std::map<int, fs::path> numbers;
         for (const fs::path& f : JsonFiles("Stages")) {
             Stage s;
-            if (!Read(f, s, /*unknownMembers=*/true)) continue;
+            if (!Read(f, s, /*spelledOut=*/true)) continue;
             for (const std::string& p : s.KeepSafeValues()) AddPointed(f, p);
             if (numbers.count(s.m_stageIndex))
                 Add(f, "/m_stageIndex", "stage " + std::to_string(s.m_stageIndex) + " is already defined by " +

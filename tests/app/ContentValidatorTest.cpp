@@ -132,8 +132,15 @@ TEST(ContentValidator, ValidTreePasses) {
         if (endless) WriteEndless(dir.Path());
         // A tree this small draws warnings (few templates, art on one layer); no error.
         auto problems = ValidateContent(dir.Path());
-        for (auto& p : problems)
+        for (auto& p : problems) {
             if (!p.warning) ADD_FAILURE() << (endless ? "with the endless setup: " : "") << p.Text();
+            // A story layout may leave out the endless chunk's fields.
+            if (p.file.find("LevelArts/Forest.json") != std::string::npos) {
+                for (const char* endlessOnly : {"/m_nodes", "/m_startLimit", "/m_endLimit"}) {
+                    EXPECT_NE(p.field, endlessOnly) << p.Text();
+                }
+            }
+        }
     }
 }
 
@@ -283,6 +290,7 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
          "Enemies/Loop.json: /m_enemies/0/m_sped: unknown member (the game ignores it)"},
         {"few templates", [](auto&) {}, "Enemies: (folder): only 1 node templates", 0, true},
         // The course of a stage.
+        {"node leaving out its position", [](auto&) {}, "Stages/Stage1.json: /m_nodes/0/m_position: missing: the game takes {\"x\":0.0,\"y\":0.0,\"z\":0.0}", 0, true},
         {"misspelt node field", [](auto& r) { ReplaceIn(r / "Stages" / "Stage1.json", "\"m_index\": 2,", "\"m_index\": 2, \"m_colectible\": 1,"); },
          "Stages/Stage1.json: /m_nodes/2/m_colectible: unknown member"},
         {"node of scale 0", [](auto& r) { ReplaceIn(r / "Stages" / "Stage1.json", "\"m_index\": 2,", "\"m_index\": 2, \"m_scale\": {\"x\": 0, \"y\": 1, \"z\": 1},"); },
