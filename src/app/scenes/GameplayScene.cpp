@@ -120,6 +120,47 @@ Camera& MakeCanvasCamera(Engine& engine) {
 
 namespace {
 
+// The gecko: its model, trigger body, trail and player controller.
+PlayerController& BuildGecko(Engine& engine) {
+    GameObject& gecko = Make(engine, "Gecko");
+    gecko.SetTag(LevelsManager::PLAYER_TAG);
+    auto& animator = gecko.AddComponent<CreatureAnimator>();
+    auto& geckoMesh = gecko.AddComponent<CreatureMeshRenderer>();
+    auto& body = gecko.AddComponent<SphereCollider>();
+    body.radius = 0.25f;
+    body.isTrigger = true;
+    gecko.AddComponent<Rigidbody>();
+    auto& geckoTrail = gecko.AddComponent<TrailRenderer>();
+    geckoTrail.SetEnabled(false);
+    auto& player = gecko.AddComponent<PlayerController>();
+    player.m_geckoCharacter = &animator;
+    player.m_trailRenderer = &geckoTrail;
+    auto& look = gecko.AddComponent<GeckoMaterialBinding>();
+    look.m_player = &player;
+    look.m_mesh = &geckoMesh;
+    return player;
+}
+
+// The camera looking down on the course, following the gecko.
+GameObject& BuildGameplayCamera(Engine& engine, PlayerController& player) {
+    GameObject& gecko = player.gameObject();
+    GameObject& camObj = Make(engine, "Main Camera");
+    camObj.SetTag("MainCamera");
+    camObj.transform().SetEulerAngles({90.f, 0.f, 0.f});
+    auto& cam = camObj.AddComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 9.f;
+    // A taller phone sees more of the course ahead and behind, never less of its width.
+    cam.keptWidthAspect = kReferenceAspect;
+    // The camera glides at the gameplay height; the layers lie below it.
+    cam.nearClipPlane = -60.f;
+    cam.farClipPlane = 200.f;
+    auto& follow = camObj.AddComponent<CameraFollow>();
+    follow.m_player = &gecko;
+    player.m_cameraFollow = &follow;
+    return camObj;
+}
+
 // The top bar beside the HUD: its coin box, the coin flight and its copies, the power
 // charge button, and shield labels that follow every change of the count.
 void WireGameplayTopBar(Engine& engine, UIController& ui, EffectsController& fx, GameplayTopBar& topBar, GameStateManager* registry) {
@@ -280,37 +321,8 @@ void BuildGameplayScene(Engine& engine) {
     GameStateManager* registry = GameStateManager::Instance();
 
     // The gecko first: the registry's start-up looks it up by its tag.
-    GameObject& gecko = Make(engine, "Gecko");
-    gecko.SetTag(LevelsManager::PLAYER_TAG);
-    auto& animator = gecko.AddComponent<CreatureAnimator>();
-    auto& geckoMesh = gecko.AddComponent<CreatureMeshRenderer>();
-    auto& body = gecko.AddComponent<SphereCollider>();
-    body.radius = 0.25f;
-    body.isTrigger = true;
-    gecko.AddComponent<Rigidbody>();
-    auto& geckoTrail = gecko.AddComponent<TrailRenderer>();
-    geckoTrail.SetEnabled(false);
-    auto& player = gecko.AddComponent<PlayerController>();
-    player.m_geckoCharacter = &animator;
-    player.m_trailRenderer = &geckoTrail;
-    auto& look = gecko.AddComponent<GeckoMaterialBinding>();
-    look.m_player = &player;
-    look.m_mesh = &geckoMesh;
-
-    GameObject& camObj = Make(engine, "Main Camera");
-    camObj.SetTag("MainCamera");
-    camObj.transform().SetEulerAngles({90.f, 0.f, 0.f});
-    auto& cam = camObj.AddComponent<Camera>();
-    cam.orthographic = true;
-    cam.orthographicSize = 9.f;
-    // A taller phone sees more of the course ahead and behind, never less of its width.
-    cam.keptWidthAspect = kReferenceAspect;
-    // The camera glides at the gameplay height; the layers lie below it.
-    cam.nearClipPlane = -60.f;
-    cam.farClipPlane = 200.f;
-    auto& follow = camObj.AddComponent<CameraFollow>();
-    follow.m_player = &gecko;
-    player.m_cameraFollow = &follow;
+    PlayerController& player = BuildGecko(engine);
+    GameObject& camObj = BuildGameplayCamera(engine, player);
 
     Make(engine, EnvironmentArtManager::DIRECTIONAL_LIGHT).transform().SetEulerAngles(
         {EnvironmentArtManager::DIRECTIONAL_LIGHT_ROTATION, 0.f, 0.f});
