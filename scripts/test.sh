@@ -17,13 +17,11 @@ JOBS="$(nproc)"
 echo "== tests"
 ctest --test-dir build --output-on-failure -j"$JOBS"
 
-echo "== content self-check"
-python3 tools/sprites/check_content.py
+echo "== content validator"
+build/tools/gecko-validate data
 
-if [ -x build/tools/gecko-validate ]; then
-  echo "== content validator"
-  build/tools/gecko-validate data
-fi
+echo "== timing report"
+python3 tools/sprites/check_content.py --validator build/tools/gecko-validate
 
 if [ "${GECKO_SKIP_WEB:-0}" != "1" ]; then
   echo "== web: the browser build and its tests in headless Chromium"

@@ -17,6 +17,7 @@
 #include "app/EngagementContentCheck.h"
 #include "editor/NodeTemplateFile.h"
 #include "app/SoundContentCheck.h"
+#include "app/StoryContentCheck.h"
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeScoreManager.h"
 #include "endless/EndlessModeStageManager.h"
@@ -66,11 +67,14 @@ struct Validator {
     std::vector<std::string> dataKeys;  // localisation keys named by data records
     std::vector<ContentProblem> problems;
 
-    void Add(const fs::path& file, std::string field, std::string message) {
+    void Add(const fs::path& file, std::string field, std::string message, bool warning = false) {
         // Lexical: the path may be a link loop, which fs::relative would throw on.
         fs::path shown = file.lexically_relative(root.parent_path());
         if (shown.empty()) shown = file;
-        problems.push_back({shown.generic_string(), std::move(field), std::move(message)});
+        problems.push_back({shown.generic_string(), std::move(field), std::move(message), warning});
+    }
+    void Add(const fs::path& file, std::vector<RecordProblem> found) {
+        for (RecordProblem& p : found) Add(file, std::move(p.field), std::move(p.message), p.warning);
     }
 
     // The data files of a folder; links that lead nowhere or loop, and
@@ -105,8 +109,12 @@ struct Validator {
     // Every value the file gives that the game reads, against what the game
     // can use. The record is written back out and walked beside the source, so
     // that only members the game reads and the file sets are looked at.
+    // With spelledOut, a member of the file the record has no field for is named too (the game
+    // ignores it: most often a misspelt field), and a field the file leaves out is a warning (the
+    // game takes its default, for a vector often zero), unless it is one of mayLeaveOut.
     template <class T>
-    void CheckRanges(const fs::path& file, const nlohmann::json& source, const T& record) {
+    void CheckRanges(const fs::path& file, const nlohmann::json& source, const T& record, bool spelledOut,
+                     const std::set<std::string>& mayLeaveOut = {}) {
         struct Item {
             const nlohmann::ordered_json* value;
             const nlohmann::json* source;
@@ -124,6 +132,13 @@ struct Validator {
             // Coin amounts are doubles that may be large and still fine.
             const double maxFloat = item.member == "maxMoney" || item.member == "startingMoney" ? 1e15 : kMaxFloat;
             if (v.is_object() && src.is_object()) {
+                if (spelledOut) {
+                    for (auto it = src.begin(); it != src.end(); ++it)
+                        if (!v.contains(it.key())) Add(file, item.at + "/" + it.key(), "unknown member (the game ignores it)");
+                    for (auto it = v.begin(); it != v.end(); ++it)
+                        if (!src.contains(it.key()) && !(item.at.empty() && mayLeaveOut.count(it.key())))
+                            Add(file, item.at + "/" + it.key(), "missing: the game takes " + it.value().dump(), true);
+                }
                 for (auto it = v.begin(); it != v.end(); ++it) {
                     auto from = src.find(it.key());
                     if (from != src.end()) stack.push_back({&it.value(), &*from, item.at + "/" + it.key(), it.key()});
@@ -162,13 +177,13 @@ struct Validator {
 
     // Reads a record with the game's reader; every error it logs becomes a problem of this file.
     template <class T>
-    bool Read(const fs::path& file, T& out) {
+    bool Read(const fs::path& file, T& out, bool spelledOut = false, const std::set<std::string>& mayLeaveOut = {}) {
         LogCapture cap;
         const std::string text = ReadAll(file);
         bool ok = ParseRecord(text, out, file.generic_string());
         AddLogged(file, cap);
         const nlohmann::json source = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (!source.is_discarded()) CheckRanges(file, source, out);
+        if (!source.is_discarded()) CheckRanges(file, source, out, spelledOut, mayLeaveOut);
         return ok;
     }
 
@@ -192,16 +207,23 @@ struct Validator {
         std::error_code ec;
         fs::path dir = root / "Sprites";
         if (!fs::is_directory(dir, ec)) return;
+        std::vector<fs::path> svgs;
         fs::directory_iterator it(dir, ec), end;
         for (; !ec && it != end; it.increment(ec)) {
             std::error_code fileEc;
             const fs::path& p = it->path();
-            if ((p.extension() == ".svg" || p.extension() == ".png") && it->is_regular_file(fileEc))
+            if ((p.extension() == ".svg" || p.extension() == ".png") && it->is_regular_file(fileEc)) {
                 sprites.insert(p.stem().string());
+                if (p.extension() == ".svg") svgs.push_back(p);
+            }
         }
+        std::sort(svgs.begin(), svgs.end());
+        for (const fs::path& p : svgs) Add(p, CheckSvgSprite(ReadAll(p)));
     }
 
     bool haveConfigFolder = false;
+    EnemiesManager enemies;
+    CollectiblesManager collectibles;
     EnvironmentArtManager artConfig;
     bool haveArtConfig = false;
 
@@ -257,13 +279,11 @@ struct Validator {
         haveArtConfig = ReadConfig(artConfig);
         CTAPopupManager cta;
         CameraManager camera;
-        CollectiblesManager collectibles;
         EconomyManager economy;
         EndlessModeManager endless;
         EndlessModeScoreManager endlessScore;
         EndlessModeStageManager endlessStages;
         LeaderboardSettings leaderboard;
-        EnemiesManager enemies;
         FeedbackManager feedback;
         LevelsManager levels;
         PlayerManager player;
@@ -297,6 +317,20 @@ struct Validator {
             LogCapture cap;
             enemies.BuildTable(file.generic_string());
             AddLogged(file, cap);
+        }
+    }
+
+    // Sprites the game draws by name: each enemy kind's look, two looks or more of each
+    // bug, the HUD's icons and the landing spots; an art type with no atlas is never dressed.
+    void CheckSpritesNamed() {
+        Add(root / "Sprites", CheckNamedSprites(sprites, enemies.m_enemyLooks, collectibles.m_collectibles));
+        if (!haveArtConfig) return;
+        for (int t = 1; t < kEnvironmentArtTypeCount; ++t) {
+            const auto type = static_cast<ENVIRONMENT_ART_TYPE>(t);
+            if (std::none_of(artConfig.m_arts.begin(), artConfig.m_arts.end(),
+                             [&](const auto& a) { return a.m_artType == type && !a.m_spriteAtlas.m_sprites.empty(); }))
+                Add(root / "Config" / "EnvironmentArtManager.json", "/m_arts",
+                    std::string("no atlas with sprites for the art type ") + EnvironmentArtTypeName(type), true);
         }
     }
 
@@ -379,9 +413,12 @@ struct Validator {
             }
         for (const fs::path& f : JsonFiles("LevelArts")) {
             ArtStruct art;
-            if (!Read(f, art)) continue;
-            layouts.insert(art.m_artName);
+            // Story layouts; the endless chunk fields may be left out.
+            if (!Read(f, art, /*spelledOut=*/true, {"m_nodes", "m_startLimit", "m_endLimit"})) continue;
+            if (!layouts.insert(art.m_artName).second)
+                Add(f, "/m_artName", "art name \"" + art.m_artName + "\" is used by another layout; the first one wins");
             if (!haveConfigFolder) continue;  // said once already
+            Add(f, CheckStoryLayout(art, layers));
             if (!art.m_infiniteBackground.empty() && !backgrounds.count(art.m_infiniteBackground))
                 Add(f, "/m_infiniteBackground", "background \"" + art.m_infiniteBackground + "\" is not configured");
             for (size_t i = 0; i < art.m_artInfos.size(); ++i) {
@@ -400,19 +437,25 @@ struct Validator {
     void CheckTemplates() {
         for (const fs::path& f : JsonFiles("Enemies")) {
             NodeStruct ns;
-            if (!Read(f, ns)) continue;
+            if (!Read(f, ns, /*spelledOut=*/true)) continue;
             std::string name = f.stem().string();
             // The same checks the level editor runs before it saves a template.
             for (const TemplateProblem& p : CheckNodeTemplate(ns)) Add(f, p.field, p.message);
+            Add(f, CheckTemplateMotion(ns));
             templates[name] = std::move(ns);
         }
+        // Fewer make the stages repeat themselves.
+        constexpr size_t kFewTemplates = 24;
+        if (templates.size() < kFewTemplates)
+            Add(root / "Enemies", "(folder)", "only " + std::to_string(templates.size()) + " node templates", true);
     }
 
     void CheckStages() {
+        std::multimap<int, std::pair<fs::path, Stage>> stages;
         std::map<int, fs::path> numbers;
         for (const fs::path& f : JsonFiles("Stages")) {
             Stage s;
-            if (!Read(f, s)) continue;
+            if (!Read(f, s, /*spelledOut=*/true)) continue;
             for (const std::string& p : s.KeepSafeValues()) AddPointed(f, p);
             if (numbers.count(s.m_stageIndex))
                 Add(f, "/m_stageIndex", "stage " + std::to_string(s.m_stageIndex) + " is already defined by " +
@@ -482,9 +525,16 @@ struct Validator {
             }
             if (loops)
                 Add(f, "/m_nodes", "the links loop back through node " + std::to_string(loopsAt));
+            else
+                Add(f, CheckStageCourse(s, templates));
             if (std::none_of(s.m_nodes.begin(), s.m_nodes.end(), [](const Node& n) { return n.m_isLevelStart; }))
                 Add(f, "/m_nodes", "no level start node");
+            stages.emplace(s.m_stageIndex, std::make_pair(f, std::move(s)));
         }
+        std::vector<std::pair<std::string, const Stage*>> inOrder;
+        for (const auto& [number, entry] : stages) inOrder.emplace_back(entry.first.filename().string(), &entry.second);
+        for (auto& [at, p] : CheckAcrossStages(inOrder, templates))
+            Add(stages.size() ? std::next(stages.begin(), static_cast<long>(at))->second.first : root, p.field, p.message, p.warning);
         long long expected = 1;  // a stage number may be INT_MAX
         for (auto& [number, file] : numbers) {
             if (number != expected)
@@ -524,6 +574,7 @@ std::vector<ContentProblem> ValidateContent(const fs::path& root) {
     v.CheckTemplates();
     v.CheckArt();
     v.CheckStages();
+    v.CheckSpritesNamed();
     std::vector<std::string> keys = UsedLocalizationKeys();
     keys.insert(keys.end(), v.dataKeys.begin(), v.dataKeys.end());
     for (auto& p : CheckLocalization(v.root, keys)) v.problems.push_back(std::move(p));

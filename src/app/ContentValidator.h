@@ -7,18 +7,21 @@
 namespace gecko {
 
 // One problem in the content: the file, the field (JSON pointer or a short
-// description) and what is wrong.
+// description) and what is wrong. A warning is something play survives; the
+// validator names it and still passes.
 struct ContentProblem {
     std::string file;
     std::string field;
     std::string message;
-    std::string Text() const { return file + ": " + field + ": " + message; }
+    bool warning = false;
+    std::string Text() const { return (warning ? "warning: " : "") + file + ": " + field + ": " + message; }
 };
 
 // Checks every data file under a resource root with the game's own readers
 // and the consistency the game relies on (templates and sprites exist, links
 // resolve, one end node per stage, stage numbers 1..n, art on configured
-// layers, configured backgrounds).
+// layers, configured backgrounds), the course of every stage and the motion of
+// every template.
 std::vector<ContentProblem> ValidateContent(const std::filesystem::path& root);
 
 class LogCapture;

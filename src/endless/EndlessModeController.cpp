@@ -160,137 +160,153 @@ NodeSelection EndlessModeController::FallbackSelection() const {
     return s;
 }
 
-void EndlessModeController::LoadChunkNodes(const std::vector<EndlessModeNode>& _nodes,
-                                           EndlessModeChunk& _endlessModeChunk, float, float _endPosZ) {
-    EndlessModeStageManager* esm = Config();
-    StageController* stage = m_stageController.Get();
-    std::vector<EndlessModeNode> slots = _nodes;
-    std::stable_sort(slots.begin(), slots.end(),
-                     [](const EndlessModeNode& a, const EndlessModeNode& b) { return a.m_index < b.m_index; });
-
-    int n = m_currentScore;
-    bool pendingPair = false;
-    bool deferred = false;
-    NodeSelection selection;
-    Node record;
-    int collectibleCounter = 0;
-
-    const EndlessStageSO* stageSO = esm ? esm->GetCurrentStageSO() : nullptr;
+const EndlessStageDifficulty& EndlessModeController::DifficultyBand(const EndlessStageSO* _stageSO) const {
+    // The first band holding the score; past every band, the last one.
     static const EndlessStageDifficulty kNoBand;
-    const EndlessStageDifficulty* band = &kNoBand;
-    if (stageSO && !stageSO->m_difficulties.empty()) {
-        band = &stageSO->m_difficulties.back();
-        for (const EndlessStageDifficulty& d : stageSO->m_difficulties)
-            if (d.m_minMaxScore.x <= static_cast<float>(m_currentScore) &&
-                static_cast<float>(m_currentScore) <= d.m_minMaxScore.y) {
-                band = &d;
-                break;
-            }
-    }
+    if (!_stageSO || _stageSO->m_difficulties.empty()) return kNoBand;
+    for (const EndlessStageDifficulty& d : _stageSO->m_difficulties)
+        if (d.m_minMaxScore.x <= static_cast<float>(m_currentScore) && static_cast<float>(m_currentScore) <= d.m_minMaxScore.y)
+            return d;
+    return _stageSO->m_difficulties.back();
+}
 
-    ReleaseChunkNodes(_endlessModeChunk);
-
+std::vector<NodeSelection> EndlessModeController::LogAndGetFamily(EndlessModeStageManager* _esm) {
     m_logicSelectionLog += kDashLine;
     m_logicSelectionLog += "Complexity: " + std::to_string(m_currentComplextity) + "\n";
     m_logicSelectionLog += "Shape: " + std::to_string(m_currentShape) + "\n";
     std::vector<NodeSelection> family;
-    if (esm) family = esm->GetFamily(m_currentComplextity, m_currentShape, m_currentFamily);
+    if (_esm) family = _esm->GetFamily(m_currentComplextity, m_currentShape, m_currentFamily);
     m_logicSelectionLog += "Family: " + std::to_string(m_currentFamily) + "\n";
     m_logicSelectionLog += kDashLine;
+    return family;
+}
 
-    const float height = GameplayHeight();
-    const int maxNodeCount = esm ? esm->GetMaxNodeCount() : 1;
+float EndlessModeController::NextInitialSpeedEase(int _n) {
+    // The first nodes of a run start slower, easing toward the plain speed.
+    if (_n <= INITIAL_SPEED_MULTIPLIER_LIMIT - 1) {
+        m_initialSpeedMultiplier -= INITIAL_SPEED_MULTIPLIER_DECREASE_RATE;
+        return m_initialSpeedMultiplier / 100.f;
+    }
+    m_initialSpeedMultiplier = 0.f;
+    return 0.f;
+}
+
+void EndlessModeController::ChooseSlotRecord(ChunkFill& _fill, EndlessModeStageManager* _esm,
+                                             const std::vector<NodeSelection>& _family, float _ease) {
+    // Nodes come in pairs of one selection: the second runs its enemies the other way.
+    if (_fill.pendingPair) {
+        _fill.record.m_speedMultiplier = _esm ? -_esm->GetNodeSpeedMultiplier(_fill.selection, _fill.n, _ease) : -1.f;
+        _fill.pendingPair = false;
+        return;
+    }
+    _fill.record = Node{};
+    _fill.selection = _family.empty() ? FallbackSelection() : _esm->GetRandomNodeByFamily(_family);
+    _fill.record.m_nodeName = _fill.selection.m_nodeID;
+    _fill.record.m_speedMultiplier = _esm ? _esm->GetNodeSpeedMultiplier(_fill.selection, _fill.n, _ease) : 1.f;
+    _fill.pendingPair = true;
+}
+
+NodeController* EndlessModeController::SpawnChunkNode(Node& _record) {
+    StageController* stage = m_stageController.Get();
+    if (!stage) return nullptr;
+    GameObject* obj = stage->SpawnNode(_record.m_nodeName, &_record);
+    if (!obj) {
+        NodeSelection fb = FallbackSelection();
+        if (m_reportedTemplates.insert(_record.m_nodeName).second)
+            Log::Error("EndlessMode/NodeList.json: node \"" + _record.m_nodeName + "\" names no node template in " +
+                       StageController::NodesFolder() + "; spawning \"" + fb.m_nodeID + "\" instead");
+        _record.m_nodeName = fb.m_nodeID;
+        obj = stage->SpawnNode(_record.m_nodeName, &_record);
+    }
+    return obj ? obj->GetComponent<NodeController>() : nullptr;
+}
+
+void EndlessModeController::PlaceChunkNode(NodeController& _node, const EndlessModeNode& _slot, ChunkFill& _fill,
+                                           const ChunkPlacement& _at, EndlessModeChunk& _chunk) {
+    int r = Random::Range(0, EndlessModeStageManager::MAX_COLLECTIBLE_PROBABILITY);
+    if (_at.band->m_collectibleProbability >= static_cast<float>(r) && _slot.m_index != 1)
+        if (CollectiblesManager* cm = GameStateManager::CollectiblesManager()) _node.SetCollectible(cm->GetRandomCollectible());
+
+    _node.m_chunkIndex = m_currentChunkIndex;
+    _node.SetNodeIndex(_fill.deferred ? _fill.record.m_index : _slot.m_index);
+    _node.SetNextNodeIndexes(_slot.m_nextNodes);
+
+    float rate = 100.f / static_cast<float>(_at.maxNodeCount > 0 ? _at.maxNodeCount : 1) * static_cast<float>(_fill.n);
+    m_logicSelectionLog += _fill.record.m_nodeName + " - Speed Multiplier: " + Num(_node.m_speedMultiplier) +
+                           " Increase Rate: " + Num(rate - _at.ease * rate) + "\n";
+
+    _node.transform().SetPosition(Vector3(_slot.m_position.x, _at.height, _slot.m_position.z + m_endZPosition));
+    PlaceLinkCollectible(_node, _fill, *_at.band, _chunk);
+    _chunk.m_nodes.push_back(&_node);
+}
+
+void EndlessModeController::PlaceLinkCollectible(NodeController& _node, ChunkFill& _fill, const EndlessStageDifficulty& _band,
+                                                 EndlessModeChunk& _chunk) {
+    // On the straight link from the chunk's previous node, up to the band's count a chunk.
+    int r = Random::Range(0, EndlessModeStageManager::MAX_COLLECTIBLE_PROBABILITY);
+    NodeController* last = _chunk.m_nodes.empty() ? nullptr : _chunk.m_nodes.back().Get();
+    if (_band.m_collectibleProbability >= static_cast<float>(r) && _band.m_maxCollectibles > static_cast<float>(_fill.collectibles) &&
+        _chunk.m_nodes.size() >= 2 && last && last->GetNextNodeIndexes().size() == 1 &&
+        last->GetNextNodeIndexes().front() == _node.GetNodeIndex()) {
+        if (GameObject* pickup = PlaceBetweenNodesCollectible(*last, _node, _band)) {
+            _chunk.m_pickups.push_back(pickup);
+            _fill.collectibles += 1;
+        }
+    }
+}
+
+void EndlessModeController::LoadChunkNodes(const std::vector<EndlessModeNode>& _nodes,
+                                           EndlessModeChunk& _endlessModeChunk, float, float _endPosZ) {
+    EndlessModeStageManager* esm = Config();
+    std::vector<EndlessModeNode> slots = _nodes;
+    std::stable_sort(slots.begin(), slots.end(),
+                     [](const EndlessModeNode& a, const EndlessModeNode& b) { return a.m_index < b.m_index; });
+
+    ChunkFill fill;
+    fill.n = m_currentScore;
+    const EndlessStageSO* stageSO = esm ? esm->GetCurrentStageSO() : nullptr;
+    ChunkPlacement at;
+    at.band = &DifficultyBand(stageSO);
+
+    ReleaseChunkNodes(_endlessModeChunk);
+    std::vector<NodeSelection> family = LogAndGetFamily(esm);
+
+    at.height = GameplayHeight();
+    at.maxNodeCount = esm ? esm->GetMaxNodeCount() : 1;
     const bool hasKinds = stageSO && !stageSO->m_enemyTypes.empty();
 
     for (size_t si = 0; si < slots.size(); ++si) {
         const EndlessModeNode& s = slots[si];
-        float d = 0.f;
-        if (n <= INITIAL_SPEED_MULTIPLIER_LIMIT - 1) {
-            m_initialSpeedMultiplier -= INITIAL_SPEED_MULTIPLIER_DECREASE_RATE;
-            d = m_initialSpeedMultiplier / 100.f;
-        } else {
-            m_initialSpeedMultiplier = 0.f;
-        }
-
-        if (!deferred) {
-            if (pendingPair) {
-                record.m_speedMultiplier = esm ? -esm->GetNodeSpeedMultiplier(selection, n, d) : -1.f;
-                pendingPair = false;
-            } else {
-                record = Node{};
-                selection = family.empty() ? FallbackSelection() : esm->GetRandomNodeByFamily(family);
-                record.m_nodeName = selection.m_nodeID;
-                record.m_speedMultiplier = esm ? esm->GetNodeSpeedMultiplier(selection, n, d) : 1.f;
-                pendingPair = true;
-            }
-        }
+        at.ease = NextInitialSpeedEase(fill.n);
+        if (!fill.deferred) ChooseSlotRecord(fill, esm, family, at.ease);
 
         if (hasKinds) {
             if (!m_enemyTypes.empty())
                 UpdateEnemyPaths();
             else
                 InitEnemyPaths();
-            record.m_enemyTypes = m_enemyTypes;
+            fill.record.m_enemyTypes = m_enemyTypes;
         }
 
-        if (!deferred && selection.m_size == 2 && CanSpanTwoSlots(slots, si)) {
-            {
-                record.m_index = s.m_index;
-                deferred = true;
-                continue;
-            }
+        // A two-slot node takes this slot's number and is placed on the next slot.
+        if (!fill.deferred && fill.selection.m_size == 2 && CanSpanTwoSlots(slots, si)) {
+            fill.record.m_index = s.m_index;
+            fill.deferred = true;
+            continue;
         }
 
         m_setCounter += 1;
-        GameObject* obj = stage ? stage->SpawnNode(record.m_nodeName, &record) : nullptr;
-        if (!obj && stage) {
-            NodeSelection fb = FallbackSelection();
-            if (m_reportedTemplates.insert(record.m_nodeName).second)
-                Log::Error("EndlessMode/NodeList.json: node \"" + record.m_nodeName + "\" names no node template in " +
-                           StageController::NodesFolder() + "; spawning \"" + fb.m_nodeID + "\" instead");
-            record.m_nodeName = fb.m_nodeID;
-            obj = stage->SpawnNode(record.m_nodeName, &record);
-        }
-        NodeController* node = obj ? obj->GetComponent<NodeController>() : nullptr;
-        if (node) {
-            int r = Random::Range(0, EndlessModeStageManager::MAX_COLLECTIBLE_PROBABILITY);
-            if (band->m_collectibleProbability >= static_cast<float>(r) && s.m_index != 1)
-                if (CollectiblesManager* cm = GameStateManager::CollectiblesManager())
-                    node->SetCollectible(cm->GetRandomCollectible());
-
-            node->m_chunkIndex = m_currentChunkIndex;
-            node->SetNodeIndex(deferred ? record.m_index : s.m_index);
-            node->SetNextNodeIndexes(s.m_nextNodes);
-
-            float rate = 100.f / static_cast<float>(maxNodeCount > 0 ? maxNodeCount : 1) * static_cast<float>(n);
-            m_logicSelectionLog += record.m_nodeName + " - Speed Multiplier: " + Num(node->m_speedMultiplier) +
-                                   " Increase Rate: " + Num(rate - d * rate) + "\n";
-
-            const Vector3 pos(s.m_position.x, height, s.m_position.z + m_endZPosition);
-            node->transform().SetPosition(pos);
-
-            r = Random::Range(0, EndlessModeStageManager::MAX_COLLECTIBLE_PROBABILITY);
-            NodeController* last = _endlessModeChunk.m_nodes.empty() ? nullptr : _endlessModeChunk.m_nodes.back().Get();
-            if (band->m_collectibleProbability >= static_cast<float>(r) &&
-                band->m_maxCollectibles > static_cast<float>(collectibleCounter) && _endlessModeChunk.m_nodes.size() >= 2 &&
-                last && last->GetNextNodeIndexes().size() == 1 && last->GetNextNodeIndexes().front() == node->GetNodeIndex()) {
-                if (GameObject* pickup = PlaceBetweenNodesCollectible(*last, *node, *band)) {
-                    _endlessModeChunk.m_pickups.push_back(pickup);
-                    collectibleCounter += 1;
-                }
-            }
-            _endlessModeChunk.m_nodes.push_back(node);
-        }
+        if (NodeController* node = SpawnChunkNode(fill.record)) PlaceChunkNode(*node, s, fill, at, _endlessModeChunk);
 
         if (esm && m_setCounter == esm->GetMaxSetSize()) {
             CompleteSet(*esm, family);
-            pendingPair = false;  // the next node starts a pair from the new family
+            fill.pendingPair = false;  // the next node starts a pair from the new family
         }
-        n += 1;
-        deferred = false;
+        fill.n += 1;
+        fill.deferred = false;
     }
 
-    m_currentScore = n;
+    m_currentScore = fill.n;
     m_endZPosition += _endPosZ;
     if (!m_logicSelectionLog.empty()) Log::Info(m_logicSelectionLog);
     // Written once per chunk: a run-long log would grow with every node placed.

@@ -147,6 +147,30 @@ private:
     NodeSelection FallbackSelection() const;
     void CompleteSet(EndlessModeStageManager& _esm, std::vector<NodeSelection>& _family);
     GameObject* PlaceBetweenNodesCollectible(NodeController& _last, NodeController& _new, const EndlessStageDifficulty& _band);
+
+    // The steps of filling a chunk's slots with nodes (LoadChunkNodes).
+    struct ChunkFill {
+        int n = 0;                 // the score counted node by node
+        bool pendingPair = false;  // the second node of a pair is due
+        bool deferred = false;     // a two-slot node waits for its second slot
+        NodeSelection selection;
+        Node record;
+        int collectibles = 0;      // pickups placed on the chunk's links
+    };
+    struct ChunkPlacement {
+        const EndlessStageDifficulty* band = nullptr;
+        float height = 0.f;
+        int maxNodeCount = 1;
+        float ease = 0.f;  // this node's share of the run's slow start
+    };
+    const EndlessStageDifficulty& DifficultyBand(const EndlessStageSO* _stageSO) const;
+    std::vector<NodeSelection> LogAndGetFamily(EndlessModeStageManager* _esm);
+    float NextInitialSpeedEase(int _n);
+    void ChooseSlotRecord(ChunkFill& _fill, EndlessModeStageManager* _esm, const std::vector<NodeSelection>& _family, float _ease);
+    NodeController* SpawnChunkNode(Node& _record);
+    void PlaceChunkNode(NodeController& _node, const EndlessModeNode& _slot, ChunkFill& _fill, const ChunkPlacement& _at,
+                        EndlessModeChunk& _chunk);
+    void PlaceLinkCollectible(NodeController& _node, ChunkFill& _fill, const EndlessStageDifficulty& _band, EndlessModeChunk& _chunk);
 };
 
 }  // namespace gecko

@@ -27,6 +27,10 @@ bool IsEnemyTypeName(std::string_view name) {
 
 bool IsEndOfPathInstructionName(std::string_view name) { return name == "Loop" || name == "Reverse"; }
 
+const char* EndOfPathInstructionName(END_OF_PATH_INSTRUCTION rule) {
+    return rule == END_OF_PATH_INSTRUCTION::Reverse ? "Reverse" : "Loop";
+}
+
 END_OF_PATH_INSTRUCTION ParseEndOfPathInstruction(std::string_view name) {
     return name == "Reverse" ? END_OF_PATH_INSTRUCTION::Reverse : END_OF_PATH_INSTRUCTION::Loop;
 }

@@ -23,6 +23,7 @@ bool IsEnemyTypeName(std::string_view name);
 // The name is "Loop" or "Reverse".
 bool IsEndOfPathInstructionName(std::string_view name);
 END_OF_PATH_INSTRUCTION ParseEndOfPathInstruction(std::string_view name);
+const char* EndOfPathInstructionName(END_OF_PATH_INSTRUCTION rule);
 // Values above the last member give ANT. Negative values (never expected) give NONE.
 COLLECTIBLE_TYPE CollectibleFromInt(int value);
 

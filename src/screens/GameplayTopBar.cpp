@@ -138,11 +138,10 @@ void GameplayTopBar::OnDisable() {
     m_powerChargeChannel = nullptr;
 }
 
-GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelController, int sortingOrder) {
-    engine.BeginConstruction();
-    GameObject& canvas = UISystem::CreateCanvas(engine, "GameplayTopBar", sortingOrder);
-    Transform& root = canvas.transform();
+namespace {
 
+// The bar across the top, in its colour under the notch too, with its accent line.
+GameObject& AddBar(Engine& engine, Transform& root) {
     GameObject& bar = UISystem::CreateElement(engine, "TopBar", &root);
     RectTransform& barRect = *bar.GetComponent<RectTransform>();
     barRect.SetAnchors({0.f, 1.f}, {1.f, 1.f});
@@ -167,6 +166,68 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     Image& accentImg = accent.AddComponent<Image>();
     accentImg.color = kAccentColor;
     accentImg.raycastTarget = false;
+    return bar;
+}
+
+struct PowerChargeBox {
+    GameObject* box;
+    Button* button;
+    Label* count;
+};
+
+// Power charges: the whole box is the button, so a tap anywhere on it uses a charge.
+PowerChargeBox AddPowerChargeBox(Engine& engine, Transform& root) {
+    GameObject& powerBox = UISystem::CreateElement(engine, "PowerChargeBox", &root);
+    powerBox.GetComponent<RectTransform>()->Place({1.f, 1.f}, {1.f, 1.f},
+                                                  {-kMargin * 0.5f, -GameplayTopBar::kBarHeight - kPowerBoxGap},
+                                                  {kPowerBoxW, kPowerBoxH});
+    Image& powerBg = powerBox.AddComponent<Image>();
+    powerBg.sprite = "hud_power_charge_button";
+    Button& powerButton = powerBox.AddComponent<Button>();
+    powerButton.pressedSprite = "hud_power_charge_button_pressed";
+    // Its sound is the charge's own, when one is spent.
+    OverlayKit::AddButtonPress(powerButton);
+    GameObject& powerIcon = UISystem::CreateElement(engine, "PowerChargeIcon", &powerBox.transform());
+    powerIcon.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.f, 0.5f}, {22.f, 2.f}, {kPowerIcon, kPowerIcon});
+    Image& powerIconImg = powerIcon.AddComponent<Image>();
+    powerIconImg.sprite = "hud_power_charge";
+    powerIconImg.preserveAspect = true;
+    powerIconImg.raycastTarget = false;
+    Label& powerCount = AddLabel(engine, "PowerChargeText", powerBox.transform(), {1.f, 0.5f}, {1.f, 0.5f},
+                                 {-30.f, 2.f}, {kPowerBoxW - kPowerIcon - 60.f, 90.f}, TextAlign::Center, 56);
+    return {&powerBox, &powerButton, &powerCount};
+}
+
+// The coin flight: drawn over the bar, placed by their offsets from the canvas's bottom-left.
+std::pair<GameObject*, GameObject*> AddCoinFlight(Engine& engine, Transform& root) {
+    GameObject& flyIcon = UISystem::CreateElement(engine, "CollectibleEffectIcon", &root);
+    flyIcon.GetComponent<RectTransform>()->Place({0.f, 0.f}, {0.5f, 0.5f}, {}, {kIcon, kIcon});
+    Image& flyIconImg = flyIcon.AddComponent<Image>();
+    flyIconImg.sprite = "hud_coin";
+    flyIconImg.preserveAspect = true;
+    flyIconImg.raycastTarget = false;
+    flyIcon.SetActive(false);
+    GameObject& flyText = UISystem::CreateElement(engine, "CollectibleText", &root);
+    flyText.GetComponent<RectTransform>()->Place({0.f, 0.f}, {0.5f, 0.5f}, {}, {260.f, 90.f});
+    Label& flyLabel = flyText.AddComponent<Label>();
+    flyLabel.fontSize = 68;
+    flyLabel.color = kCoinTextColor;
+    flyLabel.alignment = TextAlign::Center;
+    flyLabel.OutlineForScenery();  // gold on gold coins: the outline keeps it readable
+    flyLabel.raycastTarget = false;
+    flyText.SetActive(false);
+    return {&flyIcon, &flyText};
+}
+
+}  // namespace
+
+GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelController, int sortingOrder) {
+    engine.BeginConstruction();
+    GameObject& canvas = UISystem::CreateCanvas(engine, "GameplayTopBar", sortingOrder);
+    Transform& root = canvas.transform();
+
+    GameObject& bar = AddBar(engine, root);
+    Transform& barT = bar.transform();
 
     // Story labels.
     GameObject& story = Group(engine, "StoryBar", barT);
@@ -194,25 +255,7 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     Label& coins = AddLabel(engine, "CoinsText", coinBox.transform(), {1.f, 0.5f}, {1.f, 0.5f}, {kCoinsTextX, 0.f},
                             {kCoinsTextW, 100.f}, TextAlign::Left);
 
-    // Power charges: the whole box is the button, so a tap anywhere on it uses a charge.
-    GameObject& powerBox = UISystem::CreateElement(engine, "PowerChargeBox", &root);
-    powerBox.GetComponent<RectTransform>()->Place({1.f, 1.f}, {1.f, 1.f},
-                                                  {-kMargin * 0.5f, -GameplayTopBar::kBarHeight - kPowerBoxGap},
-                                                  {kPowerBoxW, kPowerBoxH});
-    Image& powerBg = powerBox.AddComponent<Image>();
-    powerBg.sprite = "hud_power_charge_button";
-    Button& powerButton = powerBox.AddComponent<Button>();
-    powerButton.pressedSprite = "hud_power_charge_button_pressed";
-    // Its sound is the charge's own, when one is spent.
-    OverlayKit::AddButtonPress(powerButton);
-    GameObject& powerIcon = UISystem::CreateElement(engine, "PowerChargeIcon", &powerBox.transform());
-    powerIcon.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {0.f, 0.5f}, {22.f, 2.f}, {kPowerIcon, kPowerIcon});
-    Image& powerIconImg = powerIcon.AddComponent<Image>();
-    powerIconImg.sprite = "hud_power_charge";
-    powerIconImg.preserveAspect = true;
-    powerIconImg.raycastTarget = false;
-    Label& powerCount = AddLabel(engine, "PowerChargeText", powerBox.transform(), {1.f, 0.5f}, {1.f, 0.5f},
-                                 {-30.f, 2.f}, {kPowerBoxW - kPowerIcon - 60.f, 90.f}, TextAlign::Center, 56);
+    const PowerChargeBox power = AddPowerChargeBox(engine, root);
 
     // Pause and shop: round icon buttons hanging under the bar's left end (they go with the bar
     // when it hides); the scene builder binds them.
@@ -227,23 +270,7 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     Button& pauseButton = iconButton("PauseButton", "ui_icon_pause", kMargin * 0.5f);
     Button& shopButton = iconButton("ShopButton", "ui_icon_shop", kMargin * 0.5f + kRoundButton + 16.f);
 
-    // The coin flight: drawn over the bar, placed by their offsets from the canvas's bottom-left.
-    GameObject& flyIcon = UISystem::CreateElement(engine, "CollectibleEffectIcon", &root);
-    flyIcon.GetComponent<RectTransform>()->Place({0.f, 0.f}, {0.5f, 0.5f}, {}, {kIcon, kIcon});
-    Image& flyIconImg = flyIcon.AddComponent<Image>();
-    flyIconImg.sprite = "hud_coin";
-    flyIconImg.preserveAspect = true;
-    flyIconImg.raycastTarget = false;
-    flyIcon.SetActive(false);
-    GameObject& flyText = UISystem::CreateElement(engine, "CollectibleText", &root);
-    flyText.GetComponent<RectTransform>()->Place({0.f, 0.f}, {0.5f, 0.5f}, {}, {260.f, 90.f});
-    Label& flyLabel = flyText.AddComponent<Label>();
-    flyLabel.fontSize = 68;
-    flyLabel.color = kCoinTextColor;
-    flyLabel.alignment = TextAlign::Center;
-    flyLabel.OutlineForScenery();  // gold on gold coins: the outline keeps it readable
-    flyLabel.raycastTarget = false;
-    flyText.SetActive(false);
+    const auto [flyIcon, flyText] = AddCoinFlight(engine, root);
 
     GameplayUIController& ui = canvas.AddComponent<GameplayUIController>();
     ui.m_levelController = levelController;
@@ -262,13 +289,13 @@ GameplayTopBar& BuildGameplayTopBar(Engine& engine, LevelController* levelContro
     top.m_endlessGroup = &endless;
     top.m_coinBox = &coinBox;
     top.m_coinsText = &coins;
-    top.m_powerChargeBox = &powerBox;
-    top.m_powerChargeButton = &powerButton;
-    top.m_powerChargeText = &powerCount;
+    top.m_powerChargeBox = power.box;
+    top.m_powerChargeButton = power.button;
+    top.m_powerChargeText = power.count;
     top.m_pauseButton = &pauseButton;
     top.m_shopButton = &shopButton;
-    top.m_collectibleIcon = &flyIcon;
-    top.m_collectibleText = &flyText;
+    top.m_collectibleIcon = flyIcon;
+    top.m_collectibleText = flyText;
     top.RefreshMode();
     top.RefreshPowerCharges();
 

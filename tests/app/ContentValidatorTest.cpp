@@ -6,6 +6,8 @@
 
 #include "app/ContentValidator.h"
 #include "app/LocalizationCheck.h"
+#include "hazards/CollectiblesManager.h"
+#include "hazards/EnemiesManager.h"
 #include "support/TestEnv.h"
 
 using namespace gecko;
@@ -13,17 +15,20 @@ using namespace gecko;
 namespace {
 
 // A valid two-node stage with one template, then one fault per case.
-const char* kTemplate = R"({"m_paths": [{"m_path": [{"x":0,"y":0,"z":0},{"x":1,"y":0,"z":0},{"x":1,"y":0,"z":1},{"x":0,"y":0,"z":1}]}],
+const char* kTemplate = R"({"m_paths": [{"m_path": [{"x":0,"y":0,"z":0},{"x":1,"y":0,"z":0},{"x":1,"y":0,"z":1},{"x":0,"y":0,"z":1}],
+  "m_perAnchorNormalsAngle": [0, 0]}],
   "m_enemies": [{"m_enemyType": "FIRE", "m_selectedPath": 0, "m_endPathInstruction": "Reverse"}]})";
 const char* kStage1 = R"({"m_stageIndex": 1, "m_nodes": [
   {"m_index": 0, "m_isLevelStart": true, "m_nodeName": "Loop", "m_nextNodes": [1]},
-  {"m_index": 1, "m_nodeName": "Loop"}]})";
+  {"m_index": 1, "m_nodeName": "Loop", "m_position": {"x": 0, "y": 0, "z": 5}, "m_nextNodes": [2], "m_collectible": 1},
+  {"m_index": 2, "m_nodeName": "Loop", "m_position": {"x": 0, "y": 0, "z": 10}}]})";
 
 struct Case {
     const char* name;
     std::function<void(const std::filesystem::path&)> breakIt;
     const char* expected;  // a fragment of the problem text
-    size_t most = 0;       // when set: no more problems than this
+    size_t most = 0;       // when set: no more errors than this
+    bool warning = false;  // the problem is a warning, which play survives
 };
 
 namespace fs = std::filesystem;
@@ -43,7 +48,7 @@ const char* kArtConfig = R"({"m_environtmentLayers": [{"m_environtmentLayerType"
   "m_backgrounds": [{"m_backgroundName": "Moss", "m_backgroundSprite": "bg_moss"}],
   "m_arts": [{"m_artType": 1, "m_spriteAtlas": {"m_sprites": ["tree_a"]}}]})";
 const char* kLayout = R"({"m_artName": "Forest", "m_infiniteBackground": "Moss",
-  "m_artInfos": [{"m_artName": "tree_a", "m_layer": "MIDDLEGROUND_LAYER_1"}]})";
+  "m_artInfos": [{"m_artName": "tree_a", "m_layer": "MIDDLEGROUND_LAYER_1", "m_scale": {"x": 1, "y": 1, "z": 1}}]})";
 
 void WriteValidTree(const std::filesystem::path& root) {
     test::WriteFile(root / "Enemies" / "Loop.json", kTemplate);
@@ -67,8 +72,15 @@ void WriteValidTree(const std::filesystem::path& root) {
     for (const auto& key : keys) items += (items.empty() ? "" : ",") + ("{\"key\":\"" + key + "\",\"value\":\"x\"}");
     for (const char* language : {"English", "French"})
         test::WriteFile(root / "Localization" / (std::string(language) + ".json"), "{\"items\":[" + items + "]}");
-    for (const char* sprite : {"bg_moss", "tree_a", "tree_b"})
-        test::WriteFile(root / "Sprites" / (std::string(sprite) + ".svg"), "<svg xmlns='http://www.w3.org/2000/svg'/>");
+    // The art, and every sprite the game draws by name.
+    std::vector<std::string> sprites = {"bg_moss", "tree_a", "tree_b", "hud_coin", "hud_shield", "hud_power_charge",
+                                        "hud_power_charge_button", "hud_power_charge_button_pressed", "hud_star",
+                                        "node_landing_spot", "node_collectible_outline"};
+    for (const EnemyLook& look : EnemiesManager::DefaultLooks()) sprites.push_back(look.m_sprite);
+    for (const CollectibleSO& bug : CollectiblesManager::DefaultCollectibles())
+        sprites.insert(sprites.end(), bug.m_variantSprites.begin(), bug.m_variantSprites.end());
+    for (const std::string& sprite : sprites)
+        test::WriteFile(root / "Sprites" / (sprite + ".svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'/>");
 }
 
 // A playable endless setup on the Loop template: one node per shape, a row per stage, four
@@ -100,6 +112,17 @@ void ReplaceIn(const std::filesystem::path& file, const std::string& from, const
     test::WriteFile(file, t);
 }
 
+// Stage 1 on the Forest layout with these nodes; N() writes one of the Loop template at (x, z).
+void WriteStage(const std::filesystem::path& root, const std::string& nodes, int number = 1) {
+    test::WriteFile(root / "Stages" / ("Stage" + std::to_string(number) + ".json"),
+                    "{\"m_stageIndex\": " + std::to_string(number) + ", \"m_stageArtName\": \"Forest\", \"m_nodes\": [" + nodes + "]}");
+}
+std::string N(int index, float x, float z, const std::string& next, const std::string& extra = "") {
+    return "{\"m_index\": " + std::to_string(index) + ", \"m_nodeName\": \"Loop\", \"m_position\": {\"x\": " + std::to_string(x) +
+           ", \"y\": 0, \"z\": " + std::to_string(z) + "}, \"m_nextNodes\": [" + next + "]" + extra + "}";
+}
+const std::string kStart = ", \"m_isLevelStart\": true";
+
 }  // namespace
 
 TEST(ContentValidator, ValidTreePasses) {
@@ -107,8 +130,17 @@ TEST(ContentValidator, ValidTreePasses) {
         test::TempDir dir;
         WriteValidTree(dir.Path());
         if (endless) WriteEndless(dir.Path());
+        // A tree this small draws warnings (few templates, art on one layer); no error.
         auto problems = ValidateContent(dir.Path());
-        for (auto& p : problems) ADD_FAILURE() << (endless ? "with the endless setup: " : "") << p.Text();
+        for (auto& p : problems) {
+            if (!p.warning) ADD_FAILURE() << (endless ? "with the endless setup: " : "") << p.Text();
+            // A story layout may leave out the endless chunk's fields.
+            if (p.file.find("LevelArts/Forest.json") != std::string::npos) {
+                for (const char* endlessOnly : {"/m_nodes", "/m_startLimit", "/m_endLimit"}) {
+                    EXPECT_NE(p.field, endlessOnly) << p.Text();
+                }
+            }
+        }
     }
 }
 
@@ -182,6 +214,11 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
          }, "Stages: (folder): cannot be read: Too many levels of symbolic links"},
         {"chain of 160,000 nodes that loops", [](auto& r) { test::WriteFile(r / "Stages" / "Stage1.json", ChainStage(160000)); },
          "Stage1.json: /m_nodes: the links loop back through node 0"},
+        {"chain of 100,000 nodes on one spot", [](auto& r) {
+             std::string nodes = N(0, 0, 0, "1", kStart);
+             for (int i = 1; i < 100000; ++i) nodes += "," + N(i, 0, 0, i + 1 < 100000 ? std::to_string(i + 1) : "");
+             WriteStage(r, nodes);
+         }, "Stage1.json: /m_nodes/0/m_position: 100000 nodes from node 0 on lie within 4 units of each other"},
         {"stage number at the int limit", [](auto& r) { ReplaceIn(r / "Stages" / "Stage1.json", "\"m_stageIndex\": 1", "\"m_stageIndex\": 2147483647"); },
          "/m_stageIndex: value 2147483647 is beyond what the game can use"},
         {"text table with a number past the double range", [](auto& r) {
@@ -224,6 +261,110 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
              t.replace(t.find(",{\"x\":1,\"y\":0,\"z\":0}"), 40, "");
              test::WriteFile(r / "Enemies" / "Loop.json", t);
          }, "2 points is not a Bezier point list"},
+        // How a template moves.
+        {"template without its normal angles", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "\"m_perAnchorNormalsAngle\": [0, 0]", "\"m_perAnchorNormalsAngle\": [0]"); },
+         "Enemies/Loop.json: /m_paths/0/m_perAnchorNormalsAngle: needs one angle per anchor (2)"},
+        {"path point off the ground plane", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "{\"x\":1,\"y\":0,\"z\":1}", "{\"x\":1,\"y\":0.5,\"z\":1}"); },
+         "/m_paths/0/m_path: path points lie in the node's x-z plane"},
+        {"path of size 0", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "\"m_perAnchorNormalsAngle\"", "\"m_pathSize\": {\"x\": 0, \"y\": 0, \"z\": 0}, \"m_perAnchorNormalsAngle\""); },
+         "/m_paths/0/m_pathSize: must be positive"},
+        {"path sized differently on each axis", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "\"m_perAnchorNormalsAngle\"", "\"m_pathSize\": {\"x\": 1, \"y\": 0.5, \"z\": 1}, \"m_perAnchorNormalsAngle\""); },
+         "/m_paths/0/m_pathSize: not the same on every axis: enemies follow the largest", 0, true},
+        {"path tipped off the ground", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "\"m_perAnchorNormalsAngle\"", "\"m_pathRotation\": {\"x\": 90, \"y\": 0, \"z\": 0}, \"m_perAnchorNormalsAngle\""); },
+         "/m_paths/0/m_pathRotation: only a turn about y keeps the path on the ground plane"},
+        {"breathing backwards", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "\"m_perAnchorNormalsAngle\"", "\"m_scaleSpeed\": -1, \"m_perAnchorNormalsAngle\""); },
+         "/m_paths/0: breathing scales must be positive"},
+        {"path past the landing spot", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "\"m_perAnchorNormalsAngle\"", "\"m_pathSize\": {\"x\": 3, \"y\": 3, \"z\": 3}, \"m_perAnchorNormalsAngle\""); },
+         "/m_paths/0/m_path: the path reaches"},
+        {"enemy too fast to read", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "\"m_selectedPath\": 0", "\"m_selectedPath\": 0, \"m_speed\": 5"); },
+         "/m_enemies/0/m_speed: speed 5 is outside 0.3 to 3 units a second", 0, true},
+        {"pulse without a delay", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "\"m_selectedPath\": 0", "\"m_selectedPath\": 0, \"m_pulseSpeed\": 2, \"m_pulseDuration\": 1"); },
+         "/m_enemies/0: a speed pulse needs its speed, delay and duration all set"},
+        {"pulse against the enemy's way", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "\"m_selectedPath\": 0", "\"m_selectedPath\": 0, \"m_speed\": -1, \"m_pulseSpeed\": 2, \"m_pulseDelay\": 1, \"m_pulseDuration\": 1"); },
+         "/m_enemies/0/m_pulseSpeed: the pulse must keep the enemy's direction"},
+        {"enemy looping an open path", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "Reverse", "Loop"); },
+         "/m_enemies/0/m_endPathInstruction: an enemy looping an open path jumps", 0, true},
+        {"enemy starting off its path", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "\"m_selectedPath\": 0", "\"m_selectedPath\": 0, \"m_startDistance\": 50"); },
+         "/m_enemies/0/m_startDistance: start 50 is off the path (length"},
+        {"misspelt template field", [](auto& r) { ReplaceIn(r / "Enemies" / "Loop.json", "\"m_selectedPath\": 0", "\"m_selectedPath\": 0, \"m_sped\": 2"); },
+         "Enemies/Loop.json: /m_enemies/0/m_sped: unknown member (the game ignores it)"},
+        {"few templates", [](auto&) {}, "Enemies: (folder): only 1 node templates", 0, true},
+        // The course of a stage.
+        {"node leaving out its position", [](auto&) {}, "Stages/Stage1.json: /m_nodes/0/m_position: missing: the game takes {\"x\":0.0,\"y\":0.0,\"z\":0.0}", 0, true},
+        {"misspelt node field", [](auto& r) { ReplaceIn(r / "Stages" / "Stage1.json", "\"m_index\": 2,", "\"m_index\": 2, \"m_colectible\": 1,"); },
+         "Stages/Stage1.json: /m_nodes/2/m_colectible: unknown member"},
+        {"node of scale 0", [](auto& r) { ReplaceIn(r / "Stages" / "Stage1.json", "\"m_index\": 2,", "\"m_index\": 2, \"m_scale\": {\"x\": 0, \"y\": 1, \"z\": 1},"); },
+         "/m_nodes/2/m_scale: must be positive"},
+        {"node running its enemies backwards", [](auto& r) { ReplaceIn(r / "Stages" / "Stage1.json", "\"m_index\": 2,", "\"m_index\": 2, \"m_speedMultiplier\": -1,"); },
+         "/m_nodes/2/m_speedMultiplier: story nodes run their enemies forward"},
+        {"node tipped over", [](auto& r) { ReplaceIn(r / "Stages" / "Stage1.json", "\"m_index\": 2,", "\"m_index\": 2, \"m_rotation\": {\"x\": 0, \"y\": 0, \"z\": 30},"); },
+         "/m_nodes/2/m_rotation: a node turns only about y"},
+        {"enemy kinds for a path the template lacks", [](auto& r) {
+             ReplaceIn(r / "Stages" / "Stage1.json", "\"m_index\": 2,", "\"m_index\": 2, \"m_enemyTypes\": [{\"m_pathIndex\": 1, \"m_enemyType\": \"AXE\"}],");
+         }, "/m_nodes/2/m_enemyTypes: needs one entry per path of Loop (0 to 0)"},
+        {"the same node offered twice", [](auto& r) { WriteStage(r, N(0, 0, 0, "1, 1", kStart) + "," + N(1, 0, 5, "2") + "," + N(2, 0, 10, "")); },
+         "/m_nodes/0/m_nextNodes: offers the same node twice"},
+        {"link running back", [](auto& r) { WriteStage(r, N(0, 0, 0, "1", kStart) + "," + N(1, 0, 10, "2") + "," + N(2, 6, 5, "3") + "," + N(3, 0, 15, "")); },
+         "/m_nodes/1/m_nextNodes: next node 2 is not ahead in z"},
+        {"offered nodes one above the other", [](auto& r) {
+             WriteStage(r, N(0, 0, 0, "1, 2", kStart) + "," + N(1, 0.5f, 10, "3") + "," + N(2, 0, 20, "3") + "," + N(3, 0, 30, ""));
+         }, "/m_nodes/0/m_nextNodes: the two offered nodes need clearly different x"},
+        {"bug on a level start", [](auto& r) { ReplaceIn(r / "Stages" / "Stage1.json", "\"m_isLevelStart\": true,", "\"m_isLevelStart\": true, \"m_collectible\": 2,"); },
+         "/m_nodes/0/m_collectible: no bug on a level start"},
+        {"end node short of the furthest", [](auto& r) { WriteStage(r, N(0, 0, 0, "1, 2", kStart) + "," + N(1, -5, 5, "3") + "," + N(2, 5, 5, "") + "," + N(3, -5, 15, "2")); },
+         "/m_nodes/2/m_position: the end node must lie alone furthest along z"},
+        {"first node starting no level", [](auto& r) { WriteStage(r, N(0, 0, 0, "1") + "," + N(1, 0, 5, "2", kStart) + "," + N(2, 0, 10, "3") + "," + N(3, 0, 15, "")); },
+         "/m_nodes/0/m_isLevelStart: the first node along z must start level 1"},
+        {"node no route reaches", [](auto& r) { WriteStage(r, N(0, 0, 0, "1", kStart) + "," + N(1, 0, 5, "2") + "," + N(2, 0, 10, "") + "," + N(3, 8, 4, "2")); },
+         "/m_nodes/3: cannot be reached from the first node 0"},
+        {"route around a level start", [](auto& r) {
+             WriteStage(r, N(0, 0, 0, "1, 2", kStart) + "," + N(1, -5, 5, "3") + "," + N(2, 5, 5, "4", kStart) + "," + N(3, -5, 10, "5") + "," +
+                               N(4, 5, 10, "5") + "," + N(5, 0, 20, ""));
+         }, "/m_nodes/2: level 2: a route skips this level start, so levels would be miscounted"},
+        {"level of one node", [](auto& r) { WriteStage(r, N(0, 0, 0, "1", kStart) + "," + N(1, 0, 5, "2", kStart) + "," + N(2, 0, 10, "3") + "," + N(3, 0, 15, "")); },
+         "/m_nodes/0/m_nextNodes: level 1: a level needs at least two nodes on every route"},
+        {"end out of a level's reach", [](auto& r) { WriteStage(r, N(0, 0, 0, "1", kStart) + "," + N(1, 0, 5, "2") + "," + N(2, 0, 10, "9", kStart) + "," + N(3, 0, 15, "")); },
+         "/m_nodes/2: level 2: the end node cannot be reached from this level start"},
+        {"nodes on top of each other", [](auto& r) { WriteStage(r, N(0, 0, 0, "1", kStart) + "," + N(1, 0, 3, "2") + "," + N(2, 0, 10, "")); },
+         "/m_nodes/0/m_position: nodes 0 and 1 are closer than 4"},
+        {"run over a third node", [](auto& r) { WriteStage(r, N(0, 0, 0, "1, 2", kStart) + "," + N(1, 5, 4.5f, "3") + "," + N(2, 10, 8, "3") + "," + N(3, 0, 15, "")); },
+         "/m_nodes/0/m_nextNodes: the run 0 -> 2 passes over node 1"},
+        {"no termite in a stage", [](auto&) {}, "Stages/Stage1.json: /m_nodes: no Termite in this stage", 0, true},
+        // Across the stages.
+        {"node numbers shared by two stages", [](auto& r) { WriteStage(r, N(0, 0, 0, "1", kStart) + "," + N(1, 0, 5, "2") + "," + N(2, 0, 10, ""), 2); },
+         "Stages/Stage2.json: /m_nodes: node 0 also numbers a node of Stage1.json", 0, true},
+        {"an enemy kind still unmet at stage 3", [](auto& r) {
+             WriteStage(r, N(10, 0, 0, "11", kStart) + "," + N(11, 0, 5, "12") + "," + N(12, 0, 10, ""), 2);
+             WriteStage(r, N(20, 0, 0, "21", kStart) + "," + N(21, 0, 5, "22") + "," + N(22, 0, 10, ""), 3);
+         }, "Stages/Stage3.json: /m_nodes: enemy kinds not met by stage 3: AXE, HAND, SNAKES, INVASIVE_PLANT_SPECIES, PICKAXE", 0, true},
+        // Art layouts.
+        {"art of scale 0", [](auto& r) { ReplaceIn(r / "LevelArts" / "Forest.json", "\"m_scale\": {\"x\": 1", "\"m_scale\": {\"x\": 0"); },
+         "LevelArts/Forest.json: /m_artInfos/0/m_scale: x and y must be positive"},
+        {"art tinted past white", [](auto& r) { ReplaceIn(r / "LevelArts" / "Forest.json", "\"m_scale\"", "\"m_color\": {\"r\": 2, \"g\": 1, \"b\": 1, \"a\": 1}, \"m_scale\""); },
+         "/m_artInfos/0/m_color: colour components lie in 0..1"},
+        {"art sorted into the next layer", [](auto& r) { ReplaceIn(r / "LevelArts" / "Forest.json", "\"m_scale\"", "\"m_layeringOffset\": 0.5, \"m_scale\""); },
+         "/m_artInfos/0/m_layeringOffset: offset 0.5 may cross into the next layer", 0, true},
+        {"configured layer left bare", [](auto& r) { ReplaceIn(r / "Config" / "EnvironmentArtManager.json", "\"m_zPosition\": 1}", "\"m_zPosition\": 1}, {\"m_environtmentLayerType\": 7, \"m_zPosition\": 3}"); },
+         "LevelArts/Forest.json: /m_artInfos: no art on BACKGROUND_LAYER_1", 0, true},
+        {"story layout with endless slots", [](auto& r) { ReplaceIn(r / "LevelArts" / "Forest.json", "\"m_artInfos\"", "\"m_nodes\": [{\"m_index\": 1}], \"m_artInfos\""); },
+         "LevelArts/Forest.json: /m_nodes: a story layout carries no endless node slots", 0, true},
+        {"two layouts of one name", [](auto& r) { test::WriteFile(r / "LevelArts" / "Second.json", test::ReadFile(r / "LevelArts" / "Forest.json")); },
+         "LevelArts/Second.json: /m_artName: art name \"Forest\" is used by another layout; the first one wins"},
+        // Sprite files and the sprites the game draws by name.
+        {"sprite without a size", [](auto& r) { test::WriteFile(r / "Sprites" / "tree_b.svg", "<?xml version='1.0'?><svg xmlns='http://www.w3.org/2000/svg' width='100'/>"); },
+         "Sprites/tree_b.svg: (file): needs an <svg> root with a width and a height"},
+        {"sprite drawing a picture", [](auto& r) {
+             test::WriteFile(r / "Sprites" / "tree_b.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='1' height='1'><image href='x.png'/></svg>");
+         }, "Sprites/tree_b.svg: (file): must be self-contained"},
+        {"large sprite", [](auto& r) {
+             test::WriteFile(r / "Sprites" / "tree_b.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='1' height='1'>" + std::string(20000, ' ') + "</svg>");
+         }, "Sprites/tree_b.svg: (file): 20", 0, true},
+        {"enemy kind without its sprite", [](auto& r) { fs::remove(r / "Sprites" / "enemy_snakes.svg"); },
+         "Sprites: (folder): no sprite \"enemy_snakes\" for the enemy kind SNAKES"},
+        {"bug of a single look", [](auto& r) { fs::remove(r / "Sprites" / "bug_cricket_2.svg"); },
+         "Sprites: (folder): the bug Cricket needs two looks or more"},
+        {"HUD icon missing", [](auto& r) { fs::remove(r / "Sprites" / "hud_shield.svg"); }, "Sprites: (folder): no sprite \"hud_shield\""},
+        {"art type without an atlas", [](auto&) {}, "Config/EnvironmentArtManager.json: /m_arts: no atlas with sprites for the art type GRASS", 0, true},
         // The quiz, fact and tutorial tables.
         {"missing quiz table", [](auto& r) { fs::remove(r / "Config" / "QuizSO.json"); },
          "Config/QuizSO.json: (file): missing: its screen is skipped"},
@@ -347,13 +488,15 @@ TEST(ContentValidator, CatchesEachBrokenFixture) {
         auto problems = ValidateContent(dir.Path());
         bool found = false;
         std::string all;
+        size_t errors = 0;
         for (auto& p : problems) {
             all += p.Text() + "\n";
-            found = found || p.Text().find(c.expected) != std::string::npos;
+            found = found || (p.Text().find(c.expected) != std::string::npos && p.warning == c.warning);
+            errors += p.warning ? 0 : 1;
         }
-        EXPECT_TRUE(found) << c.name << ": expected \"" << c.expected << "\" in:\n" << all;
+        EXPECT_TRUE(found) << c.name << ": expected " << (c.warning ? "the warning" : "the error") << " \"" << c.expected << "\" in:\n" << all;
         if (c.most) {
-            EXPECT_LE(problems.size(), c.most) << c.name << ":\n" << all;
+            EXPECT_LE(errors, c.most) << c.name << ":\n" << all;
         }
     }
 }

@@ -129,8 +129,23 @@ TEST(RedisOutage, AWriteNoReplicaTookIsNotAcknowledged) {
   auto store = RedisBoardStore::Connect(options, error);
   ASSERT_TRUE(store) << error;
   const std::string DIST = "Distance Leaderboard";
-  ASSERT_TRUE(store->FindOrCreatePlayer("device-wait-0000000001", true, "p1", "Ann"));
-  ASSERT_EQ(store->Submit(DIST, "p1", 10, 1000, "").status, board::SubmitStatus::Ok);
+  // "online" is not yet acknowledging: on a busy machine the first WAITs can time out, so the
+  // first write is retried until the replica answers, as the last one is.
+  bool created = false;
+  for (int i = 0; i < 40 && !created; ++i) {
+    if (i) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    try {
+      created = store->FindOrCreatePlayer("device-wait-0000000001", true, "p1", "Ann").has_value();
+    } catch (const board::StoreUnavailable&) {
+    }
+  }
+  ASSERT_TRUE(created) << store->Link()->LastError();
+  board::SubmitStatus first = board::SubmitStatus::StorageError;
+  for (int i = 0; i < 40 && first != board::SubmitStatus::Ok; ++i) {
+    if (i) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    first = store->Submit(DIST, "p1", 10, 1000 + i, "").status;
+  }
+  ASSERT_EQ(first, board::SubmitStatus::Ok);
   {
     Paused stalled(replica.Process().Pid());
     EXPECT_EQ(store->Submit(DIST, "p1", 20, 2000, "").status, board::SubmitStatus::StorageError);

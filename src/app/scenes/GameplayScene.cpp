@@ -118,11 +118,10 @@ Camera& MakeCanvasCamera(Engine& engine) {
 
 }  // namespace
 
-void BuildGameplayScene(Engine& engine) {
-    AddStartupObject(engine);
-    GameStateManager* registry = GameStateManager::Instance();
+namespace {
 
-    // The gecko first: the registry's start-up looks it up by its tag.
+// The gecko: its model, trigger body, trail and player controller.
+PlayerController& BuildGecko(Engine& engine) {
     GameObject& gecko = Make(engine, "Gecko");
     gecko.SetTag(LevelsManager::PLAYER_TAG);
     auto& animator = gecko.AddComponent<CreatureAnimator>();
@@ -139,7 +138,12 @@ void BuildGameplayScene(Engine& engine) {
     auto& look = gecko.AddComponent<GeckoMaterialBinding>();
     look.m_player = &player;
     look.m_mesh = &geckoMesh;
+    return player;
+}
 
+// The camera looking down on the course, following the gecko.
+GameObject& BuildGameplayCamera(Engine& engine, PlayerController& player) {
+    GameObject& gecko = player.gameObject();
     GameObject& camObj = Make(engine, "Main Camera");
     camObj.SetTag("MainCamera");
     camObj.transform().SetEulerAngles({90.f, 0.f, 0.f});
@@ -154,59 +158,12 @@ void BuildGameplayScene(Engine& engine) {
     auto& follow = camObj.AddComponent<CameraFollow>();
     follow.m_player = &gecko;
     player.m_cameraFollow = &follow;
+    return camObj;
+}
 
-    Make(engine, EnvironmentArtManager::DIRECTIONAL_LIGHT).transform().SetEulerAngles(
-        {EnvironmentArtManager::DIRECTIONAL_LIGHT_ROTATION, 0.f, 0.f});
-
-    GameObject& fxObj = Make(engine, "EffectsController");
-    auto& haptic = fxObj.AddComponent<FeedbackSequence>();
-    haptic.AddStep<HapticStep>();
-    auto& shake = fxObj.AddComponent<FeedbackSequence>();
-    auto& shakeStep = shake.AddStep<ShakeStep>();
-    shakeStep.target = &camObj;
-    auto& fx = fxObj.AddComponent<EffectsController>();
-    fx.m_hapticPlayer = &haptic;
-    fx.m_shakeCameraPlayer = &shake;
-    fx.m_effectIntensities = EffectsController::DefaultIntensities();
-
-    auto& ui = Make(engine, "UIController").AddComponent<UIController>();
-    Make(engine, "SoundController").AddComponent<SoundController>();
-    auto& tutorials = Make(engine, "TutoPopupController").AddComponent<TutoPopupController>();
-
-    GameObject& nodes = Make(engine, "Nodes Container");
-    GameObject& pool = Make(engine, "Nodes Pool Container");
-    GameObject& particle = Make(engine, "GameplayParticle");
-    particle.SetActive(false);
-
-    // The stage loader before the level controller: its first frame loads the stage.
-    GameObject& stageObj = Make(engine, "Stage Controller");
-    auto& stage = stageObj.AddComponent<StageController>();
-    auto& stageArts = stageObj.AddComponent<StageArts>();
-    stage.m_stageArtsComponent = &stageArts;
-    stage.m_nodesContainer = &nodes;
-    stage.m_playerController = &player;
-    GameObject& arts = Make(engine, "Environment");
-    for (int layer = 1; layer < kEnvironmentLayerCount; ++layer)
-        stageArts.m_backgroundsContainer.push_back(
-            &Make(engine, EnvironmentLayerName(static_cast<ENVIRONMENT_LAYER>(layer)), &arts));
-    GameObject& background = Make(engine, "Infinite Background", &arts);
-    auto& bgSprite = background.AddComponent<SpriteRenderer>();
-    bgSprite.sortingLayerName = EnvironmentLayerName(ENVIRONMENT_LAYER::BACKGROUND_LAYER_3);
-    bgSprite.sortingOrder = -100;
-    background.AddComponent<BackdropFollow>();
-    stageArts.m_infiniteBackgroundContainer = &background;
-
-    GameObject& levelObj = Make(engine, "Level Controller");
-    auto& level = levelObj.AddComponent<LevelController>();
-    level.m_playerController = &player;
-    level.m_nodesContainer = &nodes;
-    level.m_nodesPoolContainer = &pool;
-    level.m_stageController = &stage;
-    level.m_GameplayParticle = &particle;
-    BuildEndlessGenerator(engine, stage, Make(engine, "Endless Pickups Container"));
-
-    EventSystem::Ensure(engine);
-    GameplayTopBar& topBar = BuildGameplayTopBar(engine, &level);
+// The top bar beside the HUD: its coin box, the coin flight and its copies, the power
+// charge button, and shield labels that follow every change of the count.
+void WireGameplayTopBar(Engine& engine, UIController& ui, EffectsController& fx, GameplayTopBar& topBar, GameStateManager* registry) {
     ui.m_EnergyBox = topBar.m_coinBox;
     fx.m_CollectibleEffectIcon = topBar.m_collectibleIcon;
     // The icon's coins: eight copies that scatter round the bug and fly with the number.
@@ -239,11 +196,9 @@ void BuildGameplayScene(Engine& engine) {
             if (GameplayUIController* c = hud.Get()) c->UpdateGameplayUI();
         });
     }
+}
 
-    BuildGameplayScreens(engine, ui, topBar);
-    BuildEndlessGameplayScreens(engine, ui, topBar, *fx.m_canvasCamera.Get());
-    HookLeaderboardIntoGameplay(topBar.gameObject());
-    BuildTutorialPanels(engine, ui, tutorials, topBar.transform());
+void WireStoryTutorials(UIController& ui, TutoPopupController& tutorials, GameStateManager* registry) {
     // Stage 1's tutorials: each announced level shows its panel; level 7 closes the tutorial.
     if (TutoPopupManager* tuto = registry ? registry->m_TutoPopupManager : nullptr) {
         Ref<TutoPopupController> tc(&tutorials);
@@ -272,10 +227,10 @@ void BuildGameplayScene(Engine& engine) {
                     count->gameObject().SetActive(true);
         });
     }
+}
 
-    LevelsManager* lm = registry ? registry->m_levelsManager : nullptr;
-    // The story between the stages, and the prompts over the play.
-    GameplayUIController* hud = topBar.m_controller.Get();
+// The cutscenes between the stages, the endless notice and the skin notices of the HUD.
+void BuildStageNotices(Engine& engine, UIController& ui, GameplayUIController* hud) {
     CutsceneUIController& cutscene = BuildCutscenePanel(engine, ui, [] {
         if (CutsceneUIController* c = Engine::Current().FindObjectOfType<CutsceneUIController>(true)) c->DisableCutscenePanel();
     });
@@ -295,8 +250,11 @@ void BuildGameplayScene(Engine& engine) {
             ui.m_backButtons.push_back(ok);  // Escape leads on as well
         }
     }
-    BuildCTAPopup(engine, ui, nullptr).m_tapGrace = CTAPopupController::PLAY_TAP_GRACE;
-    BuildFeedbackScreens(engine, ui);
+}
+
+void WireStageEnd(Engine& engine, UIController& ui, LevelController& level, GameplayUIController* hud, GameStateManager* registry) {
+    LevelsManager* lm = registry ? registry->m_levelsManager : nullptr;
+    GameObject& levelObj = level.gameObject();
     // A finished stage: the next one loads behind the stage-end sequence (the stage-complete
     // screen, skin notices, the endless notice, the next stage's cutscene, whose closing completes
     // the game after the last stage).
@@ -354,6 +312,84 @@ void BuildGameplayScene(Engine& engine) {
     }
     // The end of a fatal fall: the quiz or the level-fail screen.
     if (registry) ListenUI(ui, registry->m_onGameOver, [](UIController& u) { u.ShowQuizOverlay(); });
+}
+
+}  // namespace
+
+void BuildGameplayScene(Engine& engine) {
+    AddStartupObject(engine);
+    GameStateManager* registry = GameStateManager::Instance();
+
+    // The gecko first: the registry's start-up looks it up by its tag.
+    PlayerController& player = BuildGecko(engine);
+    GameObject& camObj = BuildGameplayCamera(engine, player);
+
+    Make(engine, EnvironmentArtManager::DIRECTIONAL_LIGHT).transform().SetEulerAngles(
+        {EnvironmentArtManager::DIRECTIONAL_LIGHT_ROTATION, 0.f, 0.f});
+
+    GameObject& fxObj = Make(engine, "EffectsController");
+    auto& haptic = fxObj.AddComponent<FeedbackSequence>();
+    haptic.AddStep<HapticStep>();
+    auto& shake = fxObj.AddComponent<FeedbackSequence>();
+    auto& shakeStep = shake.AddStep<ShakeStep>();
+    shakeStep.target = &camObj;
+    auto& fx = fxObj.AddComponent<EffectsController>();
+    fx.m_hapticPlayer = &haptic;
+    fx.m_shakeCameraPlayer = &shake;
+    fx.m_effectIntensities = EffectsController::DefaultIntensities();
+
+    auto& ui = Make(engine, "UIController").AddComponent<UIController>();
+    Make(engine, "SoundController").AddComponent<SoundController>();
+    auto& tutorials = Make(engine, "TutoPopupController").AddComponent<TutoPopupController>();
+
+    GameObject& nodes = Make(engine, "Nodes Container");
+    GameObject& pool = Make(engine, "Nodes Pool Container");
+    GameObject& particle = Make(engine, "GameplayParticle");
+    particle.SetActive(false);
+
+    // The stage loader before the level controller: its first frame loads the stage.
+    GameObject& stageObj = Make(engine, "Stage Controller");
+    auto& stage = stageObj.AddComponent<StageController>();
+    auto& stageArts = stageObj.AddComponent<StageArts>();
+    stage.m_stageArtsComponent = &stageArts;
+    stage.m_nodesContainer = &nodes;
+    stage.m_playerController = &player;
+    GameObject& arts = Make(engine, "Environment");
+    for (int layer = 1; layer < kEnvironmentLayerCount; ++layer)
+        stageArts.m_backgroundsContainer.push_back(
+            &Make(engine, EnvironmentLayerName(static_cast<ENVIRONMENT_LAYER>(layer)), &arts));
+    GameObject& background = Make(engine, "Infinite Background", &arts);
+    auto& bgSprite = background.AddComponent<SpriteRenderer>();
+    bgSprite.sortingLayerName = EnvironmentLayerName(ENVIRONMENT_LAYER::BACKGROUND_LAYER_3);
+    bgSprite.sortingOrder = -100;
+    background.AddComponent<BackdropFollow>();
+    stageArts.m_infiniteBackgroundContainer = &background;
+
+    GameObject& levelObj = Make(engine, "Level Controller");
+    auto& level = levelObj.AddComponent<LevelController>();
+    level.m_playerController = &player;
+    level.m_nodesContainer = &nodes;
+    level.m_nodesPoolContainer = &pool;
+    level.m_stageController = &stage;
+    level.m_GameplayParticle = &particle;
+    BuildEndlessGenerator(engine, stage, Make(engine, "Endless Pickups Container"));
+
+    EventSystem::Ensure(engine);
+    GameplayTopBar& topBar = BuildGameplayTopBar(engine, &level);
+    WireGameplayTopBar(engine, ui, fx, topBar, registry);
+
+    BuildGameplayScreens(engine, ui, topBar);
+    BuildEndlessGameplayScreens(engine, ui, topBar, *fx.m_canvasCamera.Get());
+    HookLeaderboardIntoGameplay(topBar.gameObject());
+    BuildTutorialPanels(engine, ui, tutorials, topBar.transform());
+    WireStoryTutorials(ui, tutorials, registry);
+
+    // The story between the stages, and the prompts over the play.
+    GameplayUIController* hud = topBar.m_controller.Get();
+    BuildStageNotices(engine, ui, hud);
+    BuildCTAPopup(engine, ui, nullptr).m_tapGrace = CTAPopupController::PLAY_TAP_GRACE;
+    BuildFeedbackScreens(engine, ui);
+    WireStageEnd(engine, ui, level, hud, registry);
 }
 
 }  // namespace gecko

@@ -105,21 +105,11 @@ void BuildShopTabs(Engine& engine, RectTransform& content) {
 
 }  // namespace
 
-void BuildMenuScene(Engine& engine) {
-    AddStartupObject(engine);
-    EventSystem::Ensure(engine);
-    engine.BeginConstruction();
-    GameObject& uiObj = engine.CreateObject("UIController");
-    UIController& ui = uiObj.AddComponent<UIController>();
-    GameMenuUIController& menu = uiObj.AddComponent<GameMenuUIController>();
+namespace {
 
-    // The normal-mode screen: the forest floor, the title, play and the other ways on.
-    GameObject& main = UISystem::CreateCanvas(engine, "MainMenu", OverlayOrder::kMenu);
-    // No backdrop on the canvas: the forest floor lies in the world under the gecko
-    // (BuildMenuGecko), so the gecko shows and a drag on the background spins it.
-    Transform& m = main.transform();
-    // The game's name reads the same in every language: a plain label.
-    // On a screen shorter than 9:16 the title and tagline rise toward the top, leaving the gecko room.
+// The game's name reads the same in every language: a plain label.
+// On a screen shorter than 9:16 the title and tagline rise toward the top, leaving the gecko room.
+void BuildMenuTitle(Engine& engine, Transform& m) {
     const Vector2 screen = UISystem::ScreenSize(engine);
     const float canvasHeight = screen.x > 0.f ? screen.y * float(kReferenceWidth) / screen.x : float(kReferenceHeight);
     const float shortBy = std::clamp(float(kReferenceHeight) - canvasHeight, 0.f, 480.f);
@@ -137,9 +127,12 @@ void BuildMenuScene(Engine& engine) {
             TextAlign::Center,
             kLightText)
         .OutlineForScenery();
+}
 
-    // Play, the endless mode and the round buttons stacked up from the bottom; on a short screen
-    // their gaps give way first, so the gecko between them and the title stays in view.
+// Play, the endless mode and the round buttons stacked up from the bottom; on a short screen
+// their gaps give way first, so the gecko between them and the title stays in view.
+void BuildMenuWays(Engine& engine, Transform& m, UIController& ui, GameMenuUIController& menu) {
+    Ref<GameMenuUIController> menuRef(&menu);
     GameObject& ways = UISystem::CreateElement(engine, "Ways", &m);
     RectTransform& waysRect = *ways.GetComponent<RectTransform>();
     waysRect.Place({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 0.f}, {1080.f, 0.f});
@@ -152,7 +145,6 @@ void BuildMenuScene(Engine& engine) {
     fit.m_stack = &waysStack;
     Transform& w = ways.transform();
 
-    Ref<GameMenuUIController> menuRef(&menu);
     OnClick(AddTextButton(engine, w, "PlayButton", "PLAY_BUTTON", ButtonStyle::Primary, kBottom, {}, {600.f, 180.f}),
             menu, [menuRef] {
                 if (GameMenuUIController* g = menuRef.Get()) g->ToggleCutscenePanel(true);
@@ -194,12 +186,11 @@ void BuildMenuScene(Engine& engine) {
                 if (GameMenuUIController* g = menuRef.Get()) g->ShowSettingOverlay();
             });
     fit.Fit();
-    ui.m_normalModeOverlay = &main;
-    GameObject& gecko = BuildMenuGecko(engine);
-    ui.m_geckoPlayer = &gecko;
-    menu.m_geckoPlayer = &gecko;
+}
 
-    // Settings slide in and out as the menu does it.
+// Settings slide in and out as the menu does it.
+void BuildMenuSettings(Engine& engine, UIController& ui, GameMenuUIController& menu) {
+    Ref<GameMenuUIController> menuRef(&menu);
     ScreenOverlay settings = BuildSettingsOverlay(engine, ui);
     menu.m_settingOverlay = settings.root;
     settings.close->onClick.RemoveAllListeners();
@@ -207,11 +198,10 @@ void BuildMenuScene(Engine& engine) {
     OnClick(*settings.close, menu, [menuRef] {
         if (GameMenuUIController* g = menuRef.Get()) g->HideSettingOverlay();
     });
-    BuildCreditsOverlay(engine, ui);
-    BuildLeaderboardOverlay(engine, ui);
-    BuildNotUnlockedOverlay(engine, ui);
+}
 
-    // The shop: upgrades and skins tabs.
+// The shop: upgrades and skins tabs.
+void BuildMenuShop(Engine& engine, UIController& ui) {
     ScreenOverlay shop =
         BuildScreen(engine, ui, "ShopOverlay", "SHOP_BUTTON", OverlayOrder::kShop, &UIController::HideUpgradeOverlay);
     BuildShopTabs(engine, *shop.content);
@@ -219,8 +209,10 @@ void BuildMenuScene(Engine& engine) {
     ui.m_buyUpgradeOverlay = shop.root;
     ui.m_showUpgradeFeedback = shop.show;
     ui.m_hideUpgradeFeedback = shop.hide;
+}
 
-    // The endless panel: the stage picker goes in its content. Showing it puts the menu away.
+// The endless panel: the stage picker goes in its content. Showing it puts the menu away.
+void BuildMenuEndlessPanel(Engine& engine, UIController& ui, GameObject& main, GameObject& gecko) {
     ScreenOverlay endlessPanel = BuildScreen(engine, ui, "EndlessModeOverlay", "ENDLESS_MODE_TITLE",
                                              OverlayOrder::kEndlessMode, &UIController::HideEndlessModePanel, Stacked());
     AddText(engine, endlessPanel.content->transform(), "ChooseStage", "ENDLESS_MODE_CHOOSE_STAGE", 48, {0.5f, 1.f},
@@ -236,6 +228,37 @@ void BuildMenuScene(Engine& engine) {
     endlessPanel.hide->AddStep<ActivateStep>().target = &gecko;
     ui.m_showEndlessModeFeedback = endlessPanel.show;
     ui.m_hideEndlessModeFeedback = endlessPanel.hide;
+}
+
+}  // namespace
+
+void BuildMenuScene(Engine& engine) {
+    AddStartupObject(engine);
+    EventSystem::Ensure(engine);
+    engine.BeginConstruction();
+    GameObject& uiObj = engine.CreateObject("UIController");
+    UIController& ui = uiObj.AddComponent<UIController>();
+    GameMenuUIController& menu = uiObj.AddComponent<GameMenuUIController>();
+
+    // The normal-mode screen: the forest floor, the title, play and the other ways on.
+    GameObject& main = UISystem::CreateCanvas(engine, "MainMenu", OverlayOrder::kMenu);
+    // No backdrop on the canvas: the forest floor lies in the world under the gecko
+    // (BuildMenuGecko), so the gecko shows and a drag on the background spins it.
+    Transform& m = main.transform();
+    BuildMenuTitle(engine, m);
+    BuildMenuWays(engine, m, ui, menu);
+    ui.m_normalModeOverlay = &main;
+    GameObject& gecko = BuildMenuGecko(engine);
+    ui.m_geckoPlayer = &gecko;
+    menu.m_geckoPlayer = &gecko;
+
+    BuildMenuSettings(engine, ui, menu);
+    BuildCreditsOverlay(engine, ui);
+    BuildLeaderboardOverlay(engine, ui);
+    BuildNotUnlockedOverlay(engine, ui);
+    BuildMenuShop(engine, ui);
+    BuildMenuEndlessPanel(engine, ui, main, gecko);
+    Ref<GameMenuUIController> menuRef(&menu);
     // The opening cutscene leads into the story; a call-to-action popup may stand before it.
     CutsceneUIController& cutscene = BuildCutscenePanel(engine, ui, [menuRef] {
         if (GameMenuUIController* g = menuRef.Get()) g->StartStory();

@@ -161,11 +161,10 @@ ScreenOverlay BuildNotUnlockedOverlay(Engine& engine, UIController& ui) {
     return s;
 }
 
-void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar) {
-    engine.BeginConstruction();
-    Ref<GameplayUIController> hud(topBar.m_controller);
+namespace {
 
-    // Top bar parts the controller switches.
+// Top bar parts the controller switches.
+void WireTopBar(UIController& ui, GameplayTopBar& topBar) {
     ui.m_topUI = topBar.m_bar;
     ui.m_PowerChargeBox = topBar.m_powerChargeBox;
     ui.m_EnergyBox = topBar.m_coinBox;
@@ -184,8 +183,10 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
         }
     }
     if (Button* pause = topBar.m_pauseButton.Get()) OnClickUI(*pause, ui, &UIController::RequestPause);
+}
 
-    // Pause: resume, settings, skins, the endless panel, credits, the menu.
+// Pause: resume, settings, skins, the endless panel, credits, the menu.
+ScreenOverlay BuildPauseOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay pause = BuildScreen(engine, ui, "PauseOverlay", "PAUSE_TITLE", OverlayOrder::kPause,
                                       &UIController::Resume, Stacked(880.f));
     ui.m_pauseOverlay = pause.root;
@@ -212,8 +213,11 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     OnClickUI(AddIconButton(engine, menuRow.transform(), "CreditsButton", "info", {1.f, 0.5f}, {-70.f, 0.f}, 140.f), ui,
               &UIController::ShowCreditOverlay);
     LayoutKit::LayoutNow(*pause.root);
+    return pause;
+}
 
-    // Quiz: the question and its two answers.
+// Quiz: the question and its two answers.
+ScreenOverlay BuildQuizOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay quiz = BuildScreen(engine, ui, "QuizOverlay", "QUIZ_TITLE", OverlayOrder::kQuiz, nullptr, Stacked());
     Message(engine, *quiz.content, "QUIZ_MESSAGE", -40.f, 130.f);
     const std::vector<QuizSO*> quizzes = engine.Assets().FindAll<QuizSO>();
@@ -221,8 +225,11 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     LayoutKit::LayoutNow(*quiz.root);
     ui.m_quizOverlay = quiz.root;
     ui.m_showQuizFeedback = quiz.show;
+    return quiz;
+}
 
-    // Level fail: the fact carousel goes under "Did you know?".
+// Level fail: the fact carousel goes under "Did you know?".
+ScreenOverlay BuildLevelFailOverlay(Engine& engine, UIController& ui) {
     ScreenOverlay fail = BuildScreen(engine, ui, "LevelFailOverlay", "LEVEL_FAILED_TITLE", OverlayOrder::kLevelFail,
                                      nullptr, Stacked(920.f));
     Transform& fc = fail.content->transform();
@@ -251,8 +258,11 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     LayoutKit::LayoutNow(*fail.root);
     ui.m_levelFailOverlay = fail.root;
     ui.m_showLevelFailFeedback = fail.show;
+    return fail;
+}
 
-    // Stage complete: the first screen of the stage end; its button leads on to the notices.
+// Stage complete: the first screen of the stage end; its button leads on to the notices.
+ScreenOverlay BuildStageCompleteOverlay(Engine& engine, UIController& ui) {
     const OverlayStyle stageStyle = Stacked(880.f, 700.f);
     ScreenOverlay stageDone = BuildScreen(engine, ui, "StageCompleteOverlay", "STAGE_COMPLETE_TITLE",
                                           OverlayOrder::kStageComplete, nullptr, stageStyle);
@@ -288,9 +298,12 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
               ui, &UIController::ShowUpgradeOverlay);
     ui.m_stageCompleteOverlay = stageDone.root;
     LayoutKit::LayoutNow(*stageDone.root);
+    return stageDone;
+}
 
-    // Game complete: after the last stage, a burst of stars and the story's totals; its button
-    // forgets the story progress.
+// Game complete: after the last stage, a burst of stars and the story's totals; its button
+// forgets the story progress.
+void BuildGameCompleteOverlay(Engine& engine, UIController& ui, Ref<GameplayUIController> hud) {
     const OverlayStyle doneStyle = Stacked(880.f, 700.f);
     ScreenOverlay done = BuildScreen(engine, ui, "GameCompleteOverlay", "GAME_COMPLETE_TITLE",
                                      OverlayOrder::kGameComplete, nullptr, doneStyle);
@@ -323,8 +336,10 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
             });
     ui.m_gameCompleteOverlay = done.root;
     LayoutKit::LayoutNow(*done.root);
+}
 
-    // Skins and upgrades: frames their screens fill.
+// Skins and upgrades: frames their screens fill.
+ScreenOverlay BuildShopOverlays(Engine& engine, UIController& ui) {
     ScreenOverlay skins = BuildScreen(engine, ui, "SkinsOverlay", "SKINS_TITLE", OverlayOrder::kShop,
                                       &UIController::HideSkinOverlay);
     SkinUIOverlayController& gallery = BuildSkinsTab(engine, skins.content->transform());
@@ -341,8 +356,12 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     ui.m_buyUpgradeOverlay = upgrades.root;
     ui.m_showUpgradeFeedback = upgrades.show;
     ui.m_hideUpgradeFeedback = upgrades.hide;
+    return upgrades;
+}
 
-    // From and back to a result screen: its panel leaves while the upgrades are open.
+// From and back to a result screen: its panel leaves while the upgrades are open.
+void WireResultSlides(UIController& ui, const ScreenOverlay& quiz, const ScreenOverlay& fail, const ScreenOverlay& stageDone,
+                      const ScreenOverlay& upgrades) {
     auto& failToUpgrades = ui.gameObject().AddComponent<FeedbackSequence>();
     auto& away = failToUpgrades.AddStep<MoveStep>();
     away.target = fail.panel;
@@ -385,6 +404,21 @@ void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topB
     failIn.from = {0.f, kSlideDistance, 0.f};
     failIn.duration = UIController::SLIDE_DURATION;
     ui.m_showLevelFailedAfterQuizFeedback = &afterQuiz;
+}
+
+}  // namespace
+
+void BuildGameplayScreens(Engine& engine, UIController& ui, GameplayTopBar& topBar) {
+    engine.BeginConstruction();
+    Ref<GameplayUIController> hud(topBar.m_controller);
+    WireTopBar(ui, topBar);
+    BuildPauseOverlay(engine, ui);
+    const ScreenOverlay quiz = BuildQuizOverlay(engine, ui);
+    const ScreenOverlay fail = BuildLevelFailOverlay(engine, ui);
+    const ScreenOverlay stageDone = BuildStageCompleteOverlay(engine, ui);
+    BuildGameCompleteOverlay(engine, ui, hud);
+    const ScreenOverlay upgrades = BuildShopOverlays(engine, ui);
+    WireResultSlides(ui, quiz, fail, stageDone, upgrades);
 
     BuildSettingsOverlay(engine, ui);
     BuildCreditsOverlay(engine, ui);

@@ -236,18 +236,15 @@ std::vector<std::string> SettingsPanelKeys() {
             "SUPPORT_US_BUTTON", "WEBSITE_BUTTON", "MORE_GAMES_BUTTON", "PRIVACY_POLICY_BUTTON"};
 }
 
-Button* BuildSettingsPanel(Engine& engine, RectTransform& content) {
-    GameObject& root = content.gameObject();
-    SettingController& settings = root.AddComponent<SettingController>();
-    // A reset ends the rating and review prompts' rest periods too.
-    settings.m_onResetAllProgress.AddListener(settings, [] {
-        if (FeedbackManager* f = GameStateManager::FeedbackManager()) f->ResetRotationDays();
-    });
-    SoundSettingsLink& sound = root.AddComponent<SoundSettingsLink>();
-    settings.m_sound = &sound;
-    Ref<SettingController> ctl(&settings);
+namespace {
 
-    // From the top: the four switches two by two, the music track, the language, the reset.
+// The height of a row's buttons and arrows.
+constexpr float kRowButton = LayoutKit::kMinTarget + 2.f;
+
+// The four switches two by two: music, sounds, haptics and the statistics.
+void AddSettingsSwitches(Engine& engine, RectTransform& content, SettingController& settings) {
+    Ref<SettingController> ctl(&settings);
+    GameObject& root = content.gameObject();
     GameObject& switches = UISystem::CreateElement(engine, "Switches", &content.transform());
     Rect(switches).sizeDelta = {800.f, 0.f};
     LayoutKit::GridLayout& grid = switches.AddComponent<LayoutKit::GridLayout>();
@@ -289,16 +286,17 @@ Button* BuildSettingsPanel(Engine& engine, RectTransform& content) {
     statistics.slider->onValueChanged.AddListener(statisticsLink, [stats](float v) {
         if (StatisticsSwitchLink* l = stats.Get()) l->OnValueChanged(v);
     });
+}
 
-    // The track between its arrows, its caption over its name.
+void AddMusicTrackRow(Engine& engine, RectTransform& content, SettingController& settings) {
+    Ref<SettingController> ctl(&settings);
     GameObject& track = Row(engine, content, "MusicTrackRow");
-    const float arrow = LayoutKit::kMinTarget + 2.f;
     AddText(engine, track.transform(), "Title", "MUSIC_TRACK", 32, {0.5f, 1.f}, {0.f, -24.f}, {500.f, 48.f},
             TextAlign::Center);
     Button& prev = AddIconButton(engine, track.transform(), "PrevMusicButton", "arrow_left", {0.f, 0.5f},
-                                 {arrow * 0.5f, 0.f}, arrow);
+                                 {kRowButton * 0.5f, 0.f}, kRowButton);
     Button& next = AddIconButton(engine, track.transform(), "NextMusicButton", "arrow_right", {1.f, 0.5f},
-                                 {-arrow * 0.5f, 0.f}, arrow);
+                                 {-kRowButton * 0.5f, 0.f}, kRowButton);
     // The track's title is a name: a plain label, no key.
     GameObject& trackObj = UISystem::CreateElement(engine, "SelectedMusic", &track.transform());
     Rect(trackObj).Place({0.5f, 0.f}, {0.5f, 0.f}, {0.f, 4.f}, {500.f, 72.f});
@@ -316,8 +314,10 @@ Button* BuildSettingsPanel(Engine& engine, RectTransform& content) {
     next.onClick.AddListener(settings, [ctl] {
         if (SettingController* c = ctl.Get()) c->NextMusic();
     });
+}
 
-    // The language's icon, then its two buttons side by side.
+void AddLanguageRow(Engine& engine, RectTransform& content, SettingController& settings) {
+    Ref<SettingController> ctl(&settings);
     GameObject& language = Row(engine, content, "LanguageRow");
     Icon(engine, language.transform(), "Icon", "ui_icon_language", {0.f, 0.5f}, {40.f, 0.f}, 76.f).raycastTarget = false;
     GameObject& choices = UISystem::CreateElement(engine, "Choices", &language.transform());
@@ -327,9 +327,9 @@ Button* BuildSettingsPanel(Engine& engine, RectTransform& content) {
     choicesRect.sizeDelta = {-92.f, 0.f};
     choices.AddComponent<LayoutKit::HorizontalLayout>().stretchHeight = true;
     Button& en = AddTextButton(engine, choices.transform(), "EnglishButton", "LANGUAGE_ENGLISH", ButtonStyle::Secondary,
-                               {0.5f, 0.5f}, {}, {340.f, arrow});
+                               {0.5f, 0.5f}, {}, {340.f, kRowButton});
     Button& fr = AddTextButton(engine, choices.transform(), "FrenchButton", "LANGUAGE_FRENCH", ButtonStyle::Secondary,
-                               {0.5f, 0.5f}, {}, {340.f, arrow});
+                               {0.5f, 0.5f}, {}, {340.f, kRowButton});
     LanguageButtonsLook& look = language.AddComponent<LanguageButtonsLook>();
     look.m_english = &en;
     look.m_french = &fr;
@@ -339,10 +339,15 @@ Button* BuildSettingsPanel(Engine& engine, RectTransform& content) {
     fr.onClick.AddListener(settings, [ctl] {
         if (SettingController* c = ctl.Get()) c->SetLanguage(LANGUAGE::French);
     });
+}
 
+// The reset button, and its question over the panel: the story is wiped only once the player
+// says yes. Returns the question's No, the panel's way back.
+Button* AddResetRow(Engine& engine, RectTransform& content, SettingController& settings) {
+    Ref<SettingController> ctl(&settings);
     GameObject& reset = Row(engine, content, "ResetRow");
     Button& resetButton = AddTextButton(engine, reset.transform(), "ResetProgressButton", "RESET_PROGRESS_BUTTON",
-                                        ButtonStyle::Secondary, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, arrow});
+                                        ButtonStyle::Secondary, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, kRowButton});
 
     // The story is wiped only once the player says yes: the question, then No and Yes side by side.
     OverlayStyle askStyle = Stacked(860.f, 520.f);
@@ -351,12 +356,12 @@ Button* BuildSettingsPanel(Engine& engine, RectTransform& content) {
     Transform& a = ask.content->transform();
     LayoutKit::WrapText(AddText(engine, a, "Message", "RESET_PROGRESS_CONFIRM", 44, {0.5f, 1.f}, {}, {700.f, 210.f}));
     GameObject& answers = UISystem::CreateElement(engine, "Answers", &a);
-    Rect(answers).sizeDelta = {700.f, arrow};
+    Rect(answers).sizeDelta = {700.f, kRowButton};
     answers.AddComponent<LayoutKit::HorizontalLayout>().stretchHeight = true;
     Button& yes = AddTextButton(engine, answers.transform(), "ResetConfirmYesButton", "YES_BUTTON",
-                                ButtonStyle::Secondary, {0.5f, 0.5f}, {}, {320.f, arrow});
+                                ButtonStyle::Secondary, {0.5f, 0.5f}, {}, {320.f, kRowButton});
     Button& no = AddTextButton(engine, answers.transform(), "ResetConfirmNoButton", "NO_BUTTON", ButtonStyle::Primary,
-                               {0.5f, 0.5f}, {}, {320.f, arrow});
+                               {0.5f, 0.5f}, {}, {320.f, kRowButton});
     LayoutKit::LayoutNow(*ask.root);
     Ref<GameObject> askRoot(ask.root);
     resetButton.onClick.AddListener(settings, [askRoot] {
@@ -370,6 +375,24 @@ Button* BuildSettingsPanel(Engine& engine, RectTransform& content) {
         if (SettingController* c = ctl.Get()) c->ResetAllProgress();
     });
     return &no;
+}
+}  // namespace
+
+Button* BuildSettingsPanel(Engine& engine, RectTransform& content) {
+    GameObject& root = content.gameObject();
+    SettingController& settings = root.AddComponent<SettingController>();
+    // A reset ends the rating and review prompts' rest periods too.
+    settings.m_onResetAllProgress.AddListener(settings, [] {
+        if (FeedbackManager* f = GameStateManager::FeedbackManager()) f->ResetRotationDays();
+    });
+    SoundSettingsLink& sound = root.AddComponent<SoundSettingsLink>();
+    settings.m_sound = &sound;
+
+    // From the top: the four switches two by two, the music track, the language, the reset.
+    AddSettingsSwitches(engine, content, settings);
+    AddMusicTrackRow(engine, content, settings);
+    AddLanguageRow(engine, content, settings);
+    return AddResetRow(engine, content, settings);
 }
 
 void BuildCreditsPanel(Engine& engine, RectTransform& content) {

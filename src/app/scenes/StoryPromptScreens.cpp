@@ -205,19 +205,24 @@ CTAPopupController& BuildCTAPopup(Engine& engine, UIController& ui, GameMenuUICo
     return ctl;
 }
 
-FeedbackController& BuildFeedbackScreens(Engine& engine, UIController& ui) {
-    auto& ctl = ui.gameObject().AddComponent<FeedbackController>();
-    Ref<FeedbackController> ref(&ctl);
-    auto call = [ref](void (FeedbackController::*op)()) {
-        return [ref, op] {
-            if (FeedbackController* c = ref.Get()) (c->*op)();
-        };
-    };
+namespace {
 
-    // The question, with the three answers of the phones' alert.
-    const OverlayStyle dialogStyle = Stacked(880.f);
+// A call of the controller's operation while it lives.
+std::function<void()> CallOn(Ref<FeedbackController> ref, void (FeedbackController::*op)()) {
+    return [ref, op] {
+        if (FeedbackController* c = ref.Get()) (c->*op)();
+    };
+}
+
+// The rating question and the store panel: one card width.
+OverlayStyle DialogStyle() { return Stacked(880.f); }
+
+// The question, with the three answers of the phones' alert.
+void BuildRatingDialog(Engine& engine, UIController& ui, FeedbackController& ctl) {
+    Ref<FeedbackController> ref(&ctl);
+    auto call = [ref](void (FeedbackController::*op)()) { return CallOn(ref, op); };
     ScreenOverlay dialog =
-        BuildScreen(engine, ui, "RatingDialog", "RATING_TITLE", StoryPromptOrder::kRatingDialog, nullptr, dialogStyle);
+        BuildScreen(engine, ui, "RatingDialog", "RATING_TITLE", StoryPromptOrder::kRatingDialog, nullptr, DialogStyle());
     engine.BeginConstruction();
     Transform& dc = dialog.content->transform();
     LayoutKit::WrapText(AddText(engine, dc, "RatingQuestion", "RATING_QUESTION", 50, kTop, {}, {700.f, 140.f}));
@@ -236,9 +241,13 @@ FeedbackController& BuildFeedbackScreens(Engine& engine, UIController& ui) {
     ctl.m_nativeDialog = dialog.root;
     LayoutKit::LayoutNow(*dialog.root);
     engine.EndConstruction();
+}
 
-    // Rate or review in the store.
-    OverlayStyle contentStyle = dialogStyle;
+// Rate or review in the store.
+void BuildRatingContentPanel(Engine& engine, UIController& ui, FeedbackController& ctl) {
+    Ref<FeedbackController> ref(&ctl);
+    auto call = [ref](void (FeedbackController::*op)()) { return CallOn(ref, op); };
+    OverlayStyle contentStyle = DialogStyle();
     contentStyle.cornerButton = true;  // its close button
     ScreenOverlay content = BuildScreen(engine, ui, "RatingContentPanel", "RATING_TITLE",
                                         StoryPromptOrder::kRatingDialog, nullptr, contentStyle);
@@ -270,8 +279,10 @@ FeedbackController& BuildFeedbackScreens(Engine& engine, UIController& ui) {
     ctl.m_hideReviewPanel = content.hide;
     LayoutKit::LayoutNow(*content.root);
     engine.EndConstruction();
+}
 
-    // Send us feedback?
+// Send us feedback?
+void BuildFeedbackPrompt(Engine& engine, UIController& ui, FeedbackController& ctl) {
     ScreenOverlay prompt = BuildScreen(engine, ui, "FeedbackPrompt", "FEEDBACK_TITLE", StoryPromptOrder::kFeedbackPrompt,
                                        nullptr, Stacked(860.f));
     engine.BeginConstruction();
@@ -291,8 +302,12 @@ FeedbackController& BuildFeedbackScreens(Engine& engine, UIController& ui) {
     promptOffStep.target = prompt.root;
     promptOffStep.active = false;
     ctl.m_hidePreRatingPanel = &promptOff;
+}
 
-    // The manager's channels, answered here (the designer's bindings).
+// The manager's channels, answered here (the designer's bindings).
+void ListenForFeedbackChannels(UIController& ui, FeedbackController& ctl) {
+    Ref<FeedbackController> ref(&ctl);
+    auto call = [ref](void (FeedbackController::*op)()) { return CallOn(ref, op); };
     if (FeedbackManager* f = GameStateManager::FeedbackManager()) {
         GameObject& host = ui.gameObject();
         Listen(host, f->m_onRatingScreenShown).ResponseList().AddListener(ctl, [ref] {
@@ -312,7 +327,17 @@ FeedbackController& BuildFeedbackScreens(Engine& engine, UIController& ui) {
             .ResponseList()
             .AddListener(ctl, call(&FeedbackController::InitFeedbackTracker));
     }
-    engine.EndConstruction();
+}
+
+}  // namespace
+
+FeedbackController& BuildFeedbackScreens(Engine& engine, UIController& ui) {
+    auto& ctl = ui.gameObject().AddComponent<FeedbackController>();
+    BuildRatingDialog(engine, ui, ctl);
+    BuildRatingContentPanel(engine, ui, ctl);
+    BuildFeedbackPrompt(engine, ui, ctl);
+    ListenForFeedbackChannels(ui, ctl);
+    engine.EndConstruction();  // the prompt's, its listeners included
     return ctl;
 }
 
