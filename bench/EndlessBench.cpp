@@ -39,8 +39,8 @@ struct EndlessBenchRun {
         Log::SetConsoleLevel(LogLevel::Error);
         data = bench::ScratchDir("endless");
         DataFolder::SetRoot(data);
-        PreferenceStore::Instance().OpenInMemory();
         engine = std::make_unique<Engine>();
+        engine->Preferences().OpenInMemory();
         GameStateManager* g = CreateGameAssets(*engine);
         RegisterGameScenes(*engine);
         g->m_endlessModeStageManager->SelectEndlessStage(_stage);
@@ -49,7 +49,6 @@ struct EndlessBenchRun {
     }
     ~EndlessBenchRun() {
         engine.reset();
-        PreferenceStore::Instance().OpenInMemory();
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
     }

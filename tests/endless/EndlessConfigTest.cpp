@@ -4,6 +4,7 @@
 #include <string>
 
 #include "endless/EndlessModeStageManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -97,6 +98,7 @@ TEST(EndlessConfig, ComplexityRowsAreFoundByTheirStageNumber) {
 }
 
 TEST(EndlessConfig, FamilyIsDrawnAmongNodesOfTheComplexityAndShape) {
+    Engine engine;  // whose generator the draws come from
     Random::Seed(7);
     Config c({Sel("A", 1, 0, 1), Sel("B", 1, 0, 1), Sel("C", 1, 0, 2), Sel("D", 2, 0, 3), Sel("E", 1, 1, 4)});
     std::set<int> families;
@@ -116,6 +118,7 @@ TEST(EndlessConfig, FamilyIsDrawnAmongNodesOfTheComplexityAndShape) {
 }
 
 TEST(EndlessConfig, AComplexityWithoutNodesOfTheShapeFallsBackToTheNearestLevel) {
+    Engine engine;  // whose generator the draws come from
     Config c({Sel("A", 1, 1, 1), Sel("B", 2, 1, 2), Sel("C", 1, 3, 3)});
     struct Case {
         int complexity, shape;
@@ -137,6 +140,7 @@ TEST(EndlessConfig, AComplexityWithoutNodesOfTheShapeFallsBackToTheNearestLevel)
 }
 
 TEST(EndlessConfig, NextShapeFollowsTheStagesAvailableShapes) {
+    Engine engine;  // whose generator the draws come from
     Random::Seed(11);
     std::vector<NodeSelection> all{Sel("A", 1, 0, 1), Sel("B", 2, 0, 1), Sel("C", 3, 0, 1), Sel("D", 3, 1, 1)};
     struct Case {

@@ -52,7 +52,7 @@ void FoldScene(Engine& engine, Hash& h) {
 }
 
 void FoldPreferences(Hash& h) {
-    for (const auto& e : PreferenceStore::Instance().AllEntries()) {
+    for (const auto& e : PreferenceStore::Current().AllEntries()) {
         // Launch days are the calendar's, not the run's.
         if (e.key == "LAST_LAUNCH" || e.key == "FEEDBACK_LAST_LAUNCH") continue;
         h.Text(e.key);
@@ -71,9 +71,6 @@ void FoldPreferences(Hash& h) {
 // simulation moves it; when a change is meant, run this test, check the new outcome is the
 // one wanted, and store the hash it prints.
 TEST(GoldenRun, TheFixtureStoryKeepsItsStateHash) {
-    struct RootGuard {
-        ~RootGuard() { Resources::SetRoot(Resources::DefaultRoot()); }
-    } guard;
     TempDir data;
     // Uneven gaps on both sides: the run finishes the story and takes one hit on the way.
     AppOptions o = UnevenFixtureRun(data);
@@ -88,9 +85,9 @@ TEST(GoldenRun, TheFixtureStoryKeepsItsStateHash) {
         }
     }
     FoldPreferences(h);
-    const int stage = PreferenceStore::Instance().GetInt("STAGE_INDEX");
-    const int level = PreferenceStore::Instance().GetInt("LEVEL_INDEX");
-    const int shields = PreferenceStore::Instance().GetInt("REMAINING_LIFE");
+    const int stage = PreferenceStore::Current().GetInt("STAGE_INDEX");
+    const int level = PreferenceStore::Current().GetInt("LEVEL_INDEX");
+    const int shields = PreferenceStore::Current().GetInt("REMAINING_LIFE");
     app.Shutdown();
 
     constexpr uint64_t kExpected = 0x02b106ca52a8f65full;
