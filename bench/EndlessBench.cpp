@@ -38,8 +38,8 @@ struct EndlessBenchRun {
     explicit EndlessBenchRun(int _stage) {
         Log::SetConsoleLevel(LogLevel::Error);
         data = bench::ScratchDir("endless");
-        DataFolder::SetRoot(data);
         engine = std::make_unique<Engine>();
+        DataFolder::SetRoot(*engine, data);
         engine->Preferences().OpenInMemory();
         GameStateManager* g = CreateGameAssets(*engine);
         RegisterGameScenes(*engine);

@@ -52,8 +52,8 @@ struct StoryRun {
     explicit StoryRun(const std::filesystem::path& content = {}) {
         Log::SetConsoleLevel(LogLevel::Error);
         data = bench::ScratchDir("story");
-        DataFolder::SetRoot(data);
         engine = std::make_unique<Engine>();
+        DataFolder::SetRoot(*engine, data);
         engine->Preferences().OpenInMemory();
         if (!content.empty()) Resources::SetRoot(*engine, content);
         CreateGameAssets(*engine);

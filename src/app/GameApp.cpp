@@ -154,7 +154,7 @@ void GameApp::OpenAnalytics() {
     if (!a) return;
     if (!m_options.analyticsUrl.empty()) a->SetCollectorAddress(m_options.analyticsUrl);
     EventPipeline::Config c;
-    c.folder = DataFolder::Root() / "analytics";
+    c.folder = DataFolder::Root(*m_engine) / "analytics";
     c.deviceId = DeviceInfo::DeviceUniqueIdentifier();
     c.collectorUrl = a->CollectorAddress();
     c.appKey = a->m_appKey;
@@ -187,7 +187,7 @@ bool GameApp::OpenAudio() {
 bool GameApp::OpenDataFolder() {
     const bool windowed = !m_options.headless && m_options.screenshot.empty();
     if (!m_options.dataDir.empty()) {
-        DataFolder::SetRoot(m_options.dataDir);
+        DataFolder::SetRoot(*m_engine, m_options.dataDir);
     } else if (!windowed) {
         // Runs without a window (tests, screenshots) never touch the player's own progress.
         std::string pattern = (std::filesystem::temp_directory_path() / "gecko-run-XXXXXX").string();
@@ -197,11 +197,12 @@ bool GameApp::OpenDataFolder() {
             return false;
         }
         m_tempDataDir = pattern;
-        DataFolder::SetRoot(m_tempDataDir);
+        DataFolder::SetRoot(*m_engine, m_tempDataDir);
     }
-    if (!DataFolder::FolderExists(DataFolder::Root())) DataFolder::CreateFolder(DataFolder::Root());
+    const std::filesystem::path data = DataFolder::Root(*m_engine);
+    if (!DataFolder::FolderExists(data)) DataFolder::CreateFolder(data);
     PreferenceStore& store = m_engine->Preferences();
-    if (!store.Open(DataFolder::Root() / PreferenceStore::kFileName)) store.OpenInMemory();
+    if (!store.Open(data / PreferenceStore::kFileName)) store.OpenInMemory();
     return true;
 }
 
@@ -404,7 +405,6 @@ void GameApp::Shutdown() {
         std::error_code ec;
         std::filesystem::remove_all(m_tempDataDir, ec);
         if (ec) Log::Warning("Cannot remove the temporary data folder " + m_tempDataDir.string() + ": " + ec.message());
-        DataFolder::SetRoot(DataFolder::DefaultRoot());
         m_tempDataDir.clear();
     }
 }

@@ -27,7 +27,7 @@ TempDir::~TempDir() {
 }
 
 GameTestEnv::GameTestEnv(const std::filesystem::path& content) {
-    DataFolder::SetRoot(dataDir.Path());
+    DataFolder::SetRoot(engine, dataDir.Path());
     engine.Preferences().OpenInMemory();
     Resources::SetRoot(engine, content);
     registry = CreateGameAssets(engine);

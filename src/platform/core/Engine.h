@@ -120,6 +120,9 @@ public:
     // default root.
     const std::string& ResourceRoot() const { return m_resourceRoot; }
     void SetResourceRoot(std::string root) { m_resourceRoot = std::move(root); }
+    // The app's data folder (DataFolder:: reads the current engine's); empty for the default one.
+    const std::string& DataRoot() const { return m_dataRoot; }
+    void SetDataRoot(std::string root) { m_dataRoot = std::move(root); }
 
     // --- objects
     GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -298,6 +301,7 @@ private:
     std::unique_ptr<PreferenceStore> m_preferences;
     std::unique_ptr<RandomSource> m_random;
     std::string m_resourceRoot;
+    std::string m_dataRoot;
     std::unique_ptr<InputSystem> m_input;
     std::unique_ptr<PhysicsSystem> m_physics;
     std::unique_ptr<VisibilitySystem> m_visibility;

@@ -18,6 +18,7 @@
 #include "platform/render/scene/Renderer.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/resources/Resources.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
@@ -223,10 +224,11 @@ public:
     void Update() override {
         stored = PreferenceStore::Current().GetInt("SHARED_KEY", -1);
         root = Resources::Root();
+        data = DataFolder::Root();
         draw = Random::NextU64();
     }
     int stored = 0;
-    std::filesystem::path root;
+    std::filesystem::path root, data;
     uint64_t draw = 0;
 };
 
@@ -236,7 +238,7 @@ uint64_t FirstDraw(uint64_t seed) {
     return r.NextU64();
 }
 
-TEST(EngineSystemsTest, PreferencesContentRootAndRandomDrawsAreEachEnginesOwn) {
+TEST(EngineSystemsTest, PreferencesFoldersAndRandomDrawsAreEachEnginesOwn) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "gecko-engine-state-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -246,6 +248,7 @@ TEST(EngineSystemsTest, PreferencesContentRootAndRandomDrawsAreEachEnginesOwn) {
         Engine a;
         ASSERT_TRUE(a.Preferences().Open(file));
         Resources::SetRoot(a, dir);
+        DataFolder::SetRoot(a, dir / "saves");
         a.Rng().Seed(5);
         auto& readerA = a.CreateObject("ReaderA").AddComponent<StateReader>();
         a.Preferences().SetInt("SHARED_KEY", 7);
@@ -258,12 +261,15 @@ TEST(EngineSystemsTest, PreferencesContentRootAndRandomDrawsAreEachEnginesOwn) {
         EXPECT_EQ(&PreferenceStore::Current(), &b.Preferences());
         EXPECT_EQ(Resources::Root(b), Resources::DefaultRoot());
         EXPECT_EQ(Resources::Root(), Resources::DefaultRoot());
+        EXPECT_EQ(DataFolder::Root(b), fs::absolute(DataFolder::DefaultRoot()));
 
         a.Step(1.f / 60.f);
         a.Step(1.f / 60.f);  // a draws twice; b's sequence must not move
         b.Step(1.f / 60.f);
         EXPECT_EQ(readerA.stored, 7);
         EXPECT_EQ(readerA.root, dir);
+        EXPECT_EQ(readerA.data, dir / "saves");
+        EXPECT_EQ(readerB.data, fs::absolute(DataFolder::DefaultRoot()));
         EXPECT_EQ(readerB.stored, -1);
         EXPECT_EQ(readerB.root, Resources::DefaultRoot());
         EXPECT_EQ(readerB.draw, FirstDraw(5)) << "b's first draw, whatever a drew before";
@@ -281,6 +287,7 @@ TEST(EngineSystemsTest, PreferencesContentRootAndRandomDrawsAreEachEnginesOwn) {
     EXPECT_FALSE(next.Preferences().IsOpen());
     EXPECT_FALSE(next.Preferences().HasKey("SHARED_KEY"));
     EXPECT_EQ(Resources::Root(), Resources::DefaultRoot());
+    EXPECT_EQ(DataFolder::Root(), fs::absolute(DataFolder::DefaultRoot()));
     EXPECT_EQ(Random::NextU64(), FirstDraw(RandomSource::kDefaultSeed)) << "a fresh engine starts from the fixed seed";
     std::error_code ec;
     fs::remove_all(dir, ec);
