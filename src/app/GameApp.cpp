@@ -372,7 +372,8 @@ void GameApp::Shutdown() {
         // Closing the window: the preference store is written through and the save file at each
         // save, so only the window's own place is left to keep.
         WindowPlacement placement;
-        if (m_presentation && m_presentation->CurrentPlacement(placement)) StorePlacement(m_engine->Preferences(), placement);
+        if (m_presentation && m_presentation->CurrentPlacement(placement))
+            StorePlacement(m_engine->Preferences(), placement);
         m_engine->Quit();
         if (!m_options.dumpState.empty() && !WriteStateDump(*this, m_options.dumpState)) m_dumpFailed = true;
     }

@@ -96,7 +96,7 @@ Engine::~Engine() {
     m_visibility.reset();
     m_physics.reset();
     m_input.reset();
-    // Last: whatever the objects wrote is in the file; the next engine opens its own.
+    // After every object: each write went through, and the file is free for whoever opens it next.
     m_preferences->Close();
     std::erase(t_alive, this);
 }
