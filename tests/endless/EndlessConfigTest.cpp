@@ -65,6 +65,7 @@ TEST(EndlessConfig, SpeedMultiplierRisesLinearlyFromMinToMaxAndBeyond) {
 }
 
 TEST(EndlessConfig, ComplexityTableSaysHowManySetsEachLevelLasts) {
+    Engine engine;  // a run of its own: what earlier runs reported does not hide this one's errors
     Config c({}, {3, -1});
     EXPECT_EQ(c.m.GetMaxComplexity(0), 3);
     EXPECT_EQ(c.m.GetMaxComplexity(1), -1);
@@ -74,6 +75,18 @@ TEST(EndlessConfig, ComplexityTableSaysHowManySetsEachLevelLasts) {
     c.m.m_nodeComplexity.reset();
     EXPECT_EQ(c.m.GetMaxComplexity(0), -1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "EndlessMode/Complexity.json: no complexity table"));
+}
+
+// A broken table is reported once in a run, however often it is read, and again in the next run.
+TEST(EndlessConfig, AMissingComplexityTableIsReportedOncePerRun) {
+    for (int run = 1; run <= 2; ++run) {
+        Engine engine;
+        Config c({});
+        c.m.m_nodeComplexity.reset();
+        LogCapture log;
+        for (int level = 0; level < 3; ++level) EXPECT_EQ(c.m.GetMaxComplexity(level), -1);
+        EXPECT_EQ(log.Count("no complexity table"), 1) << "run " << run;
+    }
 }
 
 // Rows belong to the stage their number names, wherever they stand; only unnumbered rows go
