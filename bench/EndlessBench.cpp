@@ -38,9 +38,9 @@ struct EndlessBenchRun {
     explicit EndlessBenchRun(int _stage) {
         Log::SetConsoleLevel(LogLevel::Error);
         data = bench::ScratchDir("endless");
-        DataFolder::SetRoot(data);
-        PreferenceStore::Instance().OpenInMemory();
         engine = std::make_unique<Engine>();
+        DataFolder::SetRoot(*engine, data);
+        engine->Preferences().OpenInMemory();
         GameStateManager* g = CreateGameAssets(*engine);
         RegisterGameScenes(*engine);
         g->m_endlessModeStageManager->SelectEndlessStage(_stage);
@@ -49,7 +49,6 @@ struct EndlessBenchRun {
     }
     ~EndlessBenchRun() {
         engine.reset();
-        PreferenceStore::Instance().OpenInMemory();
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
     }

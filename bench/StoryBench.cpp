@@ -48,19 +48,20 @@ struct StoryRun {
     std::filesystem::path data;
     std::unique_ptr<Engine> engine;
 
-    StoryRun() {
+    // On the game's content, or on another content folder (whose first stage is played).
+    explicit StoryRun(const std::filesystem::path& content = {}) {
         Log::SetConsoleLevel(LogLevel::Error);
         data = bench::ScratchDir("story");
-        DataFolder::SetRoot(data);
-        PreferenceStore::Instance().OpenInMemory();
         engine = std::make_unique<Engine>();
+        DataFolder::SetRoot(*engine, data);
+        engine->Preferences().OpenInMemory();
+        if (!content.empty()) Resources::SetRoot(*engine, content);
         CreateGameAssets(*engine);
         RegisterGameScenes(*engine);
-        PreferenceStore::Instance().SetInt("STAGE_INDEX", LargestStage());
+        engine->Preferences().SetInt("STAGE_INDEX", content.empty() ? LargestStage() : 1);
     }
     ~StoryRun() {
         engine.reset();
-        PreferenceStore::Instance().OpenInMemory();
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
     }
@@ -130,10 +131,8 @@ struct GeneratedContent {
             if (fs::exists(Resources::DefaultRoot() / dir))
                 fs::copy(Resources::DefaultRoot() / dir, root / dir, fs::copy_options::recursive);
         std::ofstream(root / "Stages" / "Stage1.json") << GeneratedStage(count);
-        Resources::SetRoot(root);
     }
     ~GeneratedContent() {
-        Resources::SetRoot(Resources::DefaultRoot());
         std::filesystem::remove_all(root);
     }
 };
@@ -146,8 +145,7 @@ void BM_StageLoad_Generated(benchmark::State& state) {
     double nodes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto run = std::make_unique<StoryRun>();
-        PreferenceStore::Instance().SetInt("STAGE_INDEX", 1);
+        auto run = std::make_unique<StoryRun>(content.root);
         state.ResumeTiming();
         run->Load();
         state.PauseTiming();
@@ -161,8 +159,7 @@ void BM_StageLoad_Generated(benchmark::State& state) {
 // should hardly depend on how many nodes the stage has.
 void BM_SimulatedFrame_Generated(benchmark::State& state) {
     GeneratedContent content(static_cast<int>(state.range(0)));
-    StoryRun run;
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 1);
+    StoryRun run(content.root);
     run.Load();
     for (int i = 0; i < 120; ++i) run.engine->Step(1.f / 60.f);
     for (auto _ : state) run.engine->Step(1.f / 60.f);

@@ -69,12 +69,13 @@ int main(int argc, char** argv) {
     int frames = 24;
     std::string turn;
     bool sheet = false;
+    std::string resources;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         if (i + 1 >= argc) return Usage();
         std::string v = argv[++i];
         if (a == "--material") materials.push_back(v);
-        else if (a == "--resources") Resources::SetRoot(v);
+        else if (a == "--resources") resources = v;
         else if (a == "--frames") frames = std::max(0, std::atoi(v.c_str()));
         else if (a == "--turn") turn = v;
         else if (a == "--sheet") sheet = v == "1";
@@ -82,9 +83,10 @@ int main(int argc, char** argv) {
     }
     if (materials.empty()) materials.push_back("gecko_default");
     Log::SetConsoleLevel(LogLevel::Warning);
+    Engine engine;
+    if (!resources.empty()) Resources::SetRoot(engine, resources);
     LoadGeckoMaterials();
 
-    Engine engine;
     Presentation presentation;
     if (!presentation.Open(Presentation::Mode::Offscreen, engine)) {
         std::fprintf(stderr, "gecko-look: %s\n", presentation.Error().c_str());

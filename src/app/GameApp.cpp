@@ -64,8 +64,7 @@ constexpr const char* WINDOW_HEIGHT = "WINDOW_HEIGHT";
 constexpr const char* WINDOW_X = "WINDOW_X";
 constexpr const char* WINDOW_Y = "WINDOW_Y";
 
-WindowPlacement StoredPlacement() {
-    PreferenceStore& store = PreferenceStore::Instance();
+WindowPlacement StoredPlacement(const PreferenceStore& store) {
     WindowPlacement p;
     if (store.HasKey(WINDOW_WIDTH) && store.HasKey(WINDOW_HEIGHT)) {
         p.width = store.GetInt(WINDOW_WIDTH);
@@ -78,8 +77,7 @@ WindowPlacement StoredPlacement() {
     return p;
 }
 
-void StorePlacement(const WindowPlacement& p) {
-    PreferenceStore& store = PreferenceStore::Instance();
+void StorePlacement(PreferenceStore& store, const WindowPlacement& p) {
     store.SetInt(WINDOW_WIDTH, p.width);
     store.SetInt(WINDOW_HEIGHT, p.height);
     if (p.x != WindowPlacement::kCentered && p.y != WindowPlacement::kCentered) {
@@ -102,14 +100,17 @@ bool GameApp::Boot() {
         m_bootFailure = kExitBadInput;
         return false;
     }
-    if (!m_options.resources.empty()) Resources::SetRoot(m_options.resources);
+    // The engine first: the content root, the preferences and the random draws are its own.
+    m_engine = std::make_unique<Engine>();
+    if (!m_options.resources.empty()) Resources::SetRoot(*m_engine, m_options.resources);
+    const std::filesystem::path contentRoot = Resources::Root(*m_engine);
     std::error_code ec;
-    if (!std::filesystem::is_directory(Resources::Root(), ec)) {
+    if (!std::filesystem::is_directory(contentRoot, ec)) {
         // A window still opens and logs what it cannot load; a run nobody watches says why and stops.
-        Log::Error("No game content: " + Resources::Root().string() + " is not a folder");
+        Log::Error("No game content: " + contentRoot.string() + " is not a folder");
         if (!windowed) {
             std::fprintf(stderr, "gecko: nothing to play: no content folder at %s (see --resources)\n",
-                         Resources::Root().string().c_str());
+                         contentRoot.string().c_str());
             return false;
         }
     }
@@ -119,9 +120,8 @@ bool GameApp::Boot() {
     uint64_t seed = m_options.seed.value_or(
         m_options.headless ? kDefaultHeadlessSeed
                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    Random::Seed(seed);
+    m_engine->Rng().Seed(seed);
 
-    m_engine = std::make_unique<Engine>();
     if (!m_safeArea) m_safeArea = std::make_unique<FixedSafeArea>(m_options.safeArea);
     UISystem::SetSafeAreaSource(*m_engine, m_safeArea.get());
     if (!OpenAudio()) return false;
@@ -156,7 +156,7 @@ void GameApp::OpenAnalytics() {
     if (!a) return;
     if (!m_options.analyticsUrl.empty()) a->SetCollectorAddress(m_options.analyticsUrl);
     EventPipeline::Config c;
-    c.folder = DataFolder::Root() / "analytics";
+    c.folder = DataFolder::Root(*m_engine) / "analytics";
     c.deviceId = DeviceInfo::DeviceUniqueIdentifier();
     c.collectorUrl = a->CollectorAddress();
     c.appKey = a->m_appKey;
@@ -189,7 +189,7 @@ bool GameApp::OpenAudio() {
 bool GameApp::OpenDataFolder() {
     const bool windowed = !m_options.headless && m_options.screenshot.empty();
     if (!m_options.dataDir.empty()) {
-        DataFolder::SetRoot(m_options.dataDir);
+        DataFolder::SetRoot(*m_engine, m_options.dataDir);
     } else if (!windowed) {
         // Runs without a window (tests, screenshots) never touch the player's own progress.
         std::string pattern = (std::filesystem::temp_directory_path() / "gecko-run-XXXXXX").string();
@@ -199,16 +199,17 @@ bool GameApp::OpenDataFolder() {
             return false;
         }
         m_tempDataDir = pattern;
-        DataFolder::SetRoot(m_tempDataDir);
+        DataFolder::SetRoot(*m_engine, m_tempDataDir);
     }
-    if (!DataFolder::FolderExists(DataFolder::Root())) DataFolder::CreateFolder(DataFolder::Root());
-    if (!PreferenceStore::Instance().Open(DataFolder::Root() / PreferenceStore::kFileName))
-        PreferenceStore::Instance().OpenInMemory();
+    const std::filesystem::path data = DataFolder::Root(*m_engine);
+    if (!DataFolder::FolderExists(data)) DataFolder::CreateFolder(data);
+    PreferenceStore& store = m_engine->Preferences();
+    if (!store.Open(data / PreferenceStore::kFileName)) store.OpenInMemory();
     return true;
 }
 
 void GameApp::ApplyPrefs() {
-    PreferenceStore& store = PreferenceStore::Instance();
+    PreferenceStore& store = m_engine->Preferences();
     for (const PrefSetting& p : m_options.prefs) {
         std::string shown;
         if (const int* i = std::get_if<int>(&p.value)) {
@@ -242,7 +243,7 @@ bool GameApp::HasSomethingToPlay() const {
     if (m_engine->ActiveScene().Name() != kGameplayScene) return true;
     if (!m_engine->FindObjectsOfType<NodeController>(true).empty()) return true;
     std::fprintf(stderr, "gecko: nothing to play: no stage could be loaded from %s (the errors above say why)\n",
-                 (Resources::Root() / "Stages").string().c_str());
+                 (Resources::Root(*m_engine) / "Stages").string().c_str());
     return false;
 }
 
@@ -294,7 +295,7 @@ bool GameApp::OpenPresentation() {
     else if (m_options.headless)
         mode = Presentation::Mode::Null;
     m_presentation = std::make_unique<Presentation>();
-    const WindowPlacement placement = StoredPlacement();
+    const WindowPlacement placement = StoredPlacement(m_engine->Preferences());
     if (!m_presentation->Open(mode, *m_engine, &placement, m_options.screen)) {
         std::fprintf(stderr,
                      "gecko: cannot open a window (%s); run with --headless, or --screenshot FILE to render frames "
@@ -394,7 +395,8 @@ void GameApp::Shutdown() {
         // Closing the window: the preference store is written through and the save file at each
         // save, so only the window's own place is left to keep.
         WindowPlacement placement;
-        if (m_presentation && m_presentation->CurrentPlacement(placement)) StorePlacement(placement);
+        if (m_presentation && m_presentation->CurrentPlacement(placement))
+            StorePlacement(m_engine->Preferences(), placement);
         m_engine->Quit();
         if (!m_options.dumpState.empty() && !WriteStateDump(*this, m_options.dumpState)) m_dumpFailed = true;
     }
@@ -423,12 +425,10 @@ void GameApp::Shutdown() {
     m_analytics.reset();
     m_haptics.reset();
     m_device.reset();
-    PreferenceStore::Instance().Close();
     if (!m_tempDataDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(m_tempDataDir, ec);
         if (ec) Log::Warning("Cannot remove the temporary data folder " + m_tempDataDir.string() + ": " + ec.message());
-        DataFolder::SetRoot(DataFolder::DefaultRoot());
         m_tempDataDir.clear();
     }
 }

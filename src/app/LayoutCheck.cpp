@@ -456,11 +456,11 @@ int RunLayoutCheck(GameApp& app) {
     Engine& engine = app.GetEngine();
     Presentation* p = app.GetPresentation();
     if (!p) return kExitFailed;
-    const std::string stored = PreferenceStore::Instance().GetString(LocalizationManager::CURRENT_LANGUAGE_KEY);
+    const std::string stored = engine.Preferences().GetString(LocalizationManager::CURRENT_LANGUAGE_KEY);
     const std::string language = stored.empty() ? "English" : stored;
     // Stage 1's tutorials would cover the play screens: they are visited on their own.
-    PreferenceStore::Instance().SetInt(TutoPopupController::TUTO_COMPLETED_KEY, 1);
-    PreferenceStore::Instance().SetInt("IS_FIRST_CUTSCENE_PLAYED", 1);
+    engine.Preferences().SetInt(TutoPopupController::TUTO_COMPLETED_KEY, 1);
+    engine.Preferences().SetInt("IS_FIRST_CUTSCENE_PLAYED", 1);
     std::map<std::string, std::map<std::string, int>> counts;  // rule -> screen -> findings
     int total = 0, unopened = 0, visited = 0;
     for (const Visit& v : Visits()) {

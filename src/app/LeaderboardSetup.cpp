@@ -83,7 +83,7 @@ std::unique_ptr<LeaderboardService> MakeService(Engine& engine, const AppOptions
         Log::Info("Leaderboard: gecko-server at " + url);
         return MakeHttpLeaderboardService(engine, {url, settings.m_appKey, settings.m_timeoutSeconds});
     }
-    const std::string path = (DataFolder::Root() / kEmbeddedBoardFile).string();
+    const std::string path = (DataFolder::Root(engine) / kEmbeddedBoardFile).string();
     std::string error;
     std::unique_ptr<LeaderboardService> s = MakeEmbeddedLeaderboardService(engine, path, error);
     if (!s) Log::Error("Leaderboard: cannot open the board " + path + ": " + error + "; playing without a leaderboard");

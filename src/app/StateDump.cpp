@@ -160,7 +160,7 @@ nlohmann::ordered_json Player() {
 nlohmann::ordered_json CollectState(GameApp& app) {
     nlohmann::ordered_json j;
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
-    for (const auto& e : PreferenceStore::Instance().AllEntries()) {
+    for (const auto& e : app.GetEngine().Preferences().AllEntries()) {
         switch (e.type) {
             case PreferenceStore::Entry::Type::Int: prefs[e.key] = e.i; break;
             case PreferenceStore::Entry::Type::Float: prefs[e.key] = e.f; break;
@@ -207,7 +207,7 @@ nlohmann::ordered_json CollectState(GameApp& app) {
     const int stages = levels ? levels->m_numberOfStages : 0;
     const bool pastLast = lc && stages > 0 && lc->GetCurrentStage() > stages;
     j["stage"] = lc ? (pastLast ? stages : lc->GetCurrentStage()) : 0;
-    j["gameComplete"] = PreferenceStore::Instance().GetInt("GAME_COMPLETE") == 1;
+    j["gameComplete"] = app.GetEngine().Preferences().GetInt("GAME_COMPLETE") == 1;
     j["level"] = lc ? lc->GetCurrentLevel() : 0;
     j["gameOver"] = lc ? lc->IsGameOver() : false;
     // Every node object of the scene, in the order they were spawned.

@@ -45,7 +45,7 @@ void StateHash::AfterFrame(Engine& engine, int frame) {
 }
 
 void StateHash::FoldPreferences() {
-    for (const auto& e : PreferenceStore::Instance().AllEntries()) {
+    for (const auto& e : PreferenceStore::Current().AllEntries()) {
         // Launch days are the calendar's, not the run's.
         if (e.key == "LAST_LAUNCH" || e.key == "FEEDBACK_LAST_LAUNCH") continue;
         Text(e.key);

@@ -17,7 +17,7 @@ bool IsStage(int _stage) { return _stage >= 1 && _stage <= EndlessModeManager::k
 std::string StageKey(int _stage) { return EndlessModeManager::ENDLESS_MODE_STAGE_KEY + std::to_string(_stage); }
 
 void ResetIfNegative(const std::string& key) {
-    PreferenceStore& p = PreferenceStore::Instance();
+    PreferenceStore& p = PreferenceStore::Current();
     if (!p.HasKey(key) || p.GetInt(key) >= 0) return;
     Log::Error("Stored " + key + " is " + std::to_string(p.GetInt(key)) + ", out of range: reset to 0");
     p.SetInt(key, 0);
@@ -35,26 +35,26 @@ std::string EndlessModeManager::StageBestDistanceKey(int _stage) {
 
 void EndlessModeManager::SetEndlessModeStageUnlocked(int _stage) {
     if (!m_endlessModeAccess || IsEndlessModeStageUnlocked(_stage)) return;
-    PreferenceStore::Instance().SetInt(StageKey(_stage), 1);
+    PreferenceStore::Current().SetInt(StageKey(_stage), 1);
     m_lastStageUnlocked.Set(_stage);
     if (m_onEndlessModeStageUnlocked) m_onEndlessModeStageUnlocked->Raise(std::to_string(_stage));
 }
 
 bool EndlessModeManager::IsEndlessModeStageUnlocked(int _stage) const {
     if (!m_endlessModeAccess) return true;
-    return PreferenceStore::Instance().GetInt(StageKey(_stage)) == 1;
+    return PreferenceStore::Current().GetInt(StageKey(_stage)) == 1;
 }
 
 void EndlessModeManager::UnlockAllEndlessMode() {
-    for (int s = 1; s <= kStageCount; ++s) PreferenceStore::Instance().SetInt(StageKey(s), 1);
+    for (int s = 1; s <= kStageCount; ++s) PreferenceStore::Current().SetInt(StageKey(s), 1);
 }
 
 void EndlessModeManager::ResetEndlessMode() {
-    for (int s = 1; s <= kStageCount; ++s) PreferenceStore::Instance().SetInt(StageKey(s), 0);
+    for (int s = 1; s <= kStageCount; ++s) PreferenceStore::Current().SetInt(StageKey(s), 0);
 }
 
 void EndlessModeManager::UnlockStage() {
-    PreferenceStore::Instance().SetInt(StageKey(static_cast<int>(cheatUnlockStage)), 1);
+    PreferenceStore::Current().SetInt(StageKey(static_cast<int>(cheatUnlockStage)), 1);
 }
 
 void EndlessModeManager::InitDistance() {
@@ -82,7 +82,7 @@ void EndlessModeManager::UpdateStageDistanceProgress() {
         Log::Error("Endless stage " + std::to_string(stage) + " is out of range: its distances are not kept");
         return;
     }
-    PreferenceStore& p = PreferenceStore::Instance();
+    PreferenceStore& p = PreferenceStore::Current();
     const int distance = GetDistance();
     p.SetInt(StageLastDistanceKey(stage), distance);
     if (distance > GetStageBestDistance(stage)) p.SetInt(StageBestDistanceKey(stage), distance);
@@ -99,11 +99,11 @@ void EndlessModeManager::GetLeaderboardAroundPlayer() {
 }
 
 int EndlessModeManager::GetStageLastDistance(int _stage) const {
-    return std::max(0, PreferenceStore::Instance().GetInt(StageLastDistanceKey(_stage)));
+    return std::max(0, PreferenceStore::Current().GetInt(StageLastDistanceKey(_stage)));
 }
 
 int EndlessModeManager::GetStageBestDistance(int _stage) const {
-    return std::max(0, PreferenceStore::Instance().GetInt(StageBestDistanceKey(_stage)));
+    return std::max(0, PreferenceStore::Current().GetInt(StageBestDistanceKey(_stage)));
 }
 
 void EndlessModeManager::CheckStoredValues() {

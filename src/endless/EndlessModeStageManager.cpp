@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -28,9 +29,16 @@ std::vector<TextAsset> LoadFromProjectPath(const std::string& path) {
     return Resources::LoadAllText(folder);
 }
 
-// Reported once per key for the whole process: a broken table must not flood a long run's log.
+// Reported once per key and run (engine): a broken table must not flood a long run's log, and
+// the next run in the same process says it again.
 bool FirstReport(const std::string& key) {
     static std::set<std::string> seen;
+    static long long engineId = -1;
+    const long long id = Engine::HasCurrent() ? Engine::Current().Id() : 0;
+    if (id != engineId) {
+        seen.clear();
+        engineId = id;
+    }
     return seen.insert(key).second;
 }
 

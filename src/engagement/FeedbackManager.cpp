@@ -89,7 +89,7 @@ void FeedbackManager::HasCompletedRotationDays(PersistentInt& _days, PersistentB
 }
 
 void FeedbackManager::IncreaseNumberOfBoot() {
-    if (!PreferenceStore::Instance().HasKey(NUMBER_OF_BOOT_KEY)) m_numberOfBoot.Set(0);
+    if (!PreferenceStore::Current().HasKey(NUMBER_OF_BOOT_KEY)) m_numberOfBoot.Set(0);
     m_numberOfBoot.Set(m_numberOfBoot.Get() + 1);
 }
 

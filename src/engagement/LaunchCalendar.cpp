@@ -44,7 +44,7 @@ bool IsDate(std::string_view s) {
 
 std::string UnreadableStoredLaunch(const std::string& dateKey, const std::vector<std::string>& counterKeys,
                                    const std::vector<std::string>& flagKeys, const std::string& today) {
-    const PreferenceStore& store = PreferenceStore::Instance();
+    const PreferenceStore& store = PreferenceStore::Current();
     // A value of another type reads as the fallback: INT_MIN is never a count.
     for (const std::string& k : counterKeys)
         if (store.HasKey(k) && store.GetInt(k, INT_MIN) < 0) return "\"" + k + "\" is not a count";

@@ -9,7 +9,7 @@ void GameStateManager::Init() {
     if (m_startUpSequence) m_startUpSequence(*this);
 }
 
-void GameStateManager::DeleteData() { PreferenceStore::Instance().DeleteAll(); }
+void GameStateManager::DeleteData() { PreferenceStore::Current().DeleteAll(); }
 
 #define GECKO_ACCESSOR(Type, field)                     \
     gecko::Type* GameStateManager::Type() {             \

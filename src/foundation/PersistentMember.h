@@ -17,7 +17,7 @@ public:
 
     T Get() {
         if (loadedOnce) return m_value;
-        m_value = PreferenceStore::Instance().HasKey(m_key) ? GetInternal() : m_defaultValue;
+        m_value = PreferenceStore::Current().HasKey(m_key) ? GetInternal() : m_defaultValue;
         loadedOnce = true;
         return m_value;
     }
@@ -43,8 +43,8 @@ public:
     using PersistentMember::PersistentMember;
 
 protected:
-    int GetInternal() override { return PreferenceStore::Instance().GetInt(m_key); }
-    void SetInternal(int v) override { PreferenceStore::Instance().SetInt(m_key, v); }
+    int GetInternal() override { return PreferenceStore::Current().GetInt(m_key); }
+    void SetInternal(int v) override { PreferenceStore::Current().SetInt(m_key, v); }
 };
 
 class PersistentBool : public PersistentMember<bool> {
@@ -52,8 +52,8 @@ public:
     using PersistentMember::PersistentMember;
 
 protected:
-    bool GetInternal() override { return PreferenceStore::Instance().GetInt(m_key) == 1; }
-    void SetInternal(bool v) override { PreferenceStore::Instance().SetInt(m_key, v ? 1 : 0); }
+    bool GetInternal() override { return PreferenceStore::Current().GetInt(m_key) == 1; }
+    void SetInternal(bool v) override { PreferenceStore::Current().SetInt(m_key, v ? 1 : 0); }
 };
 
 class PersistentFloat : public PersistentMember<float> {
@@ -61,8 +61,8 @@ public:
     using PersistentMember::PersistentMember;
 
 protected:
-    float GetInternal() override { return PreferenceStore::Instance().GetFloat(m_key); }
-    void SetInternal(float v) override { PreferenceStore::Instance().SetFloat(m_key, v); }
+    float GetInternal() override { return PreferenceStore::Current().GetFloat(m_key); }
+    void SetInternal(float v) override { PreferenceStore::Current().SetFloat(m_key, v); }
 };
 
 class PersistentString : public PersistentMember<std::string> {
@@ -70,8 +70,8 @@ public:
     using PersistentMember::PersistentMember;
 
 protected:
-    std::string GetInternal() override { return PreferenceStore::Instance().GetString(m_key); }
-    void SetInternal(std::string v) override { PreferenceStore::Instance().SetString(m_key, v); }
+    std::string GetInternal() override { return PreferenceStore::Current().GetString(m_key); }
+    void SetInternal(std::string v) override { PreferenceStore::Current().SetString(m_key, v); }
 };
 
 }  // namespace gecko

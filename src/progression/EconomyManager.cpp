@@ -78,7 +78,7 @@ void EconomyManager::RaiseTotal() {
 }
 
 bool EconomyManager::LoadStoredBalance(double& out) const {
-    PreferenceStore& prefs = PreferenceStore::Instance();
+    PreferenceStore& prefs = PreferenceStore::Current();
     std::string stored = prefs.GetString(MONEY_KEY);
     if (stored.empty() && prefs.HasKey(MONEY_KEY)) {
         // A number put there from outside the wallet (a tester's --pref Money=500): its value.
@@ -103,7 +103,7 @@ void EconomyManager::InitStartMoney() {
         return;
     }
     m_Money = stored;
-    std::string total = PreferenceStore::Instance().GetString(TOTAL_MONEY_KEY);
+    std::string total = PreferenceStore::Current().GetString(TOTAL_MONEY_KEY);
     double t = 0;
     if (ParseStored(total, t)) m_TotalMoney = t;
     RaiseBalanceText();
@@ -145,8 +145,8 @@ void EconomyManager::AddToTotalMoney(double amount) {
 }
 
 void EconomyManager::SaveData() {
-    PreferenceStore::Instance().SetString(MONEY_KEY, StoredText(m_Money));
-    PreferenceStore::Instance().SetString(TOTAL_MONEY_KEY, StoredText(m_TotalMoney));
+    PreferenceStore::Current().SetString(MONEY_KEY, StoredText(m_Money));
+    PreferenceStore::Current().SetString(TOTAL_MONEY_KEY, StoredText(m_TotalMoney));
 }
 
 void EconomyManager::SetStartingMoney() {
@@ -172,8 +172,8 @@ void EconomyManager::RefreshString() {
 
 void EconomyManager::ResetData() {
     if (saveMoneyData) {
-        PreferenceStore::Instance().SetString(MONEY_KEY, "");
-        PreferenceStore::Instance().SetString(TOTAL_MONEY_KEY, "");
+        PreferenceStore::Current().SetString(MONEY_KEY, "");
+        PreferenceStore::Current().SetString(TOTAL_MONEY_KEY, "");
     }
     SetMoney(startingMoney);
     SetTotalMoney(0);

@@ -25,7 +25,7 @@ void SkinsManager::Init() {
             s.m_size = 1.f;
         }
     }
-    PreferenceStore& p = PreferenceStore::Instance();
+    PreferenceStore& p = PreferenceStore::Current();
     // InitEquipedSkin
     if (!p.HasKey(CURRENT_SELECTED_SKIN) && !m_skinsSO.empty()) p.SetInt(CURRENT_SELECTED_SKIN, m_skinsSO.front().m_skinID);
     // InitSelectedSkin: ids are list positions.
@@ -44,7 +44,7 @@ void SkinsManager::Init() {
 }
 
 void SkinsManager::InitializeUnlockedSkins() {
-    PreferenceStore& p = PreferenceStore::Instance();
+    PreferenceStore& p = PreferenceStore::Current();
     // Story skins of the stages the stored progress shows as completed.
     int stage = p.GetInt(STAGE_INDEX, 0);
     bool storyComplete = p.GetInt("GAME_COMPLETE", 0) == 1;
@@ -80,14 +80,14 @@ const SkinSO* SkinsManager::GetCurrentSkin() const { return GetSkinByID(GetEquip
 
 const SkinSO& SkinsManager::GetCurrentSkinSO() const { return m_currentSkin ? *m_currentSkin : m_neutral; }
 
-bool SkinsManager::HasUnlockedSkin(int id) const { return PreferenceStore::Instance().GetInt(Key(SKIN_UNLOCKED, id)) == 1; }
-bool SkinsManager::HasBoughtSkin(int id) const { return PreferenceStore::Instance().GetInt(Key(SKIN_BOUGHT, id)) == 1; }
-int SkinsManager::GetEquipedSkinID() const { return PreferenceStore::Instance().GetInt(CURRENT_SELECTED_SKIN, 0); }
-void SkinsManager::EquipSkin(int id) { PreferenceStore::Instance().SetInt(CURRENT_SELECTED_SKIN, id); }
-void SkinsManager::BuySkin(int id) { PreferenceStore::Instance().SetInt(Key(SKIN_BOUGHT, id), 1); }
+bool SkinsManager::HasUnlockedSkin(int id) const { return PreferenceStore::Current().GetInt(Key(SKIN_UNLOCKED, id)) == 1; }
+bool SkinsManager::HasBoughtSkin(int id) const { return PreferenceStore::Current().GetInt(Key(SKIN_BOUGHT, id)) == 1; }
+int SkinsManager::GetEquipedSkinID() const { return PreferenceStore::Current().GetInt(CURRENT_SELECTED_SKIN, 0); }
+void SkinsManager::EquipSkin(int id) { PreferenceStore::Current().SetInt(CURRENT_SELECTED_SKIN, id); }
+void SkinsManager::BuySkin(int id) { PreferenceStore::Current().SetInt(Key(SKIN_BOUGHT, id), 1); }
 
 void SkinsManager::UnlockedSkin(int id) {
-    PreferenceStore& p = PreferenceStore::Instance();
+    PreferenceStore& p = PreferenceStore::Current();
     p.SetInt(Key(SKIN_UNLOCKED, id), 1);
     const SkinSO* s = GetSkinByID(id);
     if (s && s->m_unlockMode != SKIN_UNLOCK_MODE::NONE && p.GetInt(Key(SKIN_UNLOCKED_NOTIFICATION, id)) != 1)
@@ -118,12 +118,12 @@ void SkinsManager::CheckUnlockedSkinByPerfectDistance(int d, int stageIndex) {
 }
 
 bool SkinsManager::ShouldDisplaySkinNotification(int id) const {
-    PreferenceStore& p = PreferenceStore::Instance();
+    PreferenceStore& p = PreferenceStore::Current();
     return p.HasKey(Key(SKIN_UNLOCKED_NOTIFICATION, id)) && p.GetInt(Key(SKIN_UNLOCKED_NOTIFICATION, id)) == 0;
 }
 
 void SkinsManager::PlayedSkinNotification(int id) {
-    PreferenceStore::Instance().SetInt(Key(SKIN_UNLOCKED_NOTIFICATION, id), 1);
+    PreferenceStore::Current().SetInt(Key(SKIN_UNLOCKED_NOTIFICATION, id), 1);
 }
 
 std::vector<int> SkinsManager::GetUnlockedSkinNotifications() const {
@@ -191,7 +191,7 @@ void SkinsManager::UnlockAllSkins() {
 }
 
 void SkinsManager::ResetAllSkins() {
-    PreferenceStore& p = PreferenceStore::Instance();
+    PreferenceStore& p = PreferenceStore::Current();
     for (const SkinSO& s : m_skinsSO) {
         p.DeleteKey(Key(SKIN_UNLOCKED, s.m_skinID));
         p.DeleteKey(Key(SKIN_UNLOCKED_NOTIFICATION, s.m_skinID));

@@ -101,7 +101,7 @@ void UpgradeManager::Init() {
 }
 
 void UpgradeManager::InitSavedUpgrades() {
-    PreferenceStore& p = PreferenceStore::Instance();
+    PreferenceStore& p = PreferenceStore::Current();
     bool anyKey = p.HasKey(MOVEMENT_SPEED_KEY) || p.HasKey(REMAINING_LIFE_KEY) || p.HasKey(REMAINING_POWER_CHARGE_KEY);
     if (IsUpgradesSaved() && anyKey)
         LoadUpgrades();
@@ -139,11 +139,11 @@ void UpgradeManager::SaveUpgrades() {
 }
 
 void UpgradeManager::InitShield() {
-    if (!PreferenceStore::Instance().HasKey(REMAINING_LIFE_KEY)) m_remainingLife.Set(m_defaultNumberOfShield);
+    if (!PreferenceStore::Current().HasKey(REMAINING_LIFE_KEY)) m_remainingLife.Set(m_defaultNumberOfShield);
 }
 
 void UpgradeManager::InitMovementSpeed() {
-    if (!PreferenceStore::Instance().HasKey(MOVEMENT_SPEED_KEY))
+    if (!PreferenceStore::Current().HasKey(MOVEMENT_SPEED_KEY))
         m_geckoMovementSpeed.Set(static_cast<float>(m_defaultMovementSpeed));
 }
 

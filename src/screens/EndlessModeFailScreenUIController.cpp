@@ -31,7 +31,7 @@ int CurrentStage() {
 void EndlessModeFailScreenUIController::RememberRunStart() {
     const int stage = CurrentStage();
     EndlessModeManager* em = GameStateManager::EndlessModeManager();
-    m_bestBefore = std::max(em ? em->GetStageBestDistance(stage) : 0, PreferenceStore::Instance().GetInt(RunRecordKey(stage)));
+    m_bestBefore = std::max(em ? em->GetStageBestDistance(stage) : 0, PreferenceStore::Current().GetInt(RunRecordKey(stage)));
 }
 
 void EndlessModeFailScreenUIController::Start() {
@@ -49,7 +49,7 @@ void EndlessModeFailScreenUIController::Start() {
     const bool record = distance > m_bestBefore;
     const std::string best = std::to_string(std::max(distance, m_bestBefore));
     if (Label* l = m_bestText.Get()) l->SetText(EndlessText("BEST_DISTANCE_TEXT", best, "Best: " + best));
-    if (record) PreferenceStore::Instance().SetInt(RunRecordKey(CurrentStage()), distance);
+    if (record) PreferenceStore::Current().SetInt(RunRecordKey(CurrentStage()), distance);
     if (GameObject* o = m_newRecord.Get()) {
         o->SetActive(record);
         if (record) {
@@ -74,7 +74,7 @@ void EndlessModeFailScreenUIController::Retry() {
 
 void EndlessModeFailScreenUIController::BackToMenu() {
     // The menu opens the stage picker on its first frame and switches endless mode off.
-    PreferenceStore::Instance().SetInt(UIController::DISPLAY_ENDLESS_MODE_MENU_KEY, 1);
+    PreferenceStore::Current().SetInt(UIController::DISPLAY_ENDLESS_MODE_MENU_KEY, 1);
     Engine::Current().LoadScene(UIController::MAIN_MENU);
 }
 

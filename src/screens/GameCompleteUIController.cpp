@@ -14,20 +14,20 @@
 namespace gecko {
 
 void GameCompleteUIController::AddStageToStory(int _bugs, int _coins) {
-    PreferenceStore& p = PreferenceStore::Instance();
+    PreferenceStore& p = PreferenceStore::Current();
     p.SetInt(STORY_BUGS_KEY, p.GetInt(STORY_BUGS_KEY) + _bugs);
     p.SetInt(STORY_COINS_KEY, p.GetInt(STORY_COINS_KEY) + _coins);
 }
 
 void GameCompleteUIController::ForgetStory() {
-    PreferenceStore& p = PreferenceStore::Instance();
+    PreferenceStore& p = PreferenceStore::Current();
     p.DeleteKey(STORY_BUGS_KEY);
     p.DeleteKey(STORY_COINS_KEY);
 }
 
 void GameCompleteUIController::OnEnable() {
     using OverlayKit::SetTextKey;
-    PreferenceStore& p = PreferenceStore::Instance();
+    PreferenceStore& p = PreferenceStore::Current();
     LevelsManager* levels = GameStateManager::LevelsManager();
     SetTextKey(m_stagesText.Get(), "GAME_COMPLETE_STAGES;" + std::to_string(levels ? levels->m_numberOfStages : 0));
     SetTextKey(m_bugsText.Get(), "STAGE_COMPLETE_BUGS;" + std::to_string(p.GetInt(STORY_BUGS_KEY)));

@@ -142,7 +142,7 @@ void GameplayUIController::DisplayCutsceneOrNot() {
     LevelController* lc = m_levelController.Get() ? m_levelController.Get() : LevelController::Instance();
     const int stage = lc ? lc->GetCurrentStage() : 0;
     const std::string key = ENDLESS_NOTICE_SHOWN_KEY + std::to_string(stage);
-    PreferenceStore& prefs = PreferenceStore::Instance();
+    PreferenceStore& prefs = PreferenceStore::Current();
     if (prefs.GetInt(key) == 1 || !m_endlessModeStageUnlockedPanel.Get()) {
         InitCutscene();
         return;

@@ -74,7 +74,7 @@ void UIController::Start() {
         else
             DisableAllEndlessModeUI();
     } else if (scene == MAIN_MENU) {
-        PreferenceStore& prefs = PreferenceStore::Instance();
+        PreferenceStore& prefs = PreferenceStore::Current();
         if (prefs.GetInt(DISPLAY_ENDLESS_MODE_MENU_KEY, 0) == 1) {
             prefs.SetInt(DISPLAY_ENDLESS_MODE_MENU_KEY, 0);
             DisplayEndlessModePanel();
@@ -248,7 +248,7 @@ void UIController::ShowEndlessModePanel() {
         return;
     }
     if (InGameplayScene()) {
-        PreferenceStore::Instance().SetInt(DISPLAY_ENDLESS_MODE_MENU_KEY, 1);
+        PreferenceStore::Current().SetInt(DISPLAY_ENDLESS_MODE_MENU_KEY, 1);
         LoadMainMenu();
         return;
     }

@@ -120,7 +120,7 @@ void LeaderboardManager::GetLeaderBoardDistances() {
 
 void LeaderboardManager::OnGetBestDistance(const std::vector<LeaderboardEntry>& entries) {
     for (const LeaderboardEntry& e : entries) {
-        PreferenceStore::Instance().SetInt(EndlessModeManager::WORLD_BEST_DISTANCE_KEY, e.value);
+        PreferenceStore::Current().SetInt(EndlessModeManager::WORLD_BEST_DISTANCE_KEY, e.value);
         worldBestDistance = e.value;
         isGetWorldBestDistanceDone = true;
         isGetWorldBestDistanceLoaded = true;
@@ -131,7 +131,7 @@ void LeaderboardManager::OnGetBestDistance(const std::vector<LeaderboardEntry>& 
 
 void LeaderboardManager::OnGetYourBestDistance(const std::vector<LeaderboardEntry>& entries) {
     for (const LeaderboardEntry& e : entries) {
-        PreferenceStore::Instance().SetInt(EndlessModeManager::YOUR_BEST_DISTANCE_KEY, e.value);
+        PreferenceStore::Current().SetInt(EndlessModeManager::YOUR_BEST_DISTANCE_KEY, e.value);
         yourBestDistance = e.value;
         isGetYourBestDistanceDone = true;
         isGetYourBestDistanceLoaded = true;

@@ -84,7 +84,7 @@ void LocalizationManager::InitLocalizationConfigs() {
 }
 
 void LocalizationManager::InitSelectedLanguage() {
-    PreferenceStore& prefs = PreferenceStore::Instance();
+    PreferenceStore& prefs = PreferenceStore::Current();
     if (prefs.GetInt(FIRST_TIME_LOGIN_KEY, 0) != 1) {
         SetCurrentLanguage(SystemIsFrench() ? LANGUAGE::French : LANGUAGE::English);
         return;
@@ -103,7 +103,7 @@ void LocalizationManager::Init() {
     RunState& s = State();
     if (s.isReady) return;
     s.culture = &NumberCulture::EnglishUS();
-    PreferenceStore& prefs = PreferenceStore::Instance();
+    PreferenceStore& prefs = PreferenceStore::Current();
     std::string file;
     LANGUAGE language = m_currentLanguage;
     s.isFirstTimeLogin = prefs.GetInt(FIRST_TIME_LOGIN_KEY, 0) != 1;
@@ -138,7 +138,7 @@ void LocalizationManager::LoadTableFor(LANGUAGE language, const std::string& fil
 
 void LocalizationManager::SetCurrentLanguage(LANGUAGE language) {
     m_currentLanguage = language;
-    PreferenceStore::Instance().SetString(CURRENT_LANGUAGE_KEY, LanguageName(language));
+    PreferenceStore::Current().SetString(CURRENT_LANGUAGE_KEY, LanguageName(language));
     RunState& s = State();
     if (!s.isReady || s.loadedLanguage == language) return;
     LoadTableFor(language, Lower(LanguageName(language)));

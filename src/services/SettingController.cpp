@@ -26,7 +26,7 @@ void ShowLevel(const Ref<Slider>& s, float level) {
 }  // namespace
 
 void SettingController::Start() {
-    PreferenceStore& prefs = PreferenceStore::Instance();
+    PreferenceStore& prefs = PreferenceStore::Current();
     const float music = prefs.GetFloat(MUSIC_LEVEL_KEY, 1.f), sfx = prefs.GetFloat(SFX_LEVEL_KEY, 1.f);
     ShowLevel(m_musicSlider, music);
     ShowLevel(m_sfxSlider, sfx);

@@ -230,7 +230,7 @@ void SoundManager::InitSoundSettings(SOUND_TYPE _type, bool _isEnabled) {
 }
 
 void SoundManager::PlayConvenience(const char* group) {
-    if (PreferenceStore::Instance().GetFloat(SFX_VOLUME_KEY, 1.f) == 0.f) return;
+    if (PreferenceStore::Current().GetFloat(SFX_VOLUME_KEY, 1.f) == 0.f) return;
     PlayOneShot(group);
 }
 
@@ -295,7 +295,7 @@ void SoundManager::PlayAmbianceSound(AMBIANCE _type) {
     const std::string name = AmbianceName(_type);
     if (IsLooping(name)) return;
     if (m_volumeManager.m_groupDictionary.count("ambiance"))
-        m_volumeManager.SetVolumeLevel("ambiance", PreferenceStore::Instance().GetFloat(AMBIANCE_VOLUME_KEY, 1.f));
+        m_volumeManager.SetVolumeLevel("ambiance", PreferenceStore::Current().GetFloat(AMBIANCE_VOLUME_KEY, 1.f));
     PlayLooping(name, true);
 }
 
@@ -307,11 +307,11 @@ void SoundManager::StopAmbiance() {
 // ---- master switch
 
 void SoundManager::ApplyAudioOn() {
-    AudioSystem::Current().SetListenerVolume(static_cast<float>(PreferenceStore::Instance().GetInt(AUDIO_ON, 1)));
+    AudioSystem::Current().SetListenerVolume(static_cast<float>(PreferenceStore::Current().GetInt(AUDIO_ON, 1)));
 }
 
 void SoundManager::SetAudioOn(bool _on) {
-    PreferenceStore::Instance().SetInt(AUDIO_ON, _on ? 1 : 0);
+    PreferenceStore::Current().SetInt(AUDIO_ON, _on ? 1 : 0);
     ApplyAudioOn();
 }
 

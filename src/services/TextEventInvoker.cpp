@@ -26,7 +26,7 @@ std::string FloatText(float v) {
 // The story stage in play, else the stored one (the menu has no run).
 int CurrentStage() {
     if (LevelController* lc = LevelController::Instance()) return lc->GetCurrentStage();
-    return PreferenceStore::Instance().GetInt(LevelsManager::STAGE_INDEX, 1);
+    return PreferenceStore::Current().GetInt(LevelsManager::STAGE_INDEX, 1);
 }
 
 int NumberOfStages() {
@@ -78,7 +78,7 @@ void TextEventInvoker::UpdateEconomyText() {
                 m_text->SetText(e->GetFormattedMoney(e->Money()));
             return;
         case Parameters::PREFERENCE: {
-            PreferenceStore& prefs = PreferenceStore::Instance();
+            PreferenceStore& prefs = PreferenceStore::Current();
             switch (preferenceDataType) {
                 case PreferenceDataType::INT: Write(std::to_string(prefs.GetInt(m_prefKey, 0))); return;
                 case PreferenceDataType::FLOAT: Write(FloatText(prefs.GetFloat(m_prefKey, 0.f))); return;

@@ -18,7 +18,7 @@ void VolumeManager::UpdateMixer(float _volume, const std::string& _mixerParam) {
 }
 
 void VolumeManager::Initialise() {
-    PreferenceStore& prefs = PreferenceStore::Instance();
+    PreferenceStore& prefs = PreferenceStore::Current();
     for (size_t i = 0; i < m_volumeGroups.size(); ++i) {
         VolumeGroup& g = m_volumeGroups[i];
         const std::string key = LEVEL_KEY_PREFIX + g.id;
@@ -41,7 +41,7 @@ void VolumeManager::SetVolumeLevel(const std::string& _id, float _input) {
     }
     VolumeGroup& g = m_volumeGroups[it->second];
     g.volume = _input;
-    PreferenceStore::Instance().SetFloat(LEVEL_KEY_PREFIX + _id, _input);
+    PreferenceStore::Current().SetFloat(LEVEL_KEY_PREFIX + _id, _input);
     for (const auto& p : g.mixerParams) UpdateMixer(_input, p);
 }
 

@@ -25,7 +25,7 @@ LevelProgression::LevelProgression(LevelController& _owner) : m_owner(_owner) {}
 
 int LevelProgression::PersistedLevel() const {
     if (StageController* s = m_owner.m_stageController.Get()) return s->GetPersistentLevelIndex();
-    return PreferenceStore::Instance().GetInt(StageController::LEVEL_INDEX, 1);
+    return PreferenceStore::Current().GetInt(StageController::LEVEL_INDEX, 1);
 }
 
 int LevelProgression::PreviousNodeNumber() const {
@@ -38,8 +38,8 @@ void LevelProgression::InitLevel() {
     if (IsEndless()) {
         m_currentStage = StoryEndlessLink::Current().EndlessStage();
     } else {
-        int persisted = PreferenceStore::Instance().GetInt(StageController::STAGE_INDEX, 1);
-        if (!PreferenceStore::Instance().HasKey(StageController::STAGE_INDEX)) persisted = 1;
+        int persisted = PreferenceStore::Current().GetInt(StageController::STAGE_INDEX, 1);
+        if (!PreferenceStore::Current().HasKey(StageController::STAGE_INDEX)) persisted = 1;
         StageController* sc = m_owner.m_stageController.Get();
         m_currentStage = sc ? sc->PlayableStage(persisted) : persisted;
     }
@@ -109,7 +109,7 @@ void LevelProgression::IncreaseNode(NodeController* _node) {
         if (StageController* s = m_owner.m_stageController.Get())
             s->SetPersistentLevelIndex(1);
         else
-            PreferenceStore::Instance().SetInt(StageController::LEVEL_INDEX, 1);
+            PreferenceStore::Current().SetInt(StageController::LEVEL_INDEX, 1);
         if (m_currentStage == 1) m_isFirstCutscenePlayed.Set(true);
         IncreaseStage(&_node->transform());
     }
@@ -127,7 +127,7 @@ void LevelProgression::IncreaseLevel(NodeController* _node) {
         if (StageController* s = m_owner.m_stageController.Get())
             s->SetPersistentLevelIndex(m_currentLevel);
         else
-            PreferenceStore::Instance().SetInt(StageController::LEVEL_INDEX, m_currentLevel);
+            PreferenceStore::Current().SetInt(StageController::LEVEL_INDEX, m_currentLevel);
     }
     _node->PlayRippleEffect();
     if (EffectsController* fx = EffectsController::Instance()) fx->PlayHapticEffect(EFFECT_INTENSITY::HARD);
@@ -146,7 +146,7 @@ void LevelProgression::IncreaseStage(Transform* _node) {
         if (sc)
             sc->SetPersistentStageIndex(v);
         else
-            PreferenceStore::Instance().SetInt(StageController::STAGE_INDEX, v);
+            PreferenceStore::Current().SetInt(StageController::STAGE_INDEX, v);
     };
     m_lastNode = _node ? &_node->gameObject() : nullptr;
     if (m_currentStage < stages) {
@@ -163,7 +163,7 @@ void LevelProgression::IncreaseStage(Transform* _node) {
         if (sc)
             sc->SetGameComplete(true);
         else
-            PreferenceStore::Instance().SetInt(StageController::GAME_COMPLETE, 1);
+            PreferenceStore::Current().SetInt(StageController::GAME_COMPLETE, 1);
         if (lm && lm->m_onStageCompleted) lm->m_onStageCompleted->Raise();
     }
     channels.m_onStageCompleted.Raise();

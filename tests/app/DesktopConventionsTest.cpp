@@ -180,13 +180,13 @@ TEST_F(WindowedGame, ClosingTheWindowQuitsAndTheNextLaunchOpensAtTheSameSize) {
     ASSERT_TRUE(m_app->GetPresentation()->CurrentPlacement(p));
     EXPECT_EQ(p.width, 500);
     EXPECT_EQ(p.height, 700);
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("WINDOW_WIDTH"), 500);
+    EXPECT_EQ(m_app->GetEngine().Preferences().GetInt("WINDOW_WIDTH"), 500);
 }
 
 TEST_F(WindowedGame, AStoredSizeLargerThanTheDisplayIsFittedToIt) {
     {
         // What a previous launch on a bigger screen left behind.
-        PreferenceStore& store = PreferenceStore::Instance();
+        PreferenceStore store;
         ASSERT_TRUE(store.Open(m_data.Path() / PreferenceStore::kFileName));
         store.SetInt("WINDOW_WIDTH", 20000);
         store.SetInt("WINDOW_HEIGHT", 1);

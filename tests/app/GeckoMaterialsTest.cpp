@@ -82,8 +82,8 @@ TEST(GeckoMaterials, TheGameLogsABadRecordAndShowsTheDefaultForIt) {
                     File(R"({"name": "gecko_default", "body": "#00FF00", "belly": "#FFFFFF"},
                             {"name": "gecko_red", "body": "red", "belly": "#FFFFFF"},
                             {"name": "gecko_hit_red", "body": "#FF0000", "belly": "#FF0000", "coverage": 0.5})"));
-    const std::filesystem::path oldRoot = Resources::Root();
-    Resources::SetRoot(content.Path());
+    Engine engine;
+    Resources::SetRoot(engine, content.Path());
     LogCapture log;
     LoadGeckoMaterials();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "GeckoMaterials.json: /materials/1/body: \"red\" is not a colour"));
@@ -102,7 +102,8 @@ TEST(GeckoMaterials, TheGameLogsABadRecordAndShowsTheDefaultForIt) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "GeckoMaterials.json not found"));
     EXPECT_GT(GeckoMaterial("gecko_default").body.g, 0.6f);
     EXPECT_LT(GeckoMaterial("gecko_hit_red").coverage, 1.f);
-    Resources::SetRoot(oldRoot);
+    // The table of looks is the process's: the shipped one goes back for the tests after.
+    Resources::SetRoot(engine, {});
     LoadGeckoMaterials();
 }
 

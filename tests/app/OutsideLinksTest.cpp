@@ -88,17 +88,11 @@ TEST(OutsideLinks, BadOrMissingAddressesOpenNothingAndSaySo) {
     EXPECT_TRUE(cap.Contains(LogLevel::Warning, "no credit link named \"NO_SUCH_LINK\""));
 }
 
-struct RootGuard {
-    ~RootGuard() { Resources::SetRoot(Resources::DefaultRoot()); }
-};
-
 TEST(OutsideLinks, AMissingConfigLeavesEveryLinkUnsetAndOpensNothing) {
     test::TempDir content;  // a content folder without Config/OutsideLinks.json
-    RootGuard guard;
-    Resources::SetRoot(content.Path());
     LogCapture cap;
     {
-        GameTestEnv env;
+        GameTestEnv env(content.Path());
         const OutsideLinks* links = OutsideLinks::Current();
         ASSERT_NE(links, nullptr);
         EXPECT_TRUE(cap.Contains(LogLevel::Warning, "Config/OutsideLinks.json not found"));

@@ -199,8 +199,8 @@ TEST_F(EditorScene, EditsShowFromTheStartAndBadNumbersChangeNothing) {
 
 TEST(CameraFollowEditorLimits, StoredLimitsThatDoNotReadAreLoggedAndStartEmpty) {
     GameTestEnv env;
-    PreferenceStore::Instance().SetString("SCREEN_LIMIT", "{not json");
-    PreferenceStore::Instance().SetString("PARALAX_LIMIT",
+    PreferenceStore::Current().SetString("SCREEN_LIMIT", "{not json");
+    PreferenceStore::Current().SetString("PARALAX_LIMIT",
                                           R"({"m_layers": [{"m_environmentLayer": 4, "m_leftLimits": [{"x":1,"y":0,"z":2}]}]})");
     LogCapture log;
     GameObject& obj = env.engine.CreateObject("Editor Camera");
@@ -247,12 +247,11 @@ TEST(CameraFollowEditorLimits, MarkersAndSizesKeepTheirQuirks) {
     fs::create_directory(dir.Path() / "Nodes");
     Put(dir.Path() / "Nodes" / "B.json", R"({"m_paths": [{"m_path": [{"x":-1,"y":-2,"z":0}], "m_pathSize": {"x":1,"y":1,"z":1}}]})");
     Put(dir.Path() / "Nodes" / "A.json", R"({"m_paths": [{"m_path": [{"x":1.5,"y":0.25,"z":0}], "m_pathSize": {"x":2,"y":1,"z":1}, "m_initialScale": 1, "m_targetScale": 1.25}]})");
-    Resources::SetRoot(dir.Path());
+    Resources::SetRoot(env.engine, dir.Path());
     LogCapture log;
     NodeSizeEditorController sizer;
     sizer.m_nodesFolder = "Nodes\\";
     EXPECT_EQ(sizer.LogNodesSizeInfo(), "Node: A Size: 3.25 \nNode: B Size:  \n");
-    Resources::SetRoot(Resources::DefaultRoot());
 }
 
 }  // namespace

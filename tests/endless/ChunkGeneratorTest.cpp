@@ -158,7 +158,7 @@ TEST(ChunkGenerator, ALongRunKeepsTheObjectsAliveBounded) {
     const size_t spawnedAtStart = lm->m_spawnedNodes.size();
     bool grew = run.PlayUntilNodes(400, 60 * 60 * 60);
     EndlessModeController* g = run.Generator();
-    ASSERT_TRUE(grew) << Describe(*g) << "shields " << PreferenceStore::Instance().GetInt("REMAINING_LIFE");
+    ASSERT_TRUE(grew) << Describe(*g) << "shields " << PreferenceStore::Current().GetInt("REMAINING_LIFE");
     // The stock of seven, and now and then one more when the reusable chunk was still on screen.
     EXPECT_LE(g->ChunksLoaded(), 9);
     EXPECT_LE(e.ObjectCount(), objectsAtStart + objectsAtStart / 10) << "objects alive at 120 nodes: " << objectsAtStart;

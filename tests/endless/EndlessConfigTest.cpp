@@ -4,6 +4,7 @@
 #include <string>
 
 #include "endless/EndlessModeStageManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -64,6 +65,7 @@ TEST(EndlessConfig, SpeedMultiplierRisesLinearlyFromMinToMaxAndBeyond) {
 }
 
 TEST(EndlessConfig, ComplexityTableSaysHowManySetsEachLevelLasts) {
+    Engine engine;  // a run of its own: what earlier runs reported does not hide this one's errors
     Config c({}, {3, -1});
     EXPECT_EQ(c.m.GetMaxComplexity(0), 3);
     EXPECT_EQ(c.m.GetMaxComplexity(1), -1);
@@ -73,6 +75,18 @@ TEST(EndlessConfig, ComplexityTableSaysHowManySetsEachLevelLasts) {
     c.m.m_nodeComplexity.reset();
     EXPECT_EQ(c.m.GetMaxComplexity(0), -1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "EndlessMode/Complexity.json: no complexity table"));
+}
+
+// A broken table is reported once in a run, however often it is read, and again in the next run.
+TEST(EndlessConfig, AMissingComplexityTableIsReportedOncePerRun) {
+    for (int run = 1; run <= 2; ++run) {
+        Engine engine;
+        Config c({});
+        c.m.m_nodeComplexity.reset();
+        LogCapture log;
+        for (int level = 0; level < 3; ++level) EXPECT_EQ(c.m.GetMaxComplexity(level), -1);
+        EXPECT_EQ(log.Count("no complexity table"), 1) << "run " << run;
+    }
 }
 
 // Rows belong to the stage their number names, wherever they stand; only unnumbered rows go
@@ -97,6 +111,7 @@ TEST(EndlessConfig, ComplexityRowsAreFoundByTheirStageNumber) {
 }
 
 TEST(EndlessConfig, FamilyIsDrawnAmongNodesOfTheComplexityAndShape) {
+    Engine engine;  // whose generator the draws come from
     Random::Seed(7);
     Config c({Sel("A", 1, 0, 1), Sel("B", 1, 0, 1), Sel("C", 1, 0, 2), Sel("D", 2, 0, 3), Sel("E", 1, 1, 4)});
     std::set<int> families;
@@ -116,6 +131,7 @@ TEST(EndlessConfig, FamilyIsDrawnAmongNodesOfTheComplexityAndShape) {
 }
 
 TEST(EndlessConfig, AComplexityWithoutNodesOfTheShapeFallsBackToTheNearestLevel) {
+    Engine engine;  // whose generator the draws come from
     Config c({Sel("A", 1, 1, 1), Sel("B", 2, 1, 2), Sel("C", 1, 3, 3)});
     struct Case {
         int complexity, shape;
@@ -137,6 +153,7 @@ TEST(EndlessConfig, AComplexityWithoutNodesOfTheShapeFallsBackToTheNearestLevel)
 }
 
 TEST(EndlessConfig, NextShapeFollowsTheStagesAvailableShapes) {
+    Engine engine;  // whose generator the draws come from
     Random::Seed(11);
     std::vector<NodeSelection> all{Sel("A", 1, 0, 1), Sel("B", 2, 0, 1), Sel("C", 3, 0, 1), Sel("D", 3, 1, 1)};
     struct Case {

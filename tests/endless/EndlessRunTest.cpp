@@ -73,7 +73,7 @@ TEST(EndlessRun, QuickLandingsScoreMoreThanSlowOnes) {
         EXPECT_EQ(countdown.values.back(), l.value) << "landing " << l.wait << " s after the previous one";
         EXPECT_EQ(sm->GetScore(), total);
     }
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("ENDLESS_MODE_SCORE"), total) << "the score is stored";
+    EXPECT_EQ(PreferenceStore::Current().GetInt("ENDLESS_MODE_SCORE"), total) << "the score is stored";
     em->m_onCountdownUpdated->UnregisterListener(&countdown);
 }
 
@@ -89,7 +89,7 @@ TEST(EndlessRun, DistancesCountLandingsAndAHitResetsOnlyThePerfectOne) {
     EXPECT_EQ(em->GetDistance(), 6);
     EXPECT_EQ(em->GetPerfectDistance(), 1);
     EXPECT_EQ(distances.values, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("DISTANCE_RECORD"), 6);
+    EXPECT_EQ(PreferenceStore::Current().GetInt("DISTANCE_RECORD"), 6);
     em->InitDistance();
     EXPECT_EQ(em->GetDistance(), 0);
     EXPECT_EQ(em->GetPerfectDistance(), 0);
@@ -113,7 +113,7 @@ TEST(EndlessRun, StagesUnlockOnceAndOnlyUnderTheAccessRules) {
         em->SetEndlessModeStageUnlocked(2);
         em->SetEndlessModeStageUnlocked(2);
         EXPECT_TRUE(em->IsEndlessModeStageUnlocked(2));
-        EXPECT_EQ(PreferenceStore::Instance().GetInt("ENDLESS_MODE_STAGE_2"), c.storesFlag ? 1 : 0);
+        EXPECT_EQ(PreferenceStore::Current().GetInt("ENDLESS_MODE_STAGE_2"), c.storesFlag ? 1 : 0);
         EXPECT_EQ(em->GetLastStageUnlocked(), c.storesFlag ? 2 : 0);
         EXPECT_EQ(unlocked.values, c.storesFlag ? std::vector<std::string>{"2"} : std::vector<std::string>{})
             << "one event, for the first unlock only";
@@ -156,7 +156,7 @@ TEST(EndlessRun, StageDistancesKeepTheLastAndTheBestOfLoggedInRuns) {
         board.loggedIn = c.loggedIn;
         em->m_leaderboard = &board;
         GameStateManager::EndlessModeStageManager()->SelectEndlessStage(2);
-        PreferenceStore::Instance().SetInt("STAGE_3_BEST_DISTANCE", c.storedBest);
+        PreferenceStore::Current().SetInt("STAGE_3_BEST_DISTANCE", c.storedBest);
         em->InitDistance();
         for (int i = 0; i < c.distance; ++i) em->IncreaseDistance();
         em->UpdateDistanceLeaderboard();
@@ -184,10 +184,10 @@ TEST(EndlessRun, StoredValuesOutOfRangeAreResetAtStartUp) {
     };
     for (const Case& c : cases) {
         GameTestEnv env;
-        PreferenceStore::Instance().SetInt(c.key, c.stored);
+        PreferenceStore::Current().SetInt(c.key, c.stored);
         LogCapture log;
         GameStateManager::EndlessModeManager()->CheckStoredValues();
-        EXPECT_EQ(PreferenceStore::Instance().GetInt(c.key), c.after) << c.key << " " << c.stored;
+        EXPECT_EQ(PreferenceStore::Current().GetInt(c.key), c.after) << c.key << " " << c.stored;
         EXPECT_EQ(log.Contains(c.key), c.logged) << c.key << " " << c.stored;
     }
 }

@@ -73,8 +73,8 @@ TEST(EndlessProgressMeter, ScalesToTheWorldBestPlusFourAndRescalesWhenPassed) {
     };
     for (const Case& c : cases) {
         GameTestEnv env;
-        PreferenceStore::Instance().SetInt("WORLD_BEST_DISTANCE", c.world);
-        PreferenceStore::Instance().SetInt("YOUR_BEST_DISTANCE", c.yours);
+        PreferenceStore::Current().SetInt("WORLD_BEST_DISTANCE", c.world);
+        PreferenceStore::Current().SetInt("YOUR_BEST_DISTANCE", c.yours);
         Meter m(env.engine);
         m.c->gameObject().SetActive(true);
         env.Frames(1);
@@ -117,8 +117,8 @@ TEST(EndlessRunEndScreen, ShowsTheRunAndRaisesTheStoredBestsOnlyOnline) {
     };
     for (const Case& c : cases) {
         GameTestEnv env;
-        PreferenceStore::Instance().SetInt("YOUR_BEST_DISTANCE", c.yoursBefore);
-        PreferenceStore::Instance().SetInt("WORLD_BEST_DISTANCE", c.worldBefore);
+        PreferenceStore::Current().SetInt("YOUR_BEST_DISTANCE", c.yoursBefore);
+        PreferenceStore::Current().SetInt("WORLD_BEST_DISTANCE", c.worldBefore);
         EndlessModeManager* em = GameStateManager::EndlessModeManager();
         em->InitDistance();
         for (int i = 0; i < 17; ++i) em->IncreaseDistance();
@@ -146,7 +146,7 @@ TEST(EndlessRunEndScreen, ShowsTheRunAndRaisesTheStoredBestsOnlyOnline) {
         EXPECT_NE(score->PlainText().find("321"), std::string::npos) << score->PlainText();
         EXPECT_NE(stage->PlainText().find("3"), std::string::npos) << stage->PlainText();
         EXPECT_EQ(board.interactable, c.online);
-        EXPECT_EQ(PreferenceStore::Instance().GetInt("YOUR_BEST_DISTANCE"), c.yoursAfter);
-        EXPECT_EQ(PreferenceStore::Instance().GetInt("WORLD_BEST_DISTANCE"), c.worldAfter);
+        EXPECT_EQ(PreferenceStore::Current().GetInt("YOUR_BEST_DISTANCE"), c.yoursAfter);
+        EXPECT_EQ(PreferenceStore::Current().GetInt("WORLD_BEST_DISTANCE"), c.worldAfter);
     }
 }

@@ -51,10 +51,7 @@ EndlessRun::EndlessRun(const ContentRoot& _root, int _stageIndex, bool _autoplay
     m_app->GetEngine().LoadScene(EndlessModeStageManager::GAMEPLAY_SCENE);
 }
 
-EndlessRun::~EndlessRun() {
-    m_app.reset();
-    Resources::SetRoot(Resources::DefaultRoot());
-}
+EndlessRun::~EndlessRun() = default;
 
 EndlessModeController* EndlessRun::Generator() const {
     return m_app->GetEngine().FindObjectOfType<EndlessModeController>();

@@ -70,8 +70,8 @@ TEST(CTAPopup, StartUpPopupWaitsForTheLaunchDaysThenComesEveryFewBoots) {
         launch.m.OnBoot();  // the menu loaded again in the same process: no second boot
         expected += r.popup;
         SCOPED_TRACE(r.day);
-        EXPECT_EQ(PreferenceStore::Instance().GetInt(CTAPopupManager::NUMBER_OF_LAUNCH), r.launchDays);
-        EXPECT_EQ(PreferenceStore::Instance().GetInt(CTAPopupManager::NUMBER_OF_BOOT_KEY), r.boots);
+        EXPECT_EQ(PreferenceStore::Current().GetInt(CTAPopupManager::NUMBER_OF_LAUNCH), r.launchDays);
+        EXPECT_EQ(PreferenceStore::Current().GetInt(CTAPopupManager::NUMBER_OF_BOOT_KEY), r.boots);
         EXPECT_EQ(launch.m.IsCTAPopupTriggered(), r.popup);
         EXPECT_EQ(Shown(env), expected);
         if (r.popup) {
@@ -97,7 +97,7 @@ TEST(CTAPopup, UnreadableStoredCountsOrDatesAreAFirstLaunch) {
     };
     for (const Row& r : rows) {
         GameTestEnv env;
-        PreferenceStore& p = PreferenceStore::Instance();
+        PreferenceStore& p = PreferenceStore::Current();
         // A player well past every threshold, but with one value that cannot be read.
         p.SetString(CTAPopupManager::LAST_LAUNCH, "2026-03-01");
         p.SetInt(CTAPopupManager::NUMBER_OF_LAUNCH, 40);
@@ -121,18 +121,18 @@ TEST(CTAPopup, UnreadableStoredCountsOrDatesAreAFirstLaunch) {
 
 TEST(CTAPopup, ContentsComeInTurnAcrossLaunchesAndAnIndexPastTheEndStartsOver) {
     GameTestEnv env;
-    PreferenceStore::Instance().SetInt(CTAPopupManager::CTA_CONTENT_INDEX, 2);
+    PreferenceStore::Current().SetInt(CTAPopupManager::CTA_CONTENT_INDEX, 2);
     {
         Launch launch("2026-03-01", 1, 1);
         launch.m.SetRandomCTAPopupContent("startup");
         EXPECT_EQ(launch.m.GetCurrentContent().m_name, "games");
-        EXPECT_EQ(PreferenceStore::Instance().GetInt(CTAPopupManager::CTA_CONTENT_INDEX), 0);
+        EXPECT_EQ(PreferenceStore::Current().GetInt(CTAPopupManager::CTA_CONTENT_INDEX), 0);
         const std::string& id = launch.m.GetCTAIdentifier();
         ASSERT_EQ(id.size(), 4u + 36u + 14u);
         EXPECT_EQ(id.substr(0, 4), "CTA_");
         EXPECT_EQ(id[4 + 8], '-');
     }
-    PreferenceStore::Instance().SetInt(CTAPopupManager::CTA_CONTENT_INDEX, 7);  // the list got shorter
+    PreferenceStore::Current().SetInt(CTAPopupManager::CTA_CONTENT_INDEX, 7);  // the list got shorter
     Launch launch("2026-03-01", 1, 1);
     launch.m.SetRandomCTAPopupContent("startup");
     EXPECT_EQ(launch.m.GetCurrentContent().m_name, "donate");

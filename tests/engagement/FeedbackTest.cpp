@@ -50,7 +50,7 @@ struct Launch {
     ~Launch() { LaunchCalendar::SetTodayForTests(std::nullopt); }
 };
 
-int Pref(const char* key) { return PreferenceStore::Instance().GetInt(key); }
+int Pref(const char* key) { return PreferenceStore::Current().GetInt(key); }
 
 }  // namespace
 
@@ -129,7 +129,7 @@ TEST(Feedback, UnreadableStoredCountsOrDatesAreAFirstLaunch) {
     };
     for (const Row& r : rows) {
         GameTestEnv env;
-        PreferenceStore& p = PreferenceStore::Instance();
+        PreferenceStore& p = PreferenceStore::Current();
         p.SetString(FeedbackManager::LAST_LAUNCH, "2026-03-01");
         p.SetInt(FeedbackManager::NUMBER_OF_BOOT_KEY, 50);
         p.SetInt(FeedbackManager::NUMBER_OF_LAUNCH, 12);

@@ -21,16 +21,16 @@ TEST(Quiz, QuestionsComeInOrderAndAStoredIndexPastTheEndStartsOver) {
     for (const Case& c : cases) {
         QuizSO quiz;
         quiz.questions = {Question("Q0"), Question("Q1"), Question("Q2")};
-        PreferenceStore::Instance().SetInt(QuizSO::CURRENT_QUESTION_INDEX, c.stored);
+        PreferenceStore::Current().SetInt(QuizSO::CURRENT_QUESTION_INDEX, c.stored);
         std::optional<QuestionModel> q = quiz.GetQuestion();
         ASSERT_TRUE(q) << c.stored;
         EXPECT_EQ(q->question, c.asked) << c.stored;
-        EXPECT_EQ(PreferenceStore::Instance().GetInt(QuizSO::CURRENT_QUESTION_INDEX), c.storedAfter) << c.stored;
+        EXPECT_EQ(PreferenceStore::Current().GetInt(QuizSO::CURRENT_QUESTION_INDEX), c.storedAfter) << c.stored;
     }
     QuizSO empty;
-    PreferenceStore::Instance().SetInt(QuizSO::CURRENT_QUESTION_INDEX, 2);
+    PreferenceStore::Current().SetInt(QuizSO::CURRENT_QUESTION_INDEX, 2);
     EXPECT_FALSE(empty.GetQuestion());
-    EXPECT_EQ(PreferenceStore::Instance().GetInt(QuizSO::CURRENT_QUESTION_INDEX), 2) << "nothing asked, nothing moved";
+    EXPECT_EQ(PreferenceStore::Current().GetInt(QuizSO::CURRENT_QUESTION_INDEX), 2) << "nothing asked, nothing moved";
 }
 
 TEST(Quiz, MalformedQuestionsAreLoggedWithTheirFieldAndSkipped) {

@@ -23,7 +23,7 @@ struct SaveRecord {
 
 TEST(Persistence, TypedValuesMapOntoTheStore) {
     test::GameTestEnv env;
-    auto& store = PreferenceStore::Instance();
+    auto& store = PreferenceStore::Current();
     store.SetInt("flag", 2);
     EXPECT_FALSE(PersistentBool("flag", true).Get()) << "only 1 reads as true";
     store.SetInt("flag", 1);
@@ -43,7 +43,7 @@ TEST(Persistence, ObjectsCacheOnTheirOwn) {
     test::GameTestEnv env;
     auto* dpm = GameStateManager::DataPersistentManager();
     PersistentInt early("STAGE_INDEX", 1);
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 3);
+    PreferenceStore::Current().SetInt("STAGE_INDEX", 3);
     EXPECT_EQ(early.Get(), 3);
     dpm->ClearStageSave();
     EXPECT_EQ(early.Get(), 3) << "an object that already read keeps its value";

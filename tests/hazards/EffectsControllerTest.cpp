@@ -80,10 +80,10 @@ TEST_F(EffectsTest, HapticPulseFollowsTheStrengthRowsAndTheSwitch) {
             << "the first row of a strength wins";
     }
 
-    PreferenceStore::Instance().SetInt("HapticOn", 0);  // the settings screen switches haptics off
+    PreferenceStore::Current().SetInt("HapticOn", 0);  // the settings screen switches haptics off
     for (int i = 0; i < 4; ++i) fx->PlayHapticEffect(static_cast<EFFECT_INTENSITY>(i));
     EXPECT_EQ(haptics.pulses.size(), 4u) << "silent whatever the strength";
-    PreferenceStore::Instance().SetInt("HapticOn", 1);
+    PreferenceStore::Current().SetInt("HapticOn", 1);
     fx->PlayHapticEffect(EFFECT_INTENSITY::SOFT_MEDIUM);
     EXPECT_EQ(haptics.pulses.size(), 5u);
 }

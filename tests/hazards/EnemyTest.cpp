@@ -178,7 +178,7 @@ TEST(Enemy, FactsAvoidTheKillerAndTheLastShown) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->m_enemyType, ENEMY_TYPE::FIRE) << "falls back to the killer's own fact";
     em->ResetRandomFactAndEnemy();
-    EXPECT_EQ(PreferenceStore::Instance().GetString("LAST_RANDOM_FACT", "x"), "");
+    EXPECT_EQ(PreferenceStore::Current().GetString("LAST_RANDOM_FACT", "x"), "");
     EXPECT_EQ(em->GetEnemyType("SNAKES"), ENEMY_TYPE::SNAKES);
     EXPECT_EQ(em->GetEnemyType("snakes"), ENEMY_TYPE::NONE);
     EXPECT_EQ(em->GetEnemy(ENEMY_TYPE::NONE), nullptr);

@@ -28,10 +28,6 @@ using nlohmann::json;
 
 namespace {
 
-struct RootGuard {
-    ~RootGuard() { Resources::SetRoot(Resources::DefaultRoot()); }
-};
-
 // The fixture story with no shield left: uneven taps on both sides finish the three levels of
 // stage 1 and the first of stage 2, then an enemy ends the run.
 AppOptions LosingRun(const TempDir& data) {
@@ -56,7 +52,6 @@ std::vector<std::string> Values(const json& e) {
 }  // namespace
 
 TEST(AnalyticsRun, AStoryRunLogsItsMatchEventsWithTheirAttributionCopies) {
-    RootGuard guard;
     TempDir data;
     {
         GameApp app(LosingRun(data));
@@ -97,7 +92,6 @@ TEST(AnalyticsRun, AStoryRunLogsItsMatchEventsWithTheirAttributionCopies) {
 }
 
 TEST(AnalyticsRun, TheCollectorGetsEveryEventOnceThoughItStopsMidRun) {
-    RootGuard guard;
     TempDir data;
     std::set<std::string> received;
     int port = 0;
@@ -154,7 +148,6 @@ TEST(AnalyticsRun, TheCollectorGetsEveryEventOnceThoughItStopsMidRun) {
 }
 
 TEST(AnalyticsRun, TheSettingsSwitchStopsTheLogForThisRunAndTheNext) {
-    RootGuard guard;
     TempDir data;
     // The menu's settings button, then the statistics switch (centres from the state dump).
     std::string taps;

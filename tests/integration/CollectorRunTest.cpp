@@ -36,10 +36,6 @@ namespace {
 const std::string APP_KEY = "collector-run-key-0123456789";
 const char* const PLAYER_ADDRESS = "81.2.69.160";  // in the GeoIP database's ranges: GB
 
-struct RootGuard {
-    ~RootGuard() { Resources::SetRoot(Resources::DefaultRoot()); }
-};
-
 // gecko-server with its SQLite event store, trusting the loopback proxy below.
 class LocalServer {
 public:
@@ -142,7 +138,6 @@ std::set<std::string> StoredIds(const std::filesystem::path& db) {
 }  // namespace
 
 TEST(CollectorRun, TheServerStoresEveryEventOfAStoryRunOnceThroughARestart) {
-    RootGuard guard;
     TempDir data;
     const std::filesystem::path db = data.Path() / "server.db";
     std::string error;

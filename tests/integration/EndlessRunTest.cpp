@@ -73,7 +73,7 @@ TEST(EndlessRunGame, TheBotPlaysAnEndlessRunToItsEndOfRunScreen) {
     EXPECT_GE(e["generator"]["nodeCount"].get<int>(), distance) << "the course is ahead of the gecko";
     EXPECT_EQ(end->m_distanceText->PlainText(), "Distance: " + std::to_string(distance));
     EXPECT_EQ(end->m_stageText->PlainText(), "Stage 2");
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("YOUR_BEST_DISTANCE"), distance) << "raised by the screen";
+    EXPECT_EQ(PreferenceStore::Current().GetInt("YOUR_BEST_DISTANCE"), distance) << "raised by the screen";
     // Retry starts the same stage again from zero.
     end->Retry();
     run.app->RunFrames(5);
@@ -127,10 +127,10 @@ TEST(EndlessRunGame, TheEndOfRunScreenCelebratesOnlyARecordAndCountsTheRunsCoins
         const int coins = coinsOf(dump, bugsBefore);
         allCoins += coins;
         EXPECT_EQ(end->m_coinsText->PlainText(), "Coins earned: " + std::to_string(coins));
-        EXPECT_EQ(PreferenceStore::Instance().GetInt("STAGE_1_RUN_RECORD"), best);
+        EXPECT_EQ(PreferenceStore::Current().GetInt("STAGE_1_RUN_RECORD"), best);
         bugsBefore = dump["bugsPaid"].size();
-        PreferenceStore::Instance().SetInt("REMAINING_LIFE", 0);
-        if (k + 1 < std::size(cases)) PreferenceStore::Instance().SetInt("STAGE_1_RUN_RECORD", cases[k + 1].recordBefore);
+        PreferenceStore::Current().SetInt("REMAINING_LIFE", 0);
+        if (k + 1 < std::size(cases)) PreferenceStore::Current().SetInt("STAGE_1_RUN_RECORD", cases[k + 1].recordBefore);
         end->Retry();
         run.app->RunFrames(5);
     }
@@ -161,7 +161,7 @@ TEST(EndlessRunGame, ThePickerUnlocksStagesFinishedInTheStoryAndStartsTheChosenO
             const bool open = stage <= c.unlocked;
             EXPECT_EQ(Child(b, "Clock")->ActiveSelf(), !open) << "stage " << stage << " from story " << c.storyStage;
             EXPECT_EQ(Child(b, "BestDistanceBox")->ActiveSelf(), open) << "stage " << stage;
-            EXPECT_EQ(PreferenceStore::Instance().GetInt("ENDLESS_MODE_STAGE_" + std::to_string(stage)), open ? 1 : 0);
+            EXPECT_EQ(PreferenceStore::Current().GetInt("ENDLESS_MODE_STAGE_" + std::to_string(stage)), open ? 1 : 0);
         }
         if (c.unlocked < 4) {
             picker->StartEndlessMode(c.unlocked + 1);
@@ -261,9 +261,6 @@ TEST(EndlessRunGame, BrokenValuesAreLoggedOnceAndTheRunPlaysOnSafeOnes) {
     TempDir content;
     std::filesystem::copy(Resources::DefaultRoot(), content.Path(), std::filesystem::copy_options::recursive);
     BreakContent(content.Path());
-    struct RestoreRoot {
-        ~RestoreRoot() { Resources::SetRoot(Resources::DefaultRoot()); }
-    } restore;
     LogCapture log;
     AppOptions o;
     o.endless = 1;

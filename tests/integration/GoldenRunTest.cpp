@@ -20,9 +20,6 @@ using namespace gecko::test;
 // simulation moves it; when a change is meant, run this test, check the new outcome is the
 // one wanted, and store the hash it prints.
 TEST(GoldenRun, TheFixtureStoryKeepsItsStateHash) {
-    struct RootGuard {
-        ~RootGuard() { Resources::SetRoot(Resources::DefaultRoot()); }
-    } guard;
     TempDir data;
     // Uneven gaps on both sides: the run finishes the story and takes one hit on the way.
     AppOptions o = UnevenFixtureRun(data);
@@ -34,9 +31,9 @@ TEST(GoldenRun, TheFixtureStoryKeepsItsStateHash) {
         h.AfterFrame(app.GetEngine(), frame);
     }
     h.FoldPreferences();
-    const int stage = PreferenceStore::Instance().GetInt("STAGE_INDEX");
-    const int level = PreferenceStore::Instance().GetInt("LEVEL_INDEX");
-    const int shields = PreferenceStore::Instance().GetInt("REMAINING_LIFE");
+    const int stage = PreferenceStore::Current().GetInt("STAGE_INDEX");
+    const int level = PreferenceStore::Current().GetInt("LEVEL_INDEX");
+    const int shields = PreferenceStore::Current().GetInt("REMAINING_LIFE");
     app.Shutdown();
 
     constexpr uint64_t kExpected = 0x02b106ca52a8f65full;

@@ -108,7 +108,7 @@ TEST(QuizRun, ARightAnswerPutsTheGeckoBackOnItsNodeAndThePlayGoesOn) {
         EXPECT_TRUE((*button)["interactable"].get<bool>());
         EXPECT_FALSE((*button)["text"].get<std::string>().empty()) << b << " carries an answer";
     }
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("CURRENT_QUESTION_INDEX"), 1) << "the first question was asked";
+    EXPECT_EQ(PreferenceStore::Current().GetInt("CURRENT_QUESTION_INDEX"), 1) << "the first question was asked";
     NodeController* previous = PlayerController::FindInScene()->GetPreviousTarget();
     ASSERT_NE(previous, nullptr);
     const int level = dump["level"].get<int>();
@@ -156,8 +156,8 @@ TEST(QuizRun, AWrongAnswerShowsTheKillersFactAndASecondDeathByItLeadsWithAnother
     const ENEMY_TYPE killer = LevelController::Instance()->GetEnemyTypeKilledPlayer();
     ASSERT_NE(killer, ENEMY_TYPE::NONE);
     EXPECT_EQ(LeadingFactKind(run), killer);
-    EXPECT_EQ(PreferenceStore::Instance().GetString("LAST_ENEMY_KILLED_PLAYER"), EnemyTypeName(killer));
-    EXPECT_EQ(PreferenceStore::Instance().GetString("LAST_RANDOM_FACT"), EnemyTypeName(killer));
+    EXPECT_EQ(PreferenceStore::Current().GetString("LAST_ENEMY_KILLED_PLAYER"), EnemyTypeName(killer));
+    EXPECT_EQ(PreferenceStore::Current().GetString("LAST_RANDOM_FACT"), EnemyTypeName(killer));
     // One card per enemy kind; the arrows page round.
     LevelFailUIController* carousel = run.App().GetEngine().FindObjectOfType<LevelFailUIController>();
     EXPECT_EQ(carousel->Cards().size(), GameStateManager::EnemiesManager()->GetRandomFacts().size());
@@ -185,7 +185,7 @@ TEST(QuizRun, AWrongAnswerShowsTheKillersFactAndASecondDeathByItLeadsWithAnother
     const ENEMY_TYPE lead = LeadingFactKind(run);
     EXPECT_NE(lead, killer);
     EXPECT_NE(lead, ENEMY_TYPE::NONE);
-    EXPECT_EQ(PreferenceStore::Instance().GetString("LAST_RANDOM_FACT"), EnemyTypeName(lead));
+    EXPECT_EQ(PreferenceStore::Current().GetString("LAST_RANDOM_FACT"), EnemyTypeName(lead));
 }
 
 TEST(QuizRun, WithoutAQuizTableAFailureGoesStraightToTheLevelFailScreen) {
@@ -268,7 +268,7 @@ TEST(TutorialRun, AFreshStageOneShowsTheSixTutorialsInOrderAndRevealsTheTopBar) 
         run.Step(10);
     }
     EXPECT_EQ(seen, panels);
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("TUTO_COMPLETED"), 1);
+    EXPECT_EQ(PreferenceStore::Current().GetInt("TUTO_COMPLETED"), 1);
     for (const Ref<GameObject>* box : {&ui->m_PowerChargeBox, &ui->m_EnergyBox, &ui->m_BuyUpgradeButtonBox,
                                        &ui->m_LevelInfoBox, &ui->m_LifeBox})
         EXPECT_TRUE(shown(*box)) << "the whole top bar is back on stage 2";

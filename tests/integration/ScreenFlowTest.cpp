@@ -49,7 +49,7 @@ void HopUntilCaught(GameRun& run) {
     }
 }
 
-int Pref(const char* key) { return PreferenceStore::Instance().GetInt(key); }
+int Pref(const char* key) { return PreferenceStore::Current().GetInt(key); }
 
 }  // namespace
 
@@ -370,7 +370,7 @@ TEST(ScreenFlow, TheSoundSwitchesReadOnForAnyLevelAboveZero) {
         const double db = c.level > 0.f ? 20.0 * std::log10(c.level) : -80.0;
         EXPECT_NEAR(mixer["MusicVolume"].get<double>(), db, 1e-3);
         EXPECT_NEAR(mixer["SFXVolume"].get<double>(), db, 1e-3);
-        EXPECT_FLOAT_EQ(PreferenceStore::Instance().GetFloat("VolumeGroupLevel_ambiance", -1.f), c.level);
+        EXPECT_FLOAT_EQ(PreferenceStore::Current().GetFloat("VolumeGroupLevel_ambiance", -1.f), c.level);
     }
 }
 
@@ -542,7 +542,7 @@ TEST(ScreenFlow, TheVibrationIconGreysOutWhenOff) {
     ASSERT_NE(haptic, nullptr);
     EXPECT_EQ(haptic->color, Color::White());
     ASSERT_TRUE(run.Tap("HapticSwitch"));
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("HapticOn", 1), 0);
+    EXPECT_EQ(PreferenceStore::Current().GetInt("HapticOn", 1), 0);
     EXPECT_LT(haptic->color.a, 1.f) << "off: greyed";
     EXPECT_LT(haptic->color.r, 1.f);
     ASSERT_TRUE(run.Tap("HapticSwitch"));

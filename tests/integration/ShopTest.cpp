@@ -238,7 +238,7 @@ TEST(Shop, GalleryShowsWhyASkinCannotBeTakenYet) {
     EXPECT_FALSE(GameStateManager::SkinsManager()->HasBoughtSkin(2));
 
     // Bought once, never paid again.
-    PreferenceStore::Instance().SetInt("SKIN_BOUGHT2", 1);
+    PreferenceStore::Current().SetInt("SKIN_BOUGHT2", 1);
     GameStateManager::EconomyManager()->SetMoney(500);
     g->BuySkin();
     EXPECT_EQ(run.Dump()["coins"], 500.0);
@@ -363,7 +363,7 @@ TEST(Shop, StoredEndlessBestsUnlockTheirDistanceSkinsAtStartUp) {
                           Case{"STAGE_1_BEST_DISTANCE", 260, true, true}, Case{"STAGE_2_BEST_DISTANCE", 260, false, false}}) {
         ShopRun run({{c.key, c.best}});
         ASSERT_TRUE(run.Booted());
-        PreferenceStore& p = PreferenceStore::Instance();
+        PreferenceStore& p = PreferenceStore::Current();
         EXPECT_EQ(p.GetInt("SKIN_UNLOCKED6", 0) == 1, c.skin6) << c.key << " " << c.best;
         EXPECT_EQ(p.GetInt("SKIN_UNLOCKED7", 0) == 1, c.skin7) << c.key << " " << c.best;
     }

@@ -81,7 +81,7 @@ struct GameRun {
     }
 };
 
-int Pref(const char* key) { return PreferenceStore::Instance().GetInt(key); }
+int Pref(const char* key) { return PreferenceStore::Current().GetInt(key); }
 
 }  // namespace
 

@@ -18,10 +18,6 @@ namespace {
 
 std::filesystem::path Fixtures() { return std::filesystem::path(GECKO_TEST_FIXTURES) / "story"; }
 
-struct RootGuard {
-    ~RootGuard() { Resources::SetRoot(Resources::DefaultRoot()); }
-};
-
 AppOptions Headless(const TempDir& data) {
     AppOptions o;
     o.headless = true;
@@ -31,12 +27,11 @@ AppOptions Headless(const TempDir& data) {
     return o;
 }
 
-int Pref(const char* key) { return PreferenceStore::Instance().GetInt(key); }
+int Pref(const char* key) { return PreferenceStore::Current().GetInt(key); }
 
 }  // namespace
 
 TEST(StoryRun, TheBotPlaysTheFixtureStoryToItsEnd) {
-    RootGuard guard;
     TempDir data;
     AppOptions o = Headless(data);
     o.autoplay = true;
@@ -53,7 +48,7 @@ TEST(StoryRun, TheBotPlaysTheFixtureStoryToItsEnd) {
     EXPECT_EQ(Pref("IS_FIRST_CUTSCENE_PLAYED"), 1);
     EXPECT_EQ(Pref("REMAINING_LIFE"), 3);
     double coins = 0;
-    ASSERT_TRUE(EconomyManager::ParseStored(PreferenceStore::Instance().GetString("Money"), coins));
+    ASSERT_TRUE(EconomyManager::ParseStored(PreferenceStore::Current().GetString("Money"), coins));
     EXPECT_GE(coins, 105.0) << "at least the ant on the trunk";
     // Stage 2 on into the end of the story.
     while (Pref("GAME_COMPLETE") != 1 && frames < 60 * 300) {
@@ -79,7 +74,6 @@ TEST(StoryRun, ScriptedRunsReproduceExactly) {
     WriteFile(scriptDir.Path() / "taps.json", script);
     std::string dumps[2];
     for (std::string& dump : dumps) {
-        RootGuard guard;
         TempDir data;
         AppOptions o = Headless(data);
         o.script = (scriptDir.Path() / "taps.json").string();
@@ -96,7 +90,6 @@ TEST(StoryRun, ScriptedRunsReproduceExactly) {
 }
 
 TEST(StoryRun, ABadTapScriptIsLoggedAndStopsTheRun) {
-    RootGuard guard;
     TempDir data;
     WriteFile(data.Path() / "bad.json", R"([{"frame": "soon"}])");
     AppOptions o = Headless(data);
@@ -110,13 +103,12 @@ TEST(StoryRun, ABadTapScriptIsLoggedAndStopsTheRun) {
 
 TEST(StoryRun, TheBotWaitsForGapsInsteadOfRunningIntoEnemies) {
     // Stage 2 of the fixtures: an orbit and two crossing sweepers, and shields that a hit would cost.
-    RootGuard guard;
     TempDir data;
     AppOptions o = Headless(data);
     o.autoplay = true;
     GameApp app(o);
     ASSERT_TRUE(app.Boot());
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    PreferenceStore::Current().SetInt("STAGE_INDEX", 2);
     app.GetEngine().LoadScene("GameplayScene");
     int frames = 0;
     while (Pref("GAME_COMPLETE") != 1 && frames < 60 * 120) {
@@ -132,7 +124,6 @@ TEST(StoryRun, TheBotWaitsForGapsInsteadOfRunningIntoEnemies) {
 // and the bot gets on with it, instead of the gecko waiting on the first node for good.
 TEST(StoryRun, AStoredLevelPastTheStageStartsItsFirstLevel) {
     for (int stored : {0, 4, 99}) {
-        RootGuard guard;
         TempDir data;
         AppOptions o = Headless(data);
         o.autoplay = true;

@@ -40,31 +40,31 @@ TEST(Economy, FirstLaunchStartsWithTheStartingMoneyAndAnnouncesItTwice) {
     EXPECT_EQ(w.e->Money(), 100.0);
     EXPECT_EQ(w.texts, 2);
     EXPECT_EQ(w.floats, 1);
-    EXPECT_EQ(PreferenceStore::Instance().GetString("Money"), "100");
+    EXPECT_EQ(PreferenceStore::Current().GetString("Money"), "100");
 }
 
 TEST(Economy, StoredZeroCountsAsANewPlayerAndAStoredBalanceIsKept) {
     Wallet w;
-    PreferenceStore::Instance().SetString("Money", "0");
+    PreferenceStore::Current().SetString("Money", "0");
     w.e->InitStartMoney();
     EXPECT_EQ(w.e->Money(), 100.0);
-    PreferenceStore::Instance().SetString("Money", "42.5");
+    PreferenceStore::Current().SetString("Money", "42.5");
     w.texts = w.floats = 0;
     w.e->InitStartMoney();
     EXPECT_EQ(w.e->Money(), 42.5);
     EXPECT_EQ(w.texts, 1);
     EXPECT_EQ(w.floats, 0);
-    PreferenceStore::Instance().SetString("Money", "lots");
+    PreferenceStore::Current().SetString("Money", "lots");
     w.e->InitStartMoney();
     EXPECT_EQ(w.e->Money(), 100.0) << "a damaged balance starts over";
     // A number set from outside the wallet (--pref Money=500) is the balance.
-    PreferenceStore::Instance().SetInt("Money", 500);
+    PreferenceStore::Current().SetInt("Money", 500);
     w.e->InitStartMoney();
     EXPECT_EQ(w.e->Money(), 500.0);
-    PreferenceStore::Instance().SetFloat("Money", 12.5f);
+    PreferenceStore::Current().SetFloat("Money", 12.5f);
     w.e->InitStartMoney();
     EXPECT_EQ(w.e->Money(), 12.5);
-    PreferenceStore::Instance().SetInt("Money", 0);
+    PreferenceStore::Current().SetInt("Money", 0);
     w.e->InitStartMoney();
     EXPECT_EQ(w.e->Money(), 100.0) << "0 is a new player, whatever its type";
 }
@@ -77,8 +77,8 @@ TEST(Economy, SpendingAndEarning) {
     EXPECT_EQ(w.e->Money(), 0.0);
     EXPECT_EQ(w.floats, 1);
     EXPECT_EQ(w.texts, 1);
-    EXPECT_EQ(PreferenceStore::Instance().GetString("Money"), "0");
-    EXPECT_TRUE(PreferenceStore::Instance().HasKey("TotalMoney"));
+    EXPECT_EQ(PreferenceStore::Current().GetString("Money"), "0");
+    EXPECT_TRUE(PreferenceStore::Current().HasKey("TotalMoney"));
 
     w.e->SetMoney(100);
     w.floats = w.texts = 0;
@@ -87,7 +87,7 @@ TEST(Economy, SpendingAndEarning) {
     EXPECT_EQ(w.floats, 0);
     EXPECT_EQ(w.texts, 1);
     EXPECT_EQ(w.e->TotalMoney(), 0.0);
-    EXPECT_EQ(PreferenceStore::Instance().GetString("Money"), "125");
+    EXPECT_EQ(PreferenceStore::Current().GetString("Money"), "125");
 
     w.e->SetMoney(100);
     EXPECT_TRUE(w.e->CanAffordPurchase(100));

@@ -20,9 +20,9 @@ TEST(Skins, FreshInstallEquipsTheFirstSkinAndStoryStagesUnlockOnce) {
     endless.m_unlockMode = SKIN_UNLOCK_MODE::ENDLESS;
     endless.m_travelledDistance = 500;
     s->m_skinsSO = {base, story2, endless};
-    PreferenceStore::Instance().DeleteAll();
+    PreferenceStore::Current().DeleteAll();
     s->Init();
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("CURRENT_SELECTED_SKIN", -1), 0);
+    EXPECT_EQ(PreferenceStore::Current().GetInt("CURRENT_SELECTED_SKIN", -1), 0);
     EXPECT_EQ(&s->GetCurrentSkinSO(), &s->m_skinsSO[0]);
     s->CheckUnlockedSkinInStory(1);
     EXPECT_FALSE(s->HasUnlockedSkin(1));
@@ -85,7 +85,7 @@ TEST(Skins, AStoredSkinThePlayerCannotWearIsReplacedByTheDefault) {
         GameTestEnv env;
         SkinsManager* s = GameStateManager::SkinsManager();
         s->m_skinsSO = FiveSkins();
-        PreferenceStore& p = PreferenceStore::Instance();
+        PreferenceStore& p = PreferenceStore::Current();
         p.DeleteAll();
         p.SetInt("CURRENT_SELECTED_SKIN", c.stored);
         for (const std::string& k : c.flags) p.SetInt(k, 1);
@@ -107,7 +107,7 @@ TEST(Skins, RecordsThatCannotBeUsedAreMendedAndNamed) {
     s->m_skinsSO = FiveSkins();
     s->m_skinsSO[2].m_price = -50;
     s->m_skinsSO[3].m_size = 0.f;
-    PreferenceStore::Instance().DeleteAll();
+    PreferenceStore::Current().DeleteAll();
     LogCapture log;
     s->Init();
     EXPECT_EQ(s->m_skinsSO[2].m_price, 0) << "a negative price would pay the buyer";
@@ -120,7 +120,7 @@ TEST(Skins, EndlessDistancesUnlockOnlyTheirOwnKindAndStage) {
     GameTestEnv env;
     SkinsManager* s = GameStateManager::SkinsManager();
     s->m_skinsSO = FiveSkins();
-    PreferenceStore::Instance().DeleteAll();
+    PreferenceStore::Current().DeleteAll();
     s->Init();
     s->CheckUnlockedSkinByPerfectDistance(800, 1);
     EXPECT_FALSE(s->HasUnlockedSkin(4)) << "stage 2's skin, stage 1 played";
@@ -147,7 +147,7 @@ TEST(Skins, StartUpCatchesUpStoryAndEndlessProgress) {
         askedStage = stage;
         return stage == 1 ? 640 : 0;
     };
-    PreferenceStore& p = PreferenceStore::Instance();
+    PreferenceStore& p = PreferenceStore::Current();
     p.DeleteAll();
     p.SetInt("STAGE_INDEX", 2);  // playing stage 2: stage 1 is done
     s->Init();
@@ -168,7 +168,7 @@ TEST(Skins, LockMessagesNeighboursAndTheTestingOperations) {
     s->m_skinsSO = FiveSkins();
     s->m_skinsSO[3].m_travelledDistance = 750.9f;
     s->m_skinsSO[3].m_endlessModeStage = STAGES::STAGE_2;
-    PreferenceStore::Instance().DeleteAll();
+    PreferenceStore::Current().DeleteAll();
     s->Init();
     EXPECT_EQ(s->DisplayLockStateMessage(2), "Complete stage 2 to unlock the skin");
     EXPECT_EQ(s->DisplayLockStateMessage(3), "Travel 750 distance in endless mode stage 2 to unlock the skin");
@@ -189,7 +189,7 @@ TEST(Skins, LockMessagesNeighboursAndTheTestingOperations) {
     for (int id = 0; id < 5; ++id) {
         EXPECT_FALSE(s->HasUnlockedSkin(id));
         EXPECT_FALSE(s->HasBoughtSkin(id));
-        EXPECT_FALSE(PreferenceStore::Instance().HasKey("SKIN_UNLOCKED_NOTIFICATION" + std::to_string(id)));
+        EXPECT_FALSE(PreferenceStore::Current().HasKey("SKIN_UNLOCKED_NOTIFICATION" + std::to_string(id)));
     }
     EXPECT_EQ(s->GetEquipedSkinID(), 0);
     EXPECT_TRUE(s->IsSkinOwned(0));

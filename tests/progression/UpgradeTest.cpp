@@ -153,7 +153,7 @@ TEST(Upgrades, TamperedStoredValuesNeverOverflow) {
     WriteFile(DataPersistentManager::SaveFilePath(),
               R"({"m_upgrades":[{"m_upgradeIndex":0,"m_upgradeType":2,"m_name":"L0","m_effectValue":1e10,"m_price":10},)"
               R"({"m_upgradeIndex":0,"m_upgradeType":3,"m_name":"P0","m_effectValue":1,"m_price":10}]})");
-    PreferenceStore::Instance().SetInt(UpgradeManager::REMAINING_POWER_CHARGE_KEY, 2147483647);
+    PreferenceStore::Current().SetInt(UpgradeManager::REMAINING_POWER_CHARGE_KEY, 2147483647);
     LogCapture cap;
     u.Init();
     EXPECT_TRUE(cap.Contains(LogLevel::Error, DataPersistentManager::SaveFilePath().string() +

@@ -105,11 +105,11 @@ TEST_F(GameplayUI, MissingLabelsAndLevelControllerAreSurvived) {
 TEST_F(GameplayUI, GameCompleteClearsTheStageSaveAndGoesToTheMenu) {
     bool menuBuilt = false;
     env.engine.RegisterScene(GameplayUIController::MAIN_MENU, 0, [&](Engine&) { menuBuilt = true; });
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 4);
-    PreferenceStore::Instance().SetInt("LEVEL_INDEX", 7);
+    PreferenceStore::Current().SetInt("STAGE_INDEX", 4);
+    PreferenceStore::Current().SetInt("LEVEL_INDEX", 7);
     ui->GameCompleteBtn();
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("STAGE_INDEX"), 1);
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("LEVEL_INDEX"), 1);
+    EXPECT_EQ(PreferenceStore::Current().GetInt("STAGE_INDEX"), 1);
+    EXPECT_EQ(PreferenceStore::Current().GetInt("LEVEL_INDEX"), 1);
     env.Frames(1);
     EXPECT_TRUE(menuBuilt);
     EXPECT_EQ(env.engine.ActiveScene().Name(), "Main_Game_Menu_Screen");

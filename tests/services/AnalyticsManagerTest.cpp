@@ -158,7 +158,7 @@ TEST_F(AnalyticsFixture, NoNetworkSendsNothingAndSharingOffSendsNothing) {
     a.SetSharingStatistics(false);
     a.TriggerMatchEvent("win", "stage1", "1", "1003");
     EXPECT_TRUE(rec.logged.empty());
-    EXPECT_EQ(PreferenceStore::Instance().GetInt(AnalyticsManager::SHARE_STATISTICS_KEY), 0) << "the choice is kept";
+    EXPECT_EQ(PreferenceStore::Current().GetInt(AnalyticsManager::SHARE_STATISTICS_KEY), 0) << "the choice is kept";
     a.SetSharingStatistics(true);
     a.TriggerMatchEvent("win", "stage1", "1", "1003");
     EXPECT_EQ(rec.logged.size(), 1u);

@@ -131,9 +131,9 @@ TEST(LeaderboardManager, StartUpKeepsTheDistancesAroundThePlayerAscendingForTheM
     EXPECT_EQ(b.lm->m_leaderboardDistances, (std::vector<int>{60, 80, 120}));
     EXPECT_EQ(b.lm->GetNextBestDistance(70), 80);
     EXPECT_EQ(b.lm->GetNextBestDistance(120), 0);
-    EXPECT_EQ(PreferenceStore::Instance().GetInt(EndlessModeManager::WORLD_BEST_DISTANCE_KEY), 120);
+    EXPECT_EQ(PreferenceStore::Current().GetInt(EndlessModeManager::WORLD_BEST_DISTANCE_KEY), 120);
     // Around the player with at most one row: the best of the list it gets back.
-    EXPECT_EQ(PreferenceStore::Instance().GetInt(EndlessModeManager::YOUR_BEST_DISTANCE_KEY), 120);
+    EXPECT_EQ(PreferenceStore::Current().GetInt(EndlessModeManager::YOUR_BEST_DISTANCE_KEY), 120);
 }
 
 TEST(LeaderboardManager, AnEmptyOrSilentBoardDoesNotHoldTheGameForGood) {

@@ -124,8 +124,8 @@ TEST(LocalizationStartup, TheFirstLaunchTakesTheSystemLanguageThroughTheRegistry
         EXPECT_EQ(Manager().GetCurrentLanguage(), c.language);
         EXPECT_EQ(LM::LoadedLanguage(), c.language);
         EXPECT_TRUE(LM::IsFirstTimeLogin());
-        EXPECT_EQ(PreferenceStore::Instance().GetInt("m_isFirstTimeLogin"), 1);
-        EXPECT_EQ(PreferenceStore::Instance().GetString("m_currentLanguage"), LanguageName(c.language));
+        EXPECT_EQ(PreferenceStore::Current().GetInt("m_isFirstTimeLogin"), 1);
+        EXPECT_EQ(PreferenceStore::Current().GetString("m_currentLanguage"), LanguageName(c.language));
         EXPECT_EQ(LM::FormatInteger(1000), c.thousand);
         EXPECT_EQ(LM::Translate("play button"), c.play);
     }
@@ -133,8 +133,8 @@ TEST(LocalizationStartup, TheFirstLaunchTakesTheSystemLanguageThroughTheRegistry
 
 TEST(LocalizationStartup, LaterLaunchesKeepThePlayersLanguageWhateverTheSystemSays) {
     test::LocalizationEnv t("en");
-    PreferenceStore::Instance().SetInt("m_isFirstTimeLogin", 1);
-    PreferenceStore::Instance().SetString("m_currentLanguage", "French");
+    PreferenceStore::Current().SetInt("m_isFirstTimeLogin", 1);
+    PreferenceStore::Current().SetString("m_currentLanguage", "French");
     GameStateManager::Instance()->Init();
     EXPECT_FALSE(LM::IsFirstTimeLogin());
     EXPECT_EQ(Manager().GetCurrentLanguage(), LANGUAGE::French);
@@ -148,7 +148,7 @@ TEST(LocalizationStartup, LaterLaunchesKeepThePlayersLanguageWhateverTheSystemSa
 
     // A damaged stored language keeps the authored one, with a warning.
     LM::ResetIsReadyVal();
-    PreferenceStore::Instance().SetString("m_currentLanguage", "Klingon");
+    PreferenceStore::Current().SetString("m_currentLanguage", "Klingon");
     Manager().m_currentLanguage = LANGUAGE::English;
     Manager().InitLocalizationConfigs();
     EXPECT_EQ(LM::LoadedLanguage(), LANGUAGE::English);

@@ -20,13 +20,12 @@ struct LocalizationEnv {
     explicit LocalizationEnv(const std::string& systemLanguage = "en") : device(systemLanguage) {
         env.engine.SetDevice(&device);
     }
-    ~LocalizationEnv() { Resources::SetRoot(Resources::DefaultRoot()); }
     // Writes Localization/<name>.json under the private folder and reads content from there.
     void WriteTable(const std::string& name, const std::string& text) {
         WriteFile(content.Path() / "Localization" / (name + ".json"), text);
-        Resources::SetRoot(content.Path());
+        UsePrivateContent();
     }
-    void UsePrivateContent() { Resources::SetRoot(content.Path()); }
+    void UsePrivateContent() { Resources::SetRoot(env.engine, content.Path()); }
 };
 
 }  // namespace gecko::test

@@ -46,7 +46,7 @@ TEST_F(Labels, SwitchingToFrenchRewritesEveryVisibleLabelAtOnce) {
     LocalizedText& hidden = Localized("Credits", "CREDITS_BUTTON");
     TextEventInvoker& progress = AddLabel("Progress", "").gameObject().AddComponent<TextEventInvoker>();
     progress.m_parameterToDisplay = TextEventInvoker::Parameters::STAGE;
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 3);
+    PreferenceStore::Current().SetInt("STAGE_INDEX", 3);
     t.env.Frames(1);
     hidden.gameObject().SetActive(false);
     t.env.Frames(1);
@@ -60,7 +60,7 @@ TEST_F(Labels, SwitchingToFrenchRewritesEveryVisibleLabelAtOnce) {
     EXPECT_EQ(TextOf(play), "Jouer");
     EXPECT_EQ(TextOf(settings), "Réglages");
     EXPECT_EQ(TextOf(progress), "Étape 2 sur 4 terminée");
-    EXPECT_EQ(PreferenceStore::Instance().GetString("m_currentLanguage"), "French");
+    EXPECT_EQ(PreferenceStore::Current().GetString("m_currentLanguage"), "French");
     t.env.Frames(1);
     EXPECT_TRUE(device.LastFrameHasText("Jouer"));
     EXPECT_FALSE(device.LastFrameHasText("Play"));
@@ -105,8 +105,8 @@ TEST_F(Labels, AKeyWithNoEntryShowsTheKeyAndWarnsOnce) {
 TEST_F(Labels, ValueLabelsWriteTheirValueBetweenPrefixAndSuffix) {
     using P = TextEventInvoker::Parameters;
     using D = TextEventInvoker::PreferenceDataType;
-    PreferenceStore::Instance().SetString("PLAYER_NAME", "Gigi");
-    PreferenceStore::Instance().SetFloat("BEST_TIME", 2.5f);
+    PreferenceStore::Current().SetString("PLAYER_NAME", "Gigi");
+    PreferenceStore::Current().SetFloat("BEST_TIME", 2.5f);
     UpgradeManager* up = GameStateManager::UpgradeManager();
     up->UpdateRemainingLife(4 - up->GetRemainingLife());
     const struct {

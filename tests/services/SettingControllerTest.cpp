@@ -63,7 +63,7 @@ struct SettingsScreen {
 
 TEST(Settings, FirstFrameShowsTheStoredSwitchesWithoutChangingThem) {
     SettingsScreen s;
-    PreferenceStore& prefs = PreferenceStore::Instance();
+    PreferenceStore& prefs = PreferenceStore::Current();
     prefs.SetFloat("VolumeGroupLevel_ambiance", 0.f);
     prefs.SetInt("HapticOn", 0);
     s.Open();
@@ -86,19 +86,19 @@ TEST(Settings, TappingTheSwitchesFlipsThemAndStoresOrMutes) {
     s.Find("SfxSwitch").Click();
     s.Find("HapticSwitch").Click();
     EXPECT_EQ(s.sound.calls, (std::vector<std::string>{"MuteMusic", "MuteSFX"}));
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("HapticOn", 1), 0);
+    EXPECT_EQ(PreferenceStore::Current().GetInt("HapticOn", 1), 0);
     EXPECT_EQ(SettingsScreen::Text(c.m_onOffMusicText), "Off");
     EXPECT_EQ(SettingsScreen::Text(c.m_onOffHapticText), "Off");
     s.Find("MusicSwitch").Click();
     s.Find("HapticSwitch").Click();
     EXPECT_EQ(s.sound.calls.back(), "UnmuteMusic");
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("HapticOn", 0), 1);
+    EXPECT_EQ(PreferenceStore::Current().GetInt("HapticOn", 0), 1);
     EXPECT_EQ(SettingsScreen::Text(c.m_onOffMusicText), "On");
 }
 
 TEST(Settings, TheMusicSwitchDrivesBothMusicGroupsOfTheGamesMixerAndTheChooserItsTracks) {
     SettingsScreen s(true);
-    PreferenceStore& prefs = PreferenceStore::Instance();
+    PreferenceStore& prefs = PreferenceStore::Current();
     prefs.SetFloat("VolumeGroupLevel_vo", 0.4f);
     s.Open();
     s.Find("MusicSwitch").Click();
@@ -134,14 +134,14 @@ TEST(Settings, FrenchChangesEveryLabelOfTheScreenAtOnceAndMarksTheChosenButton) 
     EXPECT_EQ(SettingsScreen::Text(c.m_onOffHapticText), "Désactivé");
     EXPECT_EQ(s.t.env.engine.Find("ResetProgressButton")->GetComponentInChildren<Label>()->Text(),
               "Réinitialiser la progression");
-    EXPECT_EQ(PreferenceStore::Instance().GetString("m_currentLanguage"), "French");
+    EXPECT_EQ(PreferenceStore::Current().GetString("m_currentLanguage"), "French");
     EXPECT_EQ(s.t.env.engine.Find("FrenchButton")->GetComponent<Image>()->sprite, "ui_button_primary");
     EXPECT_EQ(s.t.env.engine.Find("EnglishButton")->GetComponent<Image>()->sprite, "ui_button_secondary");
 }
 
 TEST(Settings, ResetAsksFirstThenGoesBackToStageOneAndKeepsEveryOtherSetting) {
     SettingsScreen s;
-    PreferenceStore& prefs = PreferenceStore::Instance();
+    PreferenceStore& prefs = PreferenceStore::Current();
     prefs.SetInt("STAGE_INDEX", 3);
     prefs.SetInt("LEVEL_INDEX", 4);
     prefs.SetInt("SELECTED_MUSIC_INDEX", 2);

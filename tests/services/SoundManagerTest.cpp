@@ -73,7 +73,7 @@ TEST(SoundManager, RequestQueueKeepsOnlyTheLatest) {
 }
 
 TEST_F(SoundTest, StartUpPlaysTheStoredTrackAndASceneReloadLetsItRunOn) {
-    PreferenceStore::Instance().SetInt("SELECTED_MUSIC_INDEX", 3);
+    PreferenceStore::Current().SetInt("SELECTED_MUSIC_INDEX", 3);
     Sound().Init();
     EXPECT_EQ(Sound().CurrentMusicId(), "MUSIC_AFRICA");
     EXPECT_EQ(Playing(), std::multiset<std::string>{"MUSIC_AFRICA"});
@@ -97,11 +97,11 @@ TEST_F(SoundTest, TheMusicChooserWrapsBothWaysAndSwitchesTheTrack) {
     };
     for (Case c : {Case{2, true, 0}, Case{0, false, 2}, Case{0, true, 1}, Case{1, false, 0}}) {
         SCOPED_TRACE(std::to_string(c.from) + (c.next ? " next" : " prev"));
-        PreferenceStore::Instance().SetInt("SELECTED_MUSIC_INDEX", c.from);
+        PreferenceStore::Current().SetInt("SELECTED_MUSIC_INDEX", c.from);
         Sound().m_selectedMusicIndex = PersistentInt("SELECTED_MUSIC_INDEX", 0);
         Sound().Init();
         c.next ? Sound().NextMusic() : Sound().PrevMusic();
-        EXPECT_EQ(PreferenceStore::Instance().GetInt("SELECTED_MUSIC_INDEX"), c.to);
+        EXPECT_EQ(PreferenceStore::Current().GetInt("SELECTED_MUSIC_INDEX"), c.to);
         const std::string id = std::string(1, static_cast<char>('A' + c.to));
         EXPECT_EQ(Sound().GetCurrentMusic(), id + " label");
         EXPECT_TRUE(Sound().IsLooping(id));
@@ -163,7 +163,7 @@ TEST_F(SoundTest, ALoopPlaysFreshClipsOfItsGroupUntilStopped) {
 
 TEST_F(SoundTest, AOneShotLivesAsLongAsItsClipOnItsMixerGroup) {
     Sound().Init();
-    PreferenceStore::Instance().SetFloat("VolumeGroupLevel_sfx", 0.5f);
+    PreferenceStore::Current().SetFloat("VolumeGroupLevel_sfx", 0.5f);
     Sound().m_volumeManager.SetVolumeLevel("sfx", 0.5f);
     PlaySfx("SFX_PLAYER_MAKES_IT_TO_THE_NEXT_NODE");
     EXPECT_EQ(ObjectsNamed("AudioOneShot: sfx_landing"), 1);
@@ -177,10 +177,10 @@ TEST_F(SoundTest, AOneShotLivesAsLongAsItsClipOnItsMixerGroup) {
 
 TEST_F(SoundTest, TheButtonClickHonoursAnEffectLevelOfExactlyZero) {
     Sound().Init();
-    PreferenceStore::Instance().SetFloat("VolumeGroupLevel_sfx", 0.f);
+    PreferenceStore::Current().SetFloat("VolumeGroupLevel_sfx", 0.f);
     Sound().PlayButtonClickSFX();
     EXPECT_EQ(Backend().PlayCount("sfx_click"), 0);
-    PreferenceStore::Instance().SetFloat("VolumeGroupLevel_sfx", 0.01f);
+    PreferenceStore::Current().SetFloat("VolumeGroupLevel_sfx", 0.01f);
     Sound().PlayButtonClickSFX();
     EXPECT_EQ(Backend().PlayCount("sfx_click"), 1);
 }
@@ -191,13 +191,13 @@ TEST_F(SoundTest, UnknownGroupsAndBadFilesStaySilentAndSayWhich) {
     std::filesystem::copy_file(Resources::DefaultRoot() / "Audio" / "sfx_click.ogg", content.Path() / "Audio" / "good.ogg");
     WriteFile(content.Path() / "Audio" / "broken.ogg", "OggS but not really a sound file at all, just text");
     const auto root = Resources::Root();
-    Resources::SetRoot(content.Path());
+    Resources::SetRoot(env.engine, content.Path());
     LogCapture log;
     Sound().m_clipGroups = {Group("GOOD", Type::SFX, "SFX", {"Audio/good.ogg"}),
                             Group("BROKEN", Type::SFX, "SFX", {"Audio/broken.ogg"}),
                             Group("MISSING", Type::SFX, "SFX", {"Audio/missing.ogg"})};
     Sound().Init();
-    Resources::SetRoot(root);
+    Resources::SetRoot(env.engine, root);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "broken.ogg"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "missing.ogg"));
     for (const char* g : {"BROKEN", "MISSING", "GOOD", "NO_SUCH_GROUP"}) Sound().PlayOneShot(g);
@@ -226,7 +226,7 @@ TEST_F(SoundTest, VolumeLevelsAreDecibelsOnTheMixerAndStored) {
     for (Case c : {Case{0.f, -80.f}, Case{1.f, 0.f}, Case{0.5f, -6.0206f}, Case{-1.f, -80.f}})
         EXPECT_NEAR(VolumeManager::ToDecibels(c.level), c.decibels, 1e-3) << c.level;
 
-    PreferenceStore::Instance().SetFloat("VolumeGroupLevel_ambiance", 0.25f);
+    PreferenceStore::Current().SetFloat("VolumeGroupLevel_ambiance", 0.25f);
     Sound().Init();
     float db = 1.f;
     ASSERT_TRUE(audio.Mixer().GetFloat("MusicVolume", db));
@@ -239,26 +239,26 @@ TEST_F(SoundTest, VolumeLevelsAreDecibelsOnTheMixerAndStored) {
 
     VolumeManager& v = Sound().m_volumeManager;
     v.MuteMusic();
-    EXPECT_EQ(PreferenceStore::Instance().GetFloat("VolumeGroupLevel_ambiance", 9.f), 0.f);
-    EXPECT_EQ(PreferenceStore::Instance().GetFloat("VolumeGroupLevel_vo", 9.f), 0.f);
+    EXPECT_EQ(PreferenceStore::Current().GetFloat("VolumeGroupLevel_ambiance", 9.f), 0.f);
+    EXPECT_EQ(PreferenceStore::Current().GetFloat("VolumeGroupLevel_vo", 9.f), 0.f);
     EXPECT_EQ(GainOf("MUSIC_DREAMING_AFRICA"), 0.f);
     v.UnmuteMusic();  // back to full, not to the earlier 0.25
-    EXPECT_EQ(PreferenceStore::Instance().GetFloat("VolumeGroupLevel_ambiance", 9.f), 1.f);
+    EXPECT_EQ(PreferenceStore::Current().GetFloat("VolumeGroupLevel_ambiance", 9.f), 1.f);
     EXPECT_FLOAT_EQ(GainOf("MUSIC_DREAMING_AFRICA"), 1.f);
     v.MuteSFX();
-    EXPECT_EQ(PreferenceStore::Instance().GetFloat("VolumeGroupLevel_sfx", 9.f), 0.f);
+    EXPECT_EQ(PreferenceStore::Current().GetFloat("VolumeGroupLevel_sfx", 9.f), 0.f);
 
     LogCapture log;
     v.SetVolumeLevel("music", 0.3f);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Invalid Volume Group: music"));
-    EXPECT_FALSE(PreferenceStore::Instance().HasKey("VolumeGroupLevel_music"));
+    EXPECT_FALSE(PreferenceStore::Current().HasKey("VolumeGroupLevel_music"));
 }
 
 TEST_F(SoundTest, TheMasterSwitchSilencesEverySource) {
     Sound().Init();
     PlaySfx("SFX_PLAYER_MOVES");
     Sound().SetAudioOn(false);
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("AudioOn", 9), 0);
+    EXPECT_EQ(PreferenceStore::Current().GetInt("AudioOn", 9), 0);
     for (const auto& [voice, gain] : Backend().Playing()) EXPECT_EQ(gain, 0.f) << Backend().ClipOf(voice);
     EXPECT_EQ(Backend().Playing().size(), 2u);
     Sound().SetAudioOn(true);

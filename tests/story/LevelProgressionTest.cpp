@@ -29,7 +29,7 @@ void Disarm(StoryScene& s) {
         if (e->m_sphereCollider) e->m_sphereCollider->enabled = false;
 }
 
-int Pref(const char* key) { return PreferenceStore::Instance().GetInt(key); }
+int Pref(const char* key) { return PreferenceStore::Current().GetInt(key); }
 
 std::vector<std::string> MatchEvents(const std::string& reason) {
     std::vector<std::string> out;
@@ -58,8 +58,8 @@ struct ChannelLog {
 
 TEST(LevelProgression, ReachingTheNextLevelStartPersistsItOutsideStageOne) {
     StoryScene scene;
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
-    PreferenceStore::Instance().SetInt("LEVEL_INDEX", 2);
+    PreferenceStore::Current().SetInt("STAGE_INDEX", 2);
+    PreferenceStore::Current().SetInt("LEVEL_INDEX", 2);
     scene.Load();
     Disarm(scene);
     LevelsManager* lm = GameStateManager::LevelsManager();
@@ -87,7 +87,7 @@ TEST(LevelProgression, StageOneLevelsAreNeverPersistedAndTheStageGoesOnIntoTheNe
     Disarm(scene);
     for (int n : {1002, 1003, 1004, 1006, 1007, 1008, 1009, 1011}) ASSERT_TRUE(scene.HopTo(n)) << n;
     EXPECT_EQ(scene.Level()->GetCurrentLevel(), 3);
-    EXPECT_FALSE(PreferenceStore::Instance().HasKey("LEVEL_INDEX"));
+    EXPECT_FALSE(PreferenceStore::Current().HasKey("LEVEL_INDEX"));
     EXPECT_TRUE(scene.Node(1005)->IsNodeDisabled()) << "the unchosen branch of the first fork";
     EXPECT_TRUE(scene.Node(1010)->IsNodeDisabled());
     ASSERT_TRUE(scene.HopTo(1012));
@@ -108,7 +108,7 @@ TEST(LevelProgression, StageOneLevelsAreNeverPersistedAndTheStageGoesOnIntoTheNe
 
 TEST(LevelProgression, FinishingTheLastStageCompletesTheGame) {
     StoryScene scene;
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    PreferenceStore::Current().SetInt("STAGE_INDEX", 2);
     scene.Load();
     Disarm(scene);
     for (int n : {2002, 2003, 2004, 2005, 2006, 2007}) ASSERT_TRUE(scene.HopTo(n)) << n;
@@ -126,7 +126,7 @@ TEST(LevelProgression, FinishingTheLastStageCompletesTheGame) {
 
 TEST(LevelProgression, FinishingAMiddleStageWhoseNextStageIsMissingIsLogged) {
     StoryScene scene;
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    PreferenceStore::Current().SetInt("STAGE_INDEX", 2);
     scene.Load();
     Disarm(scene);
     GameStateManager::LevelsManager()->m_numberOfStages = 4;  // as if two more stages were announced

@@ -177,7 +177,7 @@ TEST(NodeGraph, OneOfferedNodePrunesNothingAndCircularLinksEnd) {
 
 TEST(NodeGraph, LevelLabelsFollowZOrderAndThePersistedLevelPicksTheStart) {
     GraphWorld w;
-    PreferenceStore::Instance().SetInt("LEVEL_INDEX", 2);
+    PreferenceStore::Current().SetInt("LEVEL_INDEX", 2);
     w.Add(1, 0, 5, {2}, true);
     w.Add(2, 0, 40, {4}, true);
     w.Add(3, 0, 20, {2}, true);
@@ -283,10 +283,10 @@ TEST(NodeGraph, ANodeOfferedToItselfIsLoggedAndTheBotPlaysOn) {
     {
         GameApp app(o);
         ASSERT_TRUE(app.Boot());
-        for (int f = 0; f < 60 * 60 && PreferenceStore::Instance().GetInt("GAME_COMPLETE") != 1; ++f) app.RunFrames(1);
-        EXPECT_EQ(PreferenceStore::Instance().GetInt("GAME_COMPLETE"), 1) << "no soft lock on node 2";
+        PreferenceStore& prefs = app.GetEngine().Preferences();
+        for (int f = 0; f < 60 * 60 && prefs.GetInt("GAME_COMPLETE") != 1; ++f) app.RunFrames(1);
+        EXPECT_EQ(prefs.GetInt("GAME_COMPLETE"), 1) << "no soft lock on node 2";
         app.Shutdown();
     }
-    Resources::SetRoot(Resources::DefaultRoot());
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "Stage1.json: node 2 names itself as its next node"));
 }

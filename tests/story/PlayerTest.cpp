@@ -120,7 +120,7 @@ TEST(Player, StageOneHitWithoutShieldSendsTheGeckoBackAndLeavesOne) {
     EXPECT_EQ(p->transform().Position(), start->transform().Position());
     EXPECT_FALSE(p->HasReturnedToPreviousNode()) << "cleared once the landing is handled";
     EXPECT_FALSE(scene.Node(1002)->IsNodeDisabled());
-    EXPECT_EQ(PreferenceStore::Instance().GetInt("DISTANCE_RECORD"), 0) << "a return counts no distance";
+    EXPECT_EQ(PreferenceStore::Current().GetInt("DISTANCE_RECORD"), 0) << "a return counts no distance";
     ASSERT_EQ(p->GetTargets().size(), 1u);
     EXPECT_EQ(p->GetTargets()[0], scene.Node(1002)) << "the same target is offered again";
     // With a shield left the hit costs nothing on stage 1 either.
@@ -131,7 +131,7 @@ TEST(Player, StageOneHitWithoutShieldSendsTheGeckoBackAndLeavesOne) {
 
 TEST(Player, HitWithAShieldOnStageTwoCostsIt) {
     StoryScene scene;
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    PreferenceStore::Current().SetInt("STAGE_INDEX", 2);
     scene.Load();
     Shields(2);
     PlayerController* p = scene.Player();
@@ -144,7 +144,7 @@ TEST(Player, HitWithAShieldOnStageTwoCostsIt) {
 
 TEST(Player, FatalHitZoomsPausesFallsAndRaisesGameOver) {
     StoryScene scene;
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    PreferenceStore::Current().SetInt("STAGE_INDEX", 2);
     scene.Load();
     Shields(0);
     PlayerController* p = scene.Player();
@@ -179,7 +179,7 @@ TEST(Player, FatalHitZoomsPausesFallsAndRaisesGameOver) {
 
 TEST(Player, ExtraChancePutsTheGeckoBackOnItsNode) {
     StoryScene scene;
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    PreferenceStore::Current().SetInt("STAGE_INDEX", 2);
     scene.Load();
     Shields(0);
     PlayerController* p = scene.Player();
@@ -196,7 +196,7 @@ TEST(Player, ExtraChancePutsTheGeckoBackOnItsNode) {
 namespace {
 // Stage 2 (its first run, 2001 -> 2002, crosses enemies) with two power charges.
 PlayerController* StageTwoWithTwoCharges(StoryScene& scene) {
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    PreferenceStore::Current().SetInt("STAGE_INDEX", 2);
     scene.Load();
     GameStateManager::UpgradeManager()->IncreasePowerCharge(2);
     return scene.Player();
@@ -289,7 +289,7 @@ TEST(Player, PowerChargeSoundOnlyWhenAChargeIsSpent) {
 // not send it back into the enemies, and the enemies cannot hit it again before it lands.
 TEST(Player, KnockBackAfterAHitCostsOneShieldWhateverTheTaps) {
     StoryScene scene;
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
+    PreferenceStore::Current().SetInt("STAGE_INDEX", 2);
     scene.Load();
     Shields(3);
     PlayerController* p = scene.Player();

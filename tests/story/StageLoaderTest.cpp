@@ -147,7 +147,7 @@ TEST(StageLoader, PersistedStageOutsideTheStagesStartsTheFirstStage) {
     for (int stored : {0, 3, -1}) {
         SCOPED_TRACE(stored);
         StoryScene scene;
-        PreferenceStore::Instance().SetInt("STAGE_INDEX", stored);
+        PreferenceStore::Current().SetInt("STAGE_INDEX", stored);
         LogCapture cap;
         scene.Load();
         EXPECT_TRUE(cap.Contains(LogLevel::Warning, "starting stage 1"));
@@ -159,8 +159,8 @@ TEST(StageLoader, PersistedStageOutsideTheStagesStartsTheFirstStage) {
 
 TEST(StageLoader, StartsOnThePersistedStageAndLevel) {
     StoryScene scene;
-    PreferenceStore::Instance().SetInt("STAGE_INDEX", 2);
-    PreferenceStore::Instance().SetInt("LEVEL_INDEX", 2);
+    PreferenceStore::Current().SetInt("STAGE_INDEX", 2);
+    PreferenceStore::Current().SetInt("LEVEL_INDEX", 2);
     scene.Load();
     EXPECT_EQ(scene.Level()->GetCurrentStage(), 2);
     EXPECT_EQ(scene.Player()->GetPreviousTarget()->GetNodeIndex(), 2003);

@@ -20,18 +20,11 @@ namespace gecko::test {
 
 inline std::filesystem::path StoryFixtures() { return std::filesystem::path(GECKO_TEST_FIXTURES) / "story"; }
 
-// Content root for the life of a test; set before the assets read their configuration.
-struct ResourceRoot {
-    explicit ResourceRoot(const std::filesystem::path& root) { Resources::SetRoot(root); }
-    ~ResourceRoot() { Resources::SetRoot(Resources::DefaultRoot()); }
-};
-
 // A headless run of the play scene on fixture content.
 struct StoryScene {
-    ResourceRoot root;
     GameTestEnv env;
 
-    explicit StoryScene(const std::filesystem::path& content = StoryFixtures()) : root(content) {
+    explicit StoryScene(const std::filesystem::path& content = StoryFixtures()) : env(content) {
         RegisterGameScenes(env.engine);
     }
     // Loads the play scene and runs its first frame.

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/resources/Resources.h"
+
 namespace gecko::test {
 
 TempDir::TempDir() {
@@ -24,13 +26,14 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ec);
 }
 
-GameTestEnv::GameTestEnv() {
-    DataFolder::SetRoot(dataDir.Path());
-    PreferenceStore::Instance().OpenInMemory();
+GameTestEnv::GameTestEnv(const std::filesystem::path& content) {
+    DataFolder::SetRoot(engine, dataDir.Path());
+    engine.Preferences().OpenInMemory();
+    Resources::SetRoot(engine, content);
     registry = CreateGameAssets(engine);
 }
 
-GameTestEnv::~GameTestEnv() { PreferenceStore::Instance().OpenInMemory(); }
+GameTestEnv::~GameTestEnv() = default;
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
     if (const char* old = std::getenv(name)) m_old = old;

@@ -24,12 +24,13 @@ private:
 };
 
 // An engine with every game asset created, an in-memory preference store and
-// a private data folder: what one headless run of the game has.
+// a private data folder: what one headless run of the game has. The assets read their
+// configuration from `content` (the game's own when empty).
 struct GameTestEnv {
     TempDir dataDir;
     Engine engine;
     GameStateManager* registry = nullptr;
-    GameTestEnv();
+    explicit GameTestEnv(const std::filesystem::path& content = {});
     ~GameTestEnv();
     void Frames(int n, float dt = 1.f / 60.f) {
         for (int i = 0; i < n; ++i) engine.Step(dt);

@@ -306,10 +306,9 @@ TEST_F(WorldArtTest, ResetArtsClearsTheLayerContainers) {
 }
 
 TEST_F(WorldArtTest, BadLayoutFilesAreReportedByNameAndSkipped) {
-    Resources::SetRoot(std::filesystem::path(GECKO_TEST_FIXTURES) / "world");
+    Resources::SetRoot(env.engine, std::filesystem::path(GECKO_TEST_FIXTURES) / "world");
     LogCapture cap;
     host->InitStageArts();
-    Resources::SetRoot(Resources::DefaultRoot());
 
     ASSERT_EQ(host->m_stageArts.size(), 3u);
     EXPECT_EQ(host->m_stageArts[0].m_artInfos.size(), 2u);

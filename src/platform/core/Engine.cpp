@@ -7,12 +7,14 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/device/null/NullDeviceInfo.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/scene/RenderRegistry.h"
 #include "platform/render/scene/VisibilitySystem.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/UIState.h"
 
@@ -55,7 +57,9 @@ Engine::Engine()
       m_renderers(std::make_unique<RenderRegistry>()),
       m_ui(std::make_unique<UIState>()),
       m_hapticRecorder(std::make_unique<RecordingHapticDevice>()),
-      m_nullDevice(std::make_unique<NullDeviceInfo>()) {
+      m_nullDevice(std::make_unique<NullDeviceInfo>()),
+      m_preferences(std::make_unique<PreferenceStore>()),
+      m_random(std::make_unique<RandomSource>()) {
     t_alive.push_back(this);
     m_activeScene.m_name = "";
     m_persistentScene.m_name = "DontDestroyOnLoad";
@@ -92,6 +96,8 @@ Engine::~Engine() {
     m_visibility.reset();
     m_physics.reset();
     m_input.reset();
+    // After every object: each write went through, and the file is free for whoever opens it next.
+    m_preferences->Close();
     std::erase(t_alive, this);
 }
 

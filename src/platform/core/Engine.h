@@ -7,6 +7,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -28,6 +29,8 @@ class HapticDevice;
 class RecordingHapticDevice;
 class DeviceInfo;
 class NullDeviceInfo;
+class PreferenceStore;
+class RandomSource;
 struct UIState;
 
 // A loaded scene: a name, a build index and the objects created while it is active.
@@ -108,6 +111,18 @@ public:
     // Device and system facts: the one set (the SDL device in a window), else the null device.
     const DeviceInfo& Device() const;
     void SetDevice(const DeviceInfo* device);  // null: back to the null device
+    // The saved preferences: in memory until the app opens the player's file; closed with the engine.
+    PreferenceStore& Preferences() { return *m_preferences; }
+    // The simulation's random draws (Random:: reads the current engine's); seeded with a fixed
+    // value at construction.
+    RandomSource& Rng() { return *m_random; }
+    // Where content files are read from (Resources:: reads the current engine's); empty for the
+    // default root.
+    const std::string& ResourceRoot() const { return m_resourceRoot; }
+    void SetResourceRoot(std::string root) { m_resourceRoot = std::move(root); }
+    // The app's data folder (DataFolder:: reads the current engine's); empty for the default one.
+    const std::string& DataRoot() const { return m_dataRoot; }
+    void SetDataRoot(std::string root) { m_dataRoot = std::move(root); }
 
     // --- objects
     GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -283,6 +298,10 @@ private:
     AudioSystem* m_audio = nullptr;
     std::unique_ptr<NullDeviceInfo> m_nullDevice;
     const DeviceInfo* m_device = nullptr;
+    std::unique_ptr<PreferenceStore> m_preferences;
+    std::unique_ptr<RandomSource> m_random;
+    std::string m_resourceRoot;
+    std::string m_dataRoot;
     std::unique_ptr<InputSystem> m_input;
     std::unique_ptr<PhysicsSystem> m_physics;
     std::unique_ptr<VisibilitySystem> m_visibility;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #ifndef GECKO_DEFAULT_DATA_DIR
@@ -17,11 +18,6 @@ namespace gecko {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path& RootStorage() {
-    static fs::path root = Resources::DefaultRoot();
-    return root;
-}
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -113,9 +109,13 @@ std::vector<fs::path> FilesIn(const fs::path& dir) {
 
 fs::path Resources::DefaultRoot() { return fs::path(GECKO_DEFAULT_DATA_DIR); }
 
-fs::path Resources::Root() { return RootStorage(); }
+fs::path Resources::Root() { return Engine::HasCurrent() ? Root(Engine::Current()) : DefaultRoot(); }
 
-void Resources::SetRoot(const fs::path& root) { RootStorage() = root; }
+fs::path Resources::Root(const Engine& engine) {
+    return engine.ResourceRoot().empty() ? DefaultRoot() : fs::path(engine.ResourceRoot());
+}
+
+void Resources::SetRoot(Engine& engine, const fs::path& root) { engine.SetResourceRoot(root.string()); }
 
 std::optional<std::vector<std::string>> Resources::SplitPath(std::string_view path) {
     auto refuse = [path](const char* why) -> std::optional<std::vector<std::string>> {

@@ -8,13 +8,15 @@
 
 namespace gecko {
 
+class Engine;
+
 struct TextAsset {
     std::string name;                // file name without extension
     std::string text;
     std::filesystem::path fullPath;  // where it was read from
 };
 
-// Read-only content under the resource root (data/ by default).
+// Read-only content under the resource root (data/ by default), which each engine sets for itself.
 // Resource paths take '/' or '\' as separators ("Stages\Stage1",
 // "EndlessMode/NodeList", "Stages\" for a folder) and never leave the root:
 // ".." and absolute paths are refused with a logged error.
@@ -23,8 +25,12 @@ struct TextAsset {
 class Resources {
 public:
     static std::filesystem::path DefaultRoot();  // the repository's data/
+    // The current engine's root (the default one while no engine is alive); what every
+    // operation below reads under.
     static std::filesystem::path Root();
-    static void SetRoot(const std::filesystem::path& root);  // --resources DIR
+    static std::filesystem::path Root(const Engine& engine);
+    // --resources DIR: the engine's root until it is torn down; an empty path is the default.
+    static void SetRoot(Engine& engine, const std::filesystem::path& root);
 
     // A text asset by name without extension: "<path>.json", else "<path>.txt".
     // A missing asset gives nullopt quietly; an unreadable one logs an error.

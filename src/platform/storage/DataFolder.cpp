@@ -14,15 +14,11 @@
 #include <set>
 #include <system_error>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace gecko {
 namespace {
-
-std::filesystem::path& RootStorage() {
-    static std::filesystem::path root;
-    return root;
-}
 
 std::string OsReason(int err) { return std::strerror(err); }
 
@@ -116,13 +112,17 @@ std::filesystem::path Anchored(const std::filesystem::path& root) {
 
 }  // namespace
 
-std::filesystem::path DataFolder::Root() {
-    std::filesystem::path& root = RootStorage();
-    if (root.empty()) root = Anchored(DefaultRoot());
-    return root;
+std::filesystem::path DataFolder::Root() { return Engine::HasCurrent() ? Root(Engine::Current()) : Anchored(DefaultRoot()); }
+
+std::filesystem::path DataFolder::Root(Engine& engine) {
+    // The default is anchored once per engine, against the working folder of its first use.
+    if (engine.DataRoot().empty()) engine.SetDataRoot(Anchored(DefaultRoot()).string());
+    return engine.DataRoot();
 }
 
-void DataFolder::SetRoot(const std::filesystem::path& root) { RootStorage() = root.empty() ? root : Anchored(root); }
+void DataFolder::SetRoot(Engine& engine, const std::filesystem::path& root) {
+    engine.SetDataRoot(root.empty() ? std::string() : Anchored(root).string());
+}
 
 std::filesystem::path DataFolder::Full(const std::filesystem::path& path) {
     return path.is_absolute() ? path : Root() / path;

@@ -6,6 +6,8 @@
 
 namespace gecko {
 
+class Engine;
+
 // The app's private, persistent, writable folder (saves live here).
 // Relative paths given to the operations are taken under Root(); absolute
 // paths are used as they are. Every failure logs an error naming the path and
@@ -14,10 +16,12 @@ class DataFolder {
 public:
     // $XDG_DATA_HOME/GeckoRun, else ~/.local/share/GeckoRun.
     static std::filesystem::path DefaultRoot();
-    // Root() is DefaultRoot() until SetRoot is called (--data-dir); either is made absolute
-    // against the working folder of that moment, so every file resolves once, to one place.
+    // The current engine's folder (the default one while no engine is alive): DefaultRoot()
+    // until SetRoot is called (--data-dir); either is made absolute against the working folder
+    // of that moment, so every file resolves once, to one place. It goes with the engine.
     static std::filesystem::path Root();
-    static void SetRoot(const std::filesystem::path& root);
+    static std::filesystem::path Root(Engine& engine);
+    static void SetRoot(Engine& engine, const std::filesystem::path& root);  // empty: the default
 
     static bool FolderExists(const std::filesystem::path& path);
     static bool FileExists(const std::filesystem::path& path);  // regular files only

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace gecko {
@@ -29,10 +30,7 @@ std::string Describe(const std::filesystem::path& file) {
 
 }  // namespace
 
-PreferenceStore& PreferenceStore::Instance() {
-    static PreferenceStore store;
-    return store;
-}
+PreferenceStore& PreferenceStore::Current() { return Engine::Current().Preferences(); }
 
 PreferenceStore::~PreferenceStore() { Close(); }
 

@@ -28,8 +28,9 @@ public:
     // The store's file name inside the app's data folder.
     static constexpr const char* kFileName = "preferences.db";
 
-    // The store the game uses; tests may make their own.
-    static PreferenceStore& Instance();
+    // The current engine's store (Engine::Preferences): each engine has its own, closed with it.
+    // Tests may make their own stores too.
+    static PreferenceStore& Current();
 
     PreferenceStore() = default;
     ~PreferenceStore();

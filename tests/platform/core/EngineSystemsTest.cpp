@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -13,6 +17,9 @@
 #include "platform/render/scene/RenderRegistry.h"
 #include "platform/render/scene/Renderer.h"
 #include "platform/render/scene/SceneRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/EventSystem.h"
@@ -209,6 +216,81 @@ TEST(EngineSystemsTest, AnEngineAfterAnotherStartsFromNothing) {
     next.Step(1.f / 60.f);
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_EQ(next.Input().QueuedEvents(), 0u);
+}
+
+// What game code reads through the static views during a frame of its engine.
+class StateReader : public Behaviour {
+public:
+    void Update() override {
+        stored = PreferenceStore::Current().GetInt("SHARED_KEY", -1);
+        root = Resources::Root();
+        data = DataFolder::Root();
+        draw = Random::NextU64();
+    }
+    int stored = 0;
+    std::filesystem::path root, data;
+    uint64_t draw = 0;
+};
+
+uint64_t FirstDraw(uint64_t seed) {
+    RandomSource r;
+    r.Seed(seed);
+    return r.NextU64();
+}
+
+TEST(EngineSystemsTest, PreferencesFoldersAndRandomDrawsAreEachEnginesOwn) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "gecko-engine-state-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const fs::path file = dir / PreferenceStore::kFileName;
+    {
+        Engine a;
+        ASSERT_TRUE(a.Preferences().Open(file));
+        Resources::SetRoot(a, dir);
+        DataFolder::SetRoot(a, dir / "saves");
+        a.Rng().Seed(5);
+        auto& readerA = a.CreateObject("ReaderA").AddComponent<StateReader>();
+        a.Preferences().SetInt("SHARED_KEY", 7);
+
+        Engine b;  // newer: the current engine outside of frames
+        b.Rng().Seed(5);
+        auto& readerB = b.CreateObject("ReaderB").AddComponent<StateReader>();
+        EXPECT_NE(&a.Preferences(), &b.Preferences());
+        EXPECT_FALSE(b.Preferences().HasKey("SHARED_KEY"));
+        EXPECT_EQ(&PreferenceStore::Current(), &b.Preferences());
+        EXPECT_EQ(Resources::Root(b), Resources::DefaultRoot());
+        EXPECT_EQ(Resources::Root(), Resources::DefaultRoot());
+        EXPECT_EQ(DataFolder::Root(b), fs::absolute(DataFolder::DefaultRoot()));
+
+        a.Step(1.f / 60.f);
+        a.Step(1.f / 60.f);  // a draws twice; b's sequence must not move
+        b.Step(1.f / 60.f);
+        EXPECT_EQ(readerA.stored, 7);
+        EXPECT_EQ(readerA.root, dir);
+        EXPECT_EQ(readerA.data, dir / "saves");
+        EXPECT_EQ(readerB.data, fs::absolute(DataFolder::DefaultRoot()));
+        EXPECT_EQ(readerB.stored, -1);
+        EXPECT_EQ(readerB.root, Resources::DefaultRoot());
+        EXPECT_EQ(readerB.draw, FirstDraw(5)) << "b's first draw, whatever a drew before";
+        EXPECT_NE(readerA.draw, FirstDraw(5));
+    }
+    // Torn down: a's store is closed with everything it wrote, and nothing of a's is left for
+    // the next engine.
+    {
+        PreferenceStore reopened;
+        ASSERT_TRUE(reopened.Open(file));
+        EXPECT_EQ(reopened.GetInt("SHARED_KEY"), 7);
+    }
+    EXPECT_EQ(Resources::Root(), Resources::DefaultRoot()) << "no engine alive: the default root";
+    Engine next;
+    EXPECT_FALSE(next.Preferences().IsOpen());
+    EXPECT_FALSE(next.Preferences().HasKey("SHARED_KEY"));
+    EXPECT_EQ(Resources::Root(), Resources::DefaultRoot());
+    EXPECT_EQ(DataFolder::Root(), fs::absolute(DataFolder::DefaultRoot()));
+    EXPECT_EQ(Random::NextU64(), FirstDraw(RandomSource::kDefaultSeed)) << "a fresh engine starts from the fixed seed";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -117,6 +117,7 @@ TEST(ResponseEventTest, InvokesInOrderAndSkipsDestroyedTargets) {
 }
 
 TEST(RandomTest, RangesFollowTheEngineRulesAndSeedRepeats) {
+    Engine engine;  // Random:: draws from the current engine's generator
     Random::Seed(42);
     for (int i = 0; i < 10000; ++i) {
         int v = Random::Range(0, 3);

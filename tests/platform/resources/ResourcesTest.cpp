@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 
@@ -16,11 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A small resource tree in a temporary folder, set as the resource root.
+// A small resource tree in a temporary folder, set as the resource root of the test's engine.
 struct ResourcesTest : ::testing::Test {
     fs::path base;  // holds root/ and a file just outside it
     fs::path root;
-    fs::path previousRoot;
+    Engine engine;
 
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "gecko-res-XXXXXX").string();
@@ -41,11 +42,9 @@ struct ResourcesTest : ::testing::Test {
         Write("Sprites/Gecko.svg", "<svg/>");
         Write("Sprites/Ant.SVG", "<svg/>");
         Write("Sprites/Readme.txt", "x");
-        previousRoot = Resources::Root();
-        Resources::SetRoot(root);
+        Resources::SetRoot(engine, root);
     }
     void TearDown() override {
-        Resources::SetRoot(previousRoot);
         std::error_code ec;
         fs::remove_all(base, ec);
     }

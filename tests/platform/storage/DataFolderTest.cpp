@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
 
@@ -23,18 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder set as the data root for the test; the previous root comes back after.
+// A fresh folder set as the data root of the test's engine.
 struct DataFolderTest : ::testing::Test {
     fs::path root;
-    fs::path previousRoot;
+    Engine engine;
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "gecko-data-XXXXXX").string();
         root = ::mkdtemp(pattern.data());
-        previousRoot = DataFolder::Root();
-        DataFolder::SetRoot(root);
+        DataFolder::SetRoot(engine, root);
     }
     void TearDown() override {
-        DataFolder::SetRoot(previousRoot);
         std::error_code ec;
         fs::remove_all(root, ec);
     }
