@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventsFwd.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Engine.h"
 #include "story/LevelData.h"

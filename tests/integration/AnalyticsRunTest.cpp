@@ -14,6 +14,7 @@
 #include "foundation/GameStateManager.h"
 #include "integration/GameRun.h"
 #include "platform/analytics/EventPipeline.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/resources/Resources.h"
 #include "screens/EndlessModeFailScreenUIController.h"
 #include "services/AnalyticsManager.h"

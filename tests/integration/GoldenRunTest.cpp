@@ -8,6 +8,7 @@
 
 #include "app/GameApp.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/GameObject.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/PreferenceStore.h"

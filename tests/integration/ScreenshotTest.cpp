@@ -11,6 +11,7 @@
 #include "app/GameApp.h"
 #include "app/Presentation.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CreatureMeshRenderer.h"
 #include "platform/render/scene/Renderer.h"

@@ -126,21 +126,11 @@ public:
     GameObject* Find(const std::string& name) const;
     // Through the index by type: the cost follows how many components could match, not
     // how many objects exist. Results come in object order, then attachment order.
+    // Defined in platform/core/EngineFinders.h: include it where they are called.
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
-        std::vector<Component*> found;
-        CollectOfType(typeid(T), &IsA<T>, includeInactive, true, found);
-        return found.empty() ? nullptr : dynamic_cast<T*>(found.front());
-    }
+    T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<Component*> found;
-        CollectOfType(typeid(T), &IsA<T>, includeInactive, false, found);
-        std::vector<T*> out;
-        out.reserve(found.size());
-        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
-        return out;
-    }
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     int ObjectCount() const { return static_cast<int>(m_objects.size()); }
 
     // --- scenes
@@ -201,9 +191,7 @@ public:
 
 private:
     template <class T>
-    static bool IsA(const Component* c) {
-        return dynamic_cast<const T*>(c) != nullptr;
-    }
+    static bool IsA(const Component* c);
     // Live components of every indexed type that is a `type`, filtered like the finds.
     void CollectOfType(const std::type_info& type, bool (*isA)(const Component*), bool includeInactive,
         bool firstOnly, std::vector<Component*>& out) const;
