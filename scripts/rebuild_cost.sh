@@ -39,8 +39,8 @@ command -v ninja >/dev/null || { echo "rebuild_cost: needs ninja (apt-get instal
 
 configure() {
   cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGECKO_WERROR=ON \
-    -DGECKO_BUILD_TESTS=ON >"$1.configure.log" 2>&1 \
-    || { echo "rebuild_cost: configure failed, see $1.configure.log" >&2; exit 1; }
+    -DGECKO_BUILD_TESTS=ON >"$1/rebuild_cost.configure.log" 2>&1 \
+    || { echo "rebuild_cost: configure failed, see $1/rebuild_cost.configure.log" >&2; exit 1; }
 }
 
 if [[ ! -f $tree/build.ninja ]]; then
@@ -48,8 +48,8 @@ if [[ ! -f $tree/build.ninja ]]; then
   configure "$tree"
 fi
 # The dependency log is complete only once everything is built.
-cmake --build "$tree" -j "$jobs" >"$tree.build.log" 2>&1 \
-  || { echo "rebuild_cost: build failed, see $tree.build.log" >&2; exit 1; }
+cmake --build "$tree" -j "$jobs" >"$tree/rebuild_cost.build.log" 2>&1 \
+  || { echo "rebuild_cost: build failed, see $tree/rebuild_cost.build.log" >&2; exit 1; }
 
 deps=$(ninja -C "$tree" -t deps)
 units=$(grep -cE '^[^ ].*\.o: #deps' <<<"$deps")
@@ -79,8 +79,8 @@ if [[ $clean -eq 1 ]]; then
   configure "$fresh"
   load=$(cut -d' ' -f1-3 /proc/loadavg)
   start=$(date +%s.%N)
-  CCACHE_DISABLE=1 cmake --build "$fresh" -j "$jobs" >"$fresh.build.log" 2>&1 \
-    || { echo "rebuild_cost: clean build failed, see $fresh.build.log" >&2; exit 1; }
+  CCACHE_DISABLE=1 cmake --build "$fresh" -j "$jobs" >"$fresh/rebuild_cost.build.log" 2>&1 \
+    || { echo "rebuild_cost: clean build failed, see $fresh/rebuild_cost.build.log" >&2; exit 1; }
   end=$(date +%s.%N)
   printf 'clean build without ccache, -j%s: %.0f s (load average before: %s)\n' \
     "$jobs" "$(echo "$end - $start" | bc)" "$load"

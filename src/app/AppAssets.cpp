@@ -15,6 +15,7 @@
 #include "foundation/ApplicationManager.h"
 #include "foundation/CameraManager.h"
 #include "foundation/DataPersistentManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "hazards/CollectiblesManager.h"
 #include "hazards/EnemiesManager.h"

@@ -14,13 +14,6 @@
 
 namespace gecko {
 
-template <class T>
-class IGameEventListener {
-public:
-    virtual ~IGameEventListener() = default;
-    virtual void OnEventRaised(T item) = 0;
-};
-
 // An event channel: one shared asset per kind of happening.
 template <class T>
 class BaseGameEvent : public Asset {

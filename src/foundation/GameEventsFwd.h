@@ -1,8 +1,8 @@
 #pragma once
 
-// Names of the event channels and their listeners, for the many files that only hold or pass
-// one: including this instead of foundation/GameEvents.h keeps an edit of the channels from
-// rebuilding them.
+// Names of the event channels and their listeners, for the many files that only hold, pass or
+// listen to one: including this instead of foundation/GameEvents.h keeps an edit of the
+// channels from rebuilding them.
 
 #include <memory>
 #include <string>
@@ -16,8 +16,14 @@ template <class T>
 class ResponseEvent;
 class VoidResponseEvent;
 
+// What a class implements to hear a channel; small enough to live with the names.
 template <class T>
-class IGameEventListener;
+class IGameEventListener {
+public:
+    virtual ~IGameEventListener() = default;
+    virtual void OnEventRaised(T item) = 0;
+};
+
 template <class T>
 class BaseGameEvent;
 class GameEvent;

@@ -6,6 +6,7 @@
 #include "endless/EndlessModeStageManager.h"
 #include "engagement/QuizManager.h"
 #include "foundation/ApplicationManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineFinders.h"
