@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -1,5 +1,6 @@
 #include "hazards/EnemiesManager.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 
 #include "hazards/EnemyController.h"

@@ -11,8 +11,10 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Template.h"
 #include "platform/core/Timers.h"
 
 namespace gecko {
@@ -43,28 +45,6 @@ private:
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
-
-// Hooks for engine facilities that take part in the frame (input, physics,
-// tweens, visibility, drawing). Called in the fixed order of Engine::Step;
-// within one hook, in the order the systems were added (the engine's own
-// input, physics, visibility and tweens come first).
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}        // after queued completions, before physics
-    virtual void PhysicsStep() {}       // after each fixed step's updates (triggers)
-    virtual void AfterRoutines() {}     // tweens
-    virtual void AfterLateUpdate() {}   // visibility notifications
-    virtual void Draw() {}
-    virtual void OnSceneUnloaded() {}
-};
-
-// A named recipe that builds an object tree; instances are named after it + "(Clone)".
-struct Template {
-    std::string name;
-    std::function<void(GameObject& root)> build;
-    explicit operator bool() const { return static_cast<bool>(build); }
-};
 
 // The frame loop, the object world and the scenes.
 //
