@@ -2,7 +2,6 @@
 
 #include "endless/EndlessModeController.h"
 #include "endless/EndlessModeStageManager.h"
-#include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineFinders.h"
 #include "platform/resources/Resources.h"

@@ -11,7 +11,6 @@
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
-#include "foundation/GameStateManager.h"
 #include "integration/GameRun.h"
 #include "platform/analytics/EventPipeline.h"
 #include "platform/core/EngineFinders.h"
