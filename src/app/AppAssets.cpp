@@ -19,6 +19,7 @@
 #include "foundation/GameStateManager.h"
 #include "hazards/CollectiblesManager.h"
 #include "hazards/EnemiesManager.h"
+#include "platform/core/Engine.h"
 #include "progression/EconomyManager.h"
 #include "progression/SkinsManager.h"
 #include "progression/UpgradeManager.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -1,10 +1,10 @@
 #include "hazards/EnemiesManager.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 
 #include "hazards/EnemyController.h"
 #include "hazards/TrailRenderer.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
