@@ -22,7 +22,7 @@ while [[ $# -gt 0 ]]; do
     --clean) clean=1 ;;
     --jobs) jobs="$2"; shift ;;
     --tree) tree="$2"; shift ;;
-    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) headers+=("$1") ;;
   esac
   shift
@@ -82,7 +82,7 @@ if [[ $clean -eq 1 ]]; then
   CCACHE_DISABLE=1 cmake --build "$fresh" -j "$jobs" >"$fresh/rebuild_cost.build.log" 2>&1 \
     || { echo "rebuild_cost: clean build failed, see $fresh/rebuild_cost.build.log" >&2; exit 1; }
   end=$(date +%s.%N)
-  printf 'clean build without ccache, -j%s: %.0f s (load average before: %s)\n' \
-    "$jobs" "$(echo "$end - $start" | bc)" "$load"
+  awk -v s="$start" -v e="$end" -v j="$jobs" -v l="$load" \
+    'BEGIN { printf "clean build without ccache, -j%s: %.0f s (load average before: %s)\n", j, e - s, l }'
   rm -rf "$fresh"
 fi
