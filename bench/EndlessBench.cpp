@@ -14,6 +14,7 @@
 #include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/Log.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/storage/DataFolder.h"

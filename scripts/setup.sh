@@ -20,6 +20,7 @@ DEV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libssl-dev libhiredis-dev libgeoip-dev geoip-database libboost-dev libboost-system-dev
   redis-server redis-tools redis-sentinel haproxy chromium sqlite3 wrk xvfb xauth python3 curl
+  ninja-build  # scripts/rebuild_cost.sh reads ninja's dependency log
 )
 
 case "${GECKO_SETUP:-all}" in

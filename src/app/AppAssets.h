@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/resources/JsonRecord.h"
 #include "platform/resources/Resources.h"
 
 namespace gecko {
 
+class Engine;
 class GameStateManager;
 
 // Creates every manager asset and event channel of the build, reads the

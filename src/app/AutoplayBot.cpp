@@ -4,6 +4,7 @@
 
 #include "endless/EndlessModeStageManager.h"
 #include "engagement/QuizManager.h"
+#include "platform/core/EngineFinders.h"
 #include "screens/QuizUI.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/Log.h"
 #include "progression/EconomyManager.h"
 #include "screens/EndlessModeFailScreenUIController.h"

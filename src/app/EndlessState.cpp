@@ -7,6 +7,7 @@
 #include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/GameObject.h"
 #include "story/NodeController.h"
 

@@ -28,6 +28,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/null/NullAudioBackend.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/feedback/FeedbackSequence.h"

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "app/AppOptions.h"
-#include "platform/core/Engine.h"
 
 namespace gecko {
 
+class Engine;
 class GameStateManager;
 class ScriptedInput;
 class AutoplayBot;

@@ -8,6 +8,7 @@
 #include "engagement/CTAPopupManager.h"
 #include "engagement/FeedbackManager.h"
 #include "foundation/ApplicationManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Engine.h"

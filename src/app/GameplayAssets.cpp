@@ -8,6 +8,7 @@
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeScoreManager.h"
 #include "engagement/TutoPopupManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "hazards/CollectiblesManager.h"
 #include "hazards/EnemiesManager.h"

@@ -16,6 +16,7 @@
 #include "engagement/TutoPopupController.h"
 #include "endless/EndlessModeManager.h"
 #include "foundation/GameStateManager.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
 #include "platform/storage/PreferenceStore.h"

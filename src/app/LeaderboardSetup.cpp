@@ -11,7 +11,7 @@
 #include "app/scenes/SceneScreens.h"
 #include "endless/EndlessModeManager.h"
 #include "endless/EndlessModeStageManager.h"
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventListeners.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Format.h"

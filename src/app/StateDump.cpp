@@ -14,6 +14,7 @@
 #include "app/ProgressLog.h"
 #include "app/ScreenLog.h"
 #include "foundation/GameStateManager.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/Log.h"
 #include "platform/device/null/NullDeviceInfo.h"
 #include "platform/feedback/FeedbackSequence.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/PreferenceStore.h"
 

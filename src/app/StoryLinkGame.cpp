@@ -7,6 +7,7 @@
 #include "engagement/CTAPopupManager.h"
 #include "engagement/FeedbackManager.h"
 #include "engagement/TutoPopupController.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
 #include "progression/EconomyManager.h"

@@ -7,6 +7,7 @@
 #include "endless/EndlessChunkContent.h"
 #include "foundation/GameStateManager.h"
 #include "hazards/CollectiblesManager.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/scene/Camera.h"

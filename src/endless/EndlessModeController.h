@@ -8,7 +8,6 @@
 #include "endless/EndlessModeStageManager.h"
 #include "foundation/Singleton.h"
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
 #include "platform/resources/Resources.h"

@@ -1,5 +1,6 @@
 #include "endless/EndlessModeManager.h"
 
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "endless/EndlessModeScoreManager.h"
 #include "endless/EndlessModeStageManager.h"
@@ -120,6 +121,10 @@ void EndlessModeManager::CheckStoredValues() {
     ResetIfNegative(m_perfectDistanceRecord.Key());
     ResetIfNegative(YOUR_BEST_DISTANCE_KEY);
     ResetIfNegative(WORLD_BEST_DISTANCE_KEY);
+}
+
+void EndlessModeManager::RaiseCountdownEvent(int value) {
+    if (m_onCountdownUpdated) m_onCountdownUpdated->Raise(value);
 }
 
 }  // namespace gecko

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventsFwd.h"
 #include "foundation/PersistentMember.h"
 #include "platform/core/Asset.h"
 #include "endless/EndlessLeaderboardLink.h"
@@ -49,9 +49,7 @@ public:
     void IncreaseDistance();
     int GetDistance() { return m_distanceRecord.Get(); }
     int GetPerfectDistance() { return m_perfectDistanceRecord.Get(); }
-    void RaiseCountdownEvent(int value) {
-        if (m_onCountdownUpdated) m_onCountdownUpdated->Raise(value);
-    }
+    void RaiseCountdownEvent(int value);
     // Submits the distance when logged in to the leaderboard, then keeps the stage's records.
     void UpdateDistanceLeaderboard();
     void UpdateStageDistanceProgress();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventsFwd.h"
 #include "foundation/PersistentMember.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Format.h"
@@ -68,14 +68,8 @@ public:
         return out;
     }
 
-    void Init() {
-        m_endlessModeScore.Set(0);
-        if (m_onEndlessModeScoreUpdated) m_onEndlessModeScoreUpdated->Raise("0");
-    }
-    void AddScore(int value) {
-        m_endlessModeScore.Set(m_endlessModeScore.Get() + value);
-        if (m_onEndlessModeScoreUpdated) m_onEndlessModeScoreUpdated->Raise(std::to_string(m_endlessModeScore.Get()));
-    }
+    void Init();
+    void AddScore(int value);
     void ResetScore() { m_endlessModeScore.Set(0); }
     int GetScore() { return m_endlessModeScore.Get(); }
     int GetMaxScore(int stage) const {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 #include "platform/math/Vector.h"
 #include "platform/resources/Resources.h"
 #include "story/LevelData.h"

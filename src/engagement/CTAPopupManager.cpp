@@ -1,6 +1,7 @@
 #include "engagement/CTAPopupManager.h"
 
 #include "engagement/LaunchCalendar.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"

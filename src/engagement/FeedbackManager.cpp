@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engagement/LaunchCalendar.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"

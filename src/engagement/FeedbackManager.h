@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventsFwd.h"
 #include "foundation/PersistentMember.h"
 #include "platform/core/Asset.h"
 

@@ -3,6 +3,7 @@
 #include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Label.h"

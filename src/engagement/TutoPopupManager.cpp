@@ -1,6 +1,7 @@
 #include "engagement/TutoPopupManager.h"
 
 #include "engagement/DropInvalid.h"
+#include "foundation/GameEvents.h"
 #include "platform/core/Log.h"
 #include "story/LevelController.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventListeners.h"
 
 #include "platform/core/Log.h"
 

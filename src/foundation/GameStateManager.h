@@ -4,8 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/GameEvents.h"
-#include "foundation/Singleton.h"
+#include "foundation/GameEventsFwd.h"
+#include "foundation/SingletonAsset.h"
+#include "platform/core/Component.h"
 
 namespace gecko {
 

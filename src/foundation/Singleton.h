@@ -3,7 +3,9 @@
 #include <mutex>
 #include <string>
 
+#include "foundation/SingletonAsset.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/Log.h"
 
 namespace gecko {
@@ -57,39 +59,6 @@ private:
         }
     }
     static inline bool s_shuttingDown = false;
-    static inline Ref<T> s_instance;
-    static inline long long s_engineId = 0;
-};
-
-// Base of configuration assets of which exactly one exists.
-template <class T>
-class SingletonAsset : public Asset {
-public:
-    static T* Instance() {
-        long long id = Engine::Current().Id();
-        if (s_engineId == id && s_instance) return s_instance.Get();
-        s_engineId = id;
-        s_instance.Reset();
-        auto all = Engine::Current().Assets().FindAll<T>();
-        if (all.empty()) {
-            Log::Error(std::string("SingletonAsset: results length is 0 of ") + T::kTypeName);
-            return nullptr;
-        }
-        if (all.size() > 1) {
-            Log::Error(std::string("SingletonAsset: results length is greater than 1 of ") + T::kTypeName);
-            return nullptr;
-        }
-        s_instance = Ref<T>(all.front());
-        return all.front();
-    }
-    // Eager form: keeps the first result even when there are several.
-    static void Init() {
-        auto all = Engine::Current().Assets().FindAll<T>();
-        s_engineId = Engine::Current().Id();
-        s_instance = all.empty() ? Ref<T>() : Ref<T>(all.front());
-    }
-
-private:
     static inline Ref<T> s_instance;
     static inline long long s_engineId = 0;
 };

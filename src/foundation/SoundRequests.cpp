@@ -1,5 +1,6 @@
 #include "foundation/SoundRequests.h"
 
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 
 namespace gecko {

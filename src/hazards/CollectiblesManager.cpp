@@ -1,6 +1,7 @@
 #include "hazards/CollectiblesManager.h"
 
 #include "hazards/BugController.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/render/scene/Renderer.h"
 

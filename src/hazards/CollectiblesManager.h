@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
-#include "platform/core/Engine.h"
 #include "hazards/HazardData.h"
+#include "platform/core/Template.h"
 
 namespace gecko {
 

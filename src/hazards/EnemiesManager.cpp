@@ -4,6 +4,7 @@
 
 #include "hazards/EnemyController.h"
 #include "hazards/TrailRenderer.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"

@@ -5,8 +5,8 @@
 
 #include "foundation/PersistentMember.h"
 #include "platform/core/Asset.h"
-#include "platform/core/Engine.h"
 #include "hazards/HazardData.h"
+#include "platform/core/Template.h"
 
 namespace gecko {
 

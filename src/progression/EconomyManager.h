@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventsFwd.h"
 #include "platform/core/Asset.h"
 
 namespace gecko {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/DataPersistentManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/resources/JsonRecord.h"

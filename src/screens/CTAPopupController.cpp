@@ -3,6 +3,7 @@
 #include "endless/EndlessModeStageManager.h"
 #include "engagement/CTAPopupManager.h"
 #include "foundation/ApplicationManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 

@@ -2,9 +2,11 @@
 
 #include "engagement/CutscenesManager.h"
 #include "foundation/ApplicationManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "foundation/SoundRequests.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

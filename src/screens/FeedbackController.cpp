@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engagement/FeedbackManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"

@@ -1,3 +1,4 @@
+#include "foundation/GameEvents.h"
 #include "screens/GameplayTopBar.h"
 #include "screens/OverlayKit.h"
 

@@ -5,6 +5,7 @@
 #include "endless/EndlessModeStageManager.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/DataPersistentManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "engagement/CutscenesManager.h"
 #include "platform/core/GameObject.h"

@@ -3,9 +3,10 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventsFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/ResponseEvent.h"
 #include "services/LocalizationManager.h"
 
 namespace gecko {

@@ -1,3 +1,4 @@
+#include "platform/core/EngineFinders.h"
 #include "screens/OverlayKit.h"
 #include "screens/ButtonPress.h"
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/math/Vector.h"
 #include "platform/render/RenderDevice.h"
 
 namespace gecko {
 
+class Engine;
 class Button;
 class FeedbackSequence;
 class GameObject;

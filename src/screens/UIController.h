@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventsFwd.h"
 #include "foundation/Singleton.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ResponseEvent.h"
 
 namespace gecko {
 

@@ -8,8 +8,9 @@
 
 #include "endless/EndlessLeaderboardLink.h"
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Template.h"
 #include "platform/leaderboard/LeaderboardService.h"
 #include "platform/math/Vector.h"
 

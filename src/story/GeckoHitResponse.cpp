@@ -2,6 +2,7 @@
 
 #include "foundation/ApplicationManager.h"
 #include "foundation/CameraManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "foundation/SoundRequests.h"
 #include "hazards/EffectsController.h"

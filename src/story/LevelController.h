@@ -5,7 +5,6 @@
 
 #include "foundation/PersistentMember.h"
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
 #include "platform/math/Vector.h"
 #include "story/LevelData.h"
 #include "story/LevelProgression.h"

@@ -1,5 +1,6 @@
 #include "story/LevelProgression.h"
 
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "foundation/SoundRequests.h"
 #include "hazards/EffectsController.h"

@@ -1,5 +1,7 @@
 #include "story/LevelsManager.h"
 
+#include "platform/core/Engine.h"
+
 namespace gecko {
 
 void LevelsManager::Init() {

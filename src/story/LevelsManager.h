@@ -2,9 +2,10 @@
 
 #include <vector>
 
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventsFwd.h"
 #include "platform/core/Asset.h"
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
 #include "story/LevelData.h"
 
 namespace gecko {

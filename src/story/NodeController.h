@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 #include "platform/math/Vector.h"
 #include "story/LevelData.h"
 

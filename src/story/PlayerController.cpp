@@ -6,6 +6,7 @@
 #include "foundation/GameStateManager.h"
 #include "hazards/TrailRenderer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/scene/Camera.h"

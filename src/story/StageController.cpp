@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "hazards/EnemiesManager.h"
 #include "hazards/EnemyController.h"

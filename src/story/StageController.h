@@ -5,7 +5,7 @@
 
 #include "foundation/PersistentMember.h"
 #include "foundation/Singleton.h"
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "story/LevelData.h"
 #include "story/StageCatalogue.h"
 #include "world/StageArts.h"

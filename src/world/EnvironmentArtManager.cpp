@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/core/Engine.h"
 #include "world/ShimmerEffect.h"
 #include "world/WindEffectController.h"
 #include "platform/core/Log.h"

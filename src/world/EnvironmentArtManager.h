@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 #include "platform/math/Vector.h"
 
 namespace gecko {

@@ -8,7 +8,6 @@
 #include "app/Presentation.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameEvents.h"
-#include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/ResponseEvent.h"
 #include "platform/input/Input.h"

@@ -10,6 +10,7 @@
 #include "editor/EnemyUIItemController.h"
 #include "editor/NodeTemplateFile.h"
 #include "hazards/EnemyController.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/Log.h"
 #include "platform/path/PathCreator.h"
 #include "platform/render/scene/Camera.h"

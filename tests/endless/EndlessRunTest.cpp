@@ -7,6 +7,7 @@
 #include "endless/EndlessModeScoreManager.h"
 #include "endless/EndlessModeStageManager.h"
 #include "endless/EventManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"

@@ -2,8 +2,8 @@
 
 #include "endless/EndlessModeController.h"
 #include "endless/EndlessModeStageManager.h"
-#include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/resources/Resources.h"
 
 namespace gecko::test {

@@ -6,6 +6,7 @@
 
 #include "app/scenes/StoryPromptScreens.h"
 #include "engagement/CutscenesManager.h"
+#include "foundation/GameEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -5,6 +5,7 @@
 
 #include "engagement/FeedbackManager.h"
 #include "engagement/LaunchCalendar.h"
+#include "foundation/GameEvents.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/null/NullDeviceInfo.h"

@@ -2,6 +2,7 @@
 
 #include "endless/EndlessModeStageManager.h"
 #include "engagement/TutoPopupController.h"
+#include "foundation/GameEventListeners.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventListeners.h"
 #include "platform/core/Engine.h"
 
 using namespace gecko;

@@ -3,6 +3,7 @@
 #include "app/scenes/SceneBuilders.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameStateManager.h"
+#include "foundation/Singleton.h"
 #include "platform/core/Log.h"
 #include "story/LevelsManager.h"
 #include "support/TestEnv.h"

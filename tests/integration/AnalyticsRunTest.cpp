@@ -11,9 +11,9 @@
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
-#include "foundation/GameStateManager.h"
 #include "integration/GameRun.h"
 #include "platform/analytics/EventPipeline.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/resources/Resources.h"
 #include "screens/EndlessModeFailScreenUIController.h"
 #include "services/AnalyticsManager.h"

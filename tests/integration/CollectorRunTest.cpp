@@ -14,7 +14,6 @@
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
-#include "foundation/GameStateManager.h"
 #include "platform/analytics/AnalyticsRecord.h"
 #include "platform/analytics/EventCollector.h"
 #include "platform/analytics/EventPipeline.h"

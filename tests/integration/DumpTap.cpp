@@ -1,6 +1,7 @@
 #include "integration/DumpTap.h"
 
 #include "app/GameApp.h"
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
 namespace gecko::test {

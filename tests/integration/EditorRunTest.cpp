@@ -12,6 +12,7 @@
 #include "app/scenes/EditorScene.h"
 #include "editor/NodeTemplateFile.h"
 #include "hazards/EnemyController.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/GameObject.h"
 #include "platform/resources/JsonRecord.h"
 #include "platform/resources/Resources.h"

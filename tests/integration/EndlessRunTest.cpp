@@ -12,6 +12,7 @@
 #include "app/StateDump.h"
 #include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"

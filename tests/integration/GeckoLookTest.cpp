@@ -4,6 +4,7 @@
 
 #include "app/GameApp.h"
 #include "app/StateDump.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/render/scene/CreatureMeshRenderer.h"
 #include "story/PlayerController.h"
 #include "support/TestEnv.h"

@@ -10,6 +10,7 @@
 #include "app/Presentation.h"
 #include "app/scenes/SceneBuilders.h"
 #include "integration/GameRun.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -11,6 +11,7 @@
 #include "foundation/GameStateManager.h"
 #include "hazards/EnemiesManager.h"
 #include "integration/GameRun.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"

@@ -13,6 +13,7 @@
 #include "app/StateDump.h"
 #include "endless/EndlessModeStageManager.h"
 #include "foundation/GameStateManager.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/storage/PreferenceStore.h"

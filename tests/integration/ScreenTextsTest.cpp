@@ -15,6 +15,7 @@
 #include "app/GameApp.h"
 #include "app/scenes/SceneScreens.h"
 #include "app/Presentation.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/ui/Canvas.h"

@@ -13,6 +13,7 @@
 #include "app/StateDump.h"
 #include "platform/ui/UISystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CreatureMeshRenderer.h"
 #include "platform/render/scene/Renderer.h"

@@ -10,6 +10,7 @@
 #include "app/StateDump.h"
 #include "app/scenes/ShopScreens.h"
 #include "foundation/GameStateManager.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/scene/CreatureMeshRenderer.h"

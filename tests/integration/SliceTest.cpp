@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "app/StateDump.h"
 #include "foundation/GameStateManager.h"
+#include "platform/core/EngineFinders.h"
 #include "world/ShimmerEffect.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/scene/Camera.h"

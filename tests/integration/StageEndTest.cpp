@@ -7,6 +7,7 @@
 #include "app/GameApp.h"
 #include "app/ScreenLog.h"
 #include "app/StateDump.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/input/Input.h"
 #include "platform/render/scene/ParticleBurst.h"
 #include "screens/CutsceneUIController.h"

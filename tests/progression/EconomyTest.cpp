@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/storage/PreferenceStore.h"
 #include "progression/EconomyManager.h"

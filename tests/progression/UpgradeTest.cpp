@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/DataPersistentManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/storage/PreferenceStore.h"
 #include "progression/EconomyManager.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "endless/EndlessModeStageManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/scene/SceneRenderer.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "endless/EndlessModeStageManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"

@@ -5,6 +5,7 @@
 
 #include "app/scenes/SettingsPanel.h"
 #include "foundation/GameStateManager.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -6,6 +6,7 @@
 #include "foundation/GameStateManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/null/NullAudioBackend.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 #include "services/SoundEffectSO.h"

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "hazards/EnemyController.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/Log.h"
 #include "platform/feedback/FeedbackSequence.h"
 #include "platform/physics/Collider.h"

@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 #include "foundation/GameStateManager.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/input/Input.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CreatureMeshRenderer.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/ApplicationManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/GameStateManager.h"
 #include "hazards/EnemyController.h"
 #include "platform/physics/Collider.h"

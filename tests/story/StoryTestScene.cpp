@@ -1,5 +1,6 @@
 #include "story/StoryTestScene.h"
 
+#include "platform/core/EngineFinders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "story/LevelController.h"

@@ -10,6 +10,7 @@
 #include "foundation/GameStateManager.h"
 #include "hazards/EnemiesManager.h"
 #include "hazards/EnemyController.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/path/PathCreator.h"

@@ -9,7 +9,7 @@
 
 #include "engagement/QuizSO.h"
 #include "foundation/ApplicationManager.h"
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventListeners.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/FeedbackSequence.h"

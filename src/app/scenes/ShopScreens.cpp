@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineFinders.h"
 #include "platform/tween/Tweens.h"
 
 #include "app/GameplayAssets.h"

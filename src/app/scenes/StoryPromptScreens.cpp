@@ -4,7 +4,7 @@
 #include "engagement/CTAPopupManager.h"
 #include "engagement/CutscenesManager.h"
 #include "engagement/FeedbackManager.h"
-#include "foundation/GameEvents.h"
+#include "foundation/GameEventListeners.h"
 #include "foundation/GameStateManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/feedback/FeedbackSequence.h"

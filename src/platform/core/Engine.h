@@ -12,8 +12,10 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Template.h"
 #include "platform/core/Timers.h"
 
 namespace gecko {
@@ -46,28 +48,6 @@ private:
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
-
-// Hooks for engine facilities that take part in the frame (input, physics,
-// tweens, visibility, drawing). Called in the fixed order of Engine::Step;
-// within one hook, in the order the systems were added (the engine's own
-// input, physics, visibility and tweens come first).
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}        // after queued completions, before physics
-    virtual void PhysicsStep() {}       // after each fixed step's updates (triggers)
-    virtual void AfterRoutines() {}     // tweens
-    virtual void AfterLateUpdate() {}   // visibility notifications
-    virtual void Draw() {}
-    virtual void OnSceneUnloaded() {}
-};
-
-// A named recipe that builds an object tree; instances are named after it + "(Clone)".
-struct Template {
-    std::string name;
-    std::function<void(GameObject& root)> build;
-    explicit operator bool() const { return static_cast<bool>(build); }
-};
 
 // The frame loop, the object world and the scenes.
 //
@@ -141,21 +121,11 @@ public:
     GameObject* Find(const std::string& name) const;
     // Through the index by type: the cost follows how many components could match, not
     // how many objects exist. Results come in object order, then attachment order.
+    // Defined in platform/core/EngineFinders.h: include it where they are called.
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
-        std::vector<Component*> found;
-        CollectOfType(typeid(T), &IsA<T>, includeInactive, true, found);
-        return found.empty() ? nullptr : dynamic_cast<T*>(found.front());
-    }
+    T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<Component*> found;
-        CollectOfType(typeid(T), &IsA<T>, includeInactive, false, found);
-        std::vector<T*> out;
-        out.reserve(found.size());
-        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
-        return out;
-    }
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     int ObjectCount() const { return static_cast<int>(m_objects.size()); }
 
     // --- scenes
@@ -216,9 +186,7 @@ public:
 
 private:
     template <class T>
-    static bool IsA(const Component* c) {
-        return dynamic_cast<const T*>(c) != nullptr;
-    }
+    static bool IsA(const Component* c);
     // Live components of every indexed type that is a `type`, filtered like the finds.
     void CollectOfType(const std::type_info& type, bool (*isA)(const Component*), bool includeInactive,
         bool firstOnly, std::vector<Component*>& out) const;

@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/math/Vector.h"
 
 namespace gecko {
 
+class Engine;
 class ScriptedInput;
 
 // Keys the game reads. Escape is also the phone's back button. The editing keys drive the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineFinders.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/math/Vector.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/SafeArea.h"
 
 namespace gecko {
 
+class Engine;
 class Canvas;
 class Graphic;
 class SceneRenderer;

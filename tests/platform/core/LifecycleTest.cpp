@@ -6,6 +6,8 @@
 
 #include "platform/core/Engine.h"
 
+#include "platform/core/EngineFinders.h"
+
 using namespace gecko;
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/RenderRegistry.h"

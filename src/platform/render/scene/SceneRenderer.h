@@ -1,15 +1,19 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/RenderDevice.h"
 
 namespace gecko {
 
+class Engine;
+class RenderRegistry;
 class Camera;
 class SpriteRenderer;
 
