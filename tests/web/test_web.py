@@ -326,6 +326,22 @@ class Offline(PhoneCase):
         cls.phone.close()
 
 
+class HeadlessRuns(PhoneCase):
+    def test_runs_that_end_with_requests_on_their_way_end_cleanly(self):
+        # Both quit while the login and the first events are still on their way to the server.
+        servers = ["--leaderboard-url", self.server.url, "--analytics-url", self.server.url]
+        for args in (["--headless", "--frames", "5"] + servers, ["--screenshot", "/tmp/shot.png", "--frames", "30"]):
+            self.phone.driver.get(self.server.url + "/play/?sw=0&" + "&".join("arg=" + urllib.parse.quote(a) for a in args))
+            code = self.phone.wait("return Module.geckoExitCode !== undefined && [Module.geckoExitCode]", 60,
+                                   "the end of the run " + " ".join(args))
+            time.sleep(0.5)  # an abort's callbacks run after the exit
+            console = self.phone.console()
+            self.assertEqual(code, [0], " ".join(args) + "\n" + console[-1500:])
+            self.assertNotIn("Maximum call stack", console, " ".join(args))
+            self.assertNotIn("Uncaught", console, " ".join(args))
+            self.phone.logs.clear()
+
+
 class SameSimulation(PhoneCase):
     ARGS = ["--headless", "--story", "--autoplay", "--seed", "20261224", "--frames", "1200", "--state-hash"]
 
