@@ -326,6 +326,37 @@ class Offline(PhoneCase):
         cls.phone.close()
 
 
+class LoadingScreen(PhoneCase):
+    def test_progress_counts_the_code_the_wasm_and_the_content(self):
+        # A phone's link (about 30 Mbit/s): the download takes long enough to be seen in steps.
+        self.phone.cdp("Network.enable")
+        self.phone.cdp("Network.emulateNetworkConditions",
+                       {"offline": False, "latency": 20, "downloadThroughput": 4e6, "uploadThroughput": 1e6})
+        try:
+            self.open("?sw=0")
+        finally:
+            self.phone.cdp("Network.emulateNetworkConditions",
+                           {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        loading = self.phone.js("return geckoLoading")
+        wire = {}
+        for f in ("gecko.js", "gecko.wasm", "gecko.data"):
+            status, h, body = self.server.get("/play/" + f, {"Accept-Encoding": "gzip"})
+            wire[f] = len(body)
+        self.assertEqual(sorted(loading["files"]), sorted(wire))
+        for f, size in wire.items():
+            self.assertAlmostEqual(loading["files"][f], size, delta=1, msg=f + " counted whole")
+        self.assertAlmostEqual(loading["total"], sum(wire.values()), delta=1)
+        steps = loading["steps"]
+        self.assertEqual(steps, sorted(steps), "the bar only moves forward")
+        self.assertEqual(steps[-1], 100)
+        self.assertGreater(len(steps), 20, "the bar moves while the files come: %s" % steps)
+        # Each file came once: the game starts from what the bar counted.
+        fetched = self.phone.js("""return performance.getEntriesByType('resource').map(e => e.name)
+                                   .filter(n => /gecko\\.(wasm|data)$/.test(n)).length""")
+        self.assertEqual(fetched, 2)
+        record("download_bytes_compressed", sum(wire.values()))
+
+
 class HeadlessRuns(PhoneCase):
     def test_runs_that_end_with_requests_on_their_way_end_cleanly(self):
         # Both quit while the login and the first events are still on their way to the server.
