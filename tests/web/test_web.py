@@ -218,7 +218,7 @@ class MenuAndTouch(PhoneCase):
         _, _, ch, rows = png_pixels(shot)
         px = play["x"] + play["w"] // 6  # beside the label, on the button's face
         r, g, b = rows[play["y"] + play["h"] // 2][px * ch:px * ch + 3]
-        self.assertTrue(g > 140 and g > r + 30 and g > b + 30, "no Play button at the dump's place: %s" % ((r, g, b),))
+        self.assertTrue(g > r + 40 and g > b + 40, "no Play button at the dump's place: %s" % ((r, g, b),))
         self.assertLess(first_frame, 10000, "first frame %.0f ms after navigation" % first_frame)
         self.assertFalse(self.phone.js("return document.scrollingElement.scrollHeight > innerHeight"))
         print("first frame %.0f ms after navigation (%.1f s to load in the test)" % (first_frame, time.time() - start))
@@ -229,6 +229,15 @@ class MenuAndTouch(PhoneCase):
         # (Headless Chromium grants sound without a gesture; a phone's browser waits for the tap.)
         self.tap_button("PlayButton")
         self.assertEqual(self.phone.js("return geckoAudioState()"), "running", "Web Audio plays after the first tap")
+        # The tap's gesture takes the page fullscreen; the portrait lock is asked for once it is
+        # (headless Chromium has no screen to turn and refuses it: a phone's browser decides).
+        lock = self.phone.wait("return geckoScreenLock.portrait !== 'not asked' && geckoScreenLock", 5, "fullscreen")
+        self.assertEqual(lock["fullscreen"], "granted")
+        self.assertTrue(self.phone.js("return document.fullscreenElement === document.documentElement"))
+        self.assertRegex(lock["portrait"], "^(locked|refused: .+)$")
+        self.assertEqual(self.phone.js("return [canvas.clientWidth, canvas.clientHeight]"), [412, 915],
+                         "fullscreen, the canvas still fills the screen")
+        record("portrait_lock_in_headless_chromium", lock["portrait"])
         sound = self.phone.state()["sound"]
         self.assertNotEqual(sound["backend"], "null", "the game's sound goes to SDL_mixer on Web Audio")
         self.assertTrue(sound["music"], "the menu's music plays")

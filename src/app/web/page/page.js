@@ -118,7 +118,8 @@
   // Browsers hold sound until a gesture, and grant fullscreen and orientation only then.
   var unlocked = false;
   function firstGesture() {
-    if (unlocked) return;
+    // A touch grants the page its gesture when the finger lifts, not when it lands.
+    if (unlocked || (navigator.userActivation && !navigator.userActivation.isActive)) return;
     unlocked = true;
     var ctx = Module.SDL2 && Module.SDL2.audioContext;
     if (ctx && ctx.state !== 'running') ctx.resume();
@@ -140,7 +141,7 @@
       });
     }
   }
-  ['pointerdown', 'touchend', 'keydown'].forEach(function (t) {
+  ['pointerdown', 'pointerup', 'touchend', 'keydown'].forEach(function (t) {
     window.addEventListener(t, firstGesture, { capture: true, passive: true });
   });
   window.geckoAudioState = function () {
