@@ -5,8 +5,9 @@
 # manifest, icons and service worker, each with a .gz twin for gecko-server --web.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-missing.sh emscripten ccache cmake make tcl nlohmann-json3-dev libspdlog-dev libfmt-dev \
-  libcli11-dev fonts-comfortaa gzip python3 librsvg2-bin
+# dpkg-dev and xz-utils unpack Debian's source packages; gcc and tcl make SQLite's amalgamation.
+./scripts/install-missing.sh emscripten ccache cmake make gcc tcl dpkg-dev xz-utils nlohmann-json3-dev \
+  libspdlog-dev libfmt-dev libcli11-dev fonts-comfortaa gzip python3 librsvg2-bin
 # Debian's acorn (emcc's JS optimiser) is found from Debian's node modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 PREFIX="$(./scripts/web-deps.sh | tail -1)"
