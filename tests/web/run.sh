@@ -3,7 +3,7 @@
 # the desktop build (build/, for gecko-server and the golden run) and scripts/web.sh's build-web/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-./scripts/install-missing.sh chromium chromium-driver python3-selenium
+./scripts/install-missing.sh chromium chromium-driver python3-selenium redis-server
 rm -f "${GECKO_WEB_BUILD_DIR:-build-web}/figures.json"
 # Debian's python3 carries Debian's selenium, whatever python3 comes first on the path.
 set +e

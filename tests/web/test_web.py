@@ -6,6 +6,7 @@ build-web/figures.json."""
 import json
 import os
 import re
+import signal
 import socket
 import struct
 import subprocess
@@ -51,13 +52,13 @@ def free_port():
 class Server:
     """gecko-server on loopback with the browser game; stopped by stop()."""
 
-    def __init__(self, folder, port=None):
+    def __init__(self, folder, port=None, extra=()):
         self.folder = folder
         self.port = port or free_port()
         self.log = open(os.path.join(folder, "server.log"), "ab")
         self.proc = subprocess.Popen(
             [SERVER, "--db", os.path.join(folder, "board.db"), "--host", "127.0.0.1", "--port", str(self.port),
-             "--app-key-settings", KEY_SETTINGS, "--web", PLAY, "--insecure-scores"],
+             "--app-key-settings", KEY_SETTINGS, "--web", PLAY, "--insecure-scores"] + list(extra),
             stdout=self.log, stderr=subprocess.STDOUT)
         self.url = "http://127.0.0.1:%d" % self.port
         end = time.time() + 20
@@ -333,6 +334,44 @@ class Offline(PhoneCase):
     @classmethod
     def tearDownClass(cls):
         cls.phone.close()
+
+
+class StoreAway(unittest.TestCase):
+    """The board's Redis stands still for a moment: the server answers 503 with Retry-After and
+    the game in the page asks again after the wait instead of failing its login."""
+
+    def test_a_503_is_waited_out_and_asked_again(self):
+        folder = tempfile.mkdtemp(prefix="gecko-web-503-")
+        port = free_port()
+        redis = subprocess.Popen(["redis-server", "--port", str(port), "--bind", "127.0.0.1", "--save", "",
+                                  "--appendonly", "no", "--dir", folder], stdout=subprocess.DEVNULL)
+        server = phone = None
+        try:
+            time.sleep(0.5)
+            server = Server(folder, extra=["--redis", "127.0.0.1:%d" % port, "--redis-timeout-ms", "300"])
+            phone = Phone()
+            redis.send_signal(signal.SIGSTOP)
+            phone.open_game(server.url + "/play/?sw=0")
+            time.sleep(3)  # the first answer was a 503; the game waits the 2 s the server asks for
+            redis.send_signal(signal.SIGCONT)
+            end = time.time() + 20
+            while "Successful login" not in phone.console() and time.time() < end:
+                time.sleep(0.3)
+            console = phone.console()
+            self.assertIn("Successful login", console, console[-1500:])
+            with open(os.path.join(folder, "server.log")) as f:
+                logins = [json.loads(l)["status"] for l in f if l.startswith("{") and "/v1/auth/custom" in l]
+            self.assertIn(503, logins)
+            self.assertEqual(logins[-1], 200, logins)
+            self.assertLessEqual(len(logins), 4, "at most three more attempts: %s" % logins)
+        finally:
+            redis.send_signal(signal.SIGCONT)
+            if phone:
+                phone.close()
+            if server:
+                server.stop()
+            redis.terminate()
+            redis.wait(10)
 
 
 class LoadingScreen(PhoneCase):
