@@ -421,22 +421,75 @@ class HeadlessRuns(PhoneCase):
             self.phone.logs.clear()
 
 
-class SameSimulation(PhoneCase):
-    ARGS = ["--headless", "--story", "--autoplay", "--seed", "20261224", "--frames", "1200", "--state-hash"]
+def golden_taps():
+    """The golden run's taps (tests/support/FixtureTaps.h): sixty at uneven gaps on both sides,
+    and the one on stage 1's stage-complete screen."""
+    taps, continued = [], False
+    for i in range(60):
+        frame = 40 + i * 23 + (i % 4) * 7
+        if not continued and frame > 588:
+            taps.append({"frame": 588, "x": 540, "y": 1282})
+            continued = True
+        taps.append({"frame": frame, "x": 220 if i % 3 == 1 else 860, "y": 1100})
+    return taps
 
-    def test_the_browser_plays_the_golden_run_as_the_desktop_does(self):
-        out = subprocess.run([DESKTOP] + self.ARGS, capture_output=True, text=True, timeout=120)
-        desktop = re.search(r"State hash (0x[0-9a-f]+)", out.stdout + out.stderr).group(1)
-        self.phone.driver.get(self.server.url + "/play/?sw=0&" + "&".join("arg=" + a for a in self.ARGS))
+
+class SameSimulation(PhoneCase):
+    # The golden run of tests/integration/GoldenRunTest.cpp (the fixture story, its taps and seed)
+    # and the bot on the real story.
+    GOLDEN = ["--headless", "--story", "--seed", "20261224", "--resources", "/fixtures/story", "--script",
+              "/fixtures/taps.json", "--pref", "isEndlessStageNotificationShown_2=1", "--frames", "1800",
+              "--state-hash"]
+    AUTOPLAY = ["--headless", "--story", "--autoplay", "--seed", "20261224", "--frames", "1200", "--state-hash"]
+    GOLDEN_HASH = "0x02b106ca52a8f65f"  # GoldenRunTest's kExpected
+
+    def browser_hash(self, args):
+        self.phone.logs.clear()
+        self.phone.driver.get(self.server.url + "/play/?sw=0&" + "&".join("arg=" + a for a in args))
         end = time.time() + 120
         found = None
         while time.time() < end and not found:
             found = re.search(r"State hash (0x[0-9a-f]+)", self.phone.console())
             time.sleep(0.3)
         self.assertIsNotNone(found, self.phone.console()[-2000:])
-        record("golden_hash_browser", found.group(1))
+        return found.group(1)
+
+    def test_the_browser_plays_the_golden_run_as_the_desktop_does(self):
+        # The fixture story and the taps go into the page's file system before main runs.
+        fixtures = os.path.join(ROOT, "tests", "fixtures", "story")
+        files = {"/fixtures/taps.json": json.dumps(golden_taps())}
+        for folder, _, names in os.walk(fixtures):
+            for n in names:
+                with open(os.path.join(folder, n)) as f:
+                    files["/fixtures/story/" + os.path.relpath(os.path.join(folder, n), fixtures)] = f.read()
+        script = ("window.Module = {preRun: [function () { var files = %s; Object.keys(files).forEach(function (p) {"
+                  " FS.mkdirTree(p.substring(0, p.lastIndexOf('/'))); FS.writeFile(p, files[p]); }); }]};"
+                  % json.dumps(files))
+        added = self.phone.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+        with tempfile.TemporaryDirectory() as d:
+            os.makedirs(os.path.join(d, "fixtures"))
+            with open(os.path.join(d, "fixtures", "taps.json"), "w") as f:
+                json.dump(golden_taps(), f)
+            where = {"/fixtures/story": fixtures, "/fixtures/taps.json": os.path.join(d, "fixtures", "taps.json")}
+            args = [where.get(a, a) for a in self.GOLDEN]
+            out = subprocess.run([DESKTOP] + args, capture_output=True, text=True, timeout=120)
+        desktop = re.search(r"State hash (0x[0-9a-f]+)", out.stdout + out.stderr).group(1)
+        try:
+            browser = self.browser_hash(self.GOLDEN)
+        finally:
+            self.phone.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+        record("golden_hash_browser", browser)
         record("golden_hash_desktop", desktop)
-        self.assertEqual(found.group(1), desktop)
+        self.assertEqual(desktop, self.GOLDEN_HASH, "the desktop's command line replays the golden test")
+        self.assertEqual(browser, desktop)
+
+    def test_the_bot_plays_the_story_in_the_browser_as_on_the_desktop(self):
+        out = subprocess.run([DESKTOP] + self.AUTOPLAY, capture_output=True, text=True, timeout=120)
+        desktop = re.search(r"State hash (0x[0-9a-f]+)", out.stdout + out.stderr).group(1)
+        browser = self.browser_hash(self.AUTOPLAY)
+        record("autoplay_hash_browser", browser)
+        record("autoplay_hash_desktop", desktop)
+        self.assertEqual(browser, desktop)
 
 
 if __name__ == "__main__":

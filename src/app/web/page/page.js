@@ -61,9 +61,12 @@
   if (served && navigator.onLine !== false && args.indexOf('--leaderboard-url') < 0 && args.indexOf('--headless') < 0)
     args.push('--leaderboard-url', location.origin, '--analytics-url', location.origin);
 
+  // What a page or a test set up before this one (files written before main, in preRun) is kept.
+  var before = window.Module || {};
   window.Module = {
     canvas: canvas,
     arguments: args,
+    preRun: [].concat(before.preRun || []),
     print: function (t) { console.log(t); },
     printErr: function (t) { console.log(t); },
     setStatus: function (s) { if (s) text.textContent = s; },
@@ -82,7 +85,7 @@
         .catch(function (e) { text.textContent = 'Cannot start the game: ' + e; });
       return {};
     },
-    getPreloadedPackage: function () { return content ? content.buffer : null; },
+    getPreloadedPackage: function (name) { return name === 'gecko.data' && content ? content.buffer : null; },
     onDataSaved: function () { Module.geckoDataSaved = true; },
   };
 
