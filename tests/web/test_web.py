@@ -405,6 +405,25 @@ class LoadingScreen(PhoneCase):
         record("download_bytes_compressed", sum(wire.values()))
 
 
+class SafeArea(PhoneCase):
+    def test_the_notch_and_the_gesture_bar_push_the_play_inward(self):
+        def pause_button():
+            self.open("?sw=0&arg=--story")
+            return self.button("PauseButton")
+        plain = pause_button()
+        # A notch of 40 CSS pixels and a gesture bar of 20, as CSS env(safe-area-inset-*) gives them.
+        self.phone.cdp("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": 40, "bottom": 20}})
+        try:
+            notched = pause_button()
+            insets = self.phone.js("return geckoSafeArea()")
+        finally:
+            self.phone.cdp("Emulation.setSafeAreaInsetsOverride", {"insets": {}})
+        self.assertAlmostEqual(insets[0], 40 * 2.625, delta=1)
+        self.assertAlmostEqual(insets[2], 20 * 2.625, delta=1)
+        self.assertEqual(notched[0], plain[0])
+        self.assertAlmostEqual(notched[1] - plain[1], 40, delta=1, msg="the pause button sits below the notch")
+
+
 class HeadlessRuns(PhoneCase):
     def test_runs_that_end_with_requests_on_their_way_end_cleanly(self):
         # Both quit while the login and the first events are still on their way to the server.
