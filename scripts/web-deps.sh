@@ -10,15 +10,17 @@ JOBS="${GECKO_JOBS:-$(nproc)}"
 [ "$JOBS" -gt 8 ] && JOBS=8
 
 # The sources come from the deb-src twin of the Debian entry already in use.
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
 if ! apt-get source --print-uris libsdl2 >/dev/null 2>&1; then
-  cat > /etc/apt/sources.list.d/gecko-deb-src.sources <<'SRC'
+  $SUDO tee /etc/apt/sources.list.d/gecko-deb-src.sources >/dev/null <<'SRC'
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
-  apt-get update -qq
+  $SUDO apt-get update -qq
 fi
 
 # The cache key: emscripten's version and every source package's version.

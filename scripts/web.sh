@@ -5,8 +5,9 @@
 # manifest, icons and service worker, each with a .gz twin for gecko-server --web.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-missing.sh emscripten ccache cmake make tcl nlohmann-json3-dev libspdlog-dev libfmt-dev \
-  libcli11-dev fonts-comfortaa gzip python3 librsvg2-bin
+# dpkg-dev and xz-utils unpack Debian's source packages; gcc and tcl make SQLite's amalgamation.
+./scripts/install-missing.sh emscripten ccache cmake make gcc tcl dpkg-dev xz-utils nlohmann-json3-dev \
+  libspdlog-dev libfmt-dev libcli11-dev fonts-comfortaa gzip python3 librsvg2-bin
 # Debian's acorn (emcc's JS optimiser) is found from Debian's node modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 PREFIX="$(./scripts/web-deps.sh | tail -1)"
@@ -29,11 +30,17 @@ mkdir -p "$PLAY"
 cp "$BUILD"/src/app/web/gecko.{js,wasm,data} "$PLAY/"
 cp src/app/web/page/* "$PLAY/"
 python3 tools/web/make_icons.py data/Sprites "$PLAY"
+# The loading screen's progress weighs each download by its plain and compressed sizes.
+for f in gecko.js gecko.wasm gecko.data; do gzip -9 -n -k -f "$PLAY/$f"; done
+SIZES="$(for f in gecko.js gecko.wasm gecko.data; do
+  printf '"%s": [%s, %s]\n' "$f" "$(stat -c %s "$PLAY/$f")" "$(stat -c %s "$PLAY/$f.gz")"
+done | paste -sd, | sed 's/^/{/; s/$/}/')"
+sed -i "s/__GECKO_SIZES__/$SIZES/" "$PLAY/page.js"
 # A new build is a new service-worker version: its cache replaces the old one.
 BUILD_ID="$(cat "$PLAY"/gecko.{js,wasm,data} "$PLAY"/{index.html,page.js,gecko.css} | sha256sum | cut -c1-16)"
 sed -i "s/__GECKO_BUILD__/$BUILD_ID/" "$PLAY/sw.js"
 for f in "$PLAY"/*; do
-  case "$f" in *.png) continue ;; esac
+  case "$f" in *.png | *.gz | */gecko.js | */gecko.wasm | */gecko.data) continue ;; esac
   gzip -9 -n -k -f "$f"
 done
 echo "web: $PLAY ($(du -ch "$PLAY"/*.gz | tail -1 | cut -f1) compressed)"

@@ -9,7 +9,8 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-PHONE = {"width": 412, "height": 915, "deviceScaleFactor": 2.625, "mobile": True}
+PHONE = {"width": 412, "height": 915, "deviceScaleFactor": 2.625, "mobile": True,
+         "screenOrientation": {"type": "portraitPrimary", "angle": 0}}
 
 
 class Phone:

@@ -3,7 +3,7 @@
 # the desktop build (build/, for gecko-server and the golden run) and scripts/web.sh's build-web/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-./scripts/install-missing.sh chromium chromium-driver python3-selenium
+./scripts/install-missing.sh chromium chromium-driver python3-selenium redis-server
 rm -f "${GECKO_WEB_BUILD_DIR:-build-web}/figures.json"
 # Debian's python3 carries Debian's selenium, whatever python3 comes first on the path.
 set +e
@@ -12,6 +12,7 @@ rc=${PIPESTATUS[0]}
 set -e
 log="${GECKO_WEB_BUILD_DIR:-build-web}/browser-tests.log"
 ran=$(sed -n 's/^Ran \([0-9]*\) tests\{0,1\} .*/\1/p' "$log" | tail -1)
-bad=$(sed -n 's/^FAILED (\(.*\))/\1/p' "$log" | grep -o '[0-9]\+' | paste -sd+ | bc 2>/dev/null || echo 0)
+bad=0
+for n in $(sed -n 's/^FAILED (\(.*\))/\1/p' "$log" | grep -o '[0-9]\+'); do bad=$((bad + n)); done
 echo "web: $(( ${ran:-0} - ${bad:-0} )) passed, ${bad:-0} failed"
 exit "$rc"

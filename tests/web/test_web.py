@@ -6,6 +6,7 @@ build-web/figures.json."""
 import json
 import os
 import re
+import signal
 import socket
 import struct
 import subprocess
@@ -51,13 +52,13 @@ def free_port():
 class Server:
     """gecko-server on loopback with the browser game; stopped by stop()."""
 
-    def __init__(self, folder, port=None):
+    def __init__(self, folder, port=None, extra=()):
         self.folder = folder
         self.port = port or free_port()
         self.log = open(os.path.join(folder, "server.log"), "ab")
         self.proc = subprocess.Popen(
             [SERVER, "--db", os.path.join(folder, "board.db"), "--host", "127.0.0.1", "--port", str(self.port),
-             "--app-key-settings", KEY_SETTINGS, "--web", PLAY, "--insecure-scores"],
+             "--app-key-settings", KEY_SETTINGS, "--web", PLAY, "--insecure-scores"] + list(extra),
             stdout=self.log, stderr=subprocess.STDOUT)
         self.url = "http://127.0.0.1:%d" % self.port
         end = time.time() + 20
@@ -218,7 +219,7 @@ class MenuAndTouch(PhoneCase):
         _, _, ch, rows = png_pixels(shot)
         px = play["x"] + play["w"] // 6  # beside the label, on the button's face
         r, g, b = rows[play["y"] + play["h"] // 2][px * ch:px * ch + 3]
-        self.assertTrue(g > 140 and g > r + 30 and g > b + 30, "no Play button at the dump's place: %s" % ((r, g, b),))
+        self.assertTrue(g > r + 40 and g > b + 40, "no Play button at the dump's place: %s" % ((r, g, b),))
         self.assertLess(first_frame, 10000, "first frame %.0f ms after navigation" % first_frame)
         self.assertFalse(self.phone.js("return document.scrollingElement.scrollHeight > innerHeight"))
         print("first frame %.0f ms after navigation (%.1f s to load in the test)" % (first_frame, time.time() - start))
@@ -229,6 +230,15 @@ class MenuAndTouch(PhoneCase):
         # (Headless Chromium grants sound without a gesture; a phone's browser waits for the tap.)
         self.tap_button("PlayButton")
         self.assertEqual(self.phone.js("return geckoAudioState()"), "running", "Web Audio plays after the first tap")
+        # The tap's gesture takes the page fullscreen; the portrait lock is asked for once it is
+        # (headless Chromium has no screen to turn and refuses it: a phone's browser decides).
+        lock = self.phone.wait("return geckoScreenLock.portrait !== 'not asked' && geckoScreenLock", 5, "fullscreen")
+        self.assertEqual(lock["fullscreen"], "granted")
+        self.assertTrue(self.phone.js("return document.fullscreenElement === document.documentElement"))
+        self.assertRegex(lock["portrait"], "^(locked|refused: .+)$")
+        self.assertEqual(self.phone.js("return [canvas.clientWidth, canvas.clientHeight]"), [412, 915],
+                         "fullscreen, the canvas still fills the screen")
+        record("portrait_lock_in_headless_chromium", lock["portrait"])
         sound = self.phone.state()["sound"]
         self.assertNotEqual(sound["backend"], "null", "the game's sound goes to SDL_mixer on Web Audio")
         self.assertTrue(sound["music"], "the menu's music plays")
@@ -326,22 +336,179 @@ class Offline(PhoneCase):
         cls.phone.close()
 
 
-class SameSimulation(PhoneCase):
-    ARGS = ["--headless", "--story", "--autoplay", "--seed", "20261224", "--frames", "1200", "--state-hash"]
+class StoreAway(unittest.TestCase):
+    """The board's Redis stands still for a moment: the server answers 503 with Retry-After and
+    the game in the page asks again after the wait instead of failing its login."""
 
-    def test_the_browser_plays_the_golden_run_as_the_desktop_does(self):
-        out = subprocess.run([DESKTOP] + self.ARGS, capture_output=True, text=True, timeout=120)
-        desktop = re.search(r"State hash (0x[0-9a-f]+)", out.stdout + out.stderr).group(1)
-        self.phone.driver.get(self.server.url + "/play/?sw=0&" + "&".join("arg=" + a for a in self.ARGS))
+    def test_a_503_is_waited_out_and_asked_again(self):
+        folder = tempfile.mkdtemp(prefix="gecko-web-503-")
+        port = free_port()
+        redis = subprocess.Popen(["redis-server", "--port", str(port), "--bind", "127.0.0.1", "--save", "",
+                                  "--appendonly", "no", "--dir", folder], stdout=subprocess.DEVNULL)
+        server = phone = None
+        try:
+            time.sleep(0.5)
+            server = Server(folder, extra=["--redis", "127.0.0.1:%d" % port, "--redis-timeout-ms", "300"])
+            phone = Phone()
+            redis.send_signal(signal.SIGSTOP)
+            phone.open_game(server.url + "/play/?sw=0")
+            time.sleep(3)  # the first answer was a 503; the game waits the 2 s the server asks for
+            redis.send_signal(signal.SIGCONT)
+            end = time.time() + 20
+            while "Successful login" not in phone.console() and time.time() < end:
+                time.sleep(0.3)
+            console = phone.console()
+            self.assertIn("Successful login", console, console[-1500:])
+            with open(os.path.join(folder, "server.log")) as f:
+                logins = [json.loads(l)["status"] for l in f if l.startswith("{") and "/v1/auth/custom" in l]
+            self.assertIn(503, logins)
+            self.assertEqual(logins[-1], 200, logins)
+            self.assertLessEqual(len(logins), 4, "at most three more attempts: %s" % logins)
+        finally:
+            redis.send_signal(signal.SIGCONT)
+            if phone:
+                phone.close()
+            if server:
+                server.stop()
+            redis.terminate()
+            redis.wait(10)
+
+
+class LoadingScreen(PhoneCase):
+    def test_progress_counts_the_code_the_wasm_and_the_content(self):
+        # A phone's link (about 30 Mbit/s): the download takes long enough to be seen in steps.
+        self.phone.cdp("Network.enable")
+        self.phone.cdp("Network.emulateNetworkConditions",
+                       {"offline": False, "latency": 20, "downloadThroughput": 4e6, "uploadThroughput": 1e6})
+        try:
+            self.open("?sw=0")
+        finally:
+            self.phone.cdp("Network.emulateNetworkConditions",
+                           {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        loading = self.phone.js("return geckoLoading")
+        wire = {}
+        for f in ("gecko.js", "gecko.wasm", "gecko.data"):
+            status, h, body = self.server.get("/play/" + f, {"Accept-Encoding": "gzip"})
+            wire[f] = len(body)
+        self.assertEqual(sorted(loading["files"]), sorted(wire))
+        for f, size in wire.items():
+            self.assertAlmostEqual(loading["files"][f], size, delta=1, msg=f + " counted whole")
+        self.assertAlmostEqual(loading["total"], sum(wire.values()), delta=1)
+        steps = loading["steps"]
+        self.assertEqual(steps, sorted(steps), "the bar only moves forward")
+        self.assertEqual(steps[-1], 100)
+        self.assertGreater(len(steps), 20, "the bar moves while the files come: %s" % steps)
+        # Each file came once: the game starts from what the bar counted.
+        fetched = self.phone.js("""return performance.getEntriesByType('resource').map(e => e.name)
+                                   .filter(n => /gecko\\.(wasm|data)$/.test(n)).length""")
+        self.assertEqual(fetched, 2)
+        record("download_bytes_compressed", sum(wire.values()))
+
+
+class SafeArea(PhoneCase):
+    def test_the_notch_and_the_gesture_bar_push_the_play_inward(self):
+        def pause_button():
+            self.open("?sw=0&arg=--story")
+            return self.button("PauseButton")
+        plain = pause_button()
+        # A notch of 40 CSS pixels and a gesture bar of 20, as CSS env(safe-area-inset-*) gives them.
+        self.phone.cdp("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": 40, "bottom": 20}})
+        try:
+            notched = pause_button()
+            insets = self.phone.js("return geckoSafeArea()")
+        finally:
+            self.phone.cdp("Emulation.setSafeAreaInsetsOverride", {"insets": {}})
+        self.assertAlmostEqual(insets[0], 40 * 2.625, delta=1)
+        self.assertAlmostEqual(insets[2], 20 * 2.625, delta=1)
+        self.assertEqual(notched[0], plain[0])
+        self.assertAlmostEqual(notched[1] - plain[1], 40, delta=1, msg="the pause button sits below the notch")
+
+
+class HeadlessRuns(PhoneCase):
+    def test_runs_that_end_with_requests_on_their_way_end_cleanly(self):
+        # Both quit while the login and the first events are still on their way to the server.
+        servers = ["--leaderboard-url", self.server.url, "--analytics-url", self.server.url]
+        for args in (["--headless", "--frames", "5"] + servers, ["--screenshot", "/tmp/shot.png", "--frames", "30"]):
+            self.phone.driver.get(self.server.url + "/play/?sw=0&" + "&".join("arg=" + urllib.parse.quote(a) for a in args))
+            code = self.phone.wait("return Module.geckoExitCode !== undefined && [Module.geckoExitCode]", 60,
+                                   "the end of the run " + " ".join(args))
+            time.sleep(0.5)  # an abort's callbacks run after the exit
+            console = self.phone.console()
+            self.assertEqual(code, [0], " ".join(args) + "\n" + console[-1500:])
+            self.assertNotIn("Maximum call stack", console, " ".join(args))
+            self.assertNotIn("Uncaught", console, " ".join(args))
+            self.phone.logs.clear()
+
+
+def golden_taps():
+    """The golden run's taps (tests/support/FixtureTaps.h): sixty at uneven gaps on both sides,
+    and the one on stage 1's stage-complete screen."""
+    taps, continued = [], False
+    for i in range(60):
+        frame = 40 + i * 23 + (i % 4) * 7
+        if not continued and frame > 588:
+            taps.append({"frame": 588, "x": 540, "y": 1282})
+            continued = True
+        taps.append({"frame": frame, "x": 220 if i % 3 == 1 else 860, "y": 1100})
+    return taps
+
+
+class SameSimulation(PhoneCase):
+    # The golden run of tests/integration/GoldenRunTest.cpp (the fixture story, its taps and seed)
+    # and the bot on the real story.
+    GOLDEN = ["--headless", "--story", "--seed", "20261224", "--resources", "/fixtures/story", "--script",
+              "/fixtures/taps.json", "--pref", "isEndlessStageNotificationShown_2=1", "--frames", "1800",
+              "--state-hash"]
+    AUTOPLAY = ["--headless", "--story", "--autoplay", "--seed", "20261224", "--frames", "1200", "--state-hash"]
+    GOLDEN_HASH = "0x02b106ca52a8f65f"  # GoldenRunTest's kExpected
+
+    def browser_hash(self, args):
+        self.phone.logs.clear()
+        self.phone.driver.get(self.server.url + "/play/?sw=0&" + "&".join("arg=" + a for a in args))
         end = time.time() + 120
         found = None
         while time.time() < end and not found:
             found = re.search(r"State hash (0x[0-9a-f]+)", self.phone.console())
             time.sleep(0.3)
         self.assertIsNotNone(found, self.phone.console()[-2000:])
-        record("golden_hash_browser", found.group(1))
+        return found.group(1)
+
+    def test_the_browser_plays_the_golden_run_as_the_desktop_does(self):
+        # The fixture story and the taps go into the page's file system before main runs.
+        fixtures = os.path.join(ROOT, "tests", "fixtures", "story")
+        files = {"/fixtures/taps.json": json.dumps(golden_taps())}
+        for folder, _, names in os.walk(fixtures):
+            for n in names:
+                with open(os.path.join(folder, n)) as f:
+                    files["/fixtures/story/" + os.path.relpath(os.path.join(folder, n), fixtures)] = f.read()
+        script = ("window.Module = {preRun: [function () { var files = %s; Object.keys(files).forEach(function (p) {"
+                  " FS.mkdirTree(p.substring(0, p.lastIndexOf('/'))); FS.writeFile(p, files[p]); }); }]};"
+                  % json.dumps(files))
+        added = self.phone.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+        with tempfile.TemporaryDirectory() as d:
+            os.makedirs(os.path.join(d, "fixtures"))
+            with open(os.path.join(d, "fixtures", "taps.json"), "w") as f:
+                json.dump(golden_taps(), f)
+            where = {"/fixtures/story": fixtures, "/fixtures/taps.json": os.path.join(d, "fixtures", "taps.json")}
+            args = [where.get(a, a) for a in self.GOLDEN]
+            out = subprocess.run([DESKTOP] + args, capture_output=True, text=True, timeout=120)
+        desktop = re.search(r"State hash (0x[0-9a-f]+)", out.stdout + out.stderr).group(1)
+        try:
+            browser = self.browser_hash(self.GOLDEN)
+        finally:
+            self.phone.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+        record("golden_hash_browser", browser)
         record("golden_hash_desktop", desktop)
-        self.assertEqual(found.group(1), desktop)
+        self.assertEqual(desktop, self.GOLDEN_HASH, "the desktop's command line replays the golden test")
+        self.assertEqual(browser, desktop)
+
+    def test_the_bot_plays_the_story_in_the_browser_as_on_the_desktop(self):
+        out = subprocess.run([DESKTOP] + self.AUTOPLAY, capture_output=True, text=True, timeout=120)
+        desktop = re.search(r"State hash (0x[0-9a-f]+)", out.stdout + out.stderr).group(1)
+        browser = self.browser_hash(self.AUTOPLAY)
+        record("autoplay_hash_browser", browser)
+        record("autoplay_hash_desktop", desktop)
+        self.assertEqual(browser, desktop)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,18 @@
+#include <emscripten/em_js.h>
 #include <emscripten/fetch.h>
 
 #include <cstring>
 
 #include "platform/analytics/HttpTransfer.h"
+
+// This Emscripten's close of a request on its way forgets the browser's request without
+// stopping it: its answer would later be written into the freed request. Stopped here first.
+EM_JS(void, gecko_fetch_abort, (unsigned id), {
+    var xhr = Fetch.xhrs[id - 1];
+    if (!xhr) return;
+    xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
+    xhr.abort();
+});
 
 namespace gecko {
 
@@ -17,6 +27,7 @@ bool IsWebAddress(const std::string& url) {
 struct AsyncHttpRequest::Backend {
     AsyncHttpRequest* owner = nullptr;
     emscripten_fetch_t* fetch = nullptr;
+    bool closed = false;
     // The fetch API keeps pointers to these until the request ends.
     std::string method, body;
     std::vector<std::string> headerText;
@@ -24,6 +35,10 @@ struct AsyncHttpRequest::Backend {
 
     static void Finish(emscripten_fetch_t* f) {
         auto* self = static_cast<Backend*>(f->userData);
+        // Closing a request that is not done calls its error callback, here included: the
+        // request closed by its owner has nobody to tell, and the close below must not recurse.
+        if (self->closed) return;
+        self->closed = true;
         HttpResult& r = self->owner->m_result;
         r.status = f->status;
         r.transferred = f->status != 0;
@@ -76,7 +91,9 @@ AsyncHttpRequest::AsyncHttpRequest(HttpRequest request) : m_backend(std::make_un
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strncpy(attr.requestMethod, b.method.c_str(), sizeof(attr.requestMethod) - 1);
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    // REPLACE: straight to the network. Without it the fetch first looks in its IndexedDB cache
+    // and opens the request later, from a struct a closed request has already freed.
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
     attr.timeoutMSecs = static_cast<unsigned long>(request.timeoutMs);
     attr.requestHeaders = b.headers.data();
     if (!b.body.empty()) {
@@ -90,8 +107,11 @@ AsyncHttpRequest::AsyncHttpRequest(HttpRequest request) : m_backend(std::make_un
 }
 
 AsyncHttpRequest::~AsyncHttpRequest() {
-    // Closing a request on its way aborts it; its callbacks no longer run.
-    if (m_backend->fetch) emscripten_fetch_close(m_backend->fetch);
+    // Closing a request on its way aborts it; the error callback the close calls does nothing.
+    if (!m_backend->fetch) return;
+    m_backend->closed = true;
+    gecko_fetch_abort(m_backend->fetch->id);
+    emscripten_fetch_close(m_backend->fetch);
 }
 
 }  // namespace gecko
