@@ -11,6 +11,7 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 #include "app/StateDump.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/web/WebSafeArea.h"
 
 // sdl-deps.js: keeps the runtime helpers SDL's JS calls.
