@@ -23,8 +23,8 @@
 #include "server/GameServer.h"
 #include "server/board/MemoryBoardStore.h"
 #include "services/AnalyticsManager.h"
-#include "support/CountryWait.h"
-#include "support/FixtureTaps.h"
+#include "support/game/CountryWait.h"
+#include "support/game/FixtureTaps.h"
 #include "support/TestEnv.h"
 
 using namespace gecko;

@@ -11,7 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/PreferenceStore.h"
-#include "support/FixtureTaps.h"
+#include "support/game/FixtureTaps.h"
 #include "support/TestEnv.h"
 
 using namespace gecko;

@@ -24,14 +24,6 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ec);
 }
 
-GameTestEnv::GameTestEnv() {
-    DataFolder::SetRoot(dataDir.Path());
-    PreferenceStore::Instance().OpenInMemory();
-    registry = CreateGameAssets(engine);
-}
-
-GameTestEnv::~GameTestEnv() { PreferenceStore::Instance().OpenInMemory(); }
-
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
     if (const char* old = std::getenv(name)) m_old = old;
     ::setenv(name, value, 1);

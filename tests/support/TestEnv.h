@@ -1,14 +1,11 @@
 #pragma once
 
+// What every suite may use: nothing of the game. The game's own test environment
+// (GameTestEnv) is in support/game/.
+
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include "app/AppAssets.h"
-#include "foundation/GameStateManager.h"
-#include "platform/core/Engine.h"
-#include "platform/storage/DataFolder.h"
-#include "platform/storage/PreferenceStore.h"
 
 namespace gecko::test {
 
@@ -21,19 +18,6 @@ public:
 
 private:
     std::filesystem::path m_path;
-};
-
-// An engine with every game asset created, an in-memory preference store and
-// a private data folder: what one headless run of the game has.
-struct GameTestEnv {
-    TempDir dataDir;
-    Engine engine;
-    GameStateManager* registry = nullptr;
-    GameTestEnv();
-    ~GameTestEnv();
-    void Frames(int n, float dt = 1.f / 60.f) {
-        for (int i = 0; i < n; ++i) engine.Step(dt);
-    }
 };
 
 // Sets an environment variable for one test and puts the old value back.
