@@ -1,5 +1,8 @@
 #include "support/TestEnv.h"
 
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/PreferenceStore.h"
+
 #include <cctype>
 
 #include <unistd.h>
@@ -23,6 +26,13 @@ TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
 }
+
+HeadlessTestEnv::HeadlessTestEnv() {
+    DataFolder::SetRoot(dataDir.Path());
+    PreferenceStore::Instance().OpenInMemory();
+}
+
+HeadlessTestEnv::~HeadlessTestEnv() { PreferenceStore::Instance().OpenInMemory(); }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
     if (const char* old = std::getenv(name)) m_old = old;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Engine.h"
+
 namespace gecko::test {
 
 // A fresh folder under the system temp dir, removed afterwards.
@@ -18,6 +20,18 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// A headless engine with an in-memory preference store and a private data folder, and none of
+// the game's assets: what a layer's own tests run on.
+struct HeadlessTestEnv {
+    TempDir dataDir;
+    Engine engine;
+    HeadlessTestEnv();
+    ~HeadlessTestEnv();
+    void Frames(int n, float dt = 1.f / 60.f) {
+        for (int i = 0; i < n; ++i) engine.Step(dt);
+    }
 };
 
 // Sets an environment variable for one test and puts the old value back.

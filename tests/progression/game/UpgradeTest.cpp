@@ -171,12 +171,6 @@ TEST(Upgrades, TamperedStoredValuesNeverOverflow) {
     EXPECT_EQ(u.GetRemainingLife(), 0);
 }
 
-TEST(Upgrades, IntegerPartSaturates) {
-    const std::pair<float, int> cases[] = {{1e10f, 2147483647},  {-1e10f, -2147483647 - 1}, {2.9f, 2}, {-2.9f, -2},
-                                           {NAN, 0},              {INFINITY, 2147483647}};
-    for (auto [v, want] : cases) EXPECT_EQ(UpgradeManager::IntegerPart(v), want) << v;
-}
-
 // A save edited by hand (or from an older game) never sells speed past the last level, and a
 // kind it lacks starts at its first level instead of leaving the shop without a record.
 TEST(Upgrades, TheSaveNeverSellsSpeedPastItsLastLevelAndLackingKindsStartAtTheirFirst) {

@@ -2,12 +2,6 @@
 
 namespace gecko::test {
 
-GameTestEnv::GameTestEnv() {
-    DataFolder::SetRoot(dataDir.Path());
-    PreferenceStore::Instance().OpenInMemory();
-    registry = CreateGameAssets(engine);
-}
-
-GameTestEnv::~GameTestEnv() { PreferenceStore::Instance().OpenInMemory(); }
+GameTestEnv::GameTestEnv() { registry = CreateGameAssets(engine); }
 
 }  // namespace gecko::test
