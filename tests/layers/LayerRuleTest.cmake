@@ -73,7 +73,8 @@ function(expect_configure dir want line)
   endif()
 endfunction()
 
-set(tree "${WORK}/tree")
+# Under a folder named game/, which only a game/ folder inside tests/ may stand for.
+set(tree "${WORK}/game/tree")
 make_tree("${tree}")
 expect_configure("${tree}" pass "")
 
