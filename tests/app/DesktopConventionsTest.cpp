@@ -8,6 +8,7 @@
 #include "app/Presentation.h"
 #include "foundation/ApplicationManager.h"
 #include "foundation/GameEvents.h"
+#include "foundation/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/ResponseEvent.h"
 #include "platform/input/Input.h"

@@ -3,7 +3,7 @@
 #include "engagement/CTAPopupManager.h"
 #include "foundation/GameStateManager.h"
 #include "story/StoryChannels.h"
-#include "support/TestEnv.h"
+#include "support/game/GameTestEnv.h"
 #include "world/WorldChannels.h"
 
 using namespace gecko;

@@ -8,7 +8,7 @@
 #include "platform/device/null/NullDeviceInfo.h"
 #include "platform/resources/Resources.h"
 #include "screens/OutsideLinks.h"
-#include "support/TestEnv.h"
+#include "support/game/GameTestEnv.h"
 
 namespace gecko {
 namespace {

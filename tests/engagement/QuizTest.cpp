@@ -3,6 +3,7 @@
 #include "engagement/QuizManager.h"
 #include "engagement/QuizSO.h"
 #include "platform/core/Log.h"
+#include "platform/storage/PreferenceStore.h"
 #include "support/TestEnv.h"
 
 namespace gecko {
@@ -11,7 +12,7 @@ namespace {
 QuestionModel Question(const std::string& key, int right = 1) { return {key, key + "_A1", key + "_A2", right}; }
 
 TEST(Quiz, QuestionsComeInOrderAndAStoredIndexPastTheEndStartsOver) {
-    test::GameTestEnv env;
+    test::HeadlessTestEnv env;
     struct Case {
         int stored;
         const char* asked;
@@ -34,7 +35,7 @@ TEST(Quiz, QuestionsComeInOrderAndAStoredIndexPastTheEndStartsOver) {
 }
 
 TEST(Quiz, MalformedQuestionsAreLoggedWithTheirFieldAndSkipped) {
-    test::GameTestEnv env;
+    test::HeadlessTestEnv env;
     QuizSO quiz;
     quiz.questions = {Question("Q0"), Question(""), {"Q2", "", "Q2_A2", 1}, Question("Q3", 0), Question("Q4", 2)};
     LogCapture log;
@@ -47,7 +48,7 @@ TEST(Quiz, MalformedQuestionsAreLoggedWithTheirFieldAndSkipped) {
 }
 
 TEST(Quiz, TheManagerChecksTheAnswerAgainstTheQuestionOnScreen) {
-    test::GameTestEnv env;
+    test::HeadlessTestEnv env;
     QuizSO& quiz = env.engine.Assets().Create<QuizSO>("QuizSO");
     quiz.questions = {Question("Q0", 2)};
     auto& manager = env.engine.CreateObject("QuizManager").AddComponent<QuizManager>();

@@ -17,8 +17,8 @@
 #include "platform/resources/Resources.h"
 #include "screens/EndlessModeFailScreenUIController.h"
 #include "services/AnalyticsManager.h"
-#include "support/CountryWait.h"
-#include "support/FixtureTaps.h"
+#include "support/game/CountryWait.h"
+#include "support/game/FixtureTaps.h"
 #include "support/TestEnv.h"
 #include "support/TinyCollector.h"
 

@@ -22,8 +22,8 @@
 #include "server/GameServer.h"
 #include "board/MemoryBoardStore.h"
 #include "services/AnalyticsManager.h"
-#include "support/CountryWait.h"
-#include "support/FixtureTaps.h"
+#include "support/game/CountryWait.h"
+#include "support/game/FixtureTaps.h"
 #include "support/TestEnv.h"
 
 using namespace gecko;

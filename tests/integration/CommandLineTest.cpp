@@ -93,22 +93,23 @@ TEST(CommandLine, PrefValuesTakeTheTypeTheirTextShows) {
     EXPECT_TRUE(o.headless);
 }
 
-TEST(CommandLine, ABadPrefStopsWithExitCodeTwoAndNamesTheArgument) {
+TEST(CommandLine, ABadPrefOrEndlessStageStopsWithExitCodeTwoInOneLineNamingTheArgument) {
     TempDir dir;
-    for (const char* bad : {"STAGE_INDEX", "=3", "LEVEL_INDEX=99999999999"}) {
-        Result r = RunGecko(dir, std::string("--headless --frames 1 --pref '") + bad + "'");
-        EXPECT_EQ(r.code, kExitBadInput) << bad;
-        EXPECT_NE(r.output.find(std::string("--pref '") + bad + "'"), std::string::npos) << r.output;
-        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
-    }
-}
-
-TEST(CommandLine, ABadEndlessStageStopsWithExitCodeTwoInOneLine) {
-    TempDir dir;
-    for (const char* bad : {"0", "5", "x", "12", "-1"}) {
-        Result r = RunGecko(dir, std::string("--headless --frames 1 --endless '") + bad + "'");
-        EXPECT_EQ(r.code, kExitBadInput) << bad;
-        EXPECT_NE(r.output.find(std::string("--endless '") + bad + "'"), std::string::npos) << r.output;
+    struct Case {
+        const char* option;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"--pref", "STAGE_INDEX"}, {"--pref", "=3"}, {"--pref", "LEVEL_INDEX=99999999999"},
+        {"--endless", "0"},        {"--endless", "5"}, {"--endless", "x"},
+        {"--endless", "12"},       {"--endless", "-1"},
+    };
+    for (const Case& c : cases) {
+        const std::string argument = std::string(c.option) + " '" + c.value + "'";
+        SCOPED_TRACE(argument);
+        Result r = RunGecko(dir, "--headless --frames 1 " + argument);
+        EXPECT_EQ(r.code, kExitBadInput);
+        EXPECT_NE(r.output.find(argument), std::string::npos) << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
     }
 }

@@ -8,7 +8,7 @@
 #include "app/StateHash.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/PreferenceStore.h"
-#include "support/FixtureTaps.h"
+#include "support/game/FixtureTaps.h"
 #include "support/TestEnv.h"
 
 using namespace gecko;

@@ -1,5 +1,8 @@
 #include "support/TestEnv.h"
 
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/PreferenceStore.h"
+
 #include <cctype>
 
 #include <unistd.h>
@@ -26,14 +29,12 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ec);
 }
 
-GameTestEnv::GameTestEnv(const std::filesystem::path& content) {
+HeadlessTestEnv::HeadlessTestEnv() {
     DataFolder::SetRoot(engine, dataDir.Path());
     engine.Preferences().OpenInMemory();
-    Resources::SetRoot(engine, content);
-    registry = CreateGameAssets(engine);
 }
 
-GameTestEnv::~GameTestEnv() = default;
+HeadlessTestEnv::~HeadlessTestEnv() = default;
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
     if (const char* old = std::getenv(name)) m_old = old;

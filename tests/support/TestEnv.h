@@ -1,14 +1,13 @@
 #pragma once
 
+// What every suite may use: nothing of the game. The game's own test environment
+// (GameTestEnv) is in support/game/.
+
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include "app/AppAssets.h"
-#include "foundation/GameStateManager.h"
 #include "platform/core/Engine.h"
-#include "platform/storage/DataFolder.h"
-#include "platform/storage/PreferenceStore.h"
 
 namespace gecko::test {
 
@@ -23,15 +22,13 @@ private:
     std::filesystem::path m_path;
 };
 
-// An engine with every game asset created, an in-memory preference store and
-// a private data folder: what one headless run of the game has. The assets read their
-// configuration from `content` (the game's own when empty).
-struct GameTestEnv {
+// A headless engine with an in-memory preference store and a private data folder, and none of
+// the game's assets: what a layer's own tests run on.
+struct HeadlessTestEnv {
     TempDir dataDir;
     Engine engine;
-    GameStateManager* registry = nullptr;
-    explicit GameTestEnv(const std::filesystem::path& content = {});
-    ~GameTestEnv();
+    HeadlessTestEnv();
+    ~HeadlessTestEnv();
     void Frames(int n, float dt = 1.f / 60.f) {
         for (int i = 0; i < n; ++i) engine.Step(dt);
     }
