@@ -116,7 +116,8 @@ void SceneRenderer::Draw() {
         float halfH = cam->HalfHeight() * 1.05f;
         float halfW = halfH * (static_cast<float>(screen.width) / std::max(1.f, h));
         float minX = cp.x - halfW, maxX = cp.x + halfW, minZ = cp.z - halfH, maxZ = cp.z + halfH;
-        for (Renderer* base : m_engine.Renderers().Renderers()) {
+        m_awake = m_engine.Renderers().Awake();  // a copy: nothing below may change the list under the loop
+        for (Renderer* base : m_awake) {
             if (!base->IsActiveAndEnabled()) continue;
             auto* r = dynamic_cast<SpriteRenderer*>(base);
             if (!r || r->sprite.empty() || r->color.a <= 0.f) continue;

@@ -11,6 +11,7 @@
 namespace gecko {
 
 class Camera;
+class Renderer;
 class SpriteRenderer;
 
 // Finds sprite files by name and keeps one texture per name and size bucket.
@@ -124,6 +125,7 @@ private:
         WorldDrawable* drawable;
     };
     std::vector<Item> m_items;
+    std::vector<Renderer*> m_awake;  // scratch, reused every frame
 };
 
 }  // namespace gecko
