@@ -51,7 +51,7 @@ void WorldText::DrawWorld(RenderDevice& device, const Camera& camera) {
     device.DrawText(text, px, {x, top}, color, TextAlign::Center);
 }
 
-std::filesystem::path SpriteLibrary::FileOf(const std::string& name) {
+const std::filesystem::path& SpriteLibrary::FileOf(const std::string& name) {
     auto it = m_files.find(name);
     if (it != m_files.end()) return it->second;
     std::filesystem::path found;
@@ -67,8 +67,7 @@ std::filesystem::path SpriteLibrary::FileOf(const std::string& name) {
         m_missingLogged[name] = true;
         Log::Error("Sprite '" + name + "' not found under " + (Resources::Root() / "Sprites").string());
     }
-    m_files[name] = found;
-    return found;
+    return m_files[name] = found;
 }
 
 PixelSize SpriteLibrary::NativeSize(const std::string& name) {
@@ -83,7 +82,7 @@ PixelSize SpriteLibrary::NativeSize(const std::string& name) {
 
 TextureId SpriteLibrary::Get(const std::string& name, float pixelWidth, float pixelHeight) {
     if (name.empty()) return {};
-    std::filesystem::path file = FileOf(name);
+    const std::filesystem::path& file = FileOf(name);
     if (file.empty()) return {};
     return m_device.LoadTexture(file, Bucket(pixelWidth), Bucket(pixelHeight));
 }

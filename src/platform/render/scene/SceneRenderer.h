@@ -20,7 +20,7 @@ public:
     explicit SpriteLibrary(RenderDevice& device) : m_device(device) {}
     // Texture for a sprite drawn about pixelWidth x pixelHeight on screen.
     TextureId Get(const std::string& name, float pixelWidth, float pixelHeight);
-    std::filesystem::path FileOf(const std::string& name);  // empty when there is none
+    const std::filesystem::path& FileOf(const std::string& name);  // empty when there is none
     // The image's own pixel size (zero when there is no such sprite).
     PixelSize NativeSize(const std::string& name);
 

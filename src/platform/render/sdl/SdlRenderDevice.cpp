@@ -366,6 +366,14 @@ SDL_Texture* SdlRenderDevice::Rasterise(const std::filesystem::path& file, int p
 }
 
 TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
+    const Ask ask{file.native(), pixelWidth, pixelHeight};
+    if (auto it = m_asked.find(ask); it != m_asked.end()) return it->second;
+    const TextureId id = LoadTextureByKey(file, pixelWidth, pixelHeight);
+    m_asked.emplace(AskKey{file.native(), pixelWidth, pixelHeight}, id);
+    return id;
+}
+
+TextureId SdlRenderDevice::LoadTextureByKey(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
     const std::string key = TextureCacheKey(file, pixelWidth, pixelHeight);
     if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
 

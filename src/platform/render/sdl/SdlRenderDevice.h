@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -122,6 +123,7 @@ private:
     // The texture to draw, made again first when it was let go.
     SDL_Texture* Resident(TextureId id, PixelSize* size);
     // Size in picture pixels; bytes of the raster made.
+    TextureId LoadTextureByKey(const std::filesystem::path& file, int pixelWidth, int pixelHeight);
     SDL_Texture* Rasterise(const std::filesystem::path& file, int pixelWidth, int pixelHeight, PixelSize& size,
                            std::size_t& bytes, std::string& reason);
     // Over the budget, the textures unused for longest (and not for kIdleFrames) are let go.
@@ -159,6 +161,34 @@ private:
     long m_frameNumber = 0;
     std::chrono::steady_clock::time_point m_frameStart = std::chrono::steady_clock::now();
     std::unordered_map<std::string, TextureId> m_cache;  // failures cached as invalid ids
+    // Every frame asks for its sprites again: by the path as given, so a hit costs no
+    // normalised key (and no allocation); a miss goes through m_cache.
+    struct Ask {
+        std::string_view path;
+        int width = 0, height = 0;
+        bool operator==(const Ask&) const = default;
+    };
+    struct AskKey {
+        std::string path;
+        int width = 0, height = 0;
+        operator Ask() const { return {path, width, height}; }
+    };
+    struct AskHash {
+        using is_transparent = void;
+        std::size_t operator()(const Ask& a) const {
+            return std::hash<std::string_view>()(a.path) ^ (std::size_t(unsigned(a.width)) * 0x9E3779B1u) ^
+                   (std::size_t(unsigned(a.height)) << 16);
+        }
+        std::size_t operator()(const AskKey& a) const { return (*this)(Ask(a)); }
+    };
+    struct AskEqual {
+        using is_transparent = void;
+        bool operator()(const Ask& a, const Ask& b) const { return a == b; }
+        bool operator()(const AskKey& a, const Ask& b) const { return Ask(a) == b; }
+        bool operator()(const Ask& a, const AskKey& b) const { return a == Ask(b); }
+        bool operator()(const AskKey& a, const AskKey& b) const { return Ask(a) == Ask(b); }
+    };
+    std::unordered_map<AskKey, TextureId, AskHash, AskEqual> m_asked;
 
     Frame m_frame;                 // being recorded
     Frame m_last;                  // the one on screen
