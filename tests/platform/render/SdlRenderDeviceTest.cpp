@@ -438,6 +438,7 @@ TEST_F(WindowRender, DrawsAtReferenceSizeAndSavesTheFullPicture) {
     d.EndFrame();  // presents into the 540x960 window
     // The rasteriser fills the window's pixels only; the picture's coordinates stay the same.
     EXPECT_EQ(m_video.SdlDevice().DrawSize(), (PixelSize{540, 960}));
+    EXPECT_TRUE(m_video.SdlDevice().DrewToWindow()) << "a window of the picture's shape needs no target texture";
     const auto shot = std::filesystem::temp_directory_path() / ("gecko_window_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(d.SaveScreenshot(shot));
     Picture pic(shot);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/FontLocator.h"
+#include "platform/render/Letterbox.h"
 #include "platform/render/RenderDevice.h"
 
 struct SDL_Renderer;
@@ -69,6 +70,8 @@ public:
     PixelSize DrawSize() const { return m_drawSize; }
     // The window lost its picture (exposed, restored): the next frame is presented whatever it holds.
     void Invalidate() { m_hasFrame = false; }
+    // The last picture went straight to the window (no target texture in between).
+    bool DrewToWindow() const { return m_direct; }
     const SdlTextCache& Text() const { return *m_text; }
 
     // Largest SVG raster side; bigger requests are scaled down to it.
@@ -138,7 +141,12 @@ private:
     // Batches [0, count) of the frame that match the last frame's.
     size_t SamePrefix(const Frame& a, const Frame& b) const;
     // Clears `target` to the frame's colour and draws batches [from, to) at `scale`.
-    void Replay(const Frame& frame, SDL_Texture* target, size_t from, size_t to, float scale, bool clear) const;
+    void Replay(const Frame& frame, SDL_Texture* target, size_t from, size_t to, float scale, bool clear,
+                float offsetX = 0.f, float offsetY = 0.f) const;
+    // Where the picture goes in a window it fills edge to edge (no side bars to paint): drawn
+    // straight there, without a switch to the target texture and a copy of it each frame (in a
+    // browser, the switch makes the page wait for the GPU). False when it needs the target.
+    bool DirectArea(Letterbox& box) const;
     // The target's size for a picture: the window's pixels when it shows the picture smaller.
     PixelSize WantedDrawSize(PixelSize picture) const;
     void FitToWindow();
@@ -203,7 +211,8 @@ private:
     int m_lastReused = 0;
     bool m_lastPresented = false;
     bool m_inFrame = false;   // draws outside BeginFrame/EndFrame are dropped
-    bool m_hasFrame = false;  // m_target holds m_last
+    bool m_hasFrame = false;  // m_target (or, when m_direct, the window) holds m_last
+    bool m_direct = false;    // m_last went straight to the window, not into m_target
 };
 
 }  // namespace gecko
