@@ -25,6 +25,14 @@ if [ -x build/tools/gecko-validate ]; then
   build/tools/gecko-validate data
 fi
 
+if [ "${GECKO_SKIP_WEB:-0}" != "1" ]; then
+  echo "== web: the browser build and its tests in headless Chromium"
+  web_start=$SECONDS
+  ./scripts/web.sh
+  tests/web/run.sh
+  echo "web stage: $((SECONDS - web_start)) s"
+fi
+
 if [ "${GECKO_SKIP_FUZZ:-0}" != "1" ]; then
   # Bounded as a whole: the targets share GECKO_FUZZ_BUDGET seconds (20 s each at most).
   echo "== fuzz targets, ${GECKO_FUZZ_BUDGET:-300} s in all"

@@ -96,6 +96,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_flag("--autoplay-undying", o.autoplayUndying,
                  "Let the bot play and never die: a million shields, at most a second's wait for a gap, then a "
                  "power charge (long endless runs)");
+    app.add_flag("--state-hash", o.stateHash,
+                 "With --headless: log the run's state hash (the golden run's fingerprint) at its end");
     app.add_option("--dump-state", o.dumpState,
                    "Write the game state as JSON to FILE at exit (progress, nodes, and the last frame's scene, "
                    "screens, player, texts and buttons)")

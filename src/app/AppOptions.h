@@ -33,6 +33,7 @@ struct AppOptions {
     bool autoplay = false;           // let the bot play
     bool autoplayUndying = false;    // the bot never dies: endless shields, and it never waits long for a gap
     std::string dumpState;           // write the state here at exit
+    bool stateHash = false;          // headless: log the golden run's state hash at the end
     std::string screenshot;          // render the last frame to this PNG
     std::string frameStats;          // write per-frame figures (CSV) here
     std::string audioOut;            // also write the run's mixed sound to this WAV

@@ -1,5 +1,7 @@
 #include "app/AutoplayBot.h"
 
+#include "platform/math/PortableMath.h"
+
 #include "endless/EndlessModeStageManager.h"
 #include "engagement/QuizManager.h"
 #include "screens/QuizUI.h"
@@ -186,8 +188,8 @@ Vector3 AutoplayBot::Predict(const Track& t, int frames, bool& guess) const {
     float heading = std::atan2(v1.x, v1.z);
     for (int i = 0; i < frames; ++i) {
         heading += omega * m_frameDt;
-        p.x += std::sin(heading) * speed * m_frameDt;
-        p.z += std::cos(heading) * speed * m_frameDt;
+        p.x += pmath::Sin(heading) * speed * m_frameDt;
+        p.z += pmath::Cos(heading) * speed * m_frameDt;
     }
     return p;
 }

@@ -20,6 +20,7 @@
 #include "app/Presentation.h"
 #include "app/ProgressLog.h"
 #include "app/StateDump.h"
+#include "app/StateHash.h"
 #include "app/scenes/EditorScene.h"
 #include "app/scenes/SceneBuilders.h"
 #include "foundation/GameStateManager.h"
@@ -33,6 +34,7 @@
 #include "platform/device/sdl/SdlDeviceInfo.h"
 #include "platform/feedback/sdl/SdlHapticDevice.h"
 #include "platform/input/Input.h"
+#include "platform/render/PlatformEvent.h"
 #include "platform/render/scene/Renderer.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "platform/render/sdl/SdlVideo.h"
@@ -120,7 +122,7 @@ bool GameApp::Boot() {
     Random::Seed(seed);
 
     m_engine = std::make_unique<Engine>();
-    m_safeArea = std::make_unique<FixedSafeArea>(m_options.safeArea);
+    if (!m_safeArea) m_safeArea = std::make_unique<FixedSafeArea>(m_options.safeArea);
     UISystem::SetSafeAreaSource(*m_engine, m_safeArea.get());
     if (!OpenAudio()) return false;
     m_registry = CreateGameAssets(*m_engine);
@@ -268,13 +270,19 @@ int GameApp::RunHeadless() {
                        : untilComplete                                 ? kAutoplayFrameCap
                                                                        : kDefaultHeadlessFrames;
     EndlessHeadlessRun watch(m_options.endlessDistance);
+    StateHash hash;
     for (int i = 0; i < frames && !m_engine->QuitRequested(); ++i) {
         m_engine->Step(m_options.frameTime);
+        if (m_options.stateHash) hash.AfterFrame(*m_engine, i + 1);
         if (i == 0 && !HasSomethingToPlay()) return kExitFailed;
         if (endless && (untilComplete || m_options.endlessDistance > 0) && watch.Done(*m_engine)) break;
         if (!endless && untilComplete && StoryFinished()) break;
     }
     if (endless) SettleLeaderboard(*m_engine, m_options.frameTime);
+    if (m_options.stateHash) {
+        hash.FoldPreferences();
+        Log::Info("State hash " + hash.Hex() + " after frame " + std::to_string(m_engine->GetClock().frameCount));
+    }
     return kExitOk;
 }
 
@@ -331,6 +339,23 @@ int GameApp::RunScreenshot() {
     return kExitOk;
 }
 
+void GameApp::Frame(float elapsed) {
+    if (m_presentation) m_presentation->PumpEvents(*m_engine);
+    // A long stall (a hidden tab, a debugger) plays on as one short frame, not a jump.
+    m_engine->Step(std::clamp(elapsed, 0.f, 0.1f));
+}
+
+void GameApp::SetHidden(bool hidden) {
+    if (!m_engine || !m_presentation || hidden == m_hidden) return;
+    m_hidden = hidden;
+    PlatformEvent pause;
+    pause.type = hidden ? PlatformEventType::AppPaused : PlatformEventType::AppResumed;
+    m_presentation->HandleEvent(*m_engine, pause);
+    PlatformEvent sight;
+    sight.type = hidden ? PlatformEventType::Minimized : PlatformEventType::Restored;
+    m_presentation->HandleEvent(*m_engine, sight);
+}
+
 int GameApp::RunWindowed() {
     using Clock = std::chrono::steady_clock;
     const auto frameBudget = std::chrono::microseconds(1000000 / 60);
@@ -338,10 +363,8 @@ int GameApp::RunWindowed() {
     long long frames = 0;
     while (!m_engine->QuitRequested() && (m_options.frames < 0 || frames < m_options.frames)) {
         auto start = Clock::now();
-        m_presentation->PumpEvents(*m_engine);
-        float dt = std::chrono::duration<float>(start - last).count();
+        Frame(std::chrono::duration<float>(start - last).count());
         last = start;
-        m_engine->Step(std::clamp(dt, 0.f, 0.1f));
         ++frames;
         // Vertical sync is off: pace to the 60 frames a second the start-up asks for.
         std::this_thread::sleep_until(start + frameBudget);

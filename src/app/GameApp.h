@@ -28,9 +28,18 @@ public:
     explicit GameApp(AppOptions options);
     ~GameApp();
 
+    // A platform's own safe area (the browser's CSS insets) in place of the --safe-area option;
+    // before Boot.
+    void UseSafeArea(std::unique_ptr<SafeAreaSource> source) { m_safeArea = std::move(source); }
     // Everything up to the first scene; false if start-up cannot go on.
     bool Boot();
     void RunFrames(int n);
+    // One frame of a window: its events, then the engine's step for the real time elapsed. The
+    // desktop's loop and the browser's animation frame both call it.
+    void Frame(float elapsedSeconds);
+    // The page or app went out of sight (true) or came back: the application-pause hooks run at
+    // once (a hidden browser tab gets no more frames), and nothing is drawn meanwhile.
+    void SetHidden(bool hidden);
     int Run();  // Boot, loop, shutdown; the process exit code
     void Shutdown();
 
@@ -71,6 +80,7 @@ private:
     std::unique_ptr<EventPipeline> m_analytics;
     std::unique_ptr<SafeAreaSource> m_safeArea;  // the desktop's: the --safe-area insets
     bool m_shutDown = false;
+    bool m_hidden = false;
     int m_bootFailure = 1;               // exit code when Boot returns false
     bool m_dumpFailed = false;
     std::filesystem::path m_tempDataDir;  // removed at shutdown

@@ -82,7 +82,10 @@ std::vector<NullRenderDevice::TextDraw> DrawTexts(GameApp& app, NullRenderDevice
 }
 
 nlohmann::ordered_json Texts(GameApp& app) {
-    NullRenderDevice recorder;
+    // The recorder has the screen's size: drawing sets the UI's screen from its device, and the
+    // buttons after it and the next frame's taps lay out on that screen.
+    const Vector2 screen = UISystem::ScreenSize(app.GetEngine());
+    NullRenderDevice recorder({static_cast<int>(screen.x), static_cast<int>(screen.y)});
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const NullRenderDevice::TextDraw& t : DrawTexts(app, recorder)) {
         Vector2 size = recorder.MeasureText(t.text, t.fontPixelSize);

@@ -60,14 +60,16 @@ std::string HtmlEscape(const std::string& _text) {
   return out;
 }
 
-std::string RenderBoardPage(const std::vector<PageBoard>& _boards) {
+std::string RenderBoardPage(const std::vector<PageBoard>& _boards, bool _playLink) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
       "<title>Gecko Run leaderboards</title><style>";
   html += STYLE;
   html += "</style><script>" + BoardPageScript() + "</script></head><body>\n";
-  html += "<header><h1>Gecko Run leaderboards</h1><p>The best endless runs in the forest</p></header>\n<main>\n";
+  html += "<header><h1>Gecko Run leaderboards</h1><p>The best endless runs in the forest</p>";
+  if (_playLink) html += "<p class=\"play\"><a href=\"/play/\">Play Gecko Run in the browser</a></p>";
+  html += "</header>\n<main>\n";
   // A phone shows one board's first rows at a time: the visitor's standing comes first.
   if (!_boards.empty() && !_boards.front().playerId.empty()) {
     html += "<section class=\"me\"><h2>Your runs</h2><ul>\n";

@@ -16,7 +16,8 @@ struct PageBoard {
   std::optional<board::BoardEntry> own;   // the visitor's row, when ranked
 };
 
-std::string RenderBoardPage(const std::vector<PageBoard>& _boards);
+// `_playLink`: the browser game is served beside the boards (/play/).
+std::string RenderBoardPage(const std::vector<PageBoard>& _boards, bool _playLink = false);
 // The page's one inline script (its hash goes into the Content-Security-Policy): it turns a
 // "#session=..." link from the game into the session cookie, so the token never reaches a log.
 const std::string& BoardPageScript();

@@ -276,6 +276,7 @@ void GameServer::Routes() {
   On("GET", "/v1/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, false); });
   On("GET", "/stats", [this](const auto& _q, auto& _s) { GetStats(_q, _s, true); });
   On("GET", "/json", [this](const auto& _q, auto& _s) { GetCountry(_q, _s); });
+  if (m_settings.web) WebRoutes(*m_settings.web);
   On("GET", "/", [this](const httplib::Request& _req, httplib::Response& _resp) {
     if (!Limit(m_readLimit, "ip:" + Client(_req), _resp)) return;
     _resp.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" +
@@ -463,7 +464,7 @@ std::string GameServer::PageHtml(const httplib::Request& _req) {
     }
     boards.push_back(std::move(page));
   }
-  return RenderBoardPage(boards);
+  return RenderBoardPage(boards, m_settings.web != nullptr);
 }
 
 void GameServer::AccessLog(const httplib::Request& _req, const httplib::Response& _resp) {

@@ -14,6 +14,7 @@
 #include "server/EventStore.h"
 #include "server/RateLimiter.h"
 #include "server/TokenSigner.h"
+#include "server/WebFiles.h"
 #include "server/board/BoardStore.h"
 
 namespace httplib {
@@ -61,6 +62,7 @@ struct ServerSettings {
   int statsDays = 30;
   const CountryLookup* countries = nullptr;
   std::vector<std::string> trustedProxies;  // peers whose X-Forwarded-For is believed
+  const WebFiles* web = nullptr;  // the browser game at /play/ (--web DIR); none: 404
   // Rate limits counted in this Redis, so they hold across instances; none: in this process.
   std::shared_ptr<RedisLink> sharedLimits;
   std::string limitPrefix = "gecko";
@@ -100,6 +102,7 @@ class GameServer {
     Handler handler;
   };
   void Routes();
+  void WebRoutes(const WebFiles& _web);  // the browser game at /play/
   void On(const std::string& _method, const std::string& _path, Handler _handler);
   int64_t NowMs() const { return m_clockMs(); }
   const BoardRule* FindBoard(const std::string& _name) const;

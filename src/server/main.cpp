@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
   app.add_option("--geoip6", geoV6, "GeoIP country database for IPv6 ('' for none)");
   app.add_option("--trusted-proxy", proxies, "address of a proxy whose X-Forwarded-For is believed (repeatable)");
   app.add_option("--event-names", eventNames, "the game's AnalyticsManager.json, when its event names differ from the shipped ones");
+  std::string webDir;
+  app.add_option("--web", webDir, "folder of the browser game (build-web/play) to serve at /play/");
   app.add_option("--event-limit", settings.eventBatchesPerMinute, "event batches per minute per address (0: no limit)");
   CLI11_PARSE(app, argc, argv);
   settings.headerTimeoutMs = static_cast<int>(headerTimeout * 1000);
@@ -160,6 +162,16 @@ int main(int argc, char** argv) {
   auto countries = server::CountryLookup::Open(geoV4, geoV6, error);
   if (countries) settings.countries = countries.get();
   else std::cerr << "gecko-server: WARNING: " << error << "; GET /json answers 503\n";
+
+  server::WebFiles webFiles;
+  if (!webDir.empty()) {
+    if (!webFiles.Load(webDir, error)) {
+      std::cerr << "gecko-server: --web: " << error << "\n";
+      return 2;
+    }
+    settings.web = &webFiles;
+    std::cout << "gecko-server: the browser game from " << webDir << " at /play/ (" << webFiles.Count() << " files)\n";
+  }
 
   if (settings.insecureScores)
     std::cerr << "gecko-server: WARNING: --insecure-scores: run tokens and the plausibility check are off; "

@@ -87,8 +87,13 @@ std::shared_ptr<AudioClip> SoundManager::DrawClip(const ClipGroup& g) {
     if (m_loadedFrom != &AudioSystem::Current()) LoadClips();
     auto it = m_loaded.find(g.id);
     if (it == m_loaded.end() || it->second.empty()) return nullptr;
-    std::uniform_int_distribution<size_t> pick(0, it->second.size() - 1);
-    return it->second[pick(m_clipDraw)];
+    // Not std::uniform_int_distribution: its algorithm differs between standard libraries, and
+    // the browser build must draw the clips the desktop draws. Unbiased by rejection.
+    const uint32_t n = static_cast<uint32_t>(it->second.size());
+    const uint32_t threshold = static_cast<uint32_t>(-n) % n;
+    uint32_t r = static_cast<uint32_t>(m_clipDraw());
+    while (r < threshold) r = static_cast<uint32_t>(m_clipDraw());
+    return it->second[r % n];
 }
 
 // ---- one-shots

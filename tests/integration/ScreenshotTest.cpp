@@ -10,6 +10,8 @@
 
 #include "app/GameApp.h"
 #include "app/Presentation.h"
+#include "app/StateDump.h"
+#include "platform/ui/UISystem.h"
 #include "platform/core/Engine.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/CreatureMeshRenderer.h"
@@ -81,6 +83,34 @@ testing::AssertionResult IsAPicture(const Picture& p) {
 TEST(Screenshot, APictureIsNeitherBlackNorBlank) {
     EXPECT_FALSE(IsAPicture(Picture(kReferenceWidth, kReferenceHeight, {0, 0, 0, 255})));
     EXPECT_FALSE(IsAPicture(Picture(kReferenceWidth, kReferenceHeight, {86, 110, 60, 255})));
+}
+
+// On a screen taller than the reference one (a phone, the browser's canvas) the dump gives each
+// button where the frame draws it, the same as a headless run of that screen gives, and taking
+// the dump leaves the screen as it was for the next taps.
+TEST(Screenshot, DumpedButtonsAreWhereATallScreenDrawsThem) {
+    auto buttons = [](bool drawn) {
+        test::TempDir dir;
+        AppOptions o;
+        o.headless = true;
+        o.dataDir = (dir.Path() / "data").string();
+        o.screen = PixelSize{1080, 2400};
+        if (drawn) o.screenshot = (dir.Path() / "menu.png").string();
+        GameApp app(o);
+        EXPECT_TRUE(app.Boot());
+        app.RunFrames(30);
+        nlohmann::ordered_json all = CollectState(app)["buttons"];
+        EXPECT_EQ(UISystem::ScreenSize(app.GetEngine()).y, 2400.f) << "the dump changed the screen";
+        app.Shutdown();
+        return all;
+    };
+    const nlohmann::ordered_json drawn = buttons(true), headless = buttons(false);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.dump(), headless.dump());
+    for (const auto& b : drawn) {
+        if (b["name"] != "PlayButton") continue;
+        EXPECT_GT(b["y"].get<int>(), 1920 / 2) << "Play sits low on the tall screen";
+    }
 }
 
 // A story frame rendered without a display: the picture has content, and

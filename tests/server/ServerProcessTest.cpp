@@ -201,5 +201,68 @@ TEST(ServerProcess, TheAppKeyComesFromTheGamesSettingsFile) {
   }
 }
 
+// The browser game's folder at /play/ on the server's router: only the files read at start,
+// each with its type, its gzip twin for a client that takes it, an ETag a client can revalidate.
+TEST(ServerProcess, WebServesOnlyTheFilesReadAtStartWithTypesTwinsAndEtags) {
+  std::string dir = TempDir("web");
+  const std::string play = dir + "/play";
+  ASSERT_EQ(::mkdir(play.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((play + "/sub").c_str(), 0700), 0);
+  auto write = [](const std::string& _path, const std::string& _body) {
+    std::ofstream(_path, std::ios::binary) << _body;
+  };
+  write(play + "/index.html", "<!doctype html><title>page</title>");
+  write(play + "/gecko.wasm", std::string("\0asm\1\0\0\0", 8));
+  write(play + "/gecko.wasm.gz", "pretend-gzip");
+  write(play + "/gecko.js", "var Module;");
+  write(play + "/sub/inner.js", "inner");
+  RunningServer server;
+  ASSERT_TRUE(server.Start(dir, {"--web", play})) << ReadText(dir + "/server.log");
+  write(play + "/late.js", "written after the start");
+
+  httplib::Client c("127.0.0.1", server.port);
+  c.set_decompress(false);  // the twin's bytes as sent
+  auto page = c.Get("/play/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  const std::string csp = page->get_header_value("Content-Security-Policy");
+  EXPECT_NE(csp.find("'wasm-unsafe-eval'"), std::string::npos) << csp;
+  EXPECT_EQ(csp.find("http"), std::string::npos) << "nothing from another origin: " << csp;
+
+  auto zipped = c.Get("/play/gecko.wasm", {{"Accept-Encoding", "gzip"}});
+  ASSERT_TRUE(zipped);
+  EXPECT_EQ(zipped->get_header_value("Content-Type"), "application/wasm");
+  EXPECT_EQ(zipped->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_EQ(zipped->body, "pretend-gzip");
+  auto plain = c.Get("/play/gecko.wasm", {{"Accept-Encoding", "gzip;q=0"}});
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->get_header_value("Content-Encoding"), "");
+  EXPECT_EQ(plain->body.substr(0, 4), std::string("\0asm", 4));
+
+  auto js = c.Get("/play/gecko.js");
+  ASSERT_TRUE(js);
+  const std::string etag = js->get_header_value("ETag");
+  ASSERT_FALSE(etag.empty());
+  auto again = c.Get("/play/gecko.js", {{"If-None-Match", etag}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 304);
+  EXPECT_TRUE(again->body.empty());
+
+  for (const char* path : {"/play/late.js", "/play/sub/inner.js", "/play/..%2Fserver.log", "/play/%2e%2e/boards.db",
+                           "/play/nothing.js"}) {
+    auto r = c.Get(path);
+    ASSERT_TRUE(r) << path;
+    EXPECT_EQ(r->status, 404) << path;
+  }
+  auto bare = c.Get("/play");
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->status, 301);
+  EXPECT_EQ(bare->get_header_value("Location"), "/play/");
+  auto board = c.Get("/");
+  ASSERT_TRUE(board);
+  EXPECT_NE(board->body.find("href=\"/play/\""), std::string::npos) << "the board page links to the game";
+}
+
 }  // namespace
 }  // namespace gecko::server::test

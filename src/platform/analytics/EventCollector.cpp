@@ -45,74 +45,6 @@ EventCollector::EventCollector(Config config) : m_config(std::move(config)) {
     m_config.maxSpooled = std::max<size_t>(m_config.maxSpooled, 1);
 }
 
-EventCollector::~EventCollector() { Stop(); }
-
-void EventCollector::Start() {
-    if (m_thread.joinable()) return;
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = false;
-    }
-    m_cancel = false;
-    m_busy = true;
-    m_thread = std::thread([this] { Run(); });
-}
-
-void EventCollector::Enqueue(std::string jsonLine) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_inbox.push_back(std::move(jsonLine));
-    }
-    m_wake.notify_one();
-}
-
-void EventCollector::Stop() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_cancel = true;
-    m_wake.notify_one();
-    if (m_thread.joinable()) m_thread.join();
-    // Lines handed over after the worker stopped (or with no worker at all) still reach the spool.
-    std::vector<std::string> rest;
-    {
-        std::lock_guard lock(m_mutex);
-        rest.swap(m_inbox);
-    }
-    if (!rest.empty()) AppendToSpool(rest);
-}
-
-void EventCollector::Purge() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_purge = true;
-        m_inbox.clear();
-    }
-    m_cancel = true;
-    m_wake.notify_one();
-    if (!m_thread.joinable()) {
-        std::error_code ec;
-        std::filesystem::remove(m_config.spoolFile, ec);
-        m_spool.clear();
-        m_pending = 0;
-    }
-}
-
-bool EventCollector::WaitUntilIdle(std::chrono::milliseconds timeout) const {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
-        bool inboxEmpty;
-        {
-            std::lock_guard lock(m_mutex);
-            inboxEmpty = m_inbox.empty();
-        }
-        if (inboxEmpty && m_pending == 0 && !m_busy) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
 std::vector<std::string> EventCollector::ReadSpool(std::istream& _in, const std::string& _name, int* _skipped) {
     std::vector<std::string> lines;
     std::string line;
@@ -186,7 +118,7 @@ void EventCollector::AcceptInbox(std::vector<std::string>& lines) {
     m_pending = m_spool.size();
 }
 
-bool EventCollector::SendBatch() {
+HttpRequest EventCollector::NextBatch(size_t& count) const {
     // The collector takes at most 256 KB a request: a batch stops short of it (one event at least).
     constexpr size_t kMaxBody = 240 * 1024;
     std::string body = "{\"app_key\":" + JsonText(m_config.appKey) + ",\"events\":[";
@@ -201,8 +133,11 @@ bool EventCollector::SendBatch() {
     request.method = "POST";
     request.url = m_config.url + "/v1/events";
     request.body = std::move(body);
-    ++m_attempts;
-    const HttpResult result = PerformHttp(request, &m_cancel);
+    count = n;
+    return request;
+}
+
+bool EventCollector::BatchAnswered(const HttpRequest& request, size_t n, const HttpResult& result) {
     if (result.transferred && (result.Ok() || result.status == 400 || result.status == 413)) {
         // The collector stores a batch's valid events and lists the others with the reason; only
         // those are dropped. A refusal without that list is for the whole batch.
@@ -258,53 +193,6 @@ bool EventCollector::SendBatch() {
     Log::Warning("Cannot send events to " + request.url + " (" + result.error + "); " +
                  std::to_string(m_spool.size()) + " kept for later");
     return false;
-}
-
-void EventCollector::Run() {
-    LoadSpool();
-    auto retry = m_config.firstRetry;
-    auto nextAttempt = std::chrono::steady_clock::now();
-    std::vector<std::string> incoming;
-    for (;;) {
-        bool stop = false, purge = false;
-        m_busy = false;
-        {
-            std::unique_lock lock(m_mutex);
-            auto ready = [&] {
-                return m_stop || m_purge || !m_inbox.empty() ||
-                       (!m_spool.empty() && std::chrono::steady_clock::now() >= nextAttempt);
-            };
-            if (m_spool.empty())
-                m_wake.wait(lock, ready);
-            else
-                m_wake.wait_until(lock, nextAttempt, ready);
-            incoming.swap(m_inbox);
-            stop = m_stop;
-            purge = m_purge;
-            m_purge = false;
-            m_busy = true;
-        }
-        if (purge) {
-            incoming.clear();
-            m_spool.clear();
-            m_pending = 0;
-            std::error_code ec;
-            std::filesystem::remove(m_config.spoolFile, ec);
-            m_cancel = stop;
-            continue;
-        }
-        AcceptInbox(incoming);
-        if (stop) break;
-        if (m_spool.empty() || std::chrono::steady_clock::now() < nextAttempt) continue;
-        if (SendBatch()) {
-            retry = m_config.firstRetry;
-            nextAttempt = std::chrono::steady_clock::now();
-        } else {
-            nextAttempt = std::chrono::steady_clock::now() + retry;
-            retry = std::min(retry * 2, m_config.maxRetry);
-        }
-    }
-    m_busy = false;
 }
 
 }  // namespace gecko

@@ -7,10 +7,13 @@
 #include <deque>
 #include <filesystem>
 #include <istream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/analytics/HttpTransfer.h"
 
 namespace gecko {
 
@@ -64,6 +67,11 @@ private:
     void AppendToSpool(const std::vector<std::string>& lines);
     // True when the batch left the spool (sent, or refused for good).
     bool SendBatch();
+    // The request for the next batch (its first `count` spooled events), and what its answer
+    // does to the spool: true when the batch left it.
+    HttpRequest NextBatch(size_t& count) const;
+    bool BatchAnswered(const HttpRequest& request, size_t count, const HttpResult& result);
+    struct Pump;  // the browser's: no worker thread, the page's event loop drives the sends
 
     Config m_config;
     mutable std::mutex m_mutex;
@@ -77,6 +85,7 @@ private:
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_keyRefused{false};  // the collector answered 401 (logged once)
     std::thread m_thread;
+    std::shared_ptr<Pump> m_pump;
 };
 
 }  // namespace gecko

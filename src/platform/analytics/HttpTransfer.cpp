@@ -1,7 +1,7 @@
 #include "platform/analytics/HttpTransfer.h"
 
-#include <cctype>
 #include <mutex>
+#include <thread>
 
 #include <curl/curl.h>
 
@@ -26,21 +26,7 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
 // Only Retry-After is read, in its seconds form.
 size_t Header(char* data, size_t size, size_t count, void* user) {
     const size_t n = size * count;
-    static const char kName[] = "retry-after:";
-    constexpr size_t kLen = sizeof kName - 1;
-    if (n > kLen) {
-        bool match = true;
-        for (size_t i = 0; i < kLen && match; ++i)
-            match = static_cast<char>(std::tolower(static_cast<unsigned char>(data[i]))) == kName[i];
-        if (match) {
-            int seconds = 0;
-            size_t i = kLen;
-            while (i < n && data[i] == ' ') ++i;
-            const size_t first = i;
-            while (i < n && data[i] >= '0' && data[i] <= '9' && seconds < 100000) seconds = seconds * 10 + (data[i++] - '0');
-            if (i > first) static_cast<HttpResult*>(user)->retryAfterSeconds = seconds;
-        }
-    }
+    ReadRetryAfter(data, n, static_cast<HttpResult*>(user)->retryAfterSeconds);
     return n;
 }
 
@@ -104,16 +90,21 @@ HttpResult PerformHttp(const HttpRequest& request, const std::atomic<bool>* canc
     return result;
 }
 
-AsyncHttpRequest::AsyncHttpRequest(HttpRequest request) {
-    m_thread = std::thread([this, request = std::move(request)] {
-        m_result = PerformHttp(request, &m_cancel);
+struct AsyncHttpRequest::Backend {
+    std::atomic<bool> cancel{false};
+    std::thread thread;
+};
+
+AsyncHttpRequest::AsyncHttpRequest(HttpRequest request) : m_backend(std::make_unique<Backend>()) {
+    m_backend->thread = std::thread([this, request = std::move(request)] {
+        m_result = PerformHttp(request, &m_backend->cancel);
         m_done.store(true, std::memory_order_release);
     });
 }
 
 AsyncHttpRequest::~AsyncHttpRequest() {
-    m_cancel = true;
-    if (m_thread.joinable()) m_thread.join();
+    m_backend->cancel = true;
+    if (m_backend->thread.joinable()) m_backend->thread.join();
 }
 
 }  // namespace gecko

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace gecko {
@@ -18,6 +18,10 @@ struct HttpResult {
     bool Ok() const { return transferred && status >= 200 && status < 300; }
 };
 
+// One reply header line ("Retry-After: 5"): true, with `seconds` set, when it is a Retry-After in
+// its seconds form. Both transports read it.
+bool ReadRetryAfter(const char* line, size_t n, int& seconds);
+
 struct HttpRequest {
     std::string method = "GET";  // "GET", "POST" or "PUT"
     std::string url;
@@ -27,12 +31,13 @@ struct HttpRequest {
     long timeoutMs = 20000;
 };
 
-// Runs one request on the calling thread (a worker's, never the frame's). A set cancel flag
+// Runs one request on the calling thread (a worker's, never the frame's; desktop only). A set cancel flag
 // aborts it within a fraction of a second. Only http: and https: addresses are fetched.
 HttpResult PerformHttp(const HttpRequest& request, const std::atomic<bool>* cancel = nullptr);
 
-// A request run on its own thread; the main thread polls Done() once per frame. Destroying it
-// cancels the request and waits for the thread.
+// One request in flight, started at construction; the main thread polls Done() once per frame.
+// Destroying it cancels the request. Two backends: libcurl on a thread of its own (desktop) and
+// the browser's fetch (its completion arrives on the page's one thread between frames).
 class AsyncHttpRequest {
 public:
     explicit AsyncHttpRequest(HttpRequest request);
@@ -44,11 +49,12 @@ public:
     // Valid once Done().
     const HttpResult& Result() const { return m_result; }
 
+    struct Backend;  // the transport's own state
+
 private:
     HttpResult m_result;
     std::atomic<bool> m_done{false};
-    std::atomic<bool> m_cancel{false};
-    std::thread m_thread;
+    std::unique_ptr<Backend> m_backend;
 };
 
 }  // namespace gecko

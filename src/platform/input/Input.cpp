@@ -104,6 +104,8 @@ void InputSystem::BeginFrame() {
     size_t i = 0;
     for (; i < m_queue.size(); ++i) {
         const Event& e = m_queue[i];
+        // One thumb plays: while a finger is down, the others are ignored.
+        if (m_held && e.id != m_heldId) continue;
         if (e.kind == Event::Kind::Down) {
             if (m_held) {  // a press without a release in between: only the position counts
                 SetPointer(e.x, e.y);
@@ -111,6 +113,7 @@ void InputSystem::BeginFrame() {
             }
             if (m_up) break;  // released this frame already: press next frame
             m_down = m_held = true;
+            m_heldId = e.id;
         } else if (e.kind == Event::Kind::Up) {
             if (!m_held) {
                 SetPointer(e.x, e.y);

@@ -105,6 +105,7 @@ private:
     std::string m_textQueue, m_typed;
     float m_scrollQueue = 0.f, m_scroll = 0.f;
     bool m_down = false, m_up = false, m_held = false;
+    int m_heldId = 0;  // the finger (or the mouse, 0) that holds the pointer
     Vector3 m_position;
     std::vector<Touch> m_touches;
     std::vector<std::pair<std::string, float>> m_axes;

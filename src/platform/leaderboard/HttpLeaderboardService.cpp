@@ -11,6 +11,7 @@
 
 #include "platform/analytics/HttpTransfer.h"
 #include "platform/leaderboard/LeaderboardDelivery.h"
+#include "platform/leaderboard/LeaderboardHttp.h"
 #include "platform/leaderboard/LeaderboardService.h"
 
 namespace gecko {
@@ -18,41 +19,6 @@ namespace gecko {
 namespace {
 
 using nlohmann::json;
-
-struct HttpReply {
-    long status = 0;  // 0: no answer at all (see transportError)
-    std::string body;
-    std::string transportError;
-    int retryAfterSeconds = -1;
-};
-
-// Board names in a path: everything but the unreserved characters percent-encoded.
-std::string UrlEncode(const std::string& s) {
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
-// What went wrong, in one line for the log: the server's own code and message when it sent one.
-std::string Report(const HttpReply& r) {
-    if (r.status == 0) return r.transportError;
-    std::string out = "HTTP " + std::to_string(r.status);
-    json j = json::parse(r.body, nullptr, false);
-    if (j.is_object() && j.contains("message") && j["message"].is_string()) {
-        if (j.contains("code") && j["code"].is_string()) out += " " + j["code"].get<std::string>();
-        out += ": " + j["message"].get<std::string>();
-    }
-    return out;
-}
 
 class HttpLeaderboardService : public LeaderboardService {
 public:
@@ -77,7 +43,7 @@ public:
         Send([this, body = body.dump(), ok, error]() -> std::function<void()> {
             HttpReply r = Request("POST", "/v1/auth/custom", body, false);
             LeaderboardSession s;
-            if (r.status != 200 || !ParseSessionReply(r.body, s, true)) return [error, report = Report(r)] { error(report); };
+            if (r.status != 200 || !ParseSessionReply(r.body, s, true)) return [error, report = ReplyReport(r)] { error(report); };
             m_session = s.session;
             m_refresh = s.refresh;
             return [this, id = s.playerId, ok] {
@@ -115,7 +81,7 @@ public:
                 }
                 HttpReply r =
                     Request("PUT", "/v1/boards/" + UrlEncode(u.statisticName) + "/me", body.dump(), true);
-                if (r.status != 200) return [error, report = Report(r)] { error(report); };
+                if (r.status != 200) return [error, report = ReplyReport(r)] { error(report); };
             }
             return ok;
         });
@@ -174,7 +140,7 @@ private:
     std::function<void()> Read(const std::string& path, const Entries& ok, const Failed& error) {
         HttpReply r = Request("GET", path, "", true);
         std::vector<LeaderboardEntry> rows;
-        if (r.status != 200) return [error, report = Report(r)] { error(report); };
+        if (r.status != 200) return [error, report = ReplyReport(r)] { error(report); };
         if (!ParseLeaderboardEntries(r.body, rows)) return [error] { error("The leaderboard server sent an unreadable board"); };
         return [ok, rows = std::move(rows)] { ok(rows); };
     }
@@ -201,9 +167,7 @@ private:
                         bool authorised) {
         HttpReply r = Perform(method, path, body, authorised);
         for (int attempt = 0; r.status == 503 && attempt < m_settings.unavailableRetries; ++attempt) {
-            const float wait = r.retryAfterSeconds >= 0
-                                   ? std::min(static_cast<float>(r.retryAfterSeconds), m_settings.longestRetryWaitSeconds)
-                                   : m_settings.defaultRetryWaitSeconds;
+            const float wait = UnavailableRetryWait(m_settings, r);
             std::unique_lock<std::mutex> lock(m_mutex);
             if (m_wake.wait_for(lock, std::chrono::duration<float>(wait), [this] { return m_stopping; })) break;
             lock.unlock();
@@ -253,44 +217,6 @@ private:
 };
 
 }  // namespace
-
-bool ParseSessionReply(const std::string& body, LeaderboardSession& out, bool needPlayer) {
-    json j = json::parse(body, nullptr, false);
-    // Texts only: reading another type would throw on the worker and end the game.
-    auto text = [&j](const char* key, std::string& to, bool needed) {
-        if (!j.contains(key)) return !needed;
-        if (!j[key].is_string()) return false;
-        to = j[key].get<std::string>();
-        return true;
-    };
-    return j.is_object() && text("session", out.session, true) && text("refresh", out.refresh, false) &&
-           text("player_id", out.playerId, needPlayer);
-}
-
-bool ParseLeaderboardEntries(const std::string& body, std::vector<LeaderboardEntry>& out) {
-    json j = json::parse(body, nullptr, false);
-    if (!j.is_object() || !j.contains("entries") || !j["entries"].is_array()) return false;
-    for (const json& e : j["entries"]) {
-        if (!e.is_object()) return false;
-        const json* position = e.contains("position") ? &e["position"] : nullptr;
-        const json* value = e.contains("value") ? &e["value"] : nullptr;
-        if ((position && !position->is_number_integer()) || (value && !value->is_number_integer())) return false;
-        const json* id = e.contains("player_id") ? &e["player_id"] : nullptr;
-        const json* name = e.contains("display_name") ? &e["display_name"] : nullptr;
-        if ((id && !id->is_string()) || (name && !name->is_string())) return false;
-        // Unsigned beyond int64 reads as negative here and is refused with the rest.
-        const int64_t p = position ? position->get<int64_t>() : 0;
-        const int64_t v = value ? value->get<int64_t>() : 0;
-        LeaderboardEntry row;
-        row.playerId = id ? id->get<std::string>() : std::string();
-        if (!LeaderboardRowInRange(p, v, row.playerId, "The leaderboard server")) continue;
-        row.position = static_cast<int>(p);
-        row.displayName = name ? name->get<std::string>() : std::string();
-        row.value = static_cast<int>(v);
-        out.push_back(std::move(row));
-    }
-    return true;
-}
 
 std::unique_ptr<LeaderboardService> MakeHttpLeaderboardService(Engine& engine, HttpLeaderboardSettings settings) {
     return std::make_unique<HttpLeaderboardService>(engine, std::move(settings));

@@ -84,7 +84,7 @@ struct HttpLeaderboardSettings {
     float longestRetryWaitSeconds = 30.f;
 };
 
-// gecko-server over HTTP (libcurl on a worker thread).
+// gecko-server over HTTP (libcurl on a worker thread; the browser's fetch in a page).
 std::unique_ptr<LeaderboardService> MakeHttpLeaderboardService(Engine& engine, HttpLeaderboardSettings settings);
 
 }  // namespace gecko

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/math/PortableMath.h"
 
 namespace gecko {
 
@@ -11,8 +12,8 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.Normalized();
     if (n == Vector3{}) return Identity();
     float h = degrees * Mathf::Deg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+    float s = pmath::Sin(h);
+    return {n.x * s, n.y * s, n.z * s, pmath::Cos(h)};
 }
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
@@ -105,15 +106,15 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
         return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                           a.w + (b.w - a.w) * t}.Normalized();
     }
-    float th = std::acos(d);
-    float s = std::sin(th);
-    float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
+    float th = pmath::Acos(d);
+    float s = pmath::Sin(th);
+    float wa = pmath::Sin((1 - t) * th) / s, wb = pmath::Sin(t * th) / s;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.f);
-    return d > 1.f - 1e-6f ? 0.f : std::acos(d) * 2.f * Mathf::Rad2Deg;
+    return d > 1.f - 1e-6f ? 0.f : pmath::Acos(d) * 2.f * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
@@ -129,19 +130,19 @@ Vector3 Quaternion::EulerAngles() const {
     float sx = Mathf::Clamp(-m12, -1.f, 1.f);
     float ex, ey, ez;
     if (std::fabs(sx) < 0.9999f) {
-        ex = std::asin(sx);
+        ex = pmath::Asin(sx);
         float m02 = 2.f * (q.x * q.z + q.w * q.y);
         float m22 = 1.f - 2.f * (q.x * q.x + q.y * q.y);
         float m10 = 2.f * (q.x * q.y + q.w * q.z);
         float m11 = 1.f - 2.f * (q.x * q.x + q.z * q.z);
-        ey = std::atan2(m02, m22);
-        ez = std::atan2(m10, m11);
+        ey = pmath::Atan2(m02, m22);
+        ez = pmath::Atan2(m10, m11);
     } else {
         // Gimbal lock: put all of the remaining turn into y.
         ex = sx > 0 ? Mathf::PI / 2 : -Mathf::PI / 2;
         float m00 = 1.f - 2.f * (q.y * q.y + q.z * q.z);
         float m20 = 2.f * (q.x * q.z - q.w * q.y);
-        ey = std::atan2(-m20, m00);
+        ey = pmath::Atan2(-m20, m00);
         ez = 0.f;
     }
     auto wrap = [](float rad) {

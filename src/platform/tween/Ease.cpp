@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/math/PortableMath.h"
 
 namespace gecko::Eases {
 namespace {
@@ -31,37 +32,37 @@ float InBounce(float x) { return 1.f - OutBounce(1.f - x); }
 // Elastic curves use the library's customary amplitude (the back overshoot)
 // and a period of 0.3 of the cycle (0.45 for in-out).
 float ElasticShift(float amplitude, float period) {
-    return period / TWO_PI * std::asin(1.f / amplitude);
+    return period / TWO_PI * pmath::Asin(1.f / amplitude);
 }
 
 float InElastic(float x) {
     const float a = BACK_OVERSHOOT, p = 0.3f;
     const float s = ElasticShift(a, p);
     x -= 1.f;
-    return -(a * std::pow(2.f, 10.f * x) * std::sin((x - s) * TWO_PI / p));
+    return -(a * pmath::Pow(2.f, 10.f * x) * pmath::Sin((x - s) * TWO_PI / p));
 }
 
 float OutElastic(float x) {
     const float a = BACK_OVERSHOOT, p = 0.3f;
     const float s = ElasticShift(a, p);
-    return a * std::pow(2.f, -10.f * x) * std::sin((x - s) * TWO_PI / p) + 1.f;
+    return a * pmath::Pow(2.f, -10.f * x) * pmath::Sin((x - s) * TWO_PI / p) + 1.f;
 }
 
 float InOutElastic(float x) {
     const float a = BACK_OVERSHOOT, p = 0.45f;
     const float s = ElasticShift(a, p);
     x = x * 2.f - 1.f;
-    if (x < 0.f) return -0.5f * (a * std::pow(2.f, 10.f * x) * std::sin((x - s) * TWO_PI / p));
-    return a * std::pow(2.f, -10.f * x) * std::sin((x - s) * TWO_PI / p) * 0.5f + 1.f;
+    if (x < 0.f) return -0.5f * (a * pmath::Pow(2.f, 10.f * x) * pmath::Sin((x - s) * TWO_PI / p));
+    return a * pmath::Pow(2.f, -10.f * x) * pmath::Sin((x - s) * TWO_PI / p) * 0.5f + 1.f;
 }
 
 float Curve(Ease ease, float x) {
     const float s = BACK_OVERSHOOT;
     switch (ease) {
     case Ease::Linear: return x;
-    case Ease::InSine: return 1.f - std::cos(x * HALF_PI);
-    case Ease::OutSine: return std::sin(x * HALF_PI);
-    case Ease::InOutSine: return -(std::cos(PI * x) - 1.f) / 2.f;
+    case Ease::InSine: return 1.f - pmath::Cos(x * HALF_PI);
+    case Ease::OutSine: return pmath::Sin(x * HALF_PI);
+    case Ease::InOutSine: return -(pmath::Cos(PI * x) - 1.f) / 2.f;
     case Ease::InQuad: return x * x;
     case Ease::OutQuad: return 1.f - (1.f - x) * (1.f - x);
     case Ease::InOutQuad: return x < 0.5f ? 2.f * x * x : 1.f - 2.f * (1.f - x) * (1.f - x);
@@ -86,11 +87,11 @@ float Curve(Ease ease, float x) {
         float u = 2.f * x - 2.f;
         return 0.5f * u * u * u * u * u + 1.f;
     }
-    case Ease::InExpo: return std::pow(2.f, 10.f * (x - 1.f));
-    case Ease::OutExpo: return 1.f - std::pow(2.f, -10.f * x);
+    case Ease::InExpo: return pmath::Pow(2.f, 10.f * (x - 1.f));
+    case Ease::OutExpo: return 1.f - pmath::Pow(2.f, -10.f * x);
     case Ease::InOutExpo:
-        if (x < 0.5f) return 0.5f * std::pow(2.f, 20.f * x - 10.f);
-        return 1.f - 0.5f * std::pow(2.f, -20.f * x + 10.f);
+        if (x < 0.5f) return 0.5f * pmath::Pow(2.f, 20.f * x - 10.f);
+        return 1.f - 0.5f * pmath::Pow(2.f, -20.f * x + 10.f);
     case Ease::InCirc: return 1.f - std::sqrt(std::fmax(0.f, 1.f - x * x));
     case Ease::OutCirc: { float u = x - 1.f; return std::sqrt(std::fmax(0.f, 1.f - u * u)); }
     case Ease::InOutCirc: {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/PortableMath.h"
 
 namespace gecko {
 
@@ -38,7 +39,7 @@ ShakeTween::ShakeTween(Getter get, Setter set, float duration, float strength, i
     for (int i = 0; i < count - 1; ++i) {
         if (i > 0) angle = angle - 180.f + Random::Range(-randomness, randomness);
         const float rad = angle * Mathf::Deg2Rad;
-        m_offsets[static_cast<size_t>(i)] = Vector3(magnitude * std::cos(rad), magnitude * std::sin(rad), 0.f);
+        m_offsets[static_cast<size_t>(i)] = Vector3(magnitude * pmath::Cos(rad), magnitude * pmath::Sin(rad), 0.f);
         if (fadeOut) magnitude -= decay;
     }
     m_offsets.back() = Vector3::Zero();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/math/PortableMath.h"
 
 namespace gecko {
 namespace {
@@ -32,10 +33,10 @@ Quaternion Interp(Quaternion a, Quaternion b, float t) {
         wa = 1.f - t;
         wb = t;
     } else {
-        const float theta = std::acos(dot);
-        const float s = std::sin(theta);
-        wa = std::sin((1.f - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
+        const float theta = pmath::Acos(dot);
+        const float s = pmath::Sin(theta);
+        wa = pmath::Sin((1.f - t) * theta) / s;
+        wb = pmath::Sin(t * theta) / s;
     }
     return Quaternion(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb)
         .Normalized();

@@ -48,6 +48,23 @@ TEST_F(InputTest, PressAndReleaseInOneFrameAreBothSeenInOrder) {
     EXPECT_EQ(input.QueuedEvents(), 0u);
 }
 
+TEST_F(InputTest, ASecondFingerNeitherMovesNorReleasesTheFirst) {
+    input.QueuePointerDown(100, 300, 1);
+    Run(1);
+    input.QueuePointerDown(900, 300, 2);
+    input.QueuePointerMove(950, 300, 2);
+    Run(1);
+    input.QueuePointerUp(950, 300, 2);
+    EXPECT_EQ(Run(1), (std::vector<FrameState>{{false, true, false}})) << "the first finger still holds";
+    EXPECT_EQ(Input::MousePosition().x, 100.f) << "the tap stays where the first finger is";
+    input.QueuePointerUp(100, 300, 1);
+    EXPECT_EQ(Run(1), (std::vector<FrameState>{{false, false, true}}));
+    // Once it is up, the next finger plays.
+    input.QueuePointerDown(900, 300, 2);
+    EXPECT_EQ(Run(1), (std::vector<FrameState>{{true, true, false}}));
+    EXPECT_EQ(Input::MousePosition().x, 900.f);
+}
+
 TEST_F(InputTest, PositionsTurnFromTopLeftToBottomLeft) {
     input.QueuePointerMove(100, 300);
     Run(1);
