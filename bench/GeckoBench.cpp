@@ -37,4 +37,25 @@ void BM_GeckoMesh_DrawWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_GeckoMesh_DrawWorld)->Arg(9)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// The same gecko standing still (waiting for a gap, as it does for much of a stage): its pose
+// does not change, so only the lighting, projection and sorting are paid again.
+void BM_GeckoMesh_DrawWorldStill(benchmark::State& state) {
+    LoadGeckoMaterials();
+    Engine engine;
+    GameObject& c = engine.CreateObject("Main Camera");
+    c.transform().SetPosition({0.f, 10.f, 0.f});
+    c.transform().SetEulerAngles({90.f, 0.f, 0.f});
+    Camera& cam = c.AddComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 9.f;
+    GameObject& g = engine.CreateObject("Gecko");
+    g.AddComponent<CreatureAnimator>();
+    CreatureMeshRenderer& mesh = g.AddComponent<CreatureMeshRenderer>();
+    mesh.materials = {GeckoMaterial("gecko_female"), GeckoMaterial("gecko_hit_red")};
+    NullRenderDevice device;
+    for (auto _ : state) mesh.DrawWorld(device, cam);
+    state.counters["drawn"] = double(device.CurrentFrame().triangleVertices) / 3.0 / double(state.iterations());
+}
+BENCHMARK(BM_GeckoMesh_DrawWorldStill)->Unit(benchmark::kMillisecond);
+
 }  // namespace

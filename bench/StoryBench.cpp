@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -205,5 +207,40 @@ void BM_WholeStoryRun(benchmark::State& state) {
     state.counters["timesRealTime"] = benchmark::Counter(frames / 60.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_WholeStoryRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Stage 4 as the bot plays it, frame by frame: the frames with a landing (saved progress, nodes
+// switched on and off, a new level's texts) are the slow ones, so the percentiles matter more
+// than the mean. Headless: the simulation's and the game's share of a phone's frame.
+void BM_StoryFrame_Stage4Bot(benchmark::State& state) {
+    const std::filesystem::path dir = bench::ScratchDir("stage4-bot");
+    AppOptions o;
+    o.headless = true;
+    o.story = true;
+    o.autoplay = true;
+    o.dataDir = (dir / "data").string();
+    o.prefs.push_back({"STAGE_INDEX", 4});
+    o.prefs.push_back({"IS_FIRST_CUTSCENE_PLAYED", 1});
+    auto app = std::make_unique<GameApp>(o);
+    if (!app->Boot()) {
+        state.SkipWithError("the story run could not start");
+        return;
+    }
+    app->RunFrames(60);  // the stage is loaded and the bot under way
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        app->RunFrames(1);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["max_ms"] = ms.back();
+    app.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_StoryFrame_Stage4Bot)->Unit(benchmark::kMillisecond)->Iterations(3000);
 }  // namespace
 }  // namespace gecko

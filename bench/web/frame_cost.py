@@ -3,7 +3,8 @@
 after navigation, and the main loop's own time per frame (p50/p95) under 4x CPU throttling on a
 story stage played by the bot. Needs build/ and build-web/ (scripts/web.sh).
 
-bench/web/frame_cost.py [STAGE_INDEX]  (0-based; default 3, the fourth and heaviest stage)"""
+bench/web/frame_cost.py [STAGE]  (the stage number, as --pref STAGE_INDEX takes it: 1 to 4; default 4, the
+heaviest)"""
 import glob
 import json
 import os
@@ -17,7 +18,7 @@ import test_web as t  # noqa: E402
 
 
 def main():
-    stage = sys.argv[1] if len(sys.argv) > 1 else "3"
+    stage = sys.argv[1] if len(sys.argv) > 1 else "4"
     gz = sum(os.path.getsize(f) for f in glob.glob(os.path.join(t.PLAY, "*.gz")))
     server = t.Server(tempfile.mkdtemp(prefix="gecko-web-bench-"))
     phone = t.Phone()

@@ -212,6 +212,9 @@ class MenuAndTouch(PhoneCase):
         self.assertEqual(s["screens"], ["MainMenu"])
         w, h = self.phone.js("return [canvas.width, canvas.height]")
         self.assertEqual((w, h), (int(412 * 2.625), int(915 * 2.625)), "the canvas has the phone's real pixels")
+        # The page's loading card fades out over the first frames: the picture is read once it is gone.
+        self.phone.wait("return getComputedStyle(document.getElementById('loading')).opacity === '0'",
+                        10, "the loading card to fade out")
         shot = self.phone.screenshot(os.path.join(SHOTS, "menu.png"))
         self.assertGreater(distinct_colours(shot), 200, "the menu is drawn, not a blank or flat canvas")
         # The dump's Play button is where the picture shows it (the green button, not the forest).

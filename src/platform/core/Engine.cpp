@@ -443,6 +443,7 @@ void Engine::DeactivateBehaviour(Behaviour& b) {
 }
 
 void Engine::OnObjectActivated(GameObject& obj) {
+    m_physics->ObjectActivated(obj);
     std::vector<Component*> comps;
     for (auto& c : obj.m_components) comps.push_back(c.get());
     for (Component* c : comps)
@@ -452,6 +453,7 @@ void Engine::OnObjectActivated(GameObject& obj) {
 void Engine::OnObjectDeactivated(GameObject& obj) {
     // Routines end when their object goes inactive.
     m_routines.StopAllOnObject(&obj);
+    m_physics->ObjectDeactivated(obj);
     std::vector<Component*> comps;
     for (auto& c : obj.m_components) comps.push_back(c.get());
     for (Component* c : comps)

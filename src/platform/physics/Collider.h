@@ -43,6 +43,8 @@ protected:
 private:
     friend class PhysicsSystem;
     size_t m_registryIndex = 0;
+    size_t m_awakeIndex = 0;
+    bool m_awake = false;  // in the physics' list of colliders on active objects
     PhysicsSystem* m_physics = nullptr;
 };
 

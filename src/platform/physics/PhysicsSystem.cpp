@@ -40,19 +40,67 @@ PhysicsSystem::PhysicsSystem(Engine& engine) : m_engine(engine) { m_engine.AddSy
 
 PhysicsSystem::~PhysicsSystem() {
     m_engine.RemoveSystem(this);
-    for (Collider* c : m_colliders) c->m_physics = nullptr;
+    for (Collider* c : m_colliders) {
+        c->m_physics = nullptr;
+        c->m_awake = false;
+    }
     for (Rigidbody* rb : m_bodies) rb->m_physics = nullptr;
 }
 
-void PhysicsSystem::Add(Collider& c) { Join(m_colliders, c); }
+void PhysicsSystem::Add(Collider& c) {
+    Join(m_colliders, c);
+    if (c.m_physics == this && c.HasGameObject() && c.gameObject().ActiveInHierarchy()) Wake(c);
+}
 
 void PhysicsSystem::Remove(Collider& c) {
+    if (c.m_physics == this) Sleep(c);
     if (!Leave(m_colliders, c)) return;
+    // The last collider took this one's place: the awake list's order may have changed.
+    m_awakeSorted = false;
     // A later collider may reuse this address: it must not look as if it still overlaps.
     const Collider* gone = &c;
     auto involves = [gone](const Key& k) { return k.first == gone || k.second == gone; };
     std::erase_if(m_overlaps, involves);
     std::erase_if(m_order, involves);
+}
+
+void PhysicsSystem::Wake(Collider& c) {
+    if (c.m_awake) return;
+    c.m_awake = true;
+    c.m_awakeIndex = m_awake.size();
+    m_awake.push_back(&c);
+    m_awakeSorted = false;
+}
+
+void PhysicsSystem::Sleep(Collider& c) {
+    if (!c.m_awake) return;
+    c.m_awake = false;
+    size_t i = c.m_awakeIndex;
+    if (i >= m_awake.size() || m_awake[i] != &c) return;
+    m_awake[i] = m_awake.back();
+    m_awake[i]->m_awakeIndex = i;
+    m_awake.pop_back();
+    m_awakeSorted = false;
+}
+
+void PhysicsSystem::ObjectActivated(GameObject& obj) {
+    for (auto& comp : obj.Components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->m_physics == this) Wake(*c);
+}
+
+void PhysicsSystem::ObjectDeactivated(GameObject& obj) {
+    for (auto& comp : obj.Components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->m_physics == this) Sleep(*c);
+}
+
+const std::vector<Collider*>& PhysicsSystem::AwakeInOrder() {
+    if (!m_awakeSorted) {
+        std::sort(m_awake.begin(), m_awake.end(),
+                  [](const Collider* a, const Collider* b) { return a->m_registryIndex < b->m_registryIndex; });
+        for (size_t i = 0; i < m_awake.size(); ++i) m_awake[i]->m_awakeIndex = i;
+        m_awakeSorted = true;
+    }
+    return m_awake;
 }
 
 void PhysicsSystem::Add(Rigidbody& rb) { Join(m_bodies, rb); }
@@ -76,7 +124,8 @@ void PhysicsSystem::PhysicsStep() {
     // Copy: callbacks of an earlier step cannot have changed it, but a body
     // created by a collider's constructor elsewhere must not shift the loop.
     const std::vector<Rigidbody*> bodies = m_bodies;
-    const std::vector<Collider*>& all = m_colliders;
+    // Only colliders on active objects can be usable; the rest sleep until their object wakes.
+    const std::vector<Collider*>& all = AwakeInOrder();
     for (Rigidbody* rb : bodies) {
         if (!BodyUsable(rb)) continue;
         m_bodyColliders.clear();

@@ -9,6 +9,7 @@
 namespace gecko {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 
 // Computes trigger enter/exit notifications after each physics step.
@@ -39,6 +40,12 @@ public:
     void Add(Rigidbody& rb);
     void Remove(Rigidbody& rb);
     const std::vector<Collider*>& Colliders() const { return m_colliders; }
+
+    // An object went active or inactive in the hierarchy: its colliders wake or sleep. A step
+    // tests against the awake colliders only (a stage keeps most of its nodes switched off).
+    void ObjectActivated(GameObject& obj);
+    void ObjectDeactivated(GameObject& obj);
+    size_t AwakeCount() const { return m_awake.size(); }
     const std::vector<Rigidbody*>& Bodies() const { return m_bodies; }
 
 private:
@@ -49,12 +56,19 @@ private:
     template <class T>
     bool Leave(std::vector<T*>& list, T& item);  // false if it was not in this system
     void Deliver(Collider& self, Collider& other, bool enter);
+    void Wake(Collider& c);
+    void Sleep(Collider& c);
+    // The awake colliders in the order of m_colliders, so pairs are found as a walk of every
+    // collider would find them.
+    const std::vector<Collider*>& AwakeInOrder();
 
     Engine& m_engine;
     std::set<std::pair<const void*, const void*>> m_overlaps;  // pairs overlapping at the last step
     std::vector<Key> m_order;  // the same pairs as found (body side first), in the order found
     std::vector<Collider*> m_bodyColliders;                    // scratch, reused every step
     std::vector<Collider*> m_colliders;
+    std::vector<Collider*> m_awake;  // swap-removed; sorted by place in m_colliders before a step
+    bool m_awakeSorted = true;
     std::vector<Rigidbody*> m_bodies;
 };
 

@@ -81,11 +81,20 @@ bool PreferenceStore::OpenDatabase(const std::string& name, bool inMemory) {
     // Another copy of the game may hold the file for a moment.
     sqlite3_busy_timeout(m_db, 2000);
     if (!inMemory) {
+#ifdef __EMSCRIPTEN__
+        // In a browser the file lives in memory and is copied to IndexedDB between frames
+        // (pre.js), never in the middle of a commit: every copy holds whole commits whatever the
+        // journal. A journal file and syncs would only add file operations to the frame of
+        // every saved change (a landing writes two).
+        if (!Exec(m_db, "PRAGMA journal_mode=MEMORY")) return sqliteFail();
+        if (!Exec(m_db, "PRAGMA synchronous=OFF")) return sqliteFail();
+#else
         // WAL with a full sync on every commit: an acknowledged set is on disk.
         // If the file system cannot do WAL, SQLite keeps its rollback journal,
         // which is just as safe with synchronous=FULL.
         if (!Exec(m_db, "PRAGMA journal_mode=WAL")) return sqliteFail();
         if (!Exec(m_db, "PRAGMA synchronous=FULL")) return sqliteFail();
+#endif
         // A damaged file is reported now rather than on some later read.
         sqlite3_stmt* check = nullptr;
         if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return sqliteFail();

@@ -254,4 +254,41 @@ TEST_F(PhysicsTest, BoxWorldBoundsFollowRotationAndParentScale) {
     EXPECT_NEAR(b.extents.y, 0.5f, 1e-4f);
 }
 
+// Volumes of parked nodes sleep and are not tested; when their node comes back they wake and
+// enter in the order of their registration, as a walk of every volume would find them.
+TEST_F(PhysicsTest, VolumesOfInactiveObjectsSleepAndWakeInRegistrationOrder) {
+    Gecko();
+    GameObject& node = engine.CreateObject("Node");
+    GameObject& fire = Enemy("Fire", {0.2f, 0, 0});
+    GameObject& snake = Enemy("Snake", {-0.2f, 0, 0});
+    fire.transform().SetParent(&node.transform());
+    snake.transform().SetParent(&node.transform());
+    GameObject& far = engine.CreateObject("Far");
+    for (int i = 0; i < 100; ++i) Enemy("Hand", {0, 0, 50.f + float(i)}).transform().SetParent(&far.transform());
+    node.SetActive(false);
+    far.SetActive(false);
+    EXPECT_EQ(physics.AwakeCount(), 1u) << "only the gecko's own volume";
+    PhysicsSteps();
+    EXPECT_TRUE(events.empty());
+
+    fire.SetActive(false);  // woken in the reverse of their registration: the snake, then the fire
+    node.SetActive(true);
+    fire.SetActive(true);
+    PhysicsSteps();
+    EXPECT_EQ(events, (std::vector<std::string>{"Gecko:enter:Fire", "Fire:enter:Gecko", "Gecko:enter:Snake",
+                                                "Snake:enter:Gecko"}));
+    EXPECT_EQ(physics.AwakeCount(), 3u);
+
+    // A volume attached to an object that is already active is awake from the start.
+    events.clear();
+    GameObject& bug = engine.CreateObject("Bug");
+    bug.AddComponent<TriggerLog>(&events);
+    bug.AddComponent<BoxCollider>();
+    PhysicsSteps();
+    EXPECT_EQ(events, (std::vector<std::string>{"Gecko:enter:Bug", "Bug:enter:Gecko"}));
+    engine.Destroy(&bug);
+    PhysicsSteps();
+    EXPECT_EQ(physics.AwakeCount(), 3u);
+}
+
 }  // namespace

@@ -145,6 +145,45 @@ TEST_F(SceneCreatureMeshTest, TheLightComesFromTheTopLeftAndAGlossyFinishShines)
     EXPECT_GT(brightest(drawn(CreatureFinish::Glossy)), brightest(matte) + 0.4f) << "a highlight";
 }
 
+// A gecko standing still reuses its mesh from the last frame: whatever changes the mesh (a
+// step of the run, a turn, the hit flash's overlay, another gecko drawn between) draws anew.
+TEST_F(SceneCreatureMeshTest, AStillGeckoDrawsTheSameAndAnyChangeDrawsAnew) {
+    TriangleRecorder device;
+    auto draw = [&](CreatureMeshRenderer& r) {
+        r.DrawWorld(device, *cam);
+        std::vector<float> out;
+        for (const Vertex& v : device.vertices) out.insert(out.end(), {v.position.x, v.position.y, v.color.r, v.color.g});
+        return out;
+    };
+    mesh->materials = {Skin(CreaturePattern::None)};
+    const std::vector<float> still = draw(*mesh);
+    ASSERT_FALSE(still.empty());
+    EXPECT_EQ(draw(*mesh), still);
+
+    anim->Run(true);
+    anim->Advance(0.05f);
+    const std::vector<float> running = draw(*mesh);
+    EXPECT_NE(running, still) << "the legs moved";
+    anim->Advance(0.05f);
+    EXPECT_NE(draw(*mesh), running);
+
+    CreatureMaterial red = Skin(CreaturePattern::None);
+    red.body = red.belly = {1.f, 0.f, 0.f, 1.f};
+    red.coverage = 0.5f;
+    const std::vector<float> before = draw(*mesh);
+    mesh->materials.push_back(red);
+    EXPECT_NE(draw(*mesh), before) << "the hit flash's overlay";
+    mesh->materials.pop_back();
+    EXPECT_EQ(draw(*mesh), before);
+
+    GameObject& other = engine.CreateObject("Other gecko");
+    other.AddComponent<CreatureAnimator>();
+    CreatureMeshRenderer& second = other.AddComponent<CreatureMeshRenderer>();
+    second.materials = {Skin(CreaturePattern::Spots)};
+    draw(second);
+    EXPECT_EQ(draw(*mesh), before) << "another gecko's mesh in between";
+}
+
 TEST_F(SceneCreatureMeshTest, RunningLegsKeepTheirPoseAndSwingInDiagonalPairs) {
     anim->Run(true);
     float widestSwing = 0.f;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/RenderRegistry.h"
 #include "platform/render/scene/Renderer.h"
 #include "platform/render/scene/VisibilitySystem.h"
 
@@ -120,6 +121,58 @@ TEST_F(SceneVisibilityTest, CallbacksMayDestroyRenderers) {
     Frame();  // both were found visible before any callback ran
     EXPECT_EQ(engine.Find("B"), nullptr);
     EXPECT_EQ(Frame(), Lines{});
+}
+
+// A stage parks most of its nodes: the frame's passes only look at the renderers that are
+// switched on or still marked visible, and they meet them in the registry's order whatever
+// order they woke in, so notifications (and draw order among equals) stay as they were.
+TEST_F(SceneVisibilityTest, ParkedRenderersAreNotWalkedAndWakersKeepTheRegistryOrder) {
+    GameObject& park = engine.CreateObject("Park");
+    std::vector<SpriteRenderer*> parked;
+    for (int i = 0; i < 50; ++i) {
+        SpriteRenderer& r = Sprite("P" + std::to_string(i), {0, 0, 0});
+        r.transform().SetParent(&park.transform());
+        parked.push_back(&r);
+    }
+    SpriteRenderer& a = Sprite("A", {0, 0, 0});
+    SpriteRenderer& b = Sprite("B", {1, 0, 0});
+    EXPECT_EQ(Frame().size(), 52u);
+    park.SetActive(false);
+    a.gameObject().SetActive(false);
+    b.gameObject().SetActive(false);
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_TRUE(engine.Renderers().Awake().empty()) << "every renderer is off and already invisible";
+
+    b.gameObject().SetActive(true);  // woken in the reverse of their registration
+    a.gameObject().SetActive(true);
+    EXPECT_EQ(Frame(), (Lines{"A:visible", "B:visible"}));
+    EXPECT_EQ(engine.Renderers().Awake(), (std::vector<Renderer*>{&a, &b}));
+
+    // Switched off while visible: it stays watched until told, then leaves.
+    a.SetEnabled(false);
+    EXPECT_EQ(engine.Renderers().Awake().size(), 2u);
+    EXPECT_EQ(Frame(), (Lines{"A:invisible"}));
+    EXPECT_EQ(engine.Renderers().Awake(), (std::vector<Renderer*>{&b}));
+    // Off and on again within a frame: nothing to tell.
+    b.SetEnabled(false);
+    b.SetEnabled(true);
+    EXPECT_EQ(Frame(), Lines{});
+
+    // A destroyed renderer's place in the registry goes to the last one: the passes follow.
+    engine.Destroy(&parked[0]->gameObject());
+    Frame();
+    park.SetActive(true);
+    const Lines woke = Frame();
+    Lines walk;  // what a walk of every renderer would have told, in its order
+    std::vector<Renderer*> on;
+    for (Renderer* r : engine.Renderers().Renderers()) {
+        if (r->gameObject().GetComponent<VisibilityLog>() && r->gameObject().transform().Parent() == &park.transform())
+            walk.push_back(r->gameObject().Name() + ":visible");
+        if (r->IsActiveAndEnabled() || r->IsVisible()) on.push_back(r);
+    }
+    EXPECT_EQ(woke.size(), 49u);
+    EXPECT_EQ(woke, walk);
+    EXPECT_EQ(engine.Renderers().Awake(), on);
 }
 
 }  // namespace

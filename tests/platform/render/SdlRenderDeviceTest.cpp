@@ -438,6 +438,7 @@ TEST_F(WindowRender, DrawsAtReferenceSizeAndSavesTheFullPicture) {
     d.EndFrame();  // presents into the 540x960 window
     // The rasteriser fills the window's pixels only; the picture's coordinates stay the same.
     EXPECT_EQ(m_video.SdlDevice().DrawSize(), (PixelSize{540, 960}));
+    EXPECT_TRUE(m_video.SdlDevice().DrewToWindow()) << "a window of the picture's shape needs no target texture";
     const auto shot = std::filesystem::temp_directory_path() / ("gecko_window_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(d.SaveScreenshot(shot));
     Picture pic(shot);
@@ -493,6 +494,44 @@ TEST_F(WindowRender, APictureDrawnAtTheWindowsSizeMatchesTheFullOneScaledDown) {
     // SDL's software renderer samples the nearest texel when shrinking, so thin glyph strokes
     // land a little differently: a few edge pixels, nothing more.
     EXPECT_LT(double(far) / (3.0 * w * h), 0.01) << "share of channels far off";
+}
+
+// Only a window with side bars needs the target texture: they show the picture again, dimmed.
+TEST_F(WindowRender, ALandscapeWindowStillPaintsItsSidesFromTheTarget) {
+    SdlRenderDevice& d = m_video.SdlDevice();
+    SDL_Renderer* renderer = m_video.Renderer();
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    ASSERT_NE(window, nullptr);
+    auto frame = [&](Vector2 at) {
+        const TextureId red = d.LoadTexture(kFixtures / "red_square.svg", 64, 64);
+        d.BeginFrame(Color::White());
+        d.DrawSprite(red, MakeQuad(at, {200, 200}), Color::White());
+        d.EndFrame();
+    };
+    auto shown = [&](int x, int y) {
+        Uint8 px[4] = {0, 0, 0, 0};
+        const SDL_Rect one{x, y, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, px, 4), 0) << SDL_GetError();
+        return Rgba{px[0], px[1], px[2], px[3]};
+    };
+    SDL_SetWindowSize(window, 960, 540);
+    SDL_PumpEvents();
+    frame({540, 960});
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    ASSERT_EQ(w, 960);
+    EXPECT_FALSE(d.DrewToWindow());
+    const Rgba side = shown(20, 270);
+    EXPECT_GT(side.r, 60) << "the side shows the picture dimmed, not black bars";
+    EXPECT_LT(side.r, 200) << "the side shows the picture dimmed, not the picture's own clear colour";
+    EXPECT_EQ(shown(480, 270).r, 255);
+
+    SDL_SetWindowSize(window, 540, 960);
+    SDL_PumpEvents();
+    frame({540, 900});  // moved: a new frame is drawn
+    EXPECT_TRUE(d.DrewToWindow());
+    EXPECT_EQ(shown(270, 450), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(shown(10, 10), (Rgba{255, 255, 255, 255}));
 }
 
 TEST_F(WindowRender, EventsArriveInReferencePixels) {

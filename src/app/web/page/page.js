@@ -109,13 +109,24 @@
     return JSON.parse(json);
   };
 
-  // The insets CSS gives (notch, gesture bar), in the canvas's pixels.
+  // The insets CSS gives (notch, gesture bar), in the canvas's pixels. The game asks every
+  // frame, and a computed style costs the page a style pass: they are worked out again only
+  // after the page or the canvas changed size (rotation, browser bars, SDL's canvas resize).
+  var insets = null, insetsFor = '';
+  function dropInsets() { insets = null; }
+  window.addEventListener('resize', dropInsets);
+  window.addEventListener('orientationchange', dropInsets);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', dropInsets);
   window.geckoSafeArea = function () {
+    var size = canvas.width + 'x' + canvas.height;
+    if (insets && insetsFor === size) return insets;
     var s = getComputedStyle(document.getElementById('safe-area'));
     var scale = canvas.width / Math.max(1, canvas.clientWidth);
-    return [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft].map(function (v) {
+    insets = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft].map(function (v) {
       return (parseFloat(v) || 0) * scale;
     });
+    insetsFor = size;
+    return insets;
   };
 
   // Browsers hold sound until a gesture, and grant fullscreen and orientation only then.

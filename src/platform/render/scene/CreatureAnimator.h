@@ -24,6 +24,7 @@ public:
         float turn = 0.f;         // -1 full left .. 1 full right
         float jumpHeight = 0.f;   // world units above the ground
         float forward = 0.f, sideways = 0.f;
+        bool operator==(const Pose&) const = default;
     };
     const Pose& GetPose() const { return m_pose; }
     bool IsRunning() const { return m_running; }

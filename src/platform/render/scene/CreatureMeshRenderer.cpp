@@ -420,8 +420,25 @@ void BuildWorld(const CreatureMeshRenderer& r, WorldMesh& out, const Detail& det
         for (size_t i = 1; i < r.materials.size(); ++i) look.overlays.push_back(&r.materials[i]);
     }
     look.tint = r.tint;
+    // The local mesh depends only on these: a gecko standing still (waiting for a gap, on the
+    // menu) keeps last frame's instead of lofting it again.
+    struct Inputs {
+        CreatureAnimator::Pose pose;
+        std::vector<CreatureMaterial> materials;
+        Color materialColor, bellyColor, tint, eyeColor;
+        float length = 0.f;
+        const Detail* detail = nullptr;
+    };
     thread_local Mesh mesh;
-    BuildLocal(mesh, look, pose, r.length, r.eyeColor, detail);
+    thread_local Inputs built;
+    thread_local bool haveBuilt = false;
+    if (!haveBuilt || built.pose != pose || built.materials != r.materials || built.materialColor != r.materialColor ||
+        built.bellyColor != r.bellyColor || built.tint != r.tint || built.eyeColor != r.eyeColor ||
+        built.length != r.length || built.detail != &detail) {
+        BuildLocal(mesh, look, pose, r.length, r.eyeColor, detail);
+        built = {pose, r.materials, r.materialColor, r.bellyColor, r.tint, r.eyeColor, r.length, &detail};
+        haveBuilt = true;
+    }
 
     // Local to world with the hop lifting the whole body; normals turn with the object.
     const Transform& tr = r.transform();

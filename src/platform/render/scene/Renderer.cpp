@@ -29,6 +29,14 @@ void Renderer::OnAttach() {
     m_registry->Add(*this);
 }
 
+void Renderer::OnEnable() {
+    if (m_registry) m_registry->Wake(*this);
+}
+
+void Renderer::OnDisable() {
+    if (m_registry) m_registry->Rest(*this);
+}
+
 Bounds Renderer::GetBounds() const {
     if (!HasGameObject()) return {};
     return {transform().Position(), Vector3::Zero()};

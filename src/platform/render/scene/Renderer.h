@@ -31,6 +31,11 @@ public:
 
     const char* TypeName() const override { return "Renderer"; }
 
+    // Final: they keep the registry's list of awake renderers, which the per-frame passes walk
+    // instead of every renderer of the engine.
+    void OnEnable() final;
+    void OnDisable() final;
+
 protected:
     // Joins its engine's renderers (the visibility system and the scene renderer scan them).
     void OnAttach() override;
@@ -39,7 +44,9 @@ private:
     friend class VisibilitySystem;
     friend class RenderRegistry;
     bool m_isVisible = false;
+    bool m_awake = false;  // in the registry's awake list
     size_t m_registryIndex = 0;
+    size_t m_awakeIndex = 0;
     RenderRegistry* m_registry = nullptr;
 };
 

@@ -52,7 +52,7 @@ void WorldText::DrawWorld(RenderDevice& device, const Camera& camera) {
     device.DrawText(text, px, {x, top}, color, TextAlign::Center);
 }
 
-std::filesystem::path SpriteLibrary::FileOf(const std::string& name) {
+const std::filesystem::path& SpriteLibrary::FileOf(const std::string& name) {
     auto it = m_files.find(name);
     if (it != m_files.end()) return it->second;
     std::filesystem::path found;
@@ -68,8 +68,7 @@ std::filesystem::path SpriteLibrary::FileOf(const std::string& name) {
         m_missingLogged[name] = true;
         Log::Error("Sprite '" + name + "' not found under " + (Resources::Root() / "Sprites").string());
     }
-    m_files[name] = found;
-    return found;
+    return m_files[name] = found;
 }
 
 PixelSize SpriteLibrary::NativeSize(const std::string& name) {
@@ -84,7 +83,7 @@ PixelSize SpriteLibrary::NativeSize(const std::string& name) {
 
 TextureId SpriteLibrary::Get(const std::string& name, float pixelWidth, float pixelHeight) {
     if (name.empty()) return {};
-    std::filesystem::path file = FileOf(name);
+    const std::filesystem::path& file = FileOf(name);
     if (file.empty()) return {};
     return m_device.LoadTexture(file, Bucket(pixelWidth), Bucket(pixelHeight));
 }
@@ -117,7 +116,8 @@ void SceneRenderer::Draw() {
         float halfH = cam->HalfHeight() * 1.05f;
         float halfW = halfH * (static_cast<float>(screen.width) / std::max(1.f, h));
         float minX = cp.x - halfW, maxX = cp.x + halfW, minZ = cp.z - halfH, maxZ = cp.z + halfH;
-        for (Renderer* base : m_engine.Renderers().Renderers()) {
+        m_awake = m_engine.Renderers().Awake();  // a copy: nothing below may change the list under the loop
+        for (Renderer* base : m_awake) {
             if (!base->IsActiveAndEnabled()) continue;
             auto* r = dynamic_cast<SpriteRenderer*>(base);
             if (!r || r->sprite.empty() || r->color.a <= 0.f) continue;

@@ -15,6 +15,7 @@ namespace gecko {
 class Engine;
 class RenderRegistry;
 class Camera;
+class Renderer;
 class SpriteRenderer;
 
 // Finds sprite files by name and keeps one texture per name and size bucket.
@@ -23,7 +24,7 @@ public:
     explicit SpriteLibrary(RenderDevice& device) : m_device(device) {}
     // Texture for a sprite drawn about pixelWidth x pixelHeight on screen.
     TextureId Get(const std::string& name, float pixelWidth, float pixelHeight);
-    std::filesystem::path FileOf(const std::string& name);  // empty when there is none
+    const std::filesystem::path& FileOf(const std::string& name);  // empty when there is none
     // The image's own pixel size (zero when there is no such sprite).
     PixelSize NativeSize(const std::string& name);
 
@@ -128,6 +129,7 @@ private:
         WorldDrawable* drawable;
     };
     std::vector<Item> m_items;
+    std::vector<Renderer*> m_awake;  // scratch, reused every frame
 };
 
 }  // namespace gecko

@@ -12,22 +12,20 @@ VisibilitySystem::VisibilitySystem(Engine& engine) : m_engine(engine) { m_engine
 VisibilitySystem::~VisibilitySystem() { m_engine.RemoveSystem(this); }
 
 void VisibilitySystem::AfterLateUpdate() {
-    std::vector<Camera::ViewBox> views;
-    for (const Camera* c : Camera::AllEnabled(m_engine)) views.push_back(c->View());
+    m_views.clear();
+    for (const Camera* c : Camera::AllEnabled(m_engine)) m_views.push_back(c->View());
 
     // Decide every change first, then notify: callbacks may create, destroy
     // or move renderers without disturbing this pass.
-    struct Change {
-        Ref<Renderer> renderer;
-        bool visible;
-    };
-    std::vector<Change> changes;
-    for (Renderer* r : m_engine.Renderers().Renderers()) {
+    RenderRegistry& registry = m_engine.Renderers();
+    m_renderers = registry.Awake();
+    m_changes.clear();
+    for (Renderer* r : m_renderers) {
         if (!r->HasGameObject() || r->IsDestroyed()) continue;
         bool visible = false;
         if (r->IsActiveAndEnabled()) {
             const Bounds b = r->GetBounds();
-            for (const Camera::ViewBox& v : views)
+            for (const Camera::ViewBox& v : m_views)
                 if (v.Sees(b)) {
                     visible = true;
                     break;
@@ -35,15 +33,18 @@ void VisibilitySystem::AfterLateUpdate() {
         }
         if (visible == r->m_isVisible) continue;
         r->m_isVisible = visible;
-        changes.push_back({r, visible});
+        m_changes.push_back({r, visible});
+        // Switched off and now told so: nothing more to watch until it wakes.
+        if (!visible) registry.Settle(*r);
     }
 
-    for (const Change& ch : changes) {
+    for (size_t i = 0; i < m_changes.size(); ++i) {
+        const Change ch = m_changes[i];
         Renderer* r = ch.renderer.Get();
         if (!r || r->IsDestroyed()) continue;
-        std::vector<Ref<Behaviour>> targets;
-        for (Behaviour* b : r->gameObject().GetComponents<Behaviour>()) targets.push_back(b);
-        for (const Ref<Behaviour>& t : targets) {
+        m_targets.clear();
+        for (Behaviour* b : r->gameObject().GetComponents<Behaviour>()) m_targets.push_back(b);
+        for (const Ref<Behaviour>& t : m_targets) {
             // Only behaviours that can hear it: a deactivated object's own
             // behaviours are asleep and get nothing.
             Behaviour* b = t.Get();

@@ -209,7 +209,7 @@ size_t SdlRenderDevice::SamePrefix(const Frame& a, const Frame& b) const {
 }
 
 void SdlRenderDevice::Replay(const Frame& frame, SDL_Texture* target, size_t from, size_t to, float scale,
-                             bool clear) const {
+                             bool clear, float offsetX, float offsetY) const {
     SDL_SetRenderTarget(m_renderer, target);
     if (clear) {
         const SDL_Color c = ToSdl(frame.clear);
@@ -219,9 +219,10 @@ void SdlRenderDevice::Replay(const Frame& frame, SDL_Texture* target, size_t fro
     for (size_t i = from; i < to && i < frame.batches.size(); ++i) {
         const Batch& b = frame.batches[i];
         const SDL_Vertex* v = &frame.vertices[size_t(b.firstVertex)];
-        if (scale != 1.f) {
+        if (scale != 1.f || offsetX != 0.f || offsetY != 0.f) {
             m_scaled.assign(v, v + b.vertexCount);
-            for (SDL_Vertex& s : m_scaled) s.position = {s.position.x * scale, s.position.y * scale};
+            for (SDL_Vertex& s : m_scaled)
+                s.position = {s.position.x * scale + offsetX, s.position.y * scale + offsetY};
             v = m_scaled.data();
         }
         SDL_RenderGeometry(m_renderer, b.texture, v, b.vertexCount, &frame.indices[size_t(b.firstIndex)],
@@ -267,13 +268,24 @@ void SdlRenderDevice::EndFrame() {
             }
         }
     }
-    if (reuse > 0) {
+    Letterbox box;
+    const bool direct = m_window && DirectArea(box);
+    if (direct) {
+        // Into the window at once; the window's clear and present come with it.
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        if (reuse > 0) {
+            const SDL_FRect dst{box.area.x, box.area.y, box.area.width, box.area.height};
+            SDL_RenderCopyF(m_renderer, m_kept, nullptr, &dst);
+        }
+        Replay(m_frame, nullptr, reuse, count, box.scale, reuse == 0, box.area.x, box.area.y);
+    } else if (reuse > 0) {
         SDL_SetRenderTarget(m_renderer, m_target);
         SDL_RenderCopy(m_renderer, m_kept, nullptr, nullptr);
         Replay(m_frame, m_target, reuse, count, m_scale, false);
     } else {
         Replay(m_frame, m_target, 0, count, m_scale, true);
     }
+    m_direct = direct;
     m_lastReused = int(reuse);
     m_lastPrefix = prefix;
     if (reuse > 0 && !keptNow) {
@@ -285,12 +297,22 @@ void SdlRenderDevice::EndFrame() {
     std::swap(m_frame, m_last);
     m_hasFrame = true;
     m_lastPresented = true;
-    if (m_window) Present();
+    if (direct)
+        SDL_RenderPresent(m_renderer);
+    else if (m_window)
+        Present();
     // Between frames the window is the target: SDL maps pointer events through the current
     // target's viewport, and they must come out in window pixels.
     SDL_SetRenderTarget(m_renderer, nullptr);
     m_text->EndFrame();
     LetGoOfUnused();
+}
+
+bool SdlRenderDevice::DirectArea(Letterbox& box) const {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
+    box = Letterbox::Fit(m_size, float(outW), float(outH));
+    return box.scale > 0.f && box.area.width >= float(outW) - 0.5f && box.area.height >= float(outH) - 0.5f;
 }
 
 void SdlRenderDevice::Present() {
@@ -366,6 +388,14 @@ SDL_Texture* SdlRenderDevice::Rasterise(const std::filesystem::path& file, int p
 }
 
 TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
+    const Ask ask{file.native(), pixelWidth, pixelHeight};
+    if (auto it = m_asked.find(ask); it != m_asked.end()) return it->second;
+    const TextureId id = LoadTextureByKey(file, pixelWidth, pixelHeight);
+    m_asked.emplace(AskKey{file.native(), pixelWidth, pixelHeight}, id);
+    return id;
+}
+
+TextureId SdlRenderDevice::LoadTextureByKey(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
     const std::string key = TextureCacheKey(file, pixelWidth, pixelHeight);
     if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
 
@@ -609,9 +639,10 @@ bool SdlRenderDevice::ReadPixels(std::vector<std::uint8_t>& rgba) const {
     rgba.assign(static_cast<size_t>(m_size.width) * static_cast<size_t>(m_size.height) * 4, 0);
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
     // A picture drawn smaller for the window is drawn again at its full size to be read.
-    SDL_Texture* full = m_drawSize == m_size ? nullptr : FullSizeCopy();
+    const bool inTarget = m_drawSize == m_size && !m_direct;
+    SDL_Texture* full = inTarget ? nullptr : FullSizeCopy();
     SDL_SetRenderTarget(m_renderer, full ? full : m_target);
-    const bool ok = (m_drawSize == m_size || full) &&
+    const bool ok = (inTarget || full) &&
                     SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), m_size.width * 4) == 0;
     SDL_SetRenderTarget(m_renderer, previous);
     if (full) SDL_DestroyTexture(full);
@@ -634,9 +665,10 @@ bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file) {
         return false;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
-    SDL_Texture* full = m_drawSize == m_size ? nullptr : FullSizeCopy();
+    const bool inTarget = m_drawSize == m_size && !m_direct;
+    SDL_Texture* full = inTarget ? nullptr : FullSizeCopy();
     SDL_SetRenderTarget(m_renderer, full ? full : m_target);
-    bool ok = (m_drawSize == m_size || full) &&
+    bool ok = (inTarget || full) &&
               SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) == 0;
     SDL_SetRenderTarget(m_renderer, previous);
     if (full) SDL_DestroyTexture(full);

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/render/FontLocator.h"
+#include "platform/render/Letterbox.h"
 #include "platform/render/RenderDevice.h"
 
 struct SDL_Renderer;
@@ -68,6 +70,8 @@ public:
     PixelSize DrawSize() const { return m_drawSize; }
     // The window lost its picture (exposed, restored): the next frame is presented whatever it holds.
     void Invalidate() { m_hasFrame = false; }
+    // The last picture went straight to the window (no target texture in between).
+    bool DrewToWindow() const { return m_direct; }
     const SdlTextCache& Text() const { return *m_text; }
 
     // Largest SVG raster side; bigger requests are scaled down to it.
@@ -122,6 +126,7 @@ private:
     // The texture to draw, made again first when it was let go.
     SDL_Texture* Resident(TextureId id, PixelSize* size);
     // Size in picture pixels; bytes of the raster made.
+    TextureId LoadTextureByKey(const std::filesystem::path& file, int pixelWidth, int pixelHeight);
     SDL_Texture* Rasterise(const std::filesystem::path& file, int pixelWidth, int pixelHeight, PixelSize& size,
                            std::size_t& bytes, std::string& reason);
     // Over the budget, the textures unused for longest (and not for kIdleFrames) are let go.
@@ -136,7 +141,12 @@ private:
     // Batches [0, count) of the frame that match the last frame's.
     size_t SamePrefix(const Frame& a, const Frame& b) const;
     // Clears `target` to the frame's colour and draws batches [from, to) at `scale`.
-    void Replay(const Frame& frame, SDL_Texture* target, size_t from, size_t to, float scale, bool clear) const;
+    void Replay(const Frame& frame, SDL_Texture* target, size_t from, size_t to, float scale, bool clear,
+                float offsetX = 0.f, float offsetY = 0.f) const;
+    // Where the picture goes in a window it fills edge to edge (no side bars to paint): drawn
+    // straight there, without a switch to the target texture and a copy of it each frame (in a
+    // browser, the switch makes the page wait for the GPU). False when it needs the target.
+    bool DirectArea(Letterbox& box) const;
     // The target's size for a picture: the window's pixels when it shows the picture smaller.
     PixelSize WantedDrawSize(PixelSize picture) const;
     void FitToWindow();
@@ -159,6 +169,34 @@ private:
     long m_frameNumber = 0;
     std::chrono::steady_clock::time_point m_frameStart = std::chrono::steady_clock::now();
     std::unordered_map<std::string, TextureId> m_cache;  // failures cached as invalid ids
+    // Every frame asks for its sprites again: by the path as given, so a hit costs no
+    // normalised key (and no allocation); a miss goes through m_cache.
+    struct Ask {
+        std::string_view path;
+        int width = 0, height = 0;
+        bool operator==(const Ask&) const = default;
+    };
+    struct AskKey {
+        std::string path;
+        int width = 0, height = 0;
+        operator Ask() const { return {path, width, height}; }
+    };
+    struct AskHash {
+        using is_transparent = void;
+        std::size_t operator()(const Ask& a) const {
+            return std::hash<std::string_view>()(a.path) ^ (std::size_t(unsigned(a.width)) * 0x9E3779B1u) ^
+                   (std::size_t(unsigned(a.height)) << 16);
+        }
+        std::size_t operator()(const AskKey& a) const { return (*this)(Ask(a)); }
+    };
+    struct AskEqual {
+        using is_transparent = void;
+        bool operator()(const Ask& a, const Ask& b) const { return a == b; }
+        bool operator()(const AskKey& a, const Ask& b) const { return Ask(a) == b; }
+        bool operator()(const Ask& a, const AskKey& b) const { return a == Ask(b); }
+        bool operator()(const AskKey& a, const AskKey& b) const { return Ask(a) == Ask(b); }
+    };
+    std::unordered_map<AskKey, TextureId, AskHash, AskEqual> m_asked;
 
     Frame m_frame;                 // being recorded
     Frame m_last;                  // the one on screen
@@ -173,7 +211,8 @@ private:
     int m_lastReused = 0;
     bool m_lastPresented = false;
     bool m_inFrame = false;   // draws outside BeginFrame/EndFrame are dropped
-    bool m_hasFrame = false;  // m_target holds m_last
+    bool m_hasFrame = false;  // m_target (or, when m_direct, the window) holds m_last
+    bool m_direct = false;    // m_last went straight to the window, not into m_target
 };
 
 }  // namespace gecko
