@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "platform/audio/AudioSystem.h"
@@ -102,7 +104,11 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    assert(HasCurrent() && "no engine running");
+    // A clear stop rather than a read through an empty list in builds without asserts.
+    if (!HasCurrent()) {
+        std::fputs("gecko: the engine was asked for with no engine alive\n", stderr);
+        std::abort();
+    }
     return t_running ? *t_running : *t_alive.back();
 }
 
