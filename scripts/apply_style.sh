@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# scripts/apply_style.sh: applies the naming rule (.clang-tidy, with the names of
+# scripts/style/naming-allowlist.txt left alone) and then the layout (.clang-format) to the C++
+# files of src/, tests/, bench/ and tools/, using the compile commands of $GECKO_BUILD_DIR
+# (build/; configured when missing). Renames are applied once per header through
+# clang-apply-replacements. Prints the files and lines it changed; a second run changes nothing.
+# Build and run the tests after it: a rename that broke the code shows there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/style/common.sh
+
+python3 scripts/style/naming.py check
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+style_files >"$work/files"
+tar cf "$work/before.tar" -T "$work/files"
+start=$(date +%s)
+
+echo "== naming ($JOBS jobs)"
+run_naming "$work/tidy.log" -fix
+renamed=$(naming_warnings "$work/tidy.log" | grep -vc 'cannot be fixed' || true)
+left=$(naming_warnings "$work/tidy.log" | grep 'cannot be fixed' || true)
+echo "names renamed: $renamed"
+if [ -n "$left" ]; then
+  echo "names clang-tidy could not rename (fix them by hand or list them in naming-allowlist.txt):"
+  echo "$left"
+fi
+
+echo "== layout"
+# Files may be new since the listing (none are created by renames), so list again.
+style_files | xargs -P "$JOBS" -n 20 clang-format -i
+
+echo "== changed ($(( $(date +%s) - start )) s)"
+mkdir "$work/before"
+tar xf "$work/before.tar" -C "$work/before"
+files=0 lines=0
+while read -r f; do
+  if ! cmp -s "$work/before/$f" "$f"; then
+    n=$(diff "$work/before/$f" "$f" | grep -c '^[<>]' || true)
+    echo "  $f: $n lines"
+    files=$((files + 1)) lines=$((lines + n))
+  fi
+done <"$work/files"
+echo "apply_style: $files files, $lines lines changed"
