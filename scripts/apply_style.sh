@@ -12,14 +12,15 @@ cd "$(dirname "$0")/.."
 python3 scripts/style/naming.py check
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+log="$(mktemp --suffix=.tidy.log)"
 style_files >"$work/files"
 tar cf "$work/before.tar" -T "$work/files"
 start=$(date +%s)
 
 echo "== naming ($JOBS jobs)"
-run_naming "$work/tidy.log" -fix
-renamed=$(naming_warnings "$work/tidy.log" | grep -vc 'cannot be fixed' || true)
-left=$(naming_warnings "$work/tidy.log" | grep 'cannot be fixed' || true)
+run_naming "$log" -fix || { echo "apply_style: renames incomplete; restore the tree (git checkout -- .), fix the unit and run again" >&2; exit 1; }
+renamed=$(naming_warnings "$log" | grep -vc 'cannot be fixed' || true)
+left=$(naming_warnings "$log" | grep 'cannot be fixed' || true)
 echo "names renamed: $renamed"
 if [ -n "$left" ]; then
   echo "names clang-tidy could not rename (fix them by hand or list them in naming-allowlist.txt):"
@@ -42,3 +43,4 @@ while read -r f; do
   fi
 done <"$work/files"
 echo "apply_style: $files files, $lines lines changed"
+rm -f "$log"

@@ -20,15 +20,15 @@ fi
 
 if [ "${GECKO_STYLE_NAMING:-1}" != "0" ]; then
   echo "== naming ($JOBS jobs)"
-  log="$(mktemp)"
-  trap 'rm -f "$log"' EXIT
-  run_naming "$log" || status=1
+  log="$(mktemp --suffix=.tidy.log)"
+  if run_naming "$log"; then keep_log=0; else keep_log=1; status=1; fi
   warnings="$(naming_warnings "$log")"
   if [ -n "$warnings" ]; then
     echo "$warnings" | sed "s#^$PWD/##"
     echo "naming: $(echo "$warnings" | wc -l) names break the rule (scripts/apply_style.sh renames them)"
     status=1
   fi
+  [ "$keep_log" = 1 ] || rm -f "$log"
 fi
 
 [ "$status" = 0 ] && echo "style: clean"

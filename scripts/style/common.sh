@@ -23,8 +23,10 @@ run_naming() {
   local units
   units="$(printf '%s/|' "${STYLE_DIRS[@]/#/$PWD/}")"
   run-clang-tidy -p "$BUILD_DIR" -j "$JOBS" -quiet "$@" "^(${units%|})" >"$log" 2>&1 || {
-    echo "clang-tidy failed; its output is in $log" >&2
-    grep -E 'error:' "$log" | sort -u | head -20 >&2
+    # A unit clang cannot compile is neither checked nor renamed (its uses of renamed names
+    # would be left behind), so this is an error, with the unit named.
+    echo "clang-tidy could not compile every unit (full output: $log):" >&2
+    sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E "(error: |^$PWD/.*note: in instantiation)" | sort -u | head -20 >&2
     return 1
   }
 }
