@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scripts/apply_style.sh: applies the naming rule (.clang-tidy, with the names of
-# scripts/style/naming-allowlist.txt left alone) and then the layout (.clang-format) to the C++
+# scripts/apply_style.sh: applies the naming rule (.clang-tidy; the names of
+# scripts/style/naming-allowlist.txt stay) and then the layout (.clang-format) to the C++
 # files of src/, tests/, bench/ and tools/, using the compile commands of $GECKO_BUILD_DIR
 # (build/; configured when missing). Renames are applied once per header through
 # clang-apply-replacements. Prints the files and lines it changed; a second run changes nothing.
@@ -18,7 +18,9 @@ tar cf "$work/before.tar" -T "$work/files"
 start=$(date +%s)
 
 echo "== naming ($JOBS jobs)"
-run_naming "$log" -fix || { echo "apply_style: renames incomplete; restore the tree (git checkout -- .), fix the unit and run again" >&2; exit 1; }
+run_naming "$log" -export-fixes "$work/fixes.yaml" || { echo "apply_style: renames incomplete; restore the tree (git checkout -- .), fix the unit and run again" >&2; exit 1; }
+python3 scripts/style/naming.py fixes "$work/fixes.yaml" "$work/fixes"
+clang-apply-replacements "$work/fixes"
 renamed=$(naming_warnings "$log" | grep -vc 'cannot be fixed' || true)
 left=$(naming_warnings "$log" | grep 'cannot be fixed' || true)
 echo "names renamed: $renamed"

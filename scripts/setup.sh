@@ -20,7 +20,7 @@ DEV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libssl-dev libhiredis-dev libgeoip-dev geoip-database libboost-dev libboost-system-dev
   redis-server redis-tools redis-sentinel haproxy chromium sqlite3 wrk xvfb xauth python3 curl
-  clang-tidy-14 clang-tools-14 clang-format-14
+  clang-tidy-14 clang-tools-14 clang-format-14 python3-yaml
 )
 
 case "${GECKO_SETUP:-all}" in

@@ -4,7 +4,7 @@ STYLE_DIRS=(src tests bench tools)
 BUILD_DIR="${GECKO_BUILD_DIR:-build}"
 JOBS="${GECKO_JOBS:-$(nproc)}"
 
-./scripts/install-missing.sh clang-tidy-14 clang-tools-14 clang-format-14 python3
+./scripts/install-missing.sh clang-tidy-14 clang-tools-14 clang-format-14 python3 python3-yaml
 
 # clang-tidy needs the compile commands of a configured tree; configure one when there is none.
 if [ ! -f "$BUILD_DIR/compile_commands.json" ]; then

@@ -3,6 +3,8 @@
 
   naming.py write             rewrite the allow-list section of .clang-tidy
   naming.py check             exit 1 when .clang-tidy is not what `write` would make
+  naming.py fixes IN OUTDIR   copy clang-tidy's exported fixes IN to OUTDIR without the ones
+                              that would overwrite a lambda's capture default
   naming.py suggest DOC LOG   allow-list lines for the names that clang-tidy's LOG flags and
                               that DOC (a markdown file) gives in backticks
 
@@ -92,6 +94,37 @@ def suggest(doc, log):
         print(f"{kind} {name}")
 
 
+def fixes(merged, outdir):
+    """clang-tidy 14 renames a variable a lambda captures implicitly by replacing the capture
+    default itself (`[&]` becomes `[_level]`), and a second such variable then conflicts and is
+    not renamed at all. The body's uses are renamed on their own, so those edits are dropped."""
+    import yaml
+    content = yaml.safe_load(Path(merged).read_text()) or {}
+    texts = {}
+    dropped = 0
+    kept = []
+    for diagnostic in content.get("Diagnostics", []):
+        replacements = diagnostic.get("DiagnosticMessage", {}).get("Replacements", [])
+        keep = []
+        for r in replacements:
+            path = r["FilePath"]
+            if path not in texts:
+                texts[path] = Path(path).read_bytes()
+            original = texts[path][r["Offset"]:r["Offset"] + r["Length"]]
+            if original in (b"&", b"="):
+                dropped += 1
+            else:
+                keep.append(r)
+        diagnostic["DiagnosticMessage"]["Replacements"] = keep
+        if keep:
+            kept.append(diagnostic)
+    content["Diagnostics"] = kept
+    out = Path(outdir)
+    out.mkdir(parents=True, exist_ok=True)
+    (out / "fixes.yaml").write_text(yaml.safe_dump(content))
+    print(f"renames: {len(kept)} names; {dropped} capture defaults left as they are")
+
+
 def main():
     command = sys.argv[1] if len(sys.argv) > 1 else ""
     if command == "write":
@@ -100,6 +133,8 @@ def main():
         if TIDY.read_text() != rendered():
             sys.exit(".clang-tidy is out of date with scripts/style/naming-allowlist.txt: "
                      "run scripts/style/naming.py write")
+    elif command == "fixes" and len(sys.argv) == 4:
+        fixes(sys.argv[2], sys.argv[3])
     elif command == "suggest" and len(sys.argv) == 4:
         suggest(sys.argv[2], sys.argv[3])
     else:
