@@ -18,8 +18,19 @@ tar cf "$work/before.tar" -T "$work/files"
 start=$(date +%s)
 
 echo "== naming ($JOBS jobs)"
-run_naming "$log" -export-fixes "$work/fixes.yaml" || { echo "apply_style: renames incomplete; restore the tree (git checkout -- .), fix the unit and run again" >&2; exit 1; }
-python3 scripts/style/naming.py fixes "$work/fixes.yaml" "$work/fixes"
+# One clang-tidy per unit exporting its fixes; clang-apply-replacements then applies each
+# header's renames once, however many units reported them.
+mkdir "$work/exported" "$work/logs"
+style_units | sort -u | awk '{print NR, $0}' | xargs -P "$JOBS" -L 1 sh -c \
+  'clang-tidy -p "$0" --quiet --export-fixes="$1/exported/$2.yaml" "$3" >"$1/logs/$2.log" 2>&1 || echo "$3" >>"$1/failed"' \
+  "$BUILD_DIR" "$work"
+cat "$work"/logs/*.log >"$log"
+if [ -s "$work/failed" ]; then
+  echo "clang-tidy could not compile these units (output: $log); nothing was renamed:" >&2
+  sed 's/^/  /' "$work/failed" >&2
+  exit 1
+fi
+python3 scripts/style/naming.py fixes "$work/exported" "$work/fixes"
 clang-apply-replacements "$work/fixes"
 renamed=$(naming_warnings "$log" | grep -vc 'cannot be fixed' || true)
 left=$(naming_warnings "$log" | grep 'cannot be fixed' || true)

@@ -16,6 +16,18 @@ style_files() {
   git ls-files -- "${STYLE_DIRS[@]}" | grep -E '\.(cpp|h)$'
 }
 
+# The translation units of the style's folders, from the compile database.
+style_units() {
+  python3 - "$BUILD_DIR/compile_commands.json" "$PWD" "${STYLE_DIRS[@]}" <<'PY'
+import json, os, sys
+root, dirs = sys.argv[2], sys.argv[3:]
+for entry in json.load(open(sys.argv[1])):
+    path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
+    if any(path.startswith(os.path.join(root, d) + os.sep) for d in dirs):
+        print(path)
+PY
+}
+
 # Runs clang-tidy's naming check over every translation unit of the style's folders; extra
 # arguments go to run-clang-tidy (-fix). The output goes to $1.
 run_naming() {

@@ -3,7 +3,7 @@
 
   naming.py write             rewrite the allow-list section of .clang-tidy
   naming.py check             exit 1 when .clang-tidy is not what `write` would make
-  naming.py fixes IN OUTDIR   copy clang-tidy's exported fixes IN to OUTDIR without the ones
+  naming.py fixes IN OUT       copy clang-tidy's exported fixes (folder IN) to folder OUT without the ones
                               that would overwrite a lambda's capture default
   naming.py suggest DOC LOG   allow-list lines for the names that clang-tidy's LOG flags and
                               that DOC (a markdown file) gives in backticks
@@ -94,35 +94,40 @@ def suggest(doc, log):
         print(f"{kind} {name}")
 
 
-def fixes(merged, outdir):
+def fixes(indir, outdir):
     """clang-tidy 14 renames a variable a lambda captures implicitly by replacing the capture
     default itself (`[&]` becomes `[_level]`), and a second such variable then conflicts and is
-    not renamed at all. The body's uses are renamed on their own, so those edits are dropped."""
-    import yaml
-    content = yaml.safe_load(Path(merged).read_text()) or {}
+    not renamed at all. The body's uses are renamed on their own, so those edits are dropped.
+    Works line by line on clang-tidy's export format: the files run to gigabytes."""
     texts = {}
     dropped = 0
-    kept = []
-    for diagnostic in content.get("Diagnostics", []):
-        replacements = diagnostic.get("DiagnosticMessage", {}).get("Replacements", [])
-        keep = []
-        for r in replacements:
-            path = r["FilePath"]
-            if path not in texts:
-                texts[path] = Path(path).read_bytes()
-            original = texts[path][r["Offset"]:r["Offset"] + r["Length"]]
-            if original in (b"&", b"="):
-                dropped += 1
-            else:
-                keep.append(r)
-        diagnostic["DiagnosticMessage"]["Replacements"] = keep
-        if keep:
-            kept.append(diagnostic)
-    content["Diagnostics"] = kept
     out = Path(outdir)
     out.mkdir(parents=True, exist_ok=True)
-    (out / "fixes.yaml").write_text(yaml.safe_dump(content))
-    print(f"renames: {len(kept)} names; {dropped} capture defaults left as they are")
+    for source in sorted(Path(indir).glob("*.yaml")):
+        lines = source.read_text().splitlines()
+        kept = []
+        i = 0
+        while i < len(lines):
+            line = lines[i]
+            group = lines[i:i + 4]
+            if line.lstrip().startswith("- FilePath:") and len(group) == 4 and "Offset:" in group[1] \
+                    and "Length:" in group[2] and "ReplacementText:" in group[3]:
+                path = line.split(":", 1)[1].strip().strip("'").replace("''", "'")
+                offset = int(group[1].split(":", 1)[1])
+                length = int(group[2].split(":", 1)[1])
+                if path not in texts:
+                    texts[path] = Path(path).read_bytes()
+                if length == 1 and texts[path][offset:offset + 1] in (b"&", b"="):
+                    dropped += 1
+                    i += 4
+                    continue
+                kept.extend(group)
+                i += 4
+                continue
+            kept.append(line)
+            i += 1
+        (out / source.name).write_text("\n".join(kept) + "\n")
+    print(f"capture defaults left as they are: {dropped}")
 
 
 def main():
