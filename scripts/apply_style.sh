@@ -20,19 +20,29 @@ start=$(date +%s)
 echo "== naming ($JOBS jobs)"
 # One clang-tidy per unit exporting its fixes; clang-apply-replacements then applies each
 # header's renames once, however many units reported them.
-mkdir "$work/exported" "$work/logs"
-style_units | sort -u | awk '{print NR, $0}' | xargs -P "$JOBS" -L 1 sh -c \
-  'clang-tidy -p "$0" --quiet --export-fixes="$1/exported/$2.yaml" "$3" >"$1/logs/$2.log" 2>&1 || echo "$3" >>"$1/failed"' \
-  "$BUILD_DIR" "$work"
-cat "$work"/logs/*.log >"$log"
-if [ -s "$work/failed" ]; then
-  echo "clang-tidy could not compile these units (output: $log); nothing was renamed:" >&2
-  sed 's/^/  /' "$work/failed" >&2
-  exit 1
-fi
-python3 scripts/style/naming.py fixes "$work/exported" "$work/fixes"
-clang-apply-replacements "$work/fixes"
-renamed=$(naming_warnings "$log" | grep -vc 'cannot be fixed' || true)
+# clang-tidy drops a fix that overlaps another one in the same unit (two names a lambda
+# captures implicitly), so passes repeat until one finds nothing left to rename.
+renamed=0
+for pass in 1 2 3 4 5 6; do
+  rm -rf "$work/exported" "$work/logs" "$work/fixes" "$work/failed"
+  mkdir "$work/exported" "$work/logs"
+  style_units | sort -u | awk '{print NR, $0}' | xargs -P "$JOBS" -L 1 sh -c \
+    'clang-tidy -p "$0" --quiet --export-fixes="$1/exported/$2.yaml" "$3" >"$1/logs/$2.log" 2>&1 || echo "$3" >>"$1/failed"' \
+    "$BUILD_DIR" "$work"
+  cat "$work"/logs/*.log >"$log"
+  if [ -s "$work/failed" ]; then
+    echo "clang-tidy could not compile these units (output: $log); renames stop here:" >&2
+    sed 's/^/  /' "$work/failed" >&2
+    exit 1
+  fi
+  python3 scripts/style/naming.py fixes "$work/exported" "$work/fixes"
+  edits=$(cat "$work"/fixes/*.yaml 2>/dev/null | grep -c 'ReplacementText:' || true)
+  names=$(naming_warnings "$log" | grep -vc 'cannot be fixed' || true)
+  echo "pass $pass: $names names to rename"
+  [ "$edits" -gt 0 ] || break
+  renamed=$((renamed + names))
+  clang-apply-replacements "$work/fixes"
+done
 left=$(naming_warnings "$log" | grep 'cannot be fixed' || true)
 echo "names renamed: $renamed"
 if [ -n "$left" ]; then
