@@ -96,8 +96,9 @@ def suggest(doc, log):
 
 def fixes(indir, outdir):
     """clang-tidy 14 renames a variable a lambda captures implicitly by replacing the capture
-    default itself (`[&]` becomes `[_level]`), and a second such variable then conflicts and is
-    not renamed at all. The body's uses are renamed on their own, so those edits are dropped.
+    default itself (`[&]` becomes `[_level]`), and a coroutine's parameter by replacing its
+    `co_await`. Any edit whose text is not the old name is dropped: the real uses are renamed on
+    their own.
     Works line by line on clang-tidy's export format: the files run to gigabytes."""
     texts = {}
     dropped = 0
@@ -106,10 +107,14 @@ def fixes(indir, outdir):
     for source in sorted(Path(indir).glob("*.yaml")):
         lines = source.read_text().splitlines()
         kept = []
+        name = None
         i = 0
         while i < len(lines):
             line = lines[i]
             group = lines[i:i + 4]
+            message = re.search(r"Message: +'invalid case style for .*? ''(.+?)''", line)
+            if message:
+                name = message.group(1).encode()
             if line.lstrip().startswith("- FilePath:") and len(group) == 4 and "Offset:" in group[1] \
                     and "Length:" in group[2] and "ReplacementText:" in group[3]:
                 path = line.split(":", 1)[1].strip().strip("'").replace("''", "'")
@@ -117,7 +122,7 @@ def fixes(indir, outdir):
                 length = int(group[2].split(":", 1)[1])
                 if path not in texts:
                     texts[path] = Path(path).read_bytes()
-                if length == 1 and texts[path][offset:offset + 1] in (b"&", b"="):
+                if texts[path][offset:offset + length] != name:
                     dropped += 1
                     i += 4
                     continue
@@ -127,7 +132,7 @@ def fixes(indir, outdir):
             kept.append(line)
             i += 1
         (out / source.name).write_text("\n".join(kept) + "\n")
-    print(f"capture defaults left as they are: {dropped}")
+    print(f"edits dropped (capture defaults, co_await): {dropped}")
 
 
 def main():
