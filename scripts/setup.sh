@@ -21,6 +21,7 @@ DEV_PACKAGES=(
   libssl-dev libhiredis-dev libgeoip-dev geoip-database libboost-dev libboost-system-dev
   redis-server redis-tools redis-sentinel haproxy chromium sqlite3 wrk xvfb xauth python3 curl
   ninja-build  # scripts/rebuild_cost.sh reads ninja's dependency log
+  clang-tidy-14 clang-tools-14 clang-format-14 python3-yaml
 )
 
 case "${GECKO_SETUP:-all}" in

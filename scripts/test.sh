@@ -17,6 +17,13 @@ JOBS="$(nproc)"
 echo "== tests"
 ctest --test-dir build --output-on-failure -j"$JOBS"
 
+# The naming and layout check (scripts/check_style.sh). Off until the tree has been through
+# scripts/apply_style.sh; then GECKO_STYLE_CHECK=1 turns it on.
+if [ "${GECKO_STYLE_CHECK:-0}" = "1" ]; then
+  echo "== style"
+  ./scripts/check_style.sh
+fi
+
 echo "== content validator"
 build/tools/gecko-validate data
 

@@ -1,5 +1,8 @@
 #include "screens/CircleParticle.h"
 
+#include <memory>
+#include <utility>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/scene/Renderer.h"
@@ -9,21 +12,20 @@
 namespace gecko {
 
 namespace {
-template <class T>
-void FadeAlpha(T& target) {
-    Tweens::To([&target] { return target.color.a; }, [&target](float a) { target.color.a = a; }, 0.f,
-               CircleParticle::FADE_OUT_TIME)
-        ->SetLink(target.LifeToken());
+// Not a template over the drawable: the tint is reached by name, and renames must see it.
+void FadeAlpha(Color& color, std::weak_ptr<const void> owner) {
+    Tweens::To([&color] { return color.a; }, [&color](float a) { color.a = a; }, 0.f, CircleParticle::FADE_OUT_TIME)
+        ->SetLink(std::move(owner));
 }
 }  // namespace
 
 void CircleParticle::FadeOutParticle() {
     if (Renderer* r = gameObject().GetComponent<Renderer>()) {
-        FadeAlpha(*r);
+        FadeAlpha(r->color, r->LifeToken());
         return;
     }
     if (Graphic* g = gameObject().GetComponent<Graphic>()) {
-        FadeAlpha(*g);
+        FadeAlpha(g->color, g->LifeToken());
         return;
     }
     Log::Warning("CircleParticle on '" + gameObject().Name() + "' has no renderer to fade");

@@ -127,7 +127,7 @@ TEST(LeaderboardRun, AgainstGeckoServerTheRunIsPostedAndThePanelFilled) {
     EXPECT_EQ(log.Count("Successfully submitted score"), 2);
     // Fetched at start-up: the rival holds the world best; this player had no run yet.
     EXPECT_EQ(lb["worldBestDistance"], 500);
-    EXPECT_EQ(lb["distances"], json::array());
+    EXPECT_EQ(lb["distances"], ordered_json::array());
     // The board around the player after the run: the rival first, then this player.
     ordered_json rows = lb["rows"];
     ASSERT_EQ(rows.size(), 2u) << rows.dump();

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""The style tooling's own checks: .clang-tidy carries the allow-list as it stands, and the
+rename filter keeps the edits that replace the old name while dropping the ones clang-tidy 14
+aims at a lambda's capture default or a coroutine's co_await (applied, they break the code)."""
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+ROOT = Path(sys.argv[1])
+NAMING = ROOT / "scripts/style/naming.py"
+
+SOURCE = b"""bool F(int level, int text) {
+    return Any([&](int e) { return e == level && text; });
+}
+Routine G(Arts* arts) {
+    co_await Wait();
+    arts->Go();
+}
+"""
+
+
+def replacement(path, source, needle, nth, new):
+    offset = -1
+    for _ in range(nth):
+        offset = source.index(needle, offset + 1)
+    return (f"        - FilePath:        '{path}'\n          Offset:          {offset}\n"
+            f"          Length:          {len(needle)}\n          ReplacementText: {new}\n")
+
+
+def diagnostic(path, name, edits):
+    return (f"  - DiagnosticName:  readability-identifier-naming\n    DiagnosticMessage:\n"
+            f"      Message:         'invalid case style for parameter ''{name}'''\n"
+            f"      FilePath:        '{path}'\n      FileOffset:      0\n      Replacements:\n"
+            + "".join(edits) + "    Level:           Warning\n")
+
+
+def main():
+    failures = []
+    check = subprocess.run([sys.executable, NAMING, "check"], capture_output=True, text=True)
+    if check.returncode != 0:
+        failures.append(f"naming.py check: {check.stderr.strip()}")
+
+    with tempfile.TemporaryDirectory() as tmp:
+        tmp = Path(tmp)
+        source = tmp / "F.cpp"
+        source.write_bytes(SOURCE)
+        s = SOURCE.decode()
+        exported, out = tmp / "exported", tmp / "out"
+        exported.mkdir()
+        text = "---\nMainSourceFile:  'F.cpp'\nDiagnostics:\n"
+        text += diagnostic(source, "level", [replacement(source, s, "level", 1, "_level"),
+                                             replacement(source, s, "&", 1, "_level"),
+                                             replacement(source, s, "level", 2, "_level")])
+        text += diagnostic(source, "arts", [replacement(source, s, "arts", 1, "_arts"),
+                                            replacement(source, s, "co_await", 1, "_arts"),
+                                            replacement(source, s, "arts", 2, "_arts")])
+        (exported / "1.yaml").write_text(text + "...\n")
+        subprocess.run([sys.executable, NAMING, "fixes", exported, out], check=True, capture_output=True)
+        kept = (out / "1.yaml").read_text()
+        lines = kept.splitlines()
+        originals = sorted(
+            SOURCE[int(a.split(":")[1]):int(a.split(":")[1]) + int(b.split(":")[1])]
+            for a, b in zip(lines, lines[1:]) if a.strip().startswith("Offset:") and b.strip().startswith("Length:"))
+        if originals != [b"arts", b"arts", b"level", b"level"]:
+            failures.append(f"kept edits replace {originals}, expected the four uses of arts and level")
+        if kept.count("DiagnosticName") != 2:
+            failures.append("a diagnostic was lost while filtering")
+
+    for f in failures:
+        print("FAIL:", f)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
