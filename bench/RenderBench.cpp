@@ -18,6 +18,8 @@
 #include "platform/render/FontLocator.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/scene/SceneRenderer.h"
+#include "platform/render/sdl/SdlRenderDevice.h"
+#include "platform/render/sdl/SdlTextCache.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
 
@@ -115,7 +117,7 @@ void BM_RenderedFrame_PlayedStage(benchmark::State& state) {
     app.GetEngine().Step(1.f / 60.f);  // the stage's first frame: where its sprites are warmed
     const double loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - load0).count();
     RenderDevice& device = app.GetPresentation()->Device();
-    const long rasters0 = device.RasterisationCount();
+    const long rasters0 = device.RasterisationCount(), text0 = device.TextRasterisationCount();
     std::vector<double> ms;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -124,7 +126,10 @@ void BM_RenderedFrame_PlayedStage(benchmark::State& state) {
     }
     state.counters["load_ms"] = loadMs;
     state.counters["play_rasters"] = double(device.RasterisationCount() - rasters0);
+    state.counters["play_text_rasters"] = double(device.TextRasterisationCount() - text0);
     state.counters["texture_MB"] = double(device.TextureBytes()) / double(1 << 20);
+    if (auto* sdl = dynamic_cast<SdlRenderDevice*>(&device))
+        state.counters["glyph_atlas_MB"] = double(sdl->Text().AtlasBytes()) / double(1 << 20);
     state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
     ReportPercentiles(state, ms);
 }

@@ -129,6 +129,8 @@ public:
     virtual FrameReport LastFrameReport() const { return {}; }
     // Images rasterised so far (SVGs drawn at a size): what a frame of play should not add to.
     virtual long RasterisationCount() const { return 0; }
+    // Text rasterised so far (whole lines, and glyphs put in an atlas).
+    virtual long TextRasterisationCount() const { return 0; }
     // Bytes of the textures held now.
     virtual std::size_t TextureBytes() const { return 0; }
 };

@@ -516,6 +516,8 @@ void SdlRenderDevice::LetGoOfUnused() {
     }
 }
 
+long SdlRenderDevice::TextRasterisationCount() const { return m_text->Rasterisations(); }
+
 PixelSize SdlRenderDevice::TextureSize(TextureId id) const {
     PixelSize size;
     Resolve(id, &size);
@@ -671,11 +673,10 @@ bool SdlRenderDevice::DrawNumberLine(std::string_view line, int fontPixelSize, f
     SDL_Texture* atlas = nullptr;
     const auto draw = [&](const std::vector<SdlTextCache::GlyphQuad>& quads, float ox, float oy, Color tint) {
         Use(atlas);
-        const float side = float(SdlTextCache::kAtlasSide);
         for (const SdlTextCache::GlyphQuad& g : quads) {
-            const float gx = ox + g.x, gy = oy + g.y, w = float(g.w), h = float(g.h);
-            PushQuad({Vector2{gx, gy}, Vector2{gx + w, gy}, Vector2{gx + w, gy + h}, Vector2{gx, gy + h}}, tint,
-                     float(g.u) / side, float(g.v) / side, float(g.u + g.w) / side, float(g.v + g.h) / side);
+            const float gx = ox + g.x, gy = oy + g.y;
+            PushQuad({Vector2{gx, gy}, Vector2{gx + g.w, gy}, Vector2{gx + g.w, gy + g.h}, Vector2{gx, gy + g.h}}, tint,
+                     g.u0, g.v0, g.u1, g.v1);
         }
     };
     if (effect) {

@@ -89,6 +89,7 @@ public:
     // times larger than asked, which then serves the rest of its growth.
     static constexpr float kReuseAbove = 2.f;
     long RasterisationCount() const override { return m_svgRasterisations; }
+    long TextRasterisationCount() const override;
     // Bytes of the textures held now (the text cache's lines not counted).
     std::size_t TextureBytes() const override { return m_textureBytes; }
     void SetTextureBudget(std::size_t bytes) { m_textureBudget = bytes; }

@@ -160,14 +160,16 @@ const SdlTextCache::Atlas::Glyph* SdlTextCache::AtlasGlyph(Atlas& atlas, TTF_Fon
     Atlas::Glyph& g = atlas.glyphs[c];  // a failure is kept: not retried every frame
     if (!TTF_GlyphIsProvided32(font, Uint32(c))) return nullptr;
     if (!atlas.texture) {
-        atlas.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasSide,
-                                          kAtlasSide);
+        // Five rows of five cells: the digits and the separators of numbers fit, with room to spare.
+        atlas.side = (TTF_FontHeight(font) + 1) * 5 / 16 * 16 + 16;
+        atlas.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlas.side,
+                                          atlas.side);
         if (!atlas.texture) {
             Log::Error(std::string("Cannot make the glyph atlas: ") + SDL_GetError());
             return nullptr;
         }
-        const std::vector<Uint32> clear(size_t(kAtlasSide) * kAtlasSide, 0u);
-        SDL_UpdateTexture(atlas.texture, nullptr, clear.data(), kAtlasSide * 4);
+        const std::vector<Uint32> clear(size_t(atlas.side) * size_t(atlas.side), 0u);
+        SDL_UpdateTexture(atlas.texture, nullptr, clear.data(), atlas.side * 4);
         SDL_SetTextureBlendMode(atlas.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(atlas.texture, SDL_ScaleModeLinear);
     }
@@ -178,12 +180,12 @@ const SdlTextCache::Atlas::Glyph* SdlTextCache::AtlasGlyph(Atlas& atlas, TTF_Fon
     SDL_FreeSurface(s);
     if (!argb) return nullptr;
     // One pixel apart, so linear filtering never reads a neighbour.
-    if (atlas.shelfX + argb->w + 1 > kAtlasSide) {
+    if (atlas.shelfX + argb->w + 1 > atlas.side) {
         atlas.shelfX = 0;
         atlas.shelfY += atlas.shelfHeight + 1;
         atlas.shelfHeight = 0;
     }
-    const bool fits = argb->w + 1 <= kAtlasSide && atlas.shelfY + argb->h + 1 <= kAtlasSide;
+    const bool fits = argb->w + 1 <= atlas.side && atlas.shelfY + argb->h + 1 <= atlas.side;
     if (fits) {
         g = {atlas.shelfX, atlas.shelfY, argb->w, argb->h, true};
         const SDL_Rect at{g.u, g.v, g.w, g.h};
@@ -206,6 +208,7 @@ bool SdlTextCache::Glyphs(std::string_view line, int pixelSize, int outline, std
     TTF_Font* font = Font(pixelSize, outline);
     if (!fill || !font) return false;
     Atlas& atlas = m_atlases[{pixelSize, outline}];
+    atlas.lastUsed = m_frame;
     // Each glyph goes where the line would put it: the width of the text up to and with it, less
     // its own, as the plain font shapes it (kerning against the glyph before and fractional
     // advances are the font's own; an outline does not move the glyphs).
@@ -219,16 +222,34 @@ bool SdlTextCache::Glyphs(std::string_view line, int pixelSize, int outline, std
         if (TTF_SizeUTF8(fill, m_prefix.c_str(), &upTo, &h) != 0) return false;
         m_prefix.assign(line.substr(k, 1));
         if (TTF_SizeUTF8(fill, m_prefix.c_str(), &own, &h) != 0) return false;
-        quads.push_back({float(upTo - own), 0.f, g->u, g->v, g->w, g->h});
+        const float side = float(atlas.side);
+        quads.push_back({float(upTo - own), 0.f, float(g->w), float(g->h), float(g->u) / side, float(g->v) / side,
+                         float(g->u + g->w) / side, float(g->v + g->h) / side});
     }
     atlasTexture = atlas.texture;
     return true;
+}
+
+std::size_t SdlTextCache::AtlasBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, a] : m_atlases)
+        if (a.texture) bytes += std::size_t(a.side) * std::size_t(a.side) * 4;
+    return bytes;
 }
 
 void SdlTextCache::EndFrame() {
     ++m_frame;
     const bool crowded = m_lines.size() > kMaxLines;
     if (!crowded && m_frame % 30 != 0) return;
+    // A size no number has been drawn at for a while (a popup that grew and went) lets its atlas go.
+    for (auto it = m_atlases.begin(); it != m_atlases.end();) {
+        if (m_frame - it->second.lastUsed > kKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_atlases.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = m_lines.begin(); it != m_lines.end();) {
         const long age = m_frame - it->second.lastUsed;
         if (age > kKeepFrames || (crowded && age > 1)) {

@@ -42,14 +42,15 @@ public:
     // a glyph cannot be placed; the caller then draws Get's line. Quads are from the line's
     // top-left; with an outline, the rim's glyphs, grown as in Get.
     struct GlyphQuad {
-        float x = 0.f, y = 0.f;     // pixels from the line's top-left
-        int u = 0, v = 0, w = 0, h = 0;  // in the atlas
+        float x = 0.f, y = 0.f;  // pixels from the line's top-left
+        float w = 0.f, h = 0.f;  // pixels
+        float u0 = 0.f, v0 = 0.f, u1 = 0.f, v1 = 0.f;  // in the atlas
     };
     bool Glyphs(std::string_view line, int pixelSize, int outline, std::vector<GlyphQuad>& quads, SDL_Texture*& atlas);
     // Characters a number line may hold.
     static bool IsNumberLine(std::string_view line);
-    size_t AtlasPages() const { return m_atlases.size(); }
-    static constexpr int kAtlasSide = 512;
+    // Bytes of the glyph atlases held.
+    std::size_t AtlasBytes() const;
 
     // Width of one line without rasterising it.
     int LineWidth(std::string_view line, int pixelSize);
@@ -61,7 +62,7 @@ public:
     void EndFrame();
 
     size_t CachedLines() const { return m_lines.size(); }
-    long Rasterisations() const { return m_rasterisations; }
+    long Rasterisations() const { return m_rasterisations; }  // lines, and glyphs put in the atlas
     const std::optional<std::filesystem::path>& FontFile() const { return m_fontFile; }
 
     static constexpr int kMaxPixelSize = 512;      // keeps a bad size from making huge glyphs
@@ -85,7 +86,9 @@ private:
     // The glyphs of one font size and outline, packed in shelves of one texture.
     struct Atlas {
         SDL_Texture* texture = nullptr;
+        int side = 0;  // square, sized for about 25 glyphs of its font
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
+        long lastUsed = 0;
         struct Glyph {
             int u = 0, v = 0, w = 0, h = 0;
             bool ok = false;
