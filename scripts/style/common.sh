@@ -4,7 +4,7 @@ STYLE_DIRS=(src tests bench tools)
 BUILD_DIR="${GECKO_BUILD_DIR:-build}"
 JOBS="${GECKO_JOBS:-$(nproc)}"
 
-./scripts/install-missing.sh clang-tidy-14 clang-tools-14 clang-format-14 python3 python3-yaml
+./scripts/install-missing.sh clang-tidy-14 clang-tools-14 clang-format-14 python3 python3-yaml emscripten
 
 # clang-tidy needs the compile commands of a configured tree; configure one when there is none.
 if [ ! -f "$BUILD_DIR/compile_commands.json" ]; then
@@ -16,7 +16,7 @@ style_files() {
   git ls-files -- "${STYLE_DIRS[@]}" | grep -E '\.(cpp|h)$'
 }
 
-# Emscripten's headers (made by its first run, ./scripts/web.sh) for the browser-only units.
+# Emscripten's headers (Debian's emscripten package ships them) for the browser-only units.
 EMSCRIPTEN_SYSROOT="${GECKO_EMSCRIPTEN_SYSROOT:-/usr/share/emscripten/cache/sysroot/include}"
 
 # Writes to folder $1 the build's compile database plus the units the desktop build never
@@ -69,7 +69,7 @@ for line in open(listing):
     args = flags(donor)
     if "/web/" in line:
         if not os.path.isdir(sysroot):
-            sys.exit(f"{line.strip()}: Emscripten's headers are missing ({sysroot}); run ./scripts/web.sh once")
+            sys.exit(f"{line.strip()}: Emscripten's headers are missing ({sysroot}); install emscripten")
         args += ["-D__EMSCRIPTEN__", "-idirafter", sysroot]
     extra.append({"directory": root, "file": path, "arguments": args + ["-c", path]})
 json.dump(entries + extra, open(out, "w"), indent=1)
