@@ -19,61 +19,12 @@ style_files() {
 # Emscripten's headers (Debian's emscripten package ships them) for the browser-only units.
 EMSCRIPTEN_SYSROOT="${GECKO_EMSCRIPTEN_SYSROOT:-/usr/share/emscripten/cache/sysroot/include}"
 
-# Writes to folder $1 the build's compile database plus the units the desktop build never
-# compiles: the browser's (src/*/web/) and the fuzz targets. Unseen, their uses of renamed
-# names would be left behind. Each borrows the flags of the desktop unit nearest in the tree
-# (the one with the most flags among equals); a browser unit also reads Emscripten's headers
-# after the system's, with __EMSCRIPTEN__ defined.
+# Writes to folder $1 the build's compile database plus borrowed commands for the units the
+# desktop build never compiles (the browser's, the fuzz targets; see naming.py database).
 style_database() {
   mkdir -p "$1"
-  python3 - "$BUILD_DIR/compile_commands.json" "$PWD" "$EMSCRIPTEN_SYSROOT" "$1/compile_commands.json" \
-    <(style_files | grep '\.cpp$') <<'PY'
-import json, os, shlex, sys
-database, root, sysroot, out, listing = sys.argv[1:]
-entries = json.load(open(database))
-def path_of(e):
-    return os.path.normpath(os.path.join(e["directory"], e["file"]))
-def args_of(e):
-    return e["arguments"] if "arguments" in e else shlex.split(e["command"])
-known = {path_of(e) for e in entries}
-def flags(e):
-    args, kept, skip = args_of(e), [], False
-    for a in args[1:]:
-        if skip:
-            skip = False
-        elif a in ("-o", "-c", "-MF", "-MT", "-MQ"):
-            skip = True
-        elif a != e["file"] and path_of({"directory": e["directory"], "file": a}) != path_of(e):
-            kept.append(a)
-    return [args[0]] + kept
-def donor_for(path):
-    folder = os.path.dirname(path).split(os.sep)
-    def score(e):
-        shared = 0
-        for a, b in zip(folder, os.path.dirname(path_of(e)).split(os.sep)):
-            if a != b:
-                break
-            shared += 1
-        return shared, len(args_of(e))
-    best = max(entries, key=score, default=None)
-    top = len(root.split(os.sep)) + 1
-    return best if best is not None and score(best)[0] >= top else None
-extra = []
-for line in open(listing):
-    path = os.path.join(root, line.strip())
-    if path in known:
-        continue
-    donor = donor_for(path)
-    if donor is None:
-        sys.exit(f"no compile command to borrow for {line.strip()}")
-    args = flags(donor)
-    if "/web/" in line:
-        if not os.path.isdir(sysroot):
-            sys.exit(f"{line.strip()}: Emscripten's headers are missing ({sysroot}); install emscripten")
-        args += ["-D__EMSCRIPTEN__", "-idirafter", sysroot]
-    extra.append({"directory": root, "file": path, "arguments": args + ["-c", path]})
-json.dump(entries + extra, open(out, "w"), indent=1)
-PY
+  python3 scripts/style/naming.py database "$BUILD_DIR/compile_commands.json" <(style_files | grep '\.cpp$') \
+    "$1/compile_commands.json" "$EMSCRIPTEN_SYSROOT"
 }
 
 # The translation units of the style's folders, from the compile database in folder $1.
