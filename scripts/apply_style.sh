@@ -2,7 +2,8 @@
 # scripts/apply_style.sh: applies the naming rule (.clang-tidy; the names of
 # scripts/style/naming-allowlist.txt stay) and then the layout (.clang-format) to the C++
 # files of src/, tests/, bench/ and tools/, using the compile commands of $GECKO_BUILD_DIR
-# (build/; configured when missing). Renames are applied once per header through
+# (build/; configured when missing) and, for the browser's units and the fuzz targets that it
+# does not compile, borrowed ones. Renames are applied once per header through
 # clang-apply-replacements. Prints the files and lines it changed; a second run changes nothing.
 # Build and run the tests after it: a rename that broke the code shows there.
 set -euo pipefail
@@ -16,6 +17,7 @@ log="$(mktemp --suffix=.tidy.log)"
 style_files >"$work/files"
 tar cf "$work/before.tar" -T "$work/files"
 start=$(date +%s)
+style_database "$work/db"
 
 echo "== naming ($JOBS jobs)"
 # One clang-tidy per unit exporting its fixes; clang-apply-replacements then applies each
@@ -26,9 +28,9 @@ renamed=0
 for pass in 1 2 3 4 5 6; do
   rm -rf "$work/exported" "$work/logs" "$work/fixes" "$work/failed"
   mkdir "$work/exported" "$work/logs"
-  style_units | sort -u | awk '{print NR, $0}' | xargs -P "$JOBS" -L 1 sh -c \
+  style_units "$work/db" | sort -u | awk '{print NR, $0}' | xargs -P "$JOBS" -L 1 sh -c \
     'clang-tidy -p "$0" --quiet --export-fixes="$1/exported/$2.yaml" "$3" >"$1/logs/$2.log" 2>&1 || echo "$3" >>"$1/failed"' \
-    "$BUILD_DIR" "$work"
+    "$work/db" "$work"
   cat "$work"/logs/*.log >"$log"
   if [ -s "$work/failed" ]; then
     echo "clang-tidy could not compile these units (output: $log); renames stop here:" >&2

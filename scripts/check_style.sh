@@ -21,7 +21,10 @@ fi
 if [ "${GECKO_STYLE_NAMING:-1}" != "0" ]; then
   echo "== naming ($JOBS jobs)"
   log="$(mktemp --suffix=.tidy.log)"
-  if run_naming "$log"; then keep_log=0; else keep_log=1; status=1; fi
+  database="$(mktemp -d)"
+  trap 'rm -rf "$database"' EXIT
+  style_database "$database"
+  if run_naming "$log" "$database"; then keep_log=0; else keep_log=1; status=1; fi
   warnings="$(naming_warnings "$log")"
   if [ -n "$warnings" ]; then
     echo "$warnings" | sed "s#^$PWD/##"

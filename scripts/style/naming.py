@@ -5,6 +5,9 @@
   naming.py check             exit 1 when .clang-tidy is not what `write` would make
   naming.py fixes IN OUT       copy clang-tidy's exported fixes (folder IN) to folder OUT without the ones
                               that would overwrite a lambda's capture default
+  naming.py database DB LIST OUT SYSROOT
+                              write to OUT the compile database DB plus a borrowed command for
+                              each unit of LIST (paths from the root) that DB lacks
   naming.py suggest DOC LOG   allow-list lines for the names that clang-tidy's LOG flags and
                               that DOC (a markdown file) gives in backticks
 
@@ -12,7 +15,10 @@ The allow-list (scripts/style/naming-allowlist.txt) holds one `Kind name` a line
 clang-tidy readability-identifier-naming kind (Member, Parameter, ...) and name an identifier
 or an anchored regular expression; `#` starts a comment.
 """
+import json
+import os
 import re
+import shlex
 import sys
 from collections import defaultdict
 from pathlib import Path
@@ -135,6 +141,63 @@ def fixes(indir, outdir):
     print(f"edits dropped (capture defaults, co_await): {dropped}")
 
 
+def database(build_db, listing, out, sysroot):
+    """The units the desktop build never compiles (the browser's src/*/web/, the fuzz targets)
+    borrow the flags of the desktop unit nearest in the tree (the one with the most flags among
+    equals); a browser unit also reads Emscripten's headers after the system's, with
+    __EMSCRIPTEN__ defined. Unseen, their uses of renamed names would be left behind."""
+    root = str(ROOT)
+    entries = json.load(open(build_db))
+
+    def path_of(e):
+        return os.path.normpath(os.path.join(e["directory"], e["file"]))
+
+    def args_of(e):
+        return e["arguments"] if "arguments" in e else shlex.split(e["command"])
+
+    def flags(e):
+        args, kept, skip = args_of(e), [], False
+        for a in args[1:]:
+            if skip:
+                skip = False
+            elif a in ("-o", "-c", "-MF", "-MT", "-MQ"):
+                skip = True
+            elif os.path.normpath(os.path.join(e["directory"], a)) != path_of(e):
+                kept.append(a)
+        return [args[0]] + kept
+
+    def donor_for(path):
+        folder = os.path.dirname(path).split(os.sep)
+
+        def score(e):
+            shared = 0
+            for a, b in zip(folder, os.path.dirname(path_of(e)).split(os.sep)):
+                if a != b:
+                    break
+                shared += 1
+            return shared, len(args_of(e))
+        best = max(entries, key=score, default=None)
+        # Never across the style's top folders (src/, tests/...).
+        return best if best is not None and score(best)[0] > len(root.split(os.sep)) else None
+
+    known = {path_of(e) for e in entries}
+    extra = []
+    for line in open(listing).read().split():
+        path = os.path.join(root, line)
+        if path in known:
+            continue
+        donor = donor_for(path)
+        if donor is None:
+            sys.exit(f"{line}: no compile command to borrow (none in its top folder)")
+        args = flags(donor)
+        if "/web/" in line:
+            if not os.path.isdir(sysroot):
+                sys.exit(f"{line}: Emscripten's headers are missing ({sysroot}); install emscripten")
+            args += ["-D__EMSCRIPTEN__", "-idirafter", sysroot]
+        extra.append({"directory": root, "file": path, "arguments": args + ["-c", path]})
+    json.dump(entries + extra, open(out, "w"), indent=1)
+
+
 def main():
     command = sys.argv[1] if len(sys.argv) > 1 else ""
     if command == "write":
@@ -145,6 +208,8 @@ def main():
                      "run scripts/style/naming.py write")
     elif command == "fixes" and len(sys.argv) == 4:
         fixes(sys.argv[2], sys.argv[3])
+    elif command == "database" and len(sys.argv) == 6:
+        database(*sys.argv[2:])
     elif command == "suggest" and len(sys.argv) == 4:
         suggest(sys.argv[2], sys.argv[3])
     else:

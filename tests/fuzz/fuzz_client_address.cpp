@@ -7,13 +7,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace gecko;
-  static const std::vector<std::string> TRUSTED = {"10.0.0.1", "2001:db8::1"};
+  static const std::vector<std::string> trustedProxies = {"10.0.0.1", "2001:db8::1"};
   auto fields = fuzz::Fields(fuzz::ServerText(data, size), 3);
   const std::string& peer = fields[0];
   const std::string& forwarded = fields[1];
   const std::string canonicalPeer = server::CanonicalAddress(peer);
-  const std::string address = server::ClientAddress(peer, forwarded, TRUSTED);
-  const bool trusted = std::find(TRUSTED.begin(), TRUSTED.end(), canonicalPeer) != TRUSTED.end();
+  const std::string address = server::ClientAddress(peer, forwarded, trustedProxies);
+  const bool trusted = std::find(trustedProxies.begin(), trustedProxies.end(), canonicalPeer) != trustedProxies.end();
   if (!trusted && address != canonicalPeer) fuzz::ServerFail("an untrusted peer's header was believed", forwarded);
   if (trusted && address != canonicalPeer && forwarded.find(',') == std::string::npos &&
       address != server::CanonicalAddress(forwarded))

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""The style tooling's own checks: .clang-tidy carries the allow-list as it stands, and the
+"""The style tooling's own checks: .clang-tidy carries the allow-list as it stands, the
 rename filter keeps the edits that replace the old name while dropping the ones clang-tidy 14
-aims at a lambda's capture default or a coroutine's co_await (applied, they break the code)."""
+aims at a lambda's capture default or a coroutine's co_await (applied, they break the code), and
+the units the desktop build never compiles get the flags of their nearest desktop unit."""
+import json
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-ROOT = Path(sys.argv[1])
+ROOT = Path(sys.argv[1]).resolve()
 NAMING = ROOT / "scripts/style/naming.py"
 
 SOURCE = b"""bool F(int level, int text) {
@@ -33,6 +35,53 @@ def diagnostic(path, name, edits):
             f"      Message:         'invalid case style for parameter ''{name}'''\n"
             f"      FilePath:        '{path}'\n      FileOffset:      0\n      Replacements:\n"
             + "".join(edits) + "    Level:           Warning\n")
+
+
+def database_failures():
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        tmp = Path(tmp)
+        sysroot = tmp / "sysroot"
+        sysroot.mkdir()
+
+        def unit(path, flag):
+            return {"directory": str(tmp), "file": str(ROOT / path),
+                    "command": f"/usr/bin/c++ {flag} -I{ROOT}/src -o x.o -c {ROOT / path}"}
+        db = tmp / "db.json"
+        db.write_text(json.dumps([unit("src/app/App.cpp", "-DAPP"), unit("src/platform/ui/Canvas.cpp", "-DUI"),
+                                  unit("tests/platform/T.cpp", "-DTESTS")]))
+        listing = tmp / "units"
+
+        def run(names, root=sysroot):
+            listing.write_text("\n".join(names) + "\n")
+            out = tmp / "out.json"
+            r = subprocess.run([sys.executable, NAMING, "database", db, listing, out, root],
+                               capture_output=True, text=True)
+            return r, (json.loads(out.read_text()) if r.returncode == 0 else None)
+
+        r, entries = run(["src/app/App.cpp", "src/app/web/WebMain.cpp", "src/platform/ui/web/WebSafeArea.cpp",
+                          "tests/fuzz/fuzz_token.cpp"])
+        args = {Path(e["file"]).name: e.get("arguments") for e in entries or []}
+        expected = {
+            "WebMain.cpp": ["-DAPP", "-D__EMSCRIPTEN__", str(sysroot)],
+            "WebSafeArea.cpp": ["-DUI", "-D__EMSCRIPTEN__"],
+            "fuzz_token.cpp": ["-DTESTS"],
+        }
+        if r.returncode != 0 or len(entries) != 6:
+            failures.append(f"database: {len(entries or [])} units (expected the 3 built and 3 borrowed) {r.stderr}")
+        for name, wanted in expected.items():
+            got = args.get(name) or []
+            if any(w not in got for w in wanted) or "-o" in got or got.count("-c") != 1 or got[-1].split("/")[-1] != name:
+                failures.append(f"database: {name} borrowed {got}, expected {wanted} and only its own file")
+        if "-D__EMSCRIPTEN__" in (args.get("fuzz_token.cpp") or []):
+            failures.append("database: a fuzz target was given the browser's flags")
+        r, _ = run(["src/app/web/WebMain.cpp"], root=tmp / "none")
+        if r.returncode == 0 or "Emscripten" not in r.stderr:
+            failures.append("database: a browser unit without Emscripten's headers was not refused")
+        r, _ = run(["bench/Lonely.cpp"])
+        if r.returncode == 0 or "bench/Lonely.cpp" not in r.stderr:
+            failures.append("database: a unit with no desktop unit in its top folder was not refused")
+    return failures
 
 
 def main():
@@ -66,6 +115,8 @@ def main():
             failures.append(f"kept edits replace {originals}, expected the four uses of arts and level")
         if kept.count("DiagnosticName") != 2:
             failures.append("a diagnostic was lost while filtering")
+
+    failures += database_failures()
 
     for f in failures:
         print("FAIL:", f)

@@ -32,11 +32,15 @@ void BrowserFrame() {
     g_last = now;
     g_app->Frame(elapsed);
     // The frame's own cost, for the page's figures (window.geckoFrameCosts).
+    // clang-format off
     EM_ASM({ var c = Module.geckoFrameCosts || (Module.geckoFrameCosts = []);
              c.push($0); if (c.length > 3600) c.shift(); }, emscripten_get_now() - now);
+    // clang-format on
     if (!g_framed) {
         g_framed = true;
+        // clang-format off
         EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+        // clang-format on
     }
     if (g_app->GetEngine().QuitRequested()) {
         emscripten_cancel_main_loop();
@@ -75,13 +79,17 @@ int main(int argc, char** argv) {
     const gecko::AppOptions& o = g_app->Options();
     if (o.headless || !o.screenshot.empty() || o.checkLayout) {
         const int code = g_app->Run();
+        // clang-format off
         EM_ASM({ Module.geckoExitCode = $0; }, code);
+        // clang-format on
         return code;
     }
     g_app->UseSafeArea(std::make_unique<gecko::WebSafeArea>());
     if (!g_app->Boot()) return 1;
     // SDL sizes the canvas from its CSS box (at the device's pixel ratio) on a resize.
+    // clang-format off
     EM_ASM({ window.dispatchEvent(new Event('resize')); });
+    // clang-format on
     g_last = emscripten_get_now();
     // Frame rate 0: the browser's animation frame paces the loop; nothing here blocks.
     emscripten_set_main_loop(BrowserFrame, 0, 0);

@@ -87,22 +87,22 @@ public:
         });
     }
 
-    void GetLeaderboard(const std::string& statisticName, int startPosition, int maxResults, Entries ok,
-                        Failed error) override {
+    void GetLeaderboard(const std::string& _statisticName, int _startPosition, int _maxResults, Entries _ok,
+                        Failed _error) override {
         Send([=, this] {
             return Read(
-                        "/v1/boards/" + UrlEncode(statisticName) + "/top?start=" + std::to_string(startPosition) +
-                            "&limit=" + std::to_string(maxResults),
-                        ok, error);
+                        "/v1/boards/" + UrlEncode(_statisticName) + "/top?start=" + std::to_string(_startPosition) +
+                            "&limit=" + std::to_string(_maxResults),
+                        _ok, _error);
         });
     }
 
-    void GetLeaderboardAroundPlayer(const std::string& statisticName, int maxResults, Entries ok,
-                                    Failed error) override {
+    void GetLeaderboardAroundPlayer(const std::string& _statisticName, int _maxResults, Entries _ok,
+                                    Failed _error) override {
         Send([=, this] {
             return Read(
-                        "/v1/boards/" + UrlEncode(statisticName) + "/around/me?limit=" + std::to_string(maxResults),
-                        ok, error);
+                        "/v1/boards/" + UrlEncode(_statisticName) + "/around/me?limit=" + std::to_string(_maxResults),
+                        _ok, _error);
         });
     }
 

@@ -57,13 +57,13 @@ Quaternion Offset(Quaternion start, Quaternion by) { return start * by; }
 }  // namespace
 
 template <class T>
-ValueTween<T>::ValueTween(Getter get, Setter set, T end, float duration)
-    : Tweener(duration), m_get(std::move(get)), m_set(std::move(set)), m_end(end), m_endInput(end) {}
+ValueTween<T>::ValueTween(Getter _get, Setter _set, T _end, float _duration)
+    : Tweener(_duration), m_get(std::move(_get)), m_set(std::move(_set)), m_end(_end), m_endInput(_end) {}
 
 template <class T>
-ValueTween<T>& ValueTween<T>::From(T start) {
+ValueTween<T>& ValueTween<T>::From(T _start) {
     if (!m_started) {
-        m_from = start;
+        m_from = _start;
         m_hasFrom = true;
     }
     return *this;
@@ -78,10 +78,10 @@ bool ValueTween<T>::Startup() {
 }
 
 template <class T>
-void ValueTween<T>::Apply(long long cycle, double pos) {
+void ValueTween<T>::Apply(long long _cycle, double _pos) {
     if (!m_set) return;
-    float f = CycleFraction(cycle, pos);
-    if (m_loopType == LoopType::Incremental) f += static_cast<float>(cycle);
+    float f = CycleFraction(_cycle, _pos);
+    if (m_loopType == LoopType::Incremental) f += static_cast<float>(_cycle);
     T v = Interp(m_start, m_end, f);
     if (m_snapping) v = Snap(v);
     m_set(v);

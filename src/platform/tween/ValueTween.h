@@ -21,10 +21,10 @@ public:
     using Setter = std::function<void(T)>;
 
     // Create through Tweens::To, which registers the tween with the manager.
-    ValueTween(Getter get, Setter set, T end, float duration);
+    ValueTween(Getter _get, Setter _set, T _end, float _duration);
 
     // Start from this value instead of the target's value at start.
-    ValueTween& From(T start);
+    ValueTween& From(T _start);
 
     // Both known once the tween has started (the end with any relative offset applied).
     T StartValue() const { return m_start; }
@@ -32,7 +32,7 @@ public:
 
 protected:
     bool Startup() override;
-    void Apply(long long cycle, double pos) override;
+    void Apply(long long _cycle, double _pos) override;
     void ReleaseTargets() override;
 
 private:

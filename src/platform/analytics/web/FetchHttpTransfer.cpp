@@ -7,12 +7,14 @@
 
 // This Emscripten's close of a request on its way forgets the browser's request without
 // stopping it: its answer would later be written into the freed request. Stopped here first.
+// clang-format off
 EM_JS(void, gecko_fetch_abort, (unsigned id), {
     var xhr = Fetch.xhrs[id - 1];
     if (!xhr) return;
     xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
     xhr.abort();
 });
+// clang-format on
 
 namespace gecko {
 

@@ -140,10 +140,10 @@ void SdlAudioBackend::RunLocked(const std::function<void()>& job) {
     m_cv.wait(lock, [&] { return m_lockedJob == nullptr || m_finished; });
 }
 
-bool SdlAudioBackend::Load(const std::string& path, bool stream, int& handle, float& lengthSeconds) {
+bool SdlAudioBackend::Load(const std::string& _path, bool _stream, int& _handle, float& _lengthSeconds) {
     bool ok = false;
     // Decoding takes the device lock, which the mixing thread holds while it waits for the run.
-    RunLocked([&] { ok = LoadNow(path, stream, handle, lengthSeconds); });
+    RunLocked([&] { ok = LoadNow(_path, _stream, _handle, _lengthSeconds); });
     return ok;
 }
 

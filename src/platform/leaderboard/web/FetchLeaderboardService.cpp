@@ -144,18 +144,18 @@ private:
 
     // One request; an expired session is renewed once with the refresh token. A 503 is the
     // server's store away for a moment: asked again after Retry-After, waited out between polls.
-    void Request(const std::string& method, const std::string& path, const std::string& body, bool authorised,
-                 Then then) {
-        if (authorised && m_session.empty()) return then({0, "", "Not logged in"});
-        Perform(method, path, body, authorised, [=, this](const HttpReply& r) {
-            if (!(authorised && r.status == 401 && !m_refresh.empty())) return then(r);
+    void Request(const std::string& _method, const std::string& _path, const std::string& _body, bool _authorised,
+                 Then _then) {
+        if (_authorised && m_session.empty()) return _then({0, "", "Not logged in"});
+        Perform(_method, _path, _body, _authorised, [=, this](const HttpReply& _r) {
+            if (!(_authorised && _r.status == 401 && !m_refresh.empty())) return _then(_r);
             Perform("POST", "/v1/auth/refresh", json{{"refresh", m_refresh}}.dump(), false,
-                    [=, this](const HttpReply& renewed) {
+                    [=, this](const HttpReply& _renewed) {
                         LeaderboardSession s;
-                        if (renewed.status != 200 || !ParseSessionReply(renewed.body, s, false)) return then(r);
+                        if (_renewed.status != 200 || !ParseSessionReply(_renewed.body, s, false)) return _then(_r);
                         m_session = s.session;
                         m_refresh = s.refresh;
-                        Perform(method, path, body, authorised, then);
+                        Perform(_method, _path, _body, _authorised, _then);
                     });
         });
     }

@@ -18,6 +18,7 @@ struct PageInsets {
 
 PageInsets AskPage() {
     PageInsets out;
+    // clang-format off
     EM_ASM(
         {
             var a = (typeof window !== 'undefined' && window.geckoSafeArea) ? window.geckoSafeArea() : [];
@@ -28,6 +29,7 @@ PageInsets AskPage() {
             HEAPF64[($0 >> 3) + 4] = Module.canvas ? Module.canvas.width : 0;
         },
         &out);
+    // clang-format on
     return out;
 }
 
