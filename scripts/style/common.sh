@@ -55,7 +55,8 @@ run_naming() {
   }
 }
 
-# The distinct naming warnings in a clang-tidy log (a header's appear once per unit).
+# The distinct naming warnings in a clang-tidy log (a header's appear once per unit); none is
+# no failure (grep's status would stop the scripts' set -e on a clean tree).
 naming_warnings() {
-  sed 's/\x1b\[[0-9;]*m//g' "$1" | grep -E 'warning: .*\[readability-identifier-naming\]' | sort -u
+  { sed 's/\x1b\[[0-9;]*m//g' "$1" | grep -E 'warning: .*\[readability-identifier-naming\]' || true; } | sort -u
 }

@@ -4,6 +4,7 @@ rename filter keeps the edits that replace the old name while dropping the ones 
 aims at a lambda's capture default or a coroutine's co_await (applied, they break the code), and
 the units the desktop build never compiles get the flags of their nearest desktop unit."""
 import json
+import os
 import subprocess
 import sys
 import tempfile
@@ -84,6 +85,19 @@ def database_failures():
     return failures
 
 
+def clean_log_failures():
+    """A log without naming warnings is a clean tree, not an error of the scripts' set -e."""
+    with tempfile.TemporaryDirectory() as tmp:
+        (Path(tmp) / "compile_commands.json").write_text("[]")
+        (Path(tmp) / "clean.log").write_text("5 warnings generated.\n")
+        r = subprocess.run(["bash", "-c", 'set -euo pipefail; . scripts/style/common.sh >/dev/null; '
+                            'w="$(naming_warnings "$1")"; echo "after:$w"', "_", str(Path(tmp) / "clean.log")],
+                           cwd=ROOT, env={**os.environ, "GECKO_BUILD_DIR": tmp}, capture_output=True, text=True)
+        if r.returncode != 0 or "after:" not in r.stdout:
+            return [f"naming_warnings stops a script on a clean log (status {r.returncode})"]
+    return []
+
+
 def main():
     failures = []
     check = subprocess.run([sys.executable, NAMING, "check"], capture_output=True, text=True)
@@ -117,6 +131,7 @@ def main():
             failures.append("a diagnostic was lost while filtering")
 
     failures += database_failures()
+    failures += clean_log_failures()
 
     for f in failures:
         print("FAIL:", f)
