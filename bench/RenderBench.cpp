@@ -18,8 +18,6 @@
 #include "platform/render/FontLocator.h"
 #include "platform/render/null/NullRenderDevice.h"
 #include "platform/render/scene/SceneRenderer.h"
-#include "platform/render/sdl/SdlRenderDevice.h"
-#include "platform/render/sdl/SdlTextCache.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
 
@@ -94,46 +92,6 @@ void BM_RenderedFrame_FullStage(benchmark::State& state) {
     ReportPercentiles(state, ms);
 }
 BENCHMARK(BM_RenderedFrame_FullStage)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
-
-// The bot plays the largest stage with every frame drawn offscreen (no display needed), from its
-// loading on: what a frame of play still rasterises (sprites at new sizes; text labels come from
-// the text cache) and the slow frames it causes, beside how long the stage took to load.
-void BM_RenderedFrame_PlayedStage(benchmark::State& state) {
-    AppOptions o;
-    o.story = true;
-    o.autoplay = true;
-    o.dataDir = BenchDataDir().string();
-    o.seed = 1;
-    o.frameTime = 1.f / 60.f;
-    o.screenshot = (BenchDataDir() / "played.png").string();  // offscreen drawing
-    o.prefs = {{"STAGE_INDEX", kLargestStage}, {"IS_FIRST_CUTSCENE_PLAYED", 1}};
-    GameApp app(o);
-    const auto load0 = std::chrono::steady_clock::now();
-    if (!app.Boot() || !app.GetPresentation()) {
-        state.SkipWithError("the game did not start");
-        return;
-    }
-    app.GetPresentation()->SetDrawing(true);
-    app.GetEngine().Step(1.f / 60.f);  // the stage's first frame: where its sprites are warmed
-    const double loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - load0).count();
-    RenderDevice& device = app.GetPresentation()->Device();
-    const long rasters0 = device.RasterisationCount(), text0 = device.TextRasterisationCount();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        app.GetEngine().Step(1.f / 60.f);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    state.counters["load_ms"] = loadMs;
-    state.counters["play_rasters"] = double(device.RasterisationCount() - rasters0);
-    state.counters["play_text_rasters"] = double(device.TextRasterisationCount() - text0);
-    state.counters["texture_MB"] = double(device.TextureBytes()) / double(1 << 20);
-    if (auto* sdl = dynamic_cast<SdlRenderDevice*>(&device))
-        state.counters["glyph_atlas_MB"] = double(sdl->Text().AtlasBytes()) / double(1 << 20);
-    state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
-    ReportPercentiles(state, ms);
-}
-BENCHMARK(BM_RenderedFrame_PlayedStage)->Unit(benchmark::kMillisecond)->Iterations(1800);
 
 // The same sprites, rectangles and text lines (count, sizes, textures, tints,
 // UI included) drawn by a bare SDL loop with the same filtering and blending:

@@ -39,9 +39,7 @@ def main():
     pct = lambda p: costs[min(len(costs) - 1, int(p * len(costs)))]  # noqa: E731
     figures = {"download_compressed_bytes": gz, "first_frame_ms": round(first),
                "stage": state["stage"], "frames": len(costs), "frame_ms_p50_4x": round(pct(0.5), 2),
-               "frame_ms_p95_4x": round(pct(0.95), 2), "frame_ms_max_4x": round(costs[-1], 2),
-               # the slow frames a player feels, which a p95 over 15 s can hide
-               "frames_over_8ms_4x": sum(c > 8 for c in costs), "frames_over_16ms_4x": sum(c > 16 for c in costs)}
+               "frame_ms_p95_4x": round(pct(0.95), 2), "frame_ms_max_4x": round(costs[-1], 2)}
     print(json.dumps(figures, indent=2))
 
 

@@ -126,30 +126,6 @@ TEST_P(StagePicture, LooksAsBefore) {
     EXPECT_LT(d.farShare, 0.002) << name;
 }
 
-// The bot plays the largest stage with every frame drawn: its sprites (ripples growing on each
-// landing, enemies, bugs) were rasterised while the stage loaded, so no frame of play makes one.
-TEST(StageRasters, PlayRasterisesNoSpriteAfterTheStageHasLoaded) {
-    test::TempDir dir;
-    AppOptions o;
-    o.story = true;
-    o.autoplay = true;
-    o.seed = 1;
-    o.dataDir = (dir.Path() / "data").string();
-    o.screenshot = (dir.Path() / "shot.png").string();
-    o.prefs = {{"STAGE_INDEX", 4}, {"IS_FIRST_CUTSCENE_PLAYED", 1}};
-    GameApp app(o);
-    ASSERT_TRUE(app.Boot());
-    app.GetPresentation()->SetDrawing(true);
-    app.RunFrames(1);
-    RenderDevice& device = app.GetPresentation()->Device();
-    const long loaded = device.RasterisationCount();
-    EXPECT_GT(loaded, 20) << "the stage's sprites are rasterised as it loads";
-    app.RunFrames(420);
-    EXPECT_EQ(device.RasterisationCount(), loaded);
-    EXPECT_LE(device.TextureBytes(), std::size_t(64) << 20) << "within the phone's texture budget";
-    app.Shutdown();
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryStage, StagePicture,
                          ::testing::Values(StageShot{1, false}, StageShot{1, true}, StageShot{2, false},
                                            StageShot{2, true}, StageShot{3, false}, StageShot{3, true},

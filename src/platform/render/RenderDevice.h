@@ -93,11 +93,6 @@ public:
     // non-positive sizes mean the file's own size). Cached by file and size. A missing or bad
     // file logs an error naming it and returns an invalid id.
     virtual TextureId LoadTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) = 0;
-    // LoadTexture ahead of need (a scene loading): at the size asked, without the room a sprite
-    // growing during play gets.
-    virtual TextureId WarmTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
-        return LoadTexture(file, pixelWidth, pixelHeight);
-    }
     // Pixel size of a loaded texture; zero for an invalid id.
     virtual PixelSize TextureSize(TextureId id) const = 0;
 
@@ -127,12 +122,6 @@ public:
         bool presented = false;  // a new picture reached the screen
     };
     virtual FrameReport LastFrameReport() const { return {}; }
-    // Images rasterised so far (SVGs drawn at a size): what a frame of play should not add to.
-    virtual long RasterisationCount() const { return 0; }
-    // Text rasterised so far (whole lines, and glyphs put in an atlas).
-    virtual long TextRasterisationCount() const { return 0; }
-    // Bytes of the textures held now.
-    virtual std::size_t TextureBytes() const { return 0; }
 };
 
 }  // namespace gecko

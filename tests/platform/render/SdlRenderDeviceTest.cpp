@@ -4,11 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/sdl/SdlRenderDevice.h"
@@ -260,27 +258,6 @@ TEST_F(OffscreenRender, UnchangedFramesAreNotDrawnAgainAndAStillBeginningIsReuse
 }
 
 // Past the budget, a texture unused for a while is let go, and made again when drawn.
-// A ripple grows from half to twice its size: each size is drawn from a raster at least as large
-// as it is drawn, and the growth costs a few rasterisations, not one per size.
-TEST_F(OffscreenRender, AGrowingSvgIsDrawnFromAFewRastersNeverSmallerThanItsSize) {
-    RenderDevice& d = Device();
-    const auto square = kFixtures / "red_square.svg";
-    const long before = d.RasterisationCount();
-    std::vector<int> sizes;
-    for (int s = 50; s <= 200; s = s * 5 / 4 + 1) sizes.push_back(s);
-    ASSERT_GE(sizes.size(), 6u);
-    for (int s : sizes) {
-        const PixelSize got = d.TextureSize(d.LoadTexture(square, s, s));
-        EXPECT_GE(got.width, s) << "asked " << s;
-        EXPECT_LE(got.width, 2 * s + 2) << "asked " << s;
-    }
-    EXPECT_LE(d.RasterisationCount() - before, 3) << "the growth reuses its rasters";
-    const long grown = d.RasterisationCount();
-    // Far smaller than any raster: its own, not one scaled down more than twice.
-    EXPECT_EQ(d.TextureSize(d.LoadTexture(square, 12, 12)), (PixelSize{12, 12}));
-    EXPECT_EQ(d.RasterisationCount(), grown + 1);
-}
-
 TEST_F(OffscreenRender, UnusedTexturesAreLetGoPastTheBudgetAndComeBackWhenDrawn) {
     SdlRenderDevice& d = m_video.SdlDevice();
     d.SetTextureBudget(1);
@@ -349,84 +326,6 @@ TEST_F(OffscreenRender, TextAlignmentPutsInkOnTheRightSide) {
         EXPECT_GT(total, 500) << int(c.align);
         EXPECT_EQ(pic.CountNot(kClearPixel, c.inkFrom, 90, c.inkTo, 200), total) << int(c.align);
     }
-}
-
-// Numbers (scores, distances, coins) are drawn glyph by glyph from an atlas, so a new value
-// rasterises nothing; they must look as the whole line SDL_ttf draws, rim included.
-TEST_F(OffscreenRender, NumbersDrawnFromTheGlyphAtlasLookAsTheWholeLine) {
-    SdlRenderDevice& d = m_video.SdlDevice();
-    d.MeasureText("0", 40);  // finds the font
-    ASSERT_TRUE(d.Text().FontFile()) << "no font on this machine";
-    const std::string text = "1,234 567.8/9+0%";
-    const Vector2 at{100.f, 100.f};
-    for (const int size : {40, 80}) {
-        for (const int outline : {0, 3}) {
-            SCOPED_TRACE("size " + std::to_string(size) + ", outline " + std::to_string(outline));
-            TextEffect rim;
-            rim.outline = outline;
-            rim.color = Color::Black();
-            d.BeginFrame(kClear);
-            d.DrawText(text, size, at, Color::White(), TextAlign::Left, rim);
-            d.EndFrame();
-            Picture pic = Shoot();
-            ASSERT_TRUE(pic.Loaded());
-
-            // What the whole line looks like: SDL_ttf's own lines (rim, then glyphs) over the clear colour.
-            TTF_Font* fill = TTF_OpenFont(d.Text().FontFile()->c_str(), size);
-            TTF_Font* ringFont = TTF_OpenFont(d.Text().FontFile()->c_str(), size);
-            ASSERT_TRUE(fill && ringFont);
-            TTF_SetFontOutline(ringFont, outline);
-            SDL_Surface* lines[2] = {outline > 0 ? TTF_RenderUTF8_Blended(ringFont, text.c_str(), {255, 255, 255, 255}) : nullptr,
-                                     TTF_RenderUTF8_Blended(fill, text.c_str(), {255, 255, 255, 255})};
-            std::vector<float> expect(size_t(pic.Width()) * size_t(pic.Height()) * 3);
-            for (size_t i = 0; i < expect.size(); i += 3) expect[i] = 0.f, expect[i + 1] = 51.f, expect[i + 2] = 102.f;
-            for (int k = 0; k < 2; ++k) {
-                if (!lines[k]) continue;
-                SDL_Surface* s = SDL_ConvertSurfaceFormat(lines[k], SDL_PIXELFORMAT_RGBA32, 0);
-                const int ox = int(at.x) - (k == 0 ? outline : 0), oy = int(at.y) - (k == 0 ? outline : 0);
-                const float ink = k == 0 ? 0.f : 255.f;
-                for (int y = 0; y < s->h; ++y)
-                    for (int x = 0; x < s->w; ++x) {
-                        const float a = float(static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3]) / 255.f;
-                        float* e = &expect[(size_t(oy + y) * size_t(pic.Width()) + size_t(ox + x)) * 3];
-                        for (int c = 0; c < 3; ++c) e[c] = ink * a + e[c] * (1.f - a);
-                    }
-                SDL_FreeSurface(s);
-                SDL_FreeSurface(lines[k]);
-            }
-            TTF_CloseFont(fill);
-            TTF_CloseFont(ringFont);
-
-            double sum = 0.0;
-            int far = 0, inked = 0, n = 0;
-            for (int y = 50; y < 100 + 2 * size; ++y)
-                for (int x = 50; x < 1000; ++x, ++n) {
-                    const Rgba c = pic.At(x, y);
-                    const auto diffTo = [&](int ex) {
-                        const float* e = &expect[(size_t(y) * size_t(pic.Width()) + size_t(ex)) * 3];
-                        return (std::fabs(float(c.r) - e[0]) + std::fabs(float(c.g) - e[1]) + std::fabs(float(c.b) - e[2])) / 3.f;
-                    };
-                    sum += diffTo(x);
-                    // A glyph may sit a pixel aside of the line's (the line rounds fractional advances its own way).
-                    far += std::min({diffTo(x - 1), diffTo(x), diffTo(x + 1)}) > 64.f;
-                    inked += !(c == kClearPixel);
-                }
-            EXPECT_GT(inked, 20 * size) << "the number is drawn";
-            EXPECT_LT(sum / n, 1.0) << "mean difference";
-            EXPECT_LT(far, inked / 100) << "pixels far from the whole line's, a pixel aside allowed";
-        }
-    }
-    // A score counting up costs no rasterisation once its digits are in the atlas.
-    const auto score = [&](const std::string& value) {
-        d.BeginFrame(kClear);
-        d.DrawText(value, 48, at, Color::White(), TextAlign::Right, TextEffect::OnScenery(48));
-        d.EndFrame();
-    };
-    score("0123456789");
-    const long before = d.Text().Rasterisations();
-    for (int value = 0; value < 2000; value += 37) score(std::to_string(value));
-    EXPECT_EQ(d.Text().Rasterisations(), before);
-    EXPECT_EQ(d.Text().CachedLines(), 0u) << "no line textures either";
 }
 
 TEST_F(OffscreenRender, OutlinedTextGetsADarkRimAroundTheSameGlyphs) {

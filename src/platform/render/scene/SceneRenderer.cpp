@@ -1,7 +1,6 @@
 #include "platform/render/scene/SceneRenderer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -82,12 +81,11 @@ PixelSize SpriteLibrary::NativeSize(const std::string& name) {
     return size;
 }
 
-TextureId SpriteLibrary::Get(const std::string& name, float pixelWidth, float pixelHeight, bool ahead) {
+TextureId SpriteLibrary::Get(const std::string& name, float pixelWidth, float pixelHeight) {
     if (name.empty()) return {};
     const std::filesystem::path& file = FileOf(name);
     if (file.empty()) return {};
-    const int w = Bucket(pixelWidth), h = Bucket(pixelHeight);
-    return ahead ? m_device.WarmTexture(file, w, h) : m_device.LoadTexture(file, w, h);
+    return m_device.LoadTexture(file, Bucket(pixelWidth), Bucket(pixelHeight));
 }
 
 SceneRenderer::SceneRenderer(Engine& engine, RenderDevice& device) : m_engine(engine), m_device(device), m_sprites(device) {
@@ -102,66 +100,9 @@ int SceneRenderer::LayerIndex(const std::string& name) const {
     return 0;
 }
 
-void SceneRenderer::ApplyNativeSize(SpriteRenderer& r) {
-    if (!r.nativeSize) return;
-    PixelSize n = m_sprites.NativeSize(r.sprite);
-    if (n.width > 0 && r.pixelsPerUnit > 0.f) r.size = {float(n.width) / r.pixelsPerUnit, float(n.height) / r.pixelsPerUnit};
-    r.nativeSize = false;
-}
-
-Quad SceneRenderer::ScreenQuad(const SpriteRenderer& r, const Camera& cam, float screenHeight) const {
-    const Matrix4x4& m = r.transform().LocalToWorld();
-    Quad q;
-    for (int i = 0; i < 4; ++i) {
-        Vector3 s = cam.WorldToScreenPoint(m.MultiplyPoint(r.LocalCorner(i)));
-        q[static_cast<size_t>(i)] = {s.x, screenHeight - s.y};
-    }
-    return q;
-}
-
-void SceneRenderer::WarmSprites(const Camera& cam) {
-    // Rasterising an SVG at a new size costs a phone's browser more than a frame, so what the
-    // scene will draw is rasterised while it loads: every sprite at its size now, largest first
-    // so that smaller copies are drawn from the same raster. Small sprites still switched off are
-    // effects to come, which grow and shrink (a ripple from half to twice its size): they get
-    // rasters at half, once and twice their size, which together serve a quarter to twice it.
-    const auto start = std::chrono::steady_clock::now();
-    const long before = m_device.RasterisationCount();
-    const float h = float(m_device.ScreenSize().height);
-    struct Ask {
-        SpriteRenderer* r;
-        float width, height;
-    };
-    std::vector<Ask> asks;
-    for (Renderer* base : m_engine.Renderers().Renderers()) {
-        auto* r = dynamic_cast<SpriteRenderer*>(base);
-        if (!r || r->sprite.empty()) continue;
-        ApplyNativeSize(*r);
-        const Quad q = ScreenQuad(*r, cam, h);
-        const float pw = Vector2::Distance(q[0], q[1]), ph = Vector2::Distance(q[1], q[2]);
-        if (!(pw > 0.f && ph > 0.f)) continue;
-        if (!r->IsActiveAndEnabled() && std::max(pw, ph) <= kSmallEffectPixels) {
-            for (float k : {0.5f, 1.f, 2.f}) m_sprites.Warm(r->sprite, pw * k, ph * k);
-            continue;
-        }
-        asks.push_back({r, pw, ph});
-    }
-    std::sort(asks.begin(), asks.end(), [](const Ask& a, const Ask& b) { return a.width * a.height > b.width * b.height; });
-    for (const Ask& a : asks) m_sprites.Warm(a.r->sprite, a.width, a.height);
-    const long made = m_device.RasterisationCount() - before;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    if (made > 0)
-        Log::Info("Sprites warmed for the scene: " + std::to_string(made) + " rasters in " + std::to_string(ms.count()) +
-                  " ms, textures now " + std::to_string(m_device.TextureBytes() >> 20) + " MB");
-}
-
 void SceneRenderer::Draw() {
     if (!m_enabled) return;
     Camera* cam = Camera::Main(m_engine);
-    if (cam && m_warmedLoad != m_engine.SceneLoadCount()) {
-        m_warmedLoad = m_engine.SceneLoadCount();
-        WarmSprites(*cam);
-    }
     m_device.BeginFrame(cam ? cam->backgroundColor : Color::Black());
     m_lastDrawCount = 0;
     if (cam) {
@@ -180,7 +121,12 @@ void SceneRenderer::Draw() {
             if (!base->IsActiveAndEnabled()) continue;
             auto* r = dynamic_cast<SpriteRenderer*>(base);
             if (!r || r->sprite.empty() || r->color.a <= 0.f) continue;
-            ApplyNativeSize(*r);
+            if (r->nativeSize) {
+                PixelSize n = m_sprites.NativeSize(r->sprite);
+                if (n.width > 0 && r->pixelsPerUnit > 0.f)
+                    r->size = {float(n.width) / r->pixelsPerUnit, float(n.height) / r->pixelsPerUnit};
+                r->nativeSize = false;
+            }
             Bounds b = r->GetBounds();
             Vector3 bmin = b.Min(), bmax = b.Max();
             if (bmax.x < minX || bmin.x > maxX || bmax.z < minZ || bmin.z > maxZ) continue;
@@ -206,7 +152,12 @@ void SceneRenderer::Draw() {
             }
             SpriteRenderer* r = it.sprite;
             const Transform& t = r->transform();
-            Quad q = ScreenQuad(*r, *cam, h);
+            const Matrix4x4& m = t.LocalToWorld();
+            Quad q;
+            for (int i = 0; i < 4; ++i) {
+                Vector3 s = cam->WorldToScreenPoint(m.MultiplyPoint(r->LocalCorner(i)));
+                q[static_cast<size_t>(i)] = {s.x, h - s.y};
+            }
             float pw = Vector2::Distance(q[0], q[1]);
             float ph = Vector2::Distance(q[1], q[2]);
             TextureId tex = m_sprites.Get(r->sprite, pw, ph);

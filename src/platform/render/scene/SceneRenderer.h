@@ -23,9 +23,7 @@ class SpriteLibrary {
 public:
     explicit SpriteLibrary(RenderDevice& device) : m_device(device) {}
     // Texture for a sprite drawn about pixelWidth x pixelHeight on screen.
-    TextureId Get(const std::string& name, float pixelWidth, float pixelHeight, bool ahead = false);
-    // Get before the sprite is drawn (see RenderDevice::WarmTexture).
-    void Warm(const std::string& name, float pixelWidth, float pixelHeight) { Get(name, pixelWidth, pixelHeight, true); }
+    TextureId Get(const std::string& name, float pixelWidth, float pixelHeight);
     const std::filesystem::path& FileOf(const std::string& name);  // empty when there is none
     // The image's own pixel size (zero when there is no such sprite).
     PixelSize NativeSize(const std::string& name);
@@ -112,12 +110,6 @@ public:
 
 private:
     int LayerIndex(const std::string& name) const;
-    void ApplyNativeSize(SpriteRenderer& r);
-    Quad ScreenQuad(const SpriteRenderer& r, const Camera& cam, float screenHeight) const;
-    // Rasterises, on the first frame of a scene, what its sprites will draw.
-    void WarmSprites(const Camera& cam);
-    // Sprites switched off at this size or under count as effects to come (see WarmSprites).
-    static constexpr float kSmallEffectPixels = 256.f;
 
     Engine& m_engine;
     RenderDevice& m_device;
@@ -127,7 +119,6 @@ private:
     std::function<SpriteStyle(const SpriteRenderer&)> m_style;
     int m_lastDrawCount = 0;
     bool m_enabled = true;
-    int m_warmedLoad = -1;  // the scene load whose sprites were warmed
 
     struct Item {
         int layer;

@@ -353,7 +353,6 @@ SDL_Texture* SdlRenderDevice::Rasterise(const std::filesystem::path& file, int p
         const std::string text = ReadSvg(file, reason);
         if (!text.empty()) {
             if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()))) {
-                ++m_svgRasterisations;
                 surface = IMG_LoadSizedSVG_RW(rw, w, h);
                 SDL_RWclose(rw);
             }
@@ -396,33 +395,10 @@ TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& file, int pi
     return id;
 }
 
-TextureId SdlRenderDevice::WarmTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
-    m_warming = true;
-    const TextureId id = LoadTexture(file, pixelWidth, pixelHeight);
-    m_warming = false;
-    return id;
-}
-
 TextureId SdlRenderDevice::LoadTextureByKey(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
     const std::string key = TextureCacheKey(file, pixelWidth, pixelHeight);
     if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
 
-    const bool sizedSvg = pixelWidth > 0 && pixelHeight > 0 && IsSvgFile(file);
-    std::string fileKey;
-    if (sizedSvg) {
-        fileKey = TextureCacheKey(file, 0, 0);
-        bool growing = false;
-        if (const TextureId reuse = ReusableRaster(fileKey, pixelWidth, pixelHeight, growing)) {
-            m_cache.emplace(key, reuse);
-            return reuse;
-        }
-        if (growing && !m_warming) {
-            // Room for the rest of the growth, within what one large sprite may cost.
-            const auto room = [](int n) { return std::max(n, std::min(int(std::ceil(float(n) * kReuseAbove)), 2048)); };
-            pixelWidth = room(pixelWidth);
-            pixelHeight = room(pixelHeight);
-        }
-    }
     TextureId id;
     PixelSize size;
     std::size_t bytes = 0;
@@ -432,34 +408,11 @@ TextureId SdlRenderDevice::LoadTextureByKey(const std::filesystem::path& file, i
                               bytes});
         m_textureBytes += bytes;
         id = TextureId{std::uint32_t(m_textures.size())};
-        if (sizedSvg) m_rasters[fileKey].push_back(id);
     } else {
         Log::Error("Cannot load texture " + file.string() + ": " + (reason.empty() ? "unknown error" : reason));
     }
     m_cache.emplace(key, id);
     return id;
-}
-
-TextureId SdlRenderDevice::ReusableRaster(const std::string& fileKey, int pixelWidth, int pixelHeight,
-                                          bool& growing) const {
-    growing = false;
-    const auto it = m_rasters.find(fileKey);
-    if (it == m_rasters.end()) return {};
-    TextureId best;
-    float bestFit = 0.f;
-    for (const TextureId id : it->second) {
-        const Texture& t = m_textures[id.value - 1];
-        if (t.lost || t.size.width <= 0 || t.size.height <= 0) continue;
-        // The ask keeps the file's aspect inside its box: the raster scaled by fit is what it draws.
-        const float fit = std::min(float(pixelWidth) / float(t.size.width), float(pixelHeight) / float(t.size.height));
-        if (fit > 1.f) {
-            growing = growing || fit <= kReuseAbove;
-        } else if (fit >= 1.f / kReuseAbove && fit > bestFit) {
-            best = id;
-            bestFit = fit;
-        }
-    }
-    return best;
 }
 
 SDL_Texture* SdlRenderDevice::Resolve(TextureId id, PixelSize* size) const {
@@ -515,8 +468,6 @@ void SdlRenderDevice::LetGoOfUnused() {
         m_textureBytes -= t->bytes;
     }
 }
-
-long SdlRenderDevice::TextRasterisationCount() const { return m_text->Rasterisations(); }
 
 PixelSize SdlRenderDevice::TextureSize(TextureId id) const {
     PixelSize size;
@@ -629,9 +580,7 @@ void SdlRenderDevice::DrawText(std::string_view utf8, int fontPixelSize, Vector2
     while (true) {
         const size_t end = utf8.find('\n', start);
         const std::string_view line = utf8.substr(start, end == std::string_view::npos ? end : end - start);
-        if (DrawNumberLine(line, fontPixelSize, position.x, y, align, color, drawRim ? &effect : nullptr)) {
-            // drawn from the glyph atlas
-        } else if (const SdlTextCache::Line* l = m_text->Get(line, fontPixelSize)) {
+        if (const SdlTextCache::Line* l = m_text->Get(line, fontPixelSize)) {
             float x = position.x;
             if (align == TextAlign::Center) x -= float(l->width) * 0.5f;
             if (align == TextAlign::Right) x -= float(l->width);
@@ -658,54 +607,6 @@ void SdlRenderDevice::DrawText(std::string_view utf8, int fontPixelSize, Vector2
         start = end + 1;
         y += skip;
     }
-}
-
-bool SdlRenderDevice::DrawNumberLine(std::string_view line, int fontPixelSize, float left, float top, TextAlign align,
-                                     Color color, const TextEffect* effect) {
-    if (!SdlTextCache::IsNumberLine(line)) return false;
-    const auto snap = [this](float v) { return std::round(v * m_scale) / m_scale; };
-    // The same place as the line's texture would take: aligned by the line's measured width.
-    const float width = float(m_text->LineWidth(line, fontPixelSize));
-    float x = left;
-    if (align == TextAlign::Center) x -= width * 0.5f;
-    if (align == TextAlign::Right) x -= width;
-    x = snap(x);
-    SDL_Texture* atlas = nullptr;
-    const auto draw = [&](const std::vector<SdlTextCache::GlyphQuad>& quads, float ox, float oy, Color tint) {
-        Use(atlas);
-        for (const SdlTextCache::GlyphQuad& g : quads) {
-            const float gx = ox + g.x, gy = oy + g.y;
-            PushQuad({Vector2{gx, gy}, Vector2{gx + g.w, gy}, Vector2{gx + g.w, gy + g.h}, Vector2{gx, gy + g.h}}, tint,
-                     g.u0, g.v0, g.u1, g.v1);
-        }
-    };
-    if (effect) {
-        Color rim = effect->color;
-        rim.a *= color.a;
-        const Vector2 shadow{std::round(effect->shadowOffset.x), std::round(effect->shadowOffset.y)};
-        const int outline = SdlTextCache::ClampOutline(effect->outline, fontPixelSize);
-        const bool hasShadow = shadow.x != 0.f || shadow.y != 0.f;
-        // Shadow, rim, then the glyphs, as the line's textures are drawn.
-        if (outline > 0) {
-            if (!m_text->Glyphs(line, fontPixelSize, outline, m_ringQuads, atlas)) return false;
-            SDL_Texture* ringAtlas = atlas;
-            if (!m_text->Glyphs(line, fontPixelSize, 0, m_glyphQuads, atlas)) return false;
-            SDL_Texture* fillAtlas = atlas;
-            atlas = ringAtlas;
-            const float o = float(outline);
-            if (hasShadow) draw(m_ringQuads, x - o + shadow.x, top - o + shadow.y, rim);
-            draw(m_ringQuads, x - o, top - o, rim);
-            atlas = fillAtlas;
-        } else {
-            if (!m_text->Glyphs(line, fontPixelSize, 0, m_glyphQuads, atlas)) return false;
-            if (hasShadow) draw(m_glyphQuads, x + shadow.x, top + shadow.y, rim);
-        }
-        draw(m_glyphQuads, x, top, color);
-        return true;
-    }
-    if (!m_text->Glyphs(line, fontPixelSize, 0, m_glyphQuads, atlas)) return false;
-    draw(m_glyphQuads, x, top, color);
-    return true;
 }
 
 Vector2 SdlRenderDevice::MeasureText(std::string_view utf8, int fontPixelSize) {

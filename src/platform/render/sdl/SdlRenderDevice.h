@@ -10,7 +10,6 @@
 #include "platform/render/FontLocator.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/RenderDevice.h"
-#include "platform/render/sdl/SdlTextCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -49,7 +48,6 @@ public:
     void BeginFrame(Color clear) override;
     void EndFrame() override;
     TextureId LoadTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) override;
-    TextureId WarmTexture(const std::filesystem::path& file, int pixelWidth, int pixelHeight) override;
     PixelSize TextureSize(TextureId id) const override;
     void DrawSprite(TextureId id, const Quad& corners, Color tint, std::optional<PixelRect> source = std::nullopt) override;
     void DrawTriangles(std::span<const Vertex> vertices) override;
@@ -83,15 +81,8 @@ public:
     static constexpr std::size_t kTextureBudgetBytes = std::size_t(64) << 20;
     static constexpr long kIdleFrames = 60;
     static constexpr std::chrono::milliseconds kIdleSeconds{1000};
-    // An SVG asked at a new size is drawn from a raster of it up to this many times larger
-    // (linear filtering still looks sharp at half size), so a growing or shrinking sprite does
-    // not rasterise each size during play; a sprite growing past its raster gets one this many
-    // times larger than asked, which then serves the rest of its growth.
-    static constexpr float kReuseAbove = 2.f;
-    long RasterisationCount() const override { return m_svgRasterisations; }
-    long TextRasterisationCount() const override;
     // Bytes of the textures held now (the text cache's lines not counted).
-    std::size_t TextureBytes() const override { return m_textureBytes; }
+    std::size_t TextureBytes() const { return m_textureBytes; }
     void SetTextureBudget(std::size_t bytes) { m_textureBudget = bytes; }
     // An unchanged beginning of the picture is kept once it covers more than this many screens
     // (copying it back costs about one).
@@ -134,11 +125,8 @@ private:
     SDL_Texture* Resolve(TextureId id, PixelSize* size) const;
     // The texture to draw, made again first when it was let go.
     SDL_Texture* Resident(TextureId id, PixelSize* size);
+    // Size in picture pixels; bytes of the raster made.
     TextureId LoadTextureByKey(const std::filesystem::path& file, int pixelWidth, int pixelHeight);
-    // An SVG raster of the file already made that can draw the ask: at least its fitted size
-    // (never drawn from fewer pixels than it covers) and at most kReuseAbove times it. Invalid
-    // when there is none; `growing` tells that a smaller one exists (the sprite is growing).
-    TextureId ReusableRaster(const std::string& fileKey, int pixelWidth, int pixelHeight, bool& growing) const;
     SDL_Texture* Rasterise(const std::filesystem::path& file, int pixelWidth, int pixelHeight, PixelSize& size,
                            std::size_t& bytes, std::string& reason);
     // Over the budget, the textures unused for longest (and not for kIdleFrames) are let go.
@@ -147,10 +135,6 @@ private:
     void PushQuad(const Quad& corners, Color color, float u0, float v0, float u1, float v1);
     // Wholly beyond one edge of the picture: nothing of it would show.
     bool OffPicture(const Quad& corners) const;
-    // A line of number glyphs drawn from the text cache's atlas (changing numbers rasterise
-    // nothing); false when the line is not one, and nothing was drawn.
-    bool DrawNumberLine(std::string_view line, int fontPixelSize, float left, float top, TextAlign align, Color color,
-                        const TextEffect* effect);
     void Flush();
     void Present();
     SDL_Texture* MakeTarget(PixelSize size);
@@ -185,10 +169,6 @@ private:
     long m_frameNumber = 0;
     std::chrono::steady_clock::time_point m_frameStart = std::chrono::steady_clock::now();
     std::unordered_map<std::string, TextureId> m_cache;  // failures cached as invalid ids
-    // The SVG rasters made of each file (by its normalised key at size 0x0), for reuse at other sizes.
-    std::unordered_map<std::string, std::vector<TextureId>> m_rasters;
-    long m_svgRasterisations = 0;
-    bool m_warming = false;  // in WarmTexture
     // Every frame asks for its sprites again: by the path as given, so a hit costs no
     // normalised key (and no allocation); a miss goes through m_cache.
     struct Ask {
@@ -223,7 +203,6 @@ private:
     Batch m_open;                  // the batch being built
     SDL_Texture* m_batchTexture = nullptr;
     mutable std::vector<SDL_Vertex> m_scaled;  // a batch's vertices in target pixels
-    std::vector<SdlTextCache::GlyphQuad> m_glyphQuads, m_ringQuads;  // scratch of DrawNumberLine
     // The beginning of the picture kept for reuse: the first m_keptBatches batches of m_last.
     SDL_Texture* m_kept = nullptr;
     size_t m_keptBatches = 0;

@@ -17,8 +17,6 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, FontSearch search)
 }
 
 SdlTextCache::~SdlTextCache() {
-    for (auto& [key, a] : m_atlases)
-        if (a.texture) SDL_DestroyTexture(a.texture);
     for (auto& [key, e] : m_lines) Drop(e);
     for (auto& [size, font] : m_fonts)
         if (font) TTF_CloseFont(font);
@@ -141,115 +139,10 @@ const SdlTextCache::Line* SdlTextCache::Get(std::string_view line, int pixelSize
     return it->second.line.texture ? &it->second.line : nullptr;
 }
 
-bool SdlTextCache::IsNumberLine(std::string_view line) {
-    if (line.empty()) return false;
-    bool digit = false;
-    for (char c : line) {
-        if (c >= '0' && c <= '9') {
-            digit = true;
-            continue;
-        }
-        // Separators numbers are shown with in both languages (1,234 / 1 234 / 12.5 / 3/4 / +5 / x2 / 50%).
-        if (std::string_view(" ,.:/+-x%").find(c) == std::string_view::npos) return false;
-    }
-    return digit;
-}
-
-const SdlTextCache::Atlas::Glyph* SdlTextCache::AtlasGlyph(Atlas& atlas, TTF_Font* font, char32_t c) {
-    if (auto it = atlas.glyphs.find(c); it != atlas.glyphs.end()) return it->second.ok ? &it->second : nullptr;
-    Atlas::Glyph& g = atlas.glyphs[c];  // a failure is kept: not retried every frame
-    if (!TTF_GlyphIsProvided32(font, Uint32(c))) return nullptr;
-    if (!atlas.texture) {
-        // Five rows of five cells: the digits and the separators of numbers fit, with room to spare.
-        atlas.side = (TTF_FontHeight(font) + 1) * 5 / 16 * 16 + 16;
-        atlas.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlas.side,
-                                          atlas.side);
-        if (!atlas.texture) {
-            Log::Error(std::string("Cannot make the glyph atlas: ") + SDL_GetError());
-            return nullptr;
-        }
-        const std::vector<Uint32> clear(size_t(atlas.side) * size_t(atlas.side), 0u);
-        SDL_UpdateTexture(atlas.texture, nullptr, clear.data(), atlas.side * 4);
-        SDL_SetTextureBlendMode(atlas.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(atlas.texture, SDL_ScaleModeLinear);
-    }
-    // The glyph alone, as a one-glyph line: the same cell the line's rendering puts it in.
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, Uint32(c), SDL_Color{255, 255, 255, 255});
-    if (!s) return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!argb) return nullptr;
-    // One pixel apart, so linear filtering never reads a neighbour.
-    if (atlas.shelfX + argb->w + 1 > atlas.side) {
-        atlas.shelfX = 0;
-        atlas.shelfY += atlas.shelfHeight + 1;
-        atlas.shelfHeight = 0;
-    }
-    const bool fits = argb->w + 1 <= atlas.side && atlas.shelfY + argb->h + 1 <= atlas.side;
-    if (fits) {
-        g = {atlas.shelfX, atlas.shelfY, argb->w, argb->h, true};
-        const SDL_Rect at{g.u, g.v, g.w, g.h};
-        g.ok = SDL_UpdateTexture(atlas.texture, &at, argb->pixels, argb->pitch) == 0;
-        atlas.shelfX += argb->w + 1;
-        atlas.shelfHeight = std::max(atlas.shelfHeight, argb->h);
-        ++m_rasterisations;
-    }
-    SDL_FreeSurface(argb);
-    return g.ok ? &g : nullptr;
-}
-
-bool SdlTextCache::Glyphs(std::string_view line, int pixelSize, int outline, std::vector<GlyphQuad>& quads,
-                          SDL_Texture*& atlasTexture) {
-    quads.clear();
-    if (!IsNumberLine(line) || pixelSize <= 0) return false;
-    pixelSize = std::min(pixelSize, kMaxPixelSize);
-    outline = ClampOutline(outline, pixelSize);
-    TTF_Font* fill = Font(pixelSize);
-    TTF_Font* font = Font(pixelSize, outline);
-    if (!fill || !font) return false;
-    Atlas& atlas = m_atlases[{pixelSize, outline}];
-    atlas.lastUsed = m_frame;
-    // Each glyph goes where the line would put it: the width of the text up to and with it, less
-    // its own, as the plain font shapes it (kerning against the glyph before and fractional
-    // advances are the font's own; an outline does not move the glyphs).
-    for (size_t k = 0; k < line.size(); ++k) {
-        const Uint32 c = Uint32(static_cast<unsigned char>(line[k]));
-        const Atlas::Glyph* g = AtlasGlyph(atlas, font, c);
-        if (!g) return false;
-        if (c == ' ') continue;
-        int upTo = 0, own = 0, h = 0;
-        m_prefix.assign(line.substr(0, k + 1));
-        if (TTF_SizeUTF8(fill, m_prefix.c_str(), &upTo, &h) != 0) return false;
-        m_prefix.assign(line.substr(k, 1));
-        if (TTF_SizeUTF8(fill, m_prefix.c_str(), &own, &h) != 0) return false;
-        const float side = float(atlas.side);
-        quads.push_back({float(upTo - own), 0.f, float(g->w), float(g->h), float(g->u) / side, float(g->v) / side,
-                         float(g->u + g->w) / side, float(g->v + g->h) / side});
-    }
-    atlasTexture = atlas.texture;
-    return true;
-}
-
-std::size_t SdlTextCache::AtlasBytes() const {
-    std::size_t bytes = 0;
-    for (const auto& [key, a] : m_atlases)
-        if (a.texture) bytes += std::size_t(a.side) * std::size_t(a.side) * 4;
-    return bytes;
-}
-
 void SdlTextCache::EndFrame() {
     ++m_frame;
     const bool crowded = m_lines.size() > kMaxLines;
     if (!crowded && m_frame % 30 != 0) return;
-    // A size no number has been drawn at for a while (a popup that grew and went) lets its atlas go.
-    for (auto it = m_atlases.begin(); it != m_atlases.end();) {
-        if (m_frame - it->second.lastUsed > kKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = m_atlases.erase(it);
-        } else {
-            ++it;
-        }
-    }
     for (auto it = m_lines.begin(); it != m_lines.end();) {
         const long age = m_frame - it->second.lastUsed;
         if (age > kKeepFrames || (crowded && age > 1)) {
